@@ -1,0 +1,110 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace tovak::app {
+namespace {
+
+bool IsAppName(const std::string& name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (char c : name)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'))
+      return false;
+  return true;
+}
+
+template <class T>
+std::optional<T> ParseWhole(const std::string& text) {
+  T value{};
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::string Usage() {
+  return "usage: tovak [options]\n"
+         "  --app NAME       the app of the family to run (default plinko)\n"
+         "  --data-dir DIR   folder of the saved data (default $TOVAK_DATA_DIR, else ~/.local/share/tovak)\n"
+         "  --seed N         seed of the run's random numbers\n"
+         "  --frames N       run N frames, then quit (default: run until interrupted)\n"
+         "  --headless       run without a window\n"
+         "  --help           show this text\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+  ParseResult result;
+  Options& o = result.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::optional<std::string> inlineValue;
+    if (const auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlineValue = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+    }
+    auto value = [&](std::string& out) -> bool {
+      if (inlineValue) {
+        out = *inlineValue;
+        return true;
+      }
+      if (i + 1 >= args.size()) {
+        result.error = arg + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    auto noValue = [&]() -> bool {
+      if (!inlineValue) return true;
+      result.error = arg + " takes no value";
+      return false;
+    };
+
+    std::string v;
+    if (arg == "--help" || arg == "-h") {
+      if (!noValue()) return result;
+      o.help = true;
+    } else if (arg == "--headless") {
+      if (!noValue()) return result;
+      o.headless = true;
+    } else if (arg == "--app") {
+      if (!value(v)) return result;
+      if (!IsAppName(v)) {
+        result.error = "--app needs a name of letters, digits, '_' or '-', got '" + v + "'";
+        return result;
+      }
+      o.app = v;
+    } else if (arg == "--data-dir") {
+      if (!value(v)) return result;
+      if (v.empty()) {
+        result.error = "--data-dir needs a folder";
+        return result;
+      }
+      o.dataDir = v;
+    } else if (arg == "--seed") {
+      if (!value(v)) return result;
+      auto seed = ParseWhole<uint64_t>(v);
+      if (!seed) {
+        result.error = "--seed needs a whole number >= 0, got '" + v + "'";
+        return result;
+      }
+      o.seed = *seed;
+    } else if (arg == "--frames") {
+      if (!value(v)) return result;
+      auto frames = ParseWhole<int64_t>(v);
+      if (!frames || *frames < 0) {
+        result.error = "--frames needs a whole number >= 0, got '" + v + "'";
+        return result;
+      }
+      o.frames = *frames;
+    } else {
+      result.error = "unknown option '" + args[i] + "' (try --help)";
+      return result;
+    }
+  }
+  return result;
+}
+
+}  // namespace tovak::app

@@ -1,0 +1,28 @@
+#pragma once
+// Command-line options of the tovak executable.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tovak::app {
+
+struct Options {
+  std::string app = "plinko";
+  std::optional<std::string> dataDir;
+  std::optional<uint64_t> seed;
+  std::optional<int64_t> frames;  // run this many frames, then quit; without it, run until stopped
+  bool headless = true;
+  bool help = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty on success: a one-line message otherwise
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string Usage();
+
+}  // namespace tovak::app

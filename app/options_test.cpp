@@ -1,0 +1,41 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+namespace tovak::app {
+namespace {
+
+TEST(OptionsTest, AcceptsEveryOptionInBothForms) {
+  const ParseResult r = ParseOptions({"--app", "mines", "--data-dir=/tmp/x", "--seed", "7", "--frames=120", "--headless"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.app, "mines");
+  EXPECT_EQ(r.options.dataDir, "/tmp/x");
+  EXPECT_EQ(r.options.seed, 7u);
+  EXPECT_EQ(r.options.frames, 120);
+  EXPECT_TRUE(r.options.headless);
+  EXPECT_TRUE(ParseOptions({"--help"}).options.help);
+  const ParseResult defaults = ParseOptions({});
+  EXPECT_EQ(defaults.options.app, "plinko");
+  EXPECT_FALSE(defaults.options.frames);
+}
+
+TEST(OptionsTest, RejectsBadInputWithOneLine) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--bogus"}, "unknown option '--bogus' (try --help)"},
+      {{"--frames"}, "--frames needs a value"},
+      {{"--frames", "-1"}, "--frames needs a whole number >= 0, got '-1'"},
+      {{"--frames", "12x"}, "--frames needs a whole number >= 0, got '12x'"},
+      {{"--seed", "abc"}, "--seed needs a whole number >= 0, got 'abc'"},
+      {{"--seed="}, "--seed needs a whole number >= 0, got ''"},
+      {{"--app", "../etc"}, "--app needs a name of letters, digits, '_' or '-', got '../etc'"},
+      {{"--data-dir", ""}, "--data-dir needs a folder"},
+      {{"--headless=yes"}, "--headless takes no value"},
+  };
+  for (const auto& [args, error] : cases) {
+    SCOPED_TRACE(args.front());
+    EXPECT_EQ(ParseOptions(args).error, error);
+  }
+}
+
+}  // namespace
+}  // namespace tovak::app

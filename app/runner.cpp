@@ -1,0 +1,83 @@
+#include "app/runner.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "engine/core/application.h"
+#include "engine/core/debug.h"
+#include "engine/core/engine.h"
+#include "engine/core/random.h"
+#include "engine/prefs/prefs.h"
+#include "engine/prefs/sqlite_store.h"
+
+namespace tovak::app {
+namespace {
+
+std::atomic<bool> g_stop_requested{false};
+
+extern "C" void OnStopSignal(int) { g_stop_requested.store(true); }
+
+void PaceFrame(std::chrono::steady_clock::time_point& next, int targetFrameRate) {
+  if (targetFrameRate <= 0) return;
+  const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(1.0 / targetFrameRate));
+  next += frame;
+  const auto now = std::chrono::steady_clock::now();
+  if (next < now) next = now;  // fell behind: do not try to catch up
+  std::this_thread::sleep_until(next);
+}
+
+}  // namespace
+
+int Run(const Options& options) {
+  using namespace tovak::engine;
+  static StderrLogSink stderrSink;
+  Debug::AddSink(&stderrSink);
+
+  if (options.seed) Random::InitState(*options.seed);
+  DeviceFacts facts = ReadHostDeviceFacts();
+  facts.packageId = "com.tovak." + options.app;
+  Application::SetFacts(facts);
+
+  const std::filesystem::path dataDir = options.dataDir ? std::filesystem::path(*options.dataDir) : DefaultDataDirectory();
+  std::shared_ptr<SqliteStore> store = SqliteStore::Open(StoreFileFor(dataDir, options.app));
+  if (!store) {
+    Debug::LogError("Cannot open the saved data in " + dataDir.string());
+    Debug::RemoveSink(&stderrSink);
+    return 1;
+  }
+
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+
+  int exitCode = 0;
+  {
+    SteadyClock clock;
+    Engine engine(clock);
+    Prefs::SetStore(store);
+    Prefs::AttachTo(engine);
+    Debug::Log("tovak: " + options.app + " started");
+
+    auto next = std::chrono::steady_clock::now();
+    int64_t frames = 0;
+    while (!engine.IsQuitting()) {
+      if (g_stop_requested.load() || (options.frames && frames >= *options.frames)) {
+        engine.Quit();
+        break;
+      }
+      engine.Tick();
+      ++frames;
+      PaceFrame(next, engine.targetFrameRate());
+    }
+    if (!Prefs::Save()) exitCode = 1;
+    Prefs::Detach();
+    Debug::Log("tovak: stopped after " + std::to_string(frames) + " frames");
+  }
+  Prefs::SetStore(nullptr);
+  Debug::RemoveSink(&stderrSink);
+  return exitCode;
+}
+
+}  // namespace tovak::app

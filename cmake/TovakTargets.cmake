@@ -1,0 +1,42 @@
+# Project-wide compile options and the two helpers every folder uses:
+#   tovak_library(<name> DEPS <targets...>)  - one library from the folder's non-test sources
+#   tovak_tests(<name> DEPS <targets...>)    - one test executable from the folder's *_test.cpp, registered with CTest
+
+add_library(tovak_options INTERFACE)
+target_compile_options(tovak_options INTERFACE
+  -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wnon-virtual-dtor -Wno-missing-field-initializers)
+if(TOVAK_WERROR)
+  target_compile_options(tovak_options INTERFACE -Werror)
+endif()
+if(TOVAK_SANITIZE)
+  target_compile_options(tovak_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # NOTE: clang 14's -fsanitize=function fails in the backend on coroutines in templates
+  # ("Cannot represent a difference across sections", llvm/llvm-project#49689).
+  target_compile_options(tovak_options INTERFACE $<$<CXX_COMPILER_ID:Clang>:-fno-sanitize=function>)
+  target_link_options(tovak_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+function(tovak_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC tovak_options ${ARG_DEPS})
+endfunction()
+
+function(tovak_tests name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  if(NOT TOVAK_BUILD_TESTS)
+    return()
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE tovak_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()

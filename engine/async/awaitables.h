@@ -1,0 +1,171 @@
+#pragma once
+// What a coroutine awaits: frame and time waits on Scheduler::Current(), combinators over tasks,
+// and work on the thread pool.
+//
+// Frame and time waits start on the main thread (std::logic_error elsewhere, or without a running
+// scheduler: "No scheduler is running"). A cancelled token makes the co_await throw OperationCanceled:
+// checked when the wait starts, then each frame.
+//
+// NOTE (g++ 12): bind what you await to a local: `auto wait = Delay(100); co_await wait;`.
+
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/async/cancellation.h"
+#include "engine/async/scheduler.h"
+#include "engine/async/task.h"
+
+namespace tovak::engine {
+
+namespace detail {
+
+// Awaiter for one scheduler wait. Reusable: each co_await starts a new wait.
+class SchedulerAwaiter : private WaitRecord {
+ public:
+  SchedulerAwaiter(WaitKind waitKind, CancellationToken waitToken) {
+    kind = waitKind;
+    token = std::move(waitToken);
+  }
+  SchedulerAwaiter(DelayType delayType, double dueSeconds, CancellationToken waitToken)
+      : SchedulerAwaiter(WaitKind::Delay, std::move(waitToken)) {
+    type = delayType;
+    due = dueSeconds;
+  }
+  SchedulerAwaiter(std::function<bool()> until, CancellationToken waitToken)
+      : SchedulerAwaiter(WaitKind::Until, std::move(waitToken)) {
+    predicate = std::move(until);
+  }
+
+  bool await_ready();
+  void await_suspend(std::coroutine_handle<> handle);
+  void await_resume() const { ThrowIfFailed(); }
+
+ private:
+  Scheduler* scheduler_ = nullptr;
+};
+
+Task<void> WhenAllStates(std::vector<std::shared_ptr<TaskStateBase>> states);
+Task<size_t> WhenAnyStates(std::vector<std::shared_ptr<TaskStateBase>> states);
+Task<bool> TimeoutState(std::shared_ptr<TaskStateBase> task, int milliseconds, DelayType type);
+
+template <class T>
+std::vector<std::shared_ptr<TaskStateBase>> StatesOf(const std::vector<Task<T>>& tasks) {
+  std::vector<std::shared_ptr<TaskStateBase>> states;
+  states.reserve(tasks.size());
+  for (const auto& task : tasks) states.push_back(TaskAccess::State(task));
+  return states;
+}
+
+template <class T>
+Task<std::vector<T>> CollectResults(std::vector<Task<T>> tasks, Task<void> all) {
+  co_await all;
+  std::vector<T> values;
+  values.reserve(tasks.size());
+  for (const auto& task : tasks) values.push_back(task.Result());
+  co_return values;
+}
+
+}  // namespace detail
+
+// Resumes in the RunUpdate of the frame after the one it starts in (the first frame, before any).
+inline auto NextFrame(CancellationToken token = {}) {
+  return detail::SchedulerAwaiter(detail::WaitKind::NextFrame, std::move(token));
+}
+
+// Resumes in the next RunEndOfFrame that starts after it does.
+inline auto EndOfFrame(CancellationToken token = {}) {
+  return detail::SchedulerAwaiter(detail::WaitKind::EndOfFrame, std::move(token));
+}
+
+// Done in the first RunUpdate where Now(type) >= Now(type) at the call + milliseconds (never at once).
+// std::invalid_argument for a negative time.
+Task<void> Delay(int milliseconds, DelayType type = DelayType::DeltaTime, CancellationToken token = {});
+
+// Checks `predicate` at once, then in every RunUpdate (main thread). If it throws, the task fails with
+// that exception. std::invalid_argument for an empty predicate.
+Task<void> WaitUntil(std::function<bool()> predicate, CancellationToken token = {});
+
+// All the tasks' results, in order. After every task finished, the first failure in order is rethrown.
+// The tasks must be valid (std::logic_error).
+template <class T>
+  requires(!std::is_void_v<T>)
+Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
+  auto all = detail::WhenAllStates(detail::StatesOf(tasks));
+  return detail::CollectResults<T>(std::move(tasks), std::move(all));
+}
+
+Task<void> WhenAll(std::vector<Task<void>> tasks);
+
+// Heterogeneous: read the results from the tasks themselves once it is done.
+template <class... Ts>
+Task<void> WhenAll(Task<Ts>... tasks) {
+  return detail::WhenAllStates({detail::TaskAccess::State(tasks)...});
+}
+
+// The index of the first task to finish, successfully or not (the lowest index when several already
+// have). std::invalid_argument for no tasks.
+template <class T>
+Task<size_t> WhenAny(std::vector<Task<T>> tasks) {
+  return detail::WhenAnyStates(detail::StatesOf(tasks));
+}
+
+template <class... Ts>
+Task<size_t> WhenAny(Task<Ts>... tasks) {
+  return detail::WhenAnyStates({detail::TaskAccess::State(tasks)...});
+}
+
+// True when `task` finished within the time (rethrowing its exception, if any); false when the time
+// ran out first, which is no error. The task itself runs on either way.
+template <class T>
+Task<bool> Timeout(Task<T> task, int milliseconds, DelayType type = DelayType::UnscaledDeltaTime) {
+  return detail::TimeoutState(detail::TaskAccess::State(task), milliseconds, type);
+}
+
+// Runs `fn` on Scheduler::Current()->Pool() and completes the task on the main thread, through Post,
+// with its result or exception. Any thread; std::logic_error without a running scheduler.
+template <class F>
+auto RunOnThreadPool(F fn) -> Task<std::invoke_result_t<F>> {
+  using R = std::invoke_result_t<F>;
+  Scheduler* scheduler = Scheduler::Current();
+  if (!scheduler) throw std::logic_error("No scheduler is running");
+
+  TaskCompletionSource<R> source;
+  Task<R> task = source.GetTask();
+  // std::function needs copyable callables: share what may be move-only.
+  auto job = std::make_shared<F>(std::move(fn));
+  scheduler->Pool().Enqueue([scheduler, job, source]() mutable {
+    struct Outcome {
+      std::conditional_t<std::is_void_v<R>, bool, std::optional<R>> value{};
+      std::exception_ptr error;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    try {
+      if constexpr (std::is_void_v<R>) {
+        (*job)();
+      } else {
+        outcome->value.emplace((*job)());
+      }
+    } catch (...) {
+      outcome->error = std::current_exception();
+    }
+    scheduler->Post([source = std::move(source), outcome]() mutable {
+      if (outcome->error) {
+        source.TrySetException(outcome->error);
+      } else if constexpr (std::is_void_v<R>) {
+        source.TrySetResult();
+      } else {
+        source.TrySetResult(std::move(*outcome->value));
+      }
+    });
+  });
+  return task;
+}
+
+}  // namespace tovak::engine

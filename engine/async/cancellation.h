@@ -1,0 +1,105 @@
+#pragma once
+// Cooperative cancellation: a CancellationTokenSource cancels, CancellationTokens observe.
+// Tokens and sources are cheap copyable handles to one shared state; any thread may cancel or ask.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "engine/async/errors.h"
+
+namespace tovak::engine {
+
+namespace detail {
+class CancellationState;
+}
+
+// Keeps a callback registered on a token; the destructor unregisters it.
+// NOTE: a callback that Cancel() has already started on another thread may still be running then.
+class CancellationRegistration {
+ public:
+  CancellationRegistration() = default;
+  CancellationRegistration(CancellationRegistration&& other) noexcept;
+  CancellationRegistration& operator=(CancellationRegistration&& other) noexcept;
+  CancellationRegistration(const CancellationRegistration&) = delete;
+  CancellationRegistration& operator=(const CancellationRegistration&) = delete;
+  ~CancellationRegistration();
+
+ private:
+  friend class CancellationToken;
+  CancellationRegistration(std::shared_ptr<detail::CancellationState> state, uint64_t id);
+  void Unregister() noexcept;
+
+  std::shared_ptr<detail::CancellationState> state_;
+  uint64_t id_ = 0;
+};
+
+class CancellationToken {
+ public:
+  CancellationToken() = default;  // never cancelled
+  static CancellationToken None() { return {}; }
+
+  bool IsCancellationRequested() const;
+  bool CanBeCanceled() const { return static_cast<bool>(state_); }
+  void ThrowIfCancellationRequested() const;  // throws OperationCanceled
+
+  // Runs `callback` once when cancelled, on the cancelling thread; at once (on this thread) when
+  // already cancelled; never for a token that cannot be cancelled.
+  [[nodiscard]] CancellationRegistration Register(std::function<void()> callback) const;
+
+ private:
+  friend class CancellationTokenSource;
+  explicit CancellationToken(std::shared_ptr<detail::CancellationState> state) : state_(std::move(state)) {}
+
+  std::shared_ptr<detail::CancellationState> state_;
+};
+
+class CancellationTokenSource {
+ public:
+  CancellationTokenSource();
+
+  CancellationToken Token() const { return CancellationToken(state_); }
+  // Idempotent. Runs the registered callbacks once, newest first, on the calling thread, outside any
+  // lock; a callback that throws is reported to the unhandled-exception handler and the rest still run.
+  void Cancel();
+  bool IsCancellationRequested() const;
+  // Main thread only, with a Scheduler::Current(): cancels in the first RunUpdate at least
+  // `milliseconds` of unscaled time from now. A later call replaces the earlier time.
+  // std::invalid_argument for a negative time, std::logic_error without a scheduler.
+  void CancelAfter(int milliseconds);
+
+  // Cancelled when any of `tokens` is (at once if one already is).
+  static CancellationTokenSource CreateLinkedTokenSource(std::vector<CancellationToken> tokens);
+
+ private:
+  std::shared_ptr<detail::CancellationState> state_;
+};
+
+namespace detail {
+
+class CancellationState {
+ public:
+  bool IsCancellationRequested() const { return canceled_.load(std::memory_order_acquire); }
+  // 0 when the callback ran at once because cancellation was already requested.
+  uint64_t Register(std::function<void()> callback);
+  void Unregister(uint64_t id) noexcept;
+  void Cancel();
+
+  // Main thread only (CancelAfter): only the newest timer may fire.
+  uint64_t timerGeneration = 0;
+  // A linked source's registrations on its parents; they unregister when this state goes away.
+  std::vector<CancellationRegistration> links;
+
+ private:
+  std::mutex mutex_;
+  std::atomic<bool> canceled_{false};
+  uint64_t nextId_ = 1;
+  std::vector<std::pair<uint64_t, std::function<void()>>> callbacks_;
+};
+
+}  // namespace detail
+}  // namespace tovak::engine

@@ -1,0 +1,253 @@
+#include "engine/async/scheduler.h"
+
+#include <algorithm>
+#include <atomic>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/async/errors.h"
+
+namespace tovak::engine {
+namespace {
+
+std::atomic<Scheduler*> g_current{nullptr};
+
+// NOTE: times are sums of frame steps in double seconds and carry rounding; a wait due within a
+// microsecond counts as due, so Delay(30) after three 10 ms frames is done in the third.
+constexpr double kTimeTolerance = 1e-6;
+
+void RunReporting(std::function<void()>& action) noexcept {
+  try {
+    action();
+  } catch (...) {
+    detail::ReportUnhandledException(std::current_exception());
+  }
+}
+
+}  // namespace
+
+namespace detail {
+
+void WaitRecord::ThrowIfFailed() const {
+  if (error) std::rethrow_exception(error);
+  if (canceled) throw OperationCanceled();
+}
+
+Scheduler& SchedulerAccess::MainThreadScheduler() {
+  Scheduler* scheduler = Scheduler::Current();
+  if (!scheduler) throw std::logic_error("No scheduler is running");
+  if (!scheduler->IsMainThread()) throw std::logic_error("Frame and time waits must start on the main thread");
+  return *scheduler;
+}
+
+}  // namespace detail
+
+// Marks one frame function as running: they are main-thread only and must not nest.
+class Scheduler::PhaseGuard {
+ public:
+  explicit PhaseGuard(Scheduler& scheduler) : scheduler_(scheduler) {
+    if (!scheduler_.IsMainThread()) throw std::logic_error("Scheduler frame functions are main thread only");
+    if (scheduler_.inPhase_) throw std::logic_error("Scheduler frame functions must not be re-entered");
+    scheduler_.inPhase_ = true;
+  }
+  PhaseGuard(const PhaseGuard&) = delete;
+  PhaseGuard& operator=(const PhaseGuard&) = delete;
+  ~PhaseGuard() { scheduler_.inPhase_ = false; }
+
+ private:
+  Scheduler& scheduler_;
+};
+
+Scheduler::Scheduler() : mainThread_(std::this_thread::get_id()) {}
+
+Scheduler::~Scheduler() {
+  pool_.reset();
+  Scheduler* self = this;
+  g_current.compare_exchange_strong(self, nullptr);
+  // Destroying a frame runs its locals' destructors and cascades to the frames awaiting it; any of
+  // that may post again, so drain until everything is empty.
+  for (;;) {
+    std::vector<std::function<void()>> posted;
+    {
+      std::lock_guard lock(postMutex_);
+      posted.swap(posted_);
+    }
+    std::vector<Waiter> update;
+    update.swap(updateWaiters_);
+    std::vector<Waiter> end;
+    end.swap(endWaiters_);
+    std::vector<CancelTimer> timers;
+    timers.swap(timers_);
+    if (posted.empty() && update.empty() && end.empty() && timers.empty()) break;
+  }
+}
+
+Scheduler* Scheduler::Current() { return g_current.load(std::memory_order_acquire); }
+
+void Scheduler::SetCurrent(Scheduler* scheduler) { g_current.store(scheduler, std::memory_order_release); }
+
+void Scheduler::Post(std::function<void()> action) {
+  if (!action) throw std::invalid_argument("Scheduler::Post needs an action");
+  std::lock_guard lock(postMutex_);
+  posted_.push_back(std::move(action));
+}
+
+void Scheduler::BeginFrame(int64_t frameCount, double time, double unscaledTime, double realtime) {
+  PhaseGuard guard(*this);
+  frameCount_ = frameCount;
+  time_ = time;
+  unscaledTime_ = unscaledTime;
+  realtime_ = realtime;
+  ++serial_;
+}
+
+void Scheduler::RunPosted() {
+  PhaseGuard guard(*this);
+  {
+    std::lock_guard lock(postMutex_);
+    running_.swap(posted_);
+  }
+  for (auto& action : running_) RunReporting(action);
+  running_.clear();
+}
+
+void Scheduler::RunUpdate() {
+  PhaseGuard guard(*this);
+  FireCancelTimers();
+
+  // Only the waiters queued before this call are looked at: resumed coroutines queue into
+  // updateWaiters_, which is empty now.
+  updateScratch_.swap(updateWaiters_);
+  size_t kept = 0;
+  for (size_t i = 0; i < updateScratch_.size(); ++i) {
+    Waiter& waiter = updateScratch_[i];
+    if (!IsDue(waiter)) {
+      if (kept != i) updateScratch_[kept] = std::move(waiter);
+      ++kept;
+      continue;
+    }
+    detail::ResumeReporting(waiter.handle.Release());
+  }
+  updateScratch_.erase(updateScratch_.begin() + static_cast<std::ptrdiff_t>(kept), updateScratch_.end());
+  // Still waiting first, then those that started during the call: resumption keeps the order of waiting.
+  for (auto& waiter : updateWaiters_) updateScratch_.push_back(std::move(waiter));
+  updateWaiters_.clear();
+  updateScratch_.swap(updateWaiters_);
+}
+
+void Scheduler::RunEndOfFrame() {
+  PhaseGuard guard(*this);
+  endScratch_.swap(endWaiters_);
+  for (auto& waiter : endScratch_) {
+    if (waiter.record->token.IsCancellationRequested()) waiter.record->canceled = true;
+    detail::ResumeReporting(waiter.handle.Release());
+  }
+  endScratch_.clear();
+}
+
+void Scheduler::ResumeCanceled() {
+  if (!IsMainThread()) throw std::logic_error("Scheduler::ResumeCanceled is main thread only");
+  // A resumed frame may cancel more; bounded so that a pathological chain cannot spin forever.
+  for (int round = 0; round < 64; ++round) {
+    std::vector<Waiter> ready;
+    auto take = [&ready](std::vector<Waiter>& queue) {
+      size_t kept = 0;
+      for (size_t i = 0; i < queue.size(); ++i) {
+        if (queue[i].record->token.IsCancellationRequested()) {
+          queue[i].record->canceled = true;
+          ready.push_back(std::move(queue[i]));
+          continue;
+        }
+        if (kept != i) queue[kept] = std::move(queue[i]);
+        ++kept;
+      }
+      queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(kept), queue.end());
+    };
+    take(updateWaiters_);
+    take(endWaiters_);
+    if (ready.empty()) return;
+    for (auto& waiter : ready) detail::ResumeReporting(waiter.handle.Release());
+  }
+}
+
+double Scheduler::Now(DelayType type) const {
+  switch (type) {
+    case DelayType::DeltaTime:
+      return time_;
+    case DelayType::UnscaledDeltaTime:
+      return unscaledTime_;
+    case DelayType::Realtime:
+      return realtime_;
+  }
+  throw std::invalid_argument("Unknown DelayType");
+}
+
+ThreadPool& Scheduler::Pool() {
+  std::lock_guard lock(poolMutex_);
+  if (!pool_) {
+    size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    pool_ = std::make_unique<ThreadPool>(threads);
+  }
+  return *pool_;
+}
+
+void Scheduler::AddWaiter(std::coroutine_handle<> handle, detail::WaitRecord* record) {
+  Waiter waiter{detail::OwnedHandle(handle), record, serial_};
+  if (record->kind == detail::WaitKind::EndOfFrame) {
+    endWaiters_.push_back(std::move(waiter));
+  } else {
+    updateWaiters_.push_back(std::move(waiter));
+  }
+}
+
+void Scheduler::AddCancelTimer(std::shared_ptr<detail::CancellationState> state, double due, uint64_t generation) {
+  timers_.push_back(CancelTimer{state, due, generation});
+}
+
+bool Scheduler::IsDue(Waiter& waiter) const {
+  detail::WaitRecord& record = *waiter.record;
+  if (record.token.IsCancellationRequested()) {
+    record.canceled = true;
+    return true;
+  }
+  switch (record.kind) {
+    case detail::WaitKind::NextFrame:
+      return waiter.serial < serial_;
+    case detail::WaitKind::Delay:
+      return Now(record.type) >= record.due - kTimeTolerance;
+    case detail::WaitKind::Until:
+      try {
+        return record.predicate();
+      } catch (...) {
+        record.error = std::current_exception();
+        return true;
+      }
+    case detail::WaitKind::EndOfFrame:
+      break;
+  }
+  return false;
+}
+
+void Scheduler::FireCancelTimers() {
+  timerScratch_.swap(timers_);
+  size_t kept = 0;
+  for (size_t i = 0; i < timerScratch_.size(); ++i) {
+    CancelTimer& timer = timerScratch_[i];
+    auto state = timer.state.lock();
+    // Dropped when nobody can observe the source any more, it is cancelled already, or CancelAfter
+    // was called again since.
+    if (!state || state->IsCancellationRequested() || state->timerGeneration != timer.generation) continue;
+    if (unscaledTime_ >= timer.due - kTimeTolerance) {
+      state->Cancel();  // may add timers: they land in timers_
+      continue;
+    }
+    if (kept != i) timerScratch_[kept] = std::move(timer);
+    ++kept;
+  }
+  timerScratch_.erase(timerScratch_.begin() + static_cast<std::ptrdiff_t>(kept), timerScratch_.end());
+  for (auto& timer : timers_) timerScratch_.push_back(std::move(timer));
+  timers_.clear();
+  timerScratch_.swap(timers_);
+}
+
+}  // namespace tovak::engine

@@ -1,0 +1,329 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/async/task.h"
+#include "engine/core/application.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+
+namespace tovak::engine {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+Engine::Engine(IClock& clock)
+    : clock_(clock),
+      scheduler_(std::make_unique<Scheduler>()),
+      active_scene_(std::make_unique<Scene>("Main")),
+      persistent_scene_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+  if (g_current) throw std::logic_error("Only one engine can run at a time");
+  g_current = this;
+  Scheduler::SetCurrent(scheduler_.get());
+  SetUnhandledExceptionHandler([](std::exception_ptr e) { Debug::LogException(e); });
+  start_clock_ = last_clock_ = clock_.NowSeconds();
+}
+
+Engine::~Engine() {
+  shutting_down_ = true;
+  // Objects go first, with their hooks, while the scheduler still runs; then the coroutines still waiting.
+  for (Scene* scene : {active_scene_.get(), persistent_scene_.get()}) {
+    while (!scene->roots_.empty()) DestroyNow(scene->roots_.back().get());
+  }
+  pending_destroys_.clear();
+  scheduler_.reset();
+  Scheduler::SetCurrent(nullptr);
+  SetUnhandledExceptionHandler(nullptr);
+  g_current = nullptr;
+}
+
+template <class F>
+void Engine::CallHook(Behaviour* b, const char* hook, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Debug::LogException(e);
+  } catch (...) {
+    Debug::LogError(std::string("Unknown exception in ") + hook + " of '" + b->name() + "'");
+  }
+}
+
+void Engine::Register(Behaviour* b) {
+  b->registry_index_ = static_cast<int32_t>(behaviours_.size());
+  behaviours_.push_back(b);
+  pending_start_.push_back(b);
+}
+
+void Engine::Unregister(Behaviour* b) {
+  if (b->registry_index_ >= 0 && static_cast<size_t>(b->registry_index_) < behaviours_.size() &&
+      behaviours_[static_cast<size_t>(b->registry_index_)] == b) {
+    behaviours_[static_cast<size_t>(b->registry_index_)] = nullptr;
+    ++dead_behaviours_;
+  }
+  b->registry_index_ = -1;
+  if (!b->started_) std::erase(pending_start_, b);
+}
+
+void Engine::CompactRegistry() {
+  if (dead_behaviours_ == 0) return;
+  std::erase(behaviours_, nullptr);
+  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registry_index_ = static_cast<int32_t>(i);
+  dead_behaviours_ = 0;
+}
+
+void Engine::ActivateBehaviour(Behaviour* b) {
+  if (b->destroyed_) return;
+  if (construction_depth_ > 0) {
+    GameObject* go = b->gameObject();
+    if (pending_activations_.empty() || pending_activations_.back().get() != go) pending_activations_.emplace_back(go);
+    return;
+  }
+  Ref<Behaviour> alive(b);
+  if (!b->awoken_) {
+    b->awoken_ = true;
+    CallHook(b, "Awake", [b] { b->Awake(); });
+    if (!alive) return;
+  }
+  if (b->enabled_ && !b->enabled_called_ && b->gameObject()->activeInHierarchy() && !b->destroyed_) {
+    b->enabled_called_ = true;
+    CallHook(b, "OnEnable", [b] { b->OnEnable(); });
+  }
+}
+
+void Engine::ActivateBehaviours(GameObject* object) {
+  if (construction_depth_ > 0) {
+    pending_activations_.emplace_back(object);
+    return;
+  }
+  Ref<GameObject> alive(object);
+  // Index loop: hooks may add components to this object.
+  for (size_t i = 0; alive && i < object->components_.size(); ++i) {
+    if (!object->active_in_hierarchy_) return;
+    if (auto* b = dynamic_cast<Behaviour*>(object->components_[i].get())) ActivateBehaviour(b);
+  }
+}
+
+void Engine::DeactivateBehaviour(Behaviour* b) {
+  if (!b->enabled_called_) return;
+  b->enabled_called_ = false;
+  if (!b->routines_.empty()) {
+    b->StopAllRoutines();
+    scheduler_->ResumeCanceled();
+  }
+  CallHook(b, "OnDisable", [b] { b->OnDisable(); });
+}
+
+void Engine::DeactivateBehaviours(GameObject* object) {
+  Ref<GameObject> alive(object);
+  for (size_t i = 0; alive && i < object->components_.size(); ++i)
+    if (auto* b = dynamic_cast<Behaviour*>(object->components_[i].get())) DeactivateBehaviour(b);
+}
+
+void Engine::RunPendingActivations() {
+  while (!pending_activations_.empty()) {
+    std::vector<Ref<GameObject>> pending = std::move(pending_activations_);
+    pending_activations_.clear();
+    for (auto& ref : pending) {
+      GameObject* go = ref.get();
+      if (go && go->active_in_hierarchy_) ActivateBehaviours(go);
+    }
+  }
+}
+
+void Engine::RunStarts() {
+  if (pending_start_.empty()) return;
+  std::vector<Behaviour*> ready;
+  std::vector<Behaviour*> waiting;
+  for (Behaviour* b : pending_start_) (b->enabled_called_ ? ready : waiting).push_back(b);
+  pending_start_ = std::move(waiting);
+  std::vector<Ref<Behaviour>> refs(ready.begin(), ready.end());
+  for (auto& ref : refs) {
+    Behaviour* b = ref.get();
+    if (!b || b->started_) continue;
+    if (!b->enabled_called_) {  // disabled by an earlier Start: try again later
+      pending_start_.push_back(b);
+      continue;
+    }
+    b->started_ = true;
+    CallHook(b, "Start", [b] { b->Start(); });
+  }
+}
+
+void Engine::Tick() {
+  // 1. time
+  const double now = clock_.NowSeconds();
+  const double raw = std::max(0.0, now - last_clock_);
+  last_clock_ = now;
+  time_.unscaledDeltaTime = static_cast<float>(raw);
+  time_.deltaTime = static_cast<float>(std::min<double>(raw, time_.maximumDeltaTime)) * time_.timeScale;
+  time_.time += time_.deltaTime;
+  time_.unscaledTime += raw;
+  time_.realtime = now - start_clock_;
+  ++time_.frameCount;
+  scheduler_->BeginFrame(time_.frameCount, time_.time, time_.unscaledTime, time_.realtime);
+
+  // 2. queued main-thread work
+  scheduler_->RunPosted();
+
+  // 3. fixed steps
+  RunStarts();
+  fixed_accumulator_ += time_.deltaTime;
+  if (time_.fixedDeltaTime > 0) {
+    while (fixed_accumulator_ + 1e-9 >= time_.fixedDeltaTime) {
+      fixed_accumulator_ -= time_.fixedDeltaTime;
+      time_.fixedTime += time_.fixedDeltaTime;
+      time_.inFixedStep = true;
+      for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->enabled_called_) CallHook(b, "FixedUpdate", [b] { b->FixedUpdate(); });
+      }
+      time_.inFixedStep = false;
+    }
+  }
+
+  // 4. awaiting coroutines, Start, Update
+  scheduler_->RunUpdate();
+  RunStarts();
+  for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->enabled_called_) CallHook(b, "Update", [b] { b->Update(); });
+  }
+
+  // 5. late update
+  for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->enabled_called_) CallHook(b, "LateUpdate", [b] { b->LateUpdate(); });
+  }
+
+  // 6. end of frame
+  scheduler_->RunEndOfFrame();
+
+  // 7. deferred destroys
+  RunDeferredDestroys();
+  CompactRegistry();
+  frame_ended_.Invoke();
+}
+
+void Engine::RequestDestroy(Object* object) { pending_destroys_.emplace_back(object); }
+
+void Engine::RunDeferredDestroys() {
+  // Hooks may destroy more; those go in the same pass.
+  for (int round = 0; round < 64 && !pending_destroys_.empty(); ++round) {
+    std::vector<Ref<Object>> batch = std::move(pending_destroys_);
+    pending_destroys_.clear();
+    for (auto& ref : batch) {
+      Object* object = ref.get();
+      if (!object) continue;
+      if (auto* go = dynamic_cast<GameObject*>(object))
+        DestroyNow(go);
+      else if (auto* component = dynamic_cast<Component*>(object))
+        DestroyComponentNow(component);
+    }
+  }
+}
+
+namespace {
+void CollectSubtree(GameObject* root, std::vector<GameObject*>& out) {
+  out.push_back(root);
+  for (int i = 0; i < root->childCount(); ++i) CollectSubtree(root->GetChild(i), out);
+}
+}  // namespace
+
+void Engine::DestroyNow(GameObject* object) {
+  std::vector<GameObject*> subtree;
+  CollectSubtree(object, subtree);
+  std::vector<Ref<Behaviour>> behaviours;
+  for (GameObject* go : subtree) {
+    go->destroy_requested_ = true;
+    for (auto& c : go->components_)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+  }
+  for (auto& ref : behaviours)
+    if (Behaviour* b = ref.get()) DeactivateBehaviour(b);
+  for (auto& ref : behaviours) {
+    Behaviour* b = ref.get();
+    if (!b || b->destroyed_) continue;
+    b->destroyed_ = true;
+    if (b->destroy_source_) {
+      b->destroy_source_->Cancel();
+      scheduler_->ResumeCanceled();
+      if (!ref) continue;
+    }
+    if (b->awoken_) CallHook(b, "OnDestroy", [b] { b->OnDestroy(); });
+  }
+  Ref<GameObject> alive(object);
+  if (!alive) return;
+  std::unique_ptr<GameObject> owned = object->DetachFromOwner();
+  owned.reset();
+}
+
+void Engine::DestroyComponentNow(Component* component) {
+  GameObject* go = component->gameObject();
+  if (auto* b = dynamic_cast<Behaviour*>(component)) {
+    Ref<Behaviour> alive(b);
+    DeactivateBehaviour(b);
+    if (!alive || b->destroyed_) return;
+    b->destroyed_ = true;
+    if (b->destroy_source_) {
+      b->destroy_source_->Cancel();
+      scheduler_->ResumeCanceled();
+      if (!alive) return;
+    }
+    if (b->awoken_) CallHook(b, "OnDestroy", [b] { b->OnDestroy(); });
+    if (!alive) return;
+  }
+  auto& list = go->components_;
+  auto it = std::find_if(list.begin(), list.end(), [component](const auto& p) { return p.get() == component; });
+  if (it == list.end()) return;
+  std::unique_ptr<Component> owned = std::move(*it);
+  list.erase(it);
+  owned.reset();
+}
+
+void Engine::LoadScene(std::string name) {
+  Scene& scene = *active_scene_;
+  while (!scene.roots_.empty()) DestroyNow(scene.roots_.back().get());
+  active_scene_ = std::make_unique<Scene>(std::move(name));
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  GameObject* root = object;
+  while (root->parent()) root = root->parent();
+  if (root->scene_ == persistent_scene_.get()) return;
+  std::unique_ptr<GameObject> owned = root->DetachFromOwner();
+  if (!owned) return;
+  std::vector<GameObject*> subtree;
+  CollectSubtree(root, subtree);
+  for (GameObject* go : subtree) go->scene_ = persistent_scene_.get();
+  persistent_scene_->roots_.push_back(std::move(owned));
+}
+
+void Engine::SetFocus(bool hasFocus) {
+  has_focus_ = hasFocus;
+  for (size_t i = 0, n = behaviours_.size(); i < n; ++i)
+    if (Behaviour* b = behaviours_[i]) CallHook(b, "OnApplicationFocus", [b, hasFocus] { b->OnApplicationFocus(hasFocus); });
+  focus_changed_.Invoke(hasFocus);
+}
+
+void Engine::SetPaused(bool paused) {
+  paused_ = paused;
+  for (size_t i = 0, n = behaviours_.size(); i < n; ++i)
+    if (Behaviour* b = behaviours_[i]) CallHook(b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
+  pause_changed_.Invoke(paused);
+}
+
+void Engine::Quit() {
+  if (quitting_) return;
+  quitting_ = true;
+  for (size_t i = 0, n = behaviours_.size(); i < n; ++i)
+    if (Behaviour* b = behaviours_[i]) CallHook(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
+  quitting_event_.Invoke();
+}
+
+}  // namespace tovak::engine

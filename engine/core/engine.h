@@ -1,0 +1,157 @@
+#pragma once
+// The engine: scenes, the behaviour registry, the frame loop and the application-level notifications.
+// One engine runs at a time (Engine::Current()); it installs its Scheduler for the async awaitables.
+//
+// One frame (Tick):
+//   1. time advances from the clock (capped at maximumDeltaTime, scaled by timeScale)
+//   2. queued main-thread work runs (Scheduler::RunPosted)
+//   3. fixed steps: FixedUpdate as often as the accumulated scaled time holds fixedDeltaTime
+//   4. awaiting coroutines resume (NextFrame, Delay, WaitUntil), then Start for new behaviours, Update
+//   5. LateUpdate
+//   6. end-of-frame work (EndOfFrame awaiters)
+//   7. deferred destroys (OnDisable, OnDestroy, then the objects go away), then FrameEnded
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/async/scheduler.h"
+#include "engine/core/clock.h"
+#include "engine/core/event.h"
+#include "engine/core/object.h"
+#include "engine/core/time.h"
+
+namespace tovak::engine {
+
+class Behaviour;
+class GameObject;
+class Object;
+class Scene;
+
+class Engine {
+ public:
+  // The clock must outlive the engine. Makes the engine current; main thread only.
+  explicit Engine(IClock& clock);
+  ~Engine();  // destroys every object (with their hooks), then the scheduler
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* Current();
+
+  void Tick();
+
+  Scene& ActiveScene() { return *active_scene_; }
+  Scene& PersistentScene() { return *persistent_scene_; }
+  // Destroys every object that is not kept across loads (at once, with hooks) and starts an empty scene.
+  void LoadScene(std::string name);
+  // Keeps a root object (or the root of the given object) across scene loads.
+  void DontDestroyOnLoad(GameObject* object);
+
+  // Broadcasts to every live behaviour, then raises the matching event.
+  void SetFocus(bool hasFocus);
+  void SetPaused(bool paused);
+  void Quit();  // OnApplicationQuit to every behaviour, then Quitting; the app ends its loop after this
+  bool IsQuitting() const { return quitting_; }
+
+  TimeState& time() { return time_; }
+  Scheduler& scheduler() { return *scheduler_; }
+  IClock& clock() { return clock_; }
+  double RealtimeSinceStartup() const { return clock_.NowSeconds() - start_clock_; }
+  int targetFrameRate() const { return target_frame_rate_; }
+  void SetTargetFrameRate(int fps) { target_frame_rate_ = fps; }
+  bool HasFocus() const { return has_focus_; }
+  bool IsPaused() const { return paused_; }
+
+  // Raised at the very end of every frame, after the deferred destroys.
+  Event<>& FrameEnded() { return frame_ended_; }
+  Event<bool>& FocusChanged() { return focus_changed_; }
+  Event<bool>& PauseChanged() { return pause_changed_; }
+  Event<>& Quitting() { return quitting_event_; }
+
+  // Every live behaviour in creation order (entries of destroyed ones are skipped).
+  template <class F>
+  void ForEachBehaviour(F&& f) const {
+    for (Behaviour* b : behaviours_)
+      if (b) f(b);
+  }
+
+  // Finds the first component of type T on an active object, searching scenes root by root.
+  template <class T>
+  T* FindFirstObjectByType() const;
+
+ private:
+  friend class Behaviour;
+  friend class GameObject;
+  friend class Object;
+  friend class ConstructionScope;
+
+  void Register(Behaviour* b);
+  void Unregister(Behaviour* b);
+  void RequestDestroy(Object* object);
+  void RunDeferredDestroys();
+  void DestroyNow(GameObject* object);
+  void DestroyComponentNow(class Component* component);
+  void CompactRegistry();
+  void RunPendingActivations();
+  // Hooks of one behaviour or of every behaviour on an object whose active state changed.
+  void ActivateBehaviour(Behaviour* b);
+  void ActivateBehaviours(GameObject* object);
+  void DeactivateBehaviour(Behaviour* b);
+  void DeactivateBehaviours(GameObject* object);
+  void RunStarts();
+  template <class F>
+  void CallHook(Behaviour* b, const char* hook, F&& f);
+
+  IClock& clock_;
+  TimeState time_;
+  std::unique_ptr<Scheduler> scheduler_;
+  std::unique_ptr<Scene> active_scene_;
+  std::unique_ptr<Scene> persistent_scene_;
+  std::vector<Behaviour*> behaviours_;
+  size_t dead_behaviours_ = 0;
+  std::vector<Ref<Object>> pending_destroys_;
+  std::vector<Ref<GameObject>> pending_activations_;
+  std::vector<Behaviour*> pending_start_;
+  int construction_depth_ = 0;
+  double last_clock_ = 0;
+  double start_clock_ = 0;
+  double fixed_accumulator_ = 0;
+  int target_frame_rate_ = -1;
+  bool has_focus_ = true;
+  bool paused_ = false;
+  bool quitting_ = false;
+  bool shutting_down_ = false;
+  Event<> frame_ended_;
+  Event<bool> focus_changed_;
+  Event<bool> pause_changed_;
+  Event<> quitting_event_;
+};
+
+// Free form of Engine::Current()->FindFirstObjectByType<T>(); nullptr without an engine.
+template <class T>
+T* FindFirstObjectByType();
+
+}  // namespace tovak::engine
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+
+namespace tovak::engine {
+
+template <class T>
+T* Engine::FindFirstObjectByType() const {
+  for (const Scene* scene : {active_scene_.get(), persistent_scene_.get()}) {
+    if (!scene) continue;
+    for (const auto& root : scene->roots_)
+      if (T* found = root->GetComponentInChildren<T>(false)) return found;
+  }
+  return nullptr;
+}
+
+template <class T>
+T* FindFirstObjectByType() {
+  Engine* engine = Engine::Current();
+  return engine ? engine->FindFirstObjectByType<T>() : nullptr;
+}
+
+}  // namespace tovak::engine

@@ -1,0 +1,132 @@
+#pragma once
+// Delegates with equality and multicast events, the C++ form of the engine's callbacks.
+//
+// A delegate made from (receiver, member function) equals any other made from the same pair, so code can
+// unsubscribe with a freshly made delegate. A delegate made from a lambda or other callable equals only
+// itself and its copies.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+namespace tovak::engine {
+
+template <class Signature>
+class Delegate;
+
+template <class R, class... Args>
+class Delegate<R(Args...)> {
+ public:
+  Delegate() = default;
+
+  template <class C>
+  Delegate(C* receiver, R (C::*method)(Args...))
+      : call_([receiver, method](Args... args) -> R { return (receiver->*method)(std::forward<Args>(args)...); }),
+        receiver_(receiver) {
+    StoreMethod(method);
+  }
+
+  template <class C>
+  Delegate(const C* receiver, R (C::*method)(Args...) const)
+      : call_([receiver, method](Args... args) -> R { return (receiver->*method)(std::forward<Args>(args)...); }),
+        receiver_(receiver) {
+    StoreMethod(method);
+  }
+
+  template <class F>
+    requires(!std::is_same_v<std::decay_t<F>, Delegate> && std::is_invocable_r_v<R, F&, Args...>)
+  Delegate(F&& callable)  // NOLINT(google-explicit-constructor): lambdas convert like C# method groups
+      : call_(std::forward<F>(callable)), callable_id_(NextCallableId()) {}
+
+  R operator()(Args... args) const { return call_(std::forward<Args>(args)...); }
+  explicit operator bool() const { return static_cast<bool>(call_); }
+
+  // The receiver of a member delegate, or nullptr.
+  const void* Receiver() const { return receiver_; }
+
+  friend bool operator==(const Delegate& a, const Delegate& b) {
+    if (a.callable_id_ != 0 || b.callable_id_ != 0) return a.callable_id_ == b.callable_id_;
+    if (!a.call_ || !b.call_) return !a.call_ && !b.call_;
+    return a.receiver_ == b.receiver_ && a.method_type_ == b.method_type_ && a.method_size_ == b.method_size_ &&
+           std::memcmp(a.method_.data(), b.method_.data(), a.method_size_) == 0;
+  }
+
+ private:
+  template <class M>
+  void StoreMethod(M method) {
+    static_assert(sizeof(M) <= sizeof(method_));
+    std::memcpy(method_.data(), &method, sizeof(M));
+    method_size_ = sizeof(M);
+    method_type_ = &typeid(M);
+  }
+
+  static uint64_t NextCallableId() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+  }
+
+  std::function<R(Args...)> call_;
+  const void* receiver_ = nullptr;
+  std::array<unsigned char, 2 * sizeof(void*)> method_{};
+  size_t method_size_ = 0;
+  const std::type_info* method_type_ = nullptr;
+  uint64_t callable_id_ = 0;
+};
+
+// A multicast callback. Invoke calls a snapshot of the handlers in the order they were added, so handlers
+// may add or remove handlers while it runs; an exception from a handler stops the invocation and
+// propagates (guard it where one failing handler must not stop the others). Main thread only.
+template <class... Args>
+class Event {
+ public:
+  using Handler = Delegate<void(Args...)>;
+
+  void Add(Handler handler) { handlers_.push_back(std::move(handler)); }
+
+  // Removes the last handler equal to the given one; true if one was removed.
+  bool Remove(const Handler& handler) {
+    for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it) {
+      if (*it == handler) {
+        handlers_.erase(std::next(it).base());
+        return true;
+      }
+    }
+    return false;
+  }
+
+  Event& operator+=(Handler handler) {
+    Add(std::move(handler));
+    return *this;
+  }
+  Event& operator-=(const Handler& handler) {
+    Remove(handler);
+    return *this;
+  }
+
+  void Invoke(Args... args) const {
+    if (handlers_.empty()) return;
+    if (handlers_.size() == 1) {
+      Handler only = handlers_.front();
+      only(args...);
+      return;
+    }
+    const std::vector<Handler> snapshot = handlers_;
+    for (const Handler& handler : snapshot) handler(args...);
+  }
+  void operator()(Args... args) const { Invoke(std::forward<Args>(args)...); }
+
+  const std::vector<Handler>& Handlers() const { return handlers_; }
+  size_t Count() const { return handlers_.size(); }
+  bool Empty() const { return handlers_.empty(); }
+  void Clear() { handlers_.clear(); }
+
+ private:
+  std::vector<Handler> handlers_;
+};
+
+}  // namespace tovak::engine

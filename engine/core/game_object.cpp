@@ -1,0 +1,207 @@
+#include "engine/core/game_object.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/debug.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+
+namespace tovak::engine {
+namespace {
+
+Engine& RunningEngine() {
+  Engine* engine = Engine::Current();
+  if (!engine) throw std::logic_error("No engine is running");
+  return *engine;
+}
+
+}  // namespace
+
+GameObject::GameObject(std::string name) { name_ = std::move(name); }
+
+GameObject::~GameObject() {
+  // Children go first, then the components (members are destroyed in reverse order of declaration).
+  children_.clear();
+  components_.clear();
+}
+
+GameObject* GameObject::Create(std::string name, GameObject* parent) {
+  RunningEngine();
+  std::unique_ptr<GameObject> object(new GameObject(std::move(name)));
+  GameObject* raw = object.get();
+  auto transform = std::make_unique<Transform>();
+  transform->game_object_ = raw;
+  raw->transform_ = transform.get();
+  raw->components_.push_back(std::move(transform));
+  raw->AttachTo(parent, std::move(object));
+  raw->active_in_hierarchy_ = raw->active_self_ && (parent ? parent->active_in_hierarchy_ : true);
+  return raw;
+}
+
+void GameObject::AttachTo(GameObject* parent, std::unique_ptr<GameObject> self) {
+  parent_ = parent;
+  if (parent) {
+    parent->children_.push_back(std::move(self));
+    if (scene_ != parent->scene_) {
+      // Carry the whole subtree into the parent's scene.
+      std::vector<GameObject*> stack{this};
+      while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->scene_ = parent->scene_;
+        for (auto& c : o->children_) stack.push_back(c.get());
+      }
+    }
+  } else {
+    Scene* scene = scene_ ? scene_ : &RunningEngine().ActiveScene();
+    scene->roots_.push_back(std::move(self));
+    if (scene_ != scene) {
+      std::vector<GameObject*> stack{this};
+      while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->scene_ = scene;
+        for (auto& c : o->children_) stack.push_back(c.get());
+      }
+    }
+  }
+}
+
+std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
+  auto& owner = parent_ ? parent_->children_ : scene_->roots_;
+  auto it = std::find_if(owner.begin(), owner.end(), [this](const auto& p) { return p.get() == this; });
+  if (it == owner.end()) return nullptr;
+  std::unique_ptr<GameObject> self = std::move(*it);
+  owner.erase(it);
+  parent_ = nullptr;
+  return self;
+}
+
+GameObject* GameObject::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[static_cast<size_t>(index)].get();
+}
+
+int GameObject::GetSiblingIndex() const {
+  const auto& owner = parent_ ? parent_->children_ : scene_->roots_;
+  for (size_t i = 0; i < owner.size(); ++i)
+    if (owner[i].get() == this) return static_cast<int>(i);
+  return 0;
+}
+
+void GameObject::SetSiblingIndex(int index) {
+  auto& owner = parent_ ? parent_->children_ : scene_->roots_;
+  const int current = GetSiblingIndex();
+  const int last = static_cast<int>(owner.size()) - 1;
+  const int target = std::clamp(index, 0, last);
+  if (target == current) return;
+  std::unique_ptr<GameObject> self = std::move(owner[static_cast<size_t>(current)]);
+  owner.erase(owner.begin() + current);
+  owner.insert(owner.begin() + target, std::move(self));
+}
+
+void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  for (GameObject* p = parent; p; p = p->parent_) {
+    if (p == this) {
+      Debug::LogError("Cannot make '" + name() + "' a child of itself or of one of its children");
+      return;
+    }
+  }
+  const Vector3 worldPosition = transform_->position();
+  const Quaternion worldRotation = transform_->rotation();
+  const Vector3 worldScale = transform_->lossyScale();
+
+  std::unique_ptr<GameObject> self = DetachFromOwner();
+  AttachTo(parent, std::move(self));
+
+  if (worldPositionStays) {
+    Transform* newParent = parent ? parent->transform_ : nullptr;
+    if (newParent) {
+      transform_->SetLocalPosition(newParent->InverseTransformPoint(worldPosition));
+      transform_->SetLocalRotation(newParent->rotation().Inverse() * worldRotation);
+      const Vector3 ps = newParent->lossyScale();
+      transform_->SetLocalScale({ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                                 ps.z != 0 ? worldScale.z / ps.z : 0});
+    } else {
+      transform_->SetLocalPosition(worldPosition);
+      transform_->SetLocalRotation(worldRotation);
+      transform_->SetLocalScale(worldScale);
+    }
+  }
+  transform_->OnParentChanged();
+  UpdateActiveInHierarchy(parent ? parent->active_in_hierarchy_ : true);
+}
+
+void GameObject::SetActive(bool active) {
+  if (active_self_ == active) return;
+  active_self_ = active;
+  UpdateActiveInHierarchy(parent_ ? parent_->active_in_hierarchy_ : true);
+}
+
+void GameObject::CollectTransitions(bool parentActive, std::vector<GameObject*>& becameActive,
+                                    std::vector<GameObject*>& becameInactive) {
+  const bool now = parentActive && active_self_;
+  if (now != active_in_hierarchy_) {
+    active_in_hierarchy_ = now;
+    (now ? becameActive : becameInactive).push_back(this);
+  } else if (!now) {
+    return;  // an inactive subtree stays inactive
+  }
+  for (auto& child : children_) child->CollectTransitions(now, becameActive, becameInactive);
+}
+
+void GameObject::UpdateActiveInHierarchy(bool parentActive) {
+  std::vector<GameObject*> becameActive, becameInactive;
+  CollectTransitions(parentActive, becameActive, becameInactive);
+  Engine& engine = RunningEngine();
+  std::vector<Ref<GameObject>> inactive(becameInactive.begin(), becameInactive.end());
+  for (auto& ref : inactive)
+    if (GameObject* o = ref.get()) engine.DeactivateBehaviours(o);
+  std::vector<Ref<GameObject>> active(becameActive.begin(), becameActive.end());
+  for (auto& ref : active) {
+    GameObject* o = ref.get();
+    if (!o || !o->active_in_hierarchy_) continue;
+    engine.ActivateBehaviours(o);
+  }
+}
+
+Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
+  Component* raw = component.get();
+  raw->game_object_ = this;
+  components_.push_back(std::move(component));
+  if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) {
+    Engine& engine = RunningEngine();
+    engine.Register(behaviour);
+    if (active_in_hierarchy_) engine.ActivateBehaviour(behaviour);
+  }
+  return raw;
+}
+
+void GameObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
+  Transform* old = transform_;
+  transform->local_position_ = old->local_position_;
+  transform->local_rotation_ = old->local_rotation_;
+  transform->local_scale_ = old->local_scale_;
+  transform->game_object_ = this;
+  transform_ = transform.get();
+  for (auto& c : components_) {
+    if (c.get() == old) {
+      c = std::move(transform);
+      break;
+    }
+  }
+  transform_->OnParentChanged();
+}
+
+ConstructionScope::ConstructionScope() { ++RunningEngine().construction_depth_; }
+
+ConstructionScope::~ConstructionScope() {
+  Engine* engine = Engine::Current();
+  if (!engine) return;
+  if (--engine->construction_depth_ == 0) engine->RunPendingActivations();
+}
+
+}  // namespace tovak::engine

@@ -1,0 +1,75 @@
+#include "engine/core/random.h"
+
+#include <cstdio>
+#include <mutex>
+#include <random>
+
+namespace tovak::engine {
+namespace {
+
+class Mt64Source final : public IRandomSource {
+ public:
+  explicit Mt64Source(uint64_t seed) : engine_(seed) {}
+  uint64_t NextU64() override { return engine_(); }
+
+ private:
+  std::mt19937_64 engine_;
+};
+
+struct RandomState {
+  std::mutex mutex;
+  std::unique_ptr<IRandomSource> source;
+};
+
+uint64_t FreshSeed() {
+  std::random_device device;
+  return (static_cast<uint64_t>(device()) << 32) ^ device();
+}
+
+RandomState& State() {
+  static RandomState state{{}, std::make_unique<Mt64Source>(FreshSeed())};
+  return state;
+}
+
+}  // namespace
+
+void Random::InitState(uint64_t seed) {
+  std::lock_guard lock(State().mutex);
+  State().source = std::make_unique<Mt64Source>(seed);
+}
+
+void Random::SetSource(std::unique_ptr<IRandomSource> s) {
+  std::lock_guard lock(State().mutex);
+  State().source = s ? std::move(s) : std::make_unique<Mt64Source>(FreshSeed());
+}
+
+uint64_t Random::NextU64() {
+  std::lock_guard lock(State().mutex);
+  return State().source->NextU64();
+}
+
+double Random::NextDouble() { return static_cast<double>(NextU64() >> 11) * 0x1.0p-53; }
+
+int Random::Range(int minInclusive, int maxExclusive) {
+  if (maxExclusive <= minInclusive) return minInclusive;
+  const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+  return static_cast<int>(minInclusive + static_cast<int64_t>(NextU64() % span));
+}
+
+float Random::value() { return static_cast<float>(NextU64() >> 40) / static_cast<float>((1u << 24) - 1); }
+
+float Random::Range(float minInclusive, float maxInclusive) {
+  return minInclusive + (maxInclusive - minInclusive) * value();
+}
+
+std::string Random::NewGuid() {
+  const uint64_t hi = (NextU64() & 0xFFFFFFFFFFFF0FFFull) | 0x0000000000004000ull;
+  const uint64_t lo = (NextU64() & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;
+  char text[37];
+  std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%012llx", static_cast<unsigned>(hi >> 32),
+                static_cast<unsigned>((hi >> 16) & 0xFFFF), static_cast<unsigned>(hi & 0xFFFF),
+                static_cast<unsigned>(lo >> 48), static_cast<unsigned long long>(lo & 0xFFFFFFFFFFFFull));
+  return text;
+}
+
+}  // namespace tovak::engine

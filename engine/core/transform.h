@@ -1,0 +1,54 @@
+#pragma once
+// Position, rotation and scale relative to the parent object. The hierarchy itself lives on GameObject.
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace tovak::engine {
+
+class Transform : public Component {
+ public:
+  Transform() = default;
+
+  // Virtual so RectTransform can derive its position from its anchors.
+  virtual Vector3 localPosition() const { return local_position_; }
+  virtual void SetLocalPosition(Vector3 p) { local_position_ = p; }
+  Quaternion localRotation() const { return local_rotation_; }
+  void SetLocalRotation(const Quaternion& q) { local_rotation_ = q; }
+  Vector3 localEulerAngles() const { return local_rotation_.eulerAngles(); }
+  void SetLocalEulerAngles(Vector3 degrees) { local_rotation_ = Quaternion::Euler(degrees); }
+  Vector3 localScale() const { return local_scale_; }
+  void SetLocalScale(Vector3 s) { local_scale_ = s; }
+
+  Vector3 position() const;
+  void SetPosition(Vector3 world);
+  Quaternion rotation() const;
+  void SetRotation(const Quaternion& world);
+  Vector3 lossyScale() const;
+
+  Matrix4x4 localToWorldMatrix() const;
+  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().InverseAffine(); }
+  Vector3 TransformPoint(Vector3 local) const { return localToWorldMatrix().MultiplyPoint(local); }
+  Vector3 InverseTransformPoint(Vector3 world) const { return worldToLocalMatrix().MultiplyPoint(world); }
+
+  Transform* parent() const;
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const;
+  Transform* GetChild(int index) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling();
+  void SetAsLastSibling();
+
+ protected:
+  // Called when the parent changed; RectTransform recomputes from it.
+  virtual void OnParentChanged() {}
+
+ private:
+  friend class GameObject;
+  Vector3 local_position_;
+  Quaternion local_rotation_;
+  Vector3 local_scale_ = Vector3::one();
+};
+
+}  // namespace tovak::engine

@@ -1,0 +1,56 @@
+#pragma once
+// A test world: an engine on a manual clock. Step() runs one frame of frameMs (1000/60 by default);
+// StepFor(ms) runs frames until that much clock time has passed. Nothing sleeps.
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "engine/async/task.h"
+#include "engine/core/clock.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+
+namespace tovak::engine::testing {
+
+class World {
+ public:
+  explicit World(double frameMs = 1000.0 / 60.0);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  Engine& engine() { return *engine_; }
+  ManualClock& clock() { return clock_; }
+  double frameMs() const { return frame_ms_; }
+  void SetFrameMs(double ms) { frame_ms_ = ms; }
+
+  GameObject* Create(std::string name = "GameObject", GameObject* parent = nullptr) {
+    return GameObject::Create(std::move(name), parent);
+  }
+
+  void Step();                // advances the clock by one frame, then runs the frame
+  void Step(int frames);
+  void StepFor(double ms);    // whole frames until at least ms have passed; returns early never
+  void TickWithoutAdvance();  // runs a frame with no time passing
+
+  // Steps until the predicate holds; false when maxFrames ran out (a hung coroutine becomes a failure).
+  bool StepUntil(const std::function<bool()>& predicate, int maxFrames = 100000);
+
+  // Steps until the task finished, then returns its result (rethrowing its exception); throws
+  // std::runtime_error("task did not finish within N frames") when it hangs.
+  template <class T>
+  decltype(auto) Run(const Task<T>& task, int maxFrames = 100000) {
+    if (!StepUntil([&] { return task.IsCompleted(); }, maxFrames))
+      throw std::runtime_error("task did not finish within " + std::to_string(maxFrames) + " frames");
+    return task.Result();
+  }
+
+ private:
+  ManualClock clock_;
+  double frame_ms_;
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace tovak::engine::testing
