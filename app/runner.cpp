@@ -9,6 +9,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
+#include "engine/prefs/data_directory.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/sqlite_store.h"
 

@@ -290,7 +290,7 @@ struct Panel : Behaviour {
 struct FancyPanel : Panel {};
 
 TEST_F(LifecycleTest, PrefabMembersAreSetBeforeAwake) {
-  auto prefab = Prefab<Panel>::Make<FancyPanel>("Fancy", [](GameObject* parent) {
+  auto prefab = Prefab<Panel>::Make("Fancy", [](GameObject* parent) {
     auto* go = GameObject::Create("Fancy", parent);
     auto* child = GameObject::Create("Child", go);
     auto* p = go->AddComponent<FancyPanel>();

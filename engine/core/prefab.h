@@ -25,14 +25,15 @@ class Prefab {
  public:
   Prefab() = default;
 
-  // `build` makes the tree under `parent` (nullptr: the active scene's root) and returns its T.
-  template <class Built = T>
+  // `build(GameObject* parent)` makes the tree under `parent` (nullptr: the active scene's root) and
+  // returns its component; the prefab remembers that component's static type as the one it builds.
+  template <class F, class Built = std::remove_pointer_t<std::invoke_result_t<F&, GameObject*>>>
     requires std::is_base_of_v<T, Built>
-  static Prefab Make(std::string name, std::function<Built*(GameObject* parent)> build) {
+  static Prefab Make(std::string name, F build) {
     auto def = std::make_shared<detail::PrefabDefinition>();
     def->name = std::move(name);
     def->type = &typeid(Built);
-    def->build = [build = std::move(build)](GameObject* parent) -> Component* { return build(parent); };
+    def->build = [build = std::move(build)](GameObject* parent) mutable -> Component* { return build(parent); };
     def->throwTyped = [] { throw static_cast<Built*>(nullptr); };
     return Prefab(std::move(def));
   }

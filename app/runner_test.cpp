@@ -1,0 +1,52 @@
+#include "app/runner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "engine/prefs/sqlite_store.h"
+#include "engine/testing/log_capture.h"
+
+namespace tovak::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("tovak_runner_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(RunnerTest, RunsTheFrameBudgetAndLeavesAReadableStore) {
+  Options options;
+  options.app = "mines";
+  options.dataDir = dir_.string();
+  options.frames = 3;
+  options.seed = 1;
+  engine::testing::LogCapture log;
+  EXPECT_EQ(tovak::app::Run(options), 0);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "tovak: stopped after 3 frames"));
+  EXPECT_NE(engine::SqliteStore::Open(dir_ / "mines.prefs.sqlite"), nullptr);
+}
+
+TEST_F(RunnerTest, AnUnusableDataFolderFailsWithAnError) {
+  fs::create_directories(dir_);
+  std::ofstream(dir_ / "blocker") << "not a folder";
+  Options options;
+  options.dataDir = (dir_ / "blocker").string();
+  options.frames = 1;
+  engine::testing::LogCapture log;
+  EXPECT_EQ(tovak::app::Run(options), 1);
+  EXPECT_GE(log.Count(engine::LogLevel::Error), 1u);
+}
+
+}  // namespace
+}  // namespace tovak::app

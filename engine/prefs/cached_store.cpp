@@ -1,0 +1,73 @@
+#include "engine/prefs/cached_store.h"
+
+#include <utility>
+
+namespace tovak::engine {
+
+template <class T>
+T CachedStore::Get(std::string_view key, T defaultValue) const {
+  std::lock_guard lock(mutex_);
+  const PrefValue* value = table_.Find(key);
+  if (!value) return defaultValue;
+  const T* typed = std::get_if<T>(value);
+  return typed ? *typed : defaultValue;
+}
+
+void CachedStore::Set(std::string_view key, PrefValue value) {
+  std::lock_guard lock(mutex_);
+  table_.Set(key, std::move(value));
+}
+
+bool CachedStore::HasKey(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  return table_.Find(key) != nullptr;
+}
+
+std::optional<PrefKind> CachedStore::KindOf(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  const PrefValue* value = table_.Find(key);
+  if (!value) return std::nullopt;
+  return KindOfValue(*value);
+}
+
+std::string CachedStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  std::lock_guard lock(mutex_);
+  const PrefValue* value = table_.Find(key);
+  const std::string* text = value ? std::get_if<std::string>(value) : nullptr;
+  return text ? *text : std::string(defaultValue);
+}
+
+int32_t CachedStore::GetInt(std::string_view key, int32_t defaultValue) const {
+  return Get<int32_t>(key, defaultValue);
+}
+float CachedStore::GetFloat(std::string_view key, float defaultValue) const { return Get<float>(key, defaultValue); }
+
+void CachedStore::SetString(std::string_view key, std::string_view value) {
+  Set(key, PrefValue(std::in_place_type<std::string>, value));
+}
+void CachedStore::SetInt(std::string_view key, int32_t value) { Set(key, PrefValue(value)); }
+void CachedStore::SetFloat(std::string_view key, float value) { Set(key, PrefValue(value)); }
+
+void CachedStore::DeleteKey(std::string_view key) {
+  std::lock_guard lock(mutex_);
+  table_.Erase(key);
+}
+
+void CachedStore::DeleteAll() {
+  std::lock_guard lock(mutex_);
+  table_.Clear();
+}
+
+bool CachedStore::Save() {
+  std::lock_guard lock(mutex_);
+  if (!Commit(table_)) return false;
+  table_.MarkSaved();
+  return true;
+}
+
+bool CachedStore::HasUnsavedChanges() const {
+  std::lock_guard lock(mutex_);
+  return table_.HasChanges();
+}
+
+}  // namespace tovak::engine

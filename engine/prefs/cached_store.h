@@ -1,0 +1,45 @@
+#pragma once
+// The part both stores share: values held in a PrefTable behind one mutex, and a Save() that hands the
+// pending changes to the concrete store's Commit.
+// NOTE: Save() holds the mutex while it writes, so calls on other threads wait for it to finish.
+
+#include <mutex>
+
+#include "engine/prefs/key_value_store.h"
+#include "engine/prefs/pref_table.h"
+
+namespace tovak::engine {
+
+class CachedStore : public KeyValueStore {
+ public:
+  bool HasKey(std::string_view key) const final;
+  std::optional<PrefKind> KindOf(std::string_view key) const final;
+  std::string GetString(std::string_view key, std::string_view defaultValue = "") const final;
+  int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const final;
+  float GetFloat(std::string_view key, float defaultValue = 0.0f) const final;
+  void SetString(std::string_view key, std::string_view value) final;
+  void SetInt(std::string_view key, int32_t value) final;
+  void SetFloat(std::string_view key, float value) final;
+  void DeleteKey(std::string_view key) final;
+  void DeleteAll() final;
+  bool Save() final;
+  bool HasUnsavedChanges() const final;
+
+ protected:
+  // Called by Save() under the store's lock, also when nothing changed. Writes the table's pending changes
+  // and returns true, or logs one error line and returns false; the table is marked saved only on true.
+  virtual bool Commit(const PrefTable& table) = 0;
+
+  // For a store filling itself before anyone else can see it.
+  PrefTable& UnlockedTable() { return table_; }
+
+ private:
+  template <class T>
+  T Get(std::string_view key, T defaultValue) const;
+  void Set(std::string_view key, PrefValue value);
+
+  mutable std::mutex mutex_;
+  PrefTable table_;
+};
+
+}  // namespace tovak::engine

@@ -1,0 +1,138 @@
+#include "engine/prefs/prefs.h"
+
+#include <mutex>
+#include <utility>
+
+#include "engine/core/debug.h"
+#include "engine/core/engine.h"
+
+namespace tovak::engine {
+namespace {
+
+struct Attachment {
+  Engine* engine = nullptr;
+  Event<>::Handler frameEnded;
+  Event<bool>::Handler focusChanged;
+  Event<bool>::Handler pauseChanged;
+  Event<>::Handler quitting;
+};
+
+struct State {
+  std::mutex mutex;
+  std::shared_ptr<KeyValueStore> store;
+  Attachment attachment;  // main thread only
+};
+
+State& GetState() {
+  static State state;
+  return state;
+}
+
+std::shared_ptr<KeyValueStore> CurrentStore() {
+  State& state = GetState();
+  std::lock_guard lock(state.mutex);
+  return state.store;
+}
+
+void LogNoStore(std::string_view call) { Debug::LogError("Prefs." + std::string(call) + " ignored: no store is set"); }
+
+std::string CallText(std::string_view name, std::string_view key) {
+  return std::string(name) + "(\"" + std::string(key) + "\")";
+}
+
+void SaveIfChanged() {
+  if (std::shared_ptr<KeyValueStore> store = CurrentStore(); store && store->HasUnsavedChanges()) store->Save();
+}
+
+}  // namespace
+
+void Prefs::SetStore(std::shared_ptr<KeyValueStore> store) {
+  State& state = GetState();
+  std::lock_guard lock(state.mutex);
+  state.store = std::move(store);
+}
+
+std::shared_ptr<KeyValueStore> Prefs::Store() { return CurrentStore(); }
+
+bool Prefs::HasKey(std::string_view key) {
+  auto store = CurrentStore();
+  return store && store->HasKey(key);
+}
+
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
+  auto store = CurrentStore();
+  return store ? store->GetString(key, defaultValue) : std::string(defaultValue);
+}
+
+int32_t Prefs::GetInt(std::string_view key, int32_t defaultValue) {
+  auto store = CurrentStore();
+  return store ? store->GetInt(key, defaultValue) : defaultValue;
+}
+
+float Prefs::GetFloat(std::string_view key, float defaultValue) {
+  auto store = CurrentStore();
+  return store ? store->GetFloat(key, defaultValue) : defaultValue;
+}
+
+void Prefs::SetString(std::string_view key, std::string_view value) {
+  if (auto store = CurrentStore()) return store->SetString(key, value);
+  LogNoStore(CallText("SetString", key));
+}
+
+void Prefs::SetInt(std::string_view key, int32_t value) {
+  if (auto store = CurrentStore()) return store->SetInt(key, value);
+  LogNoStore(CallText("SetInt", key));
+}
+
+void Prefs::SetFloat(std::string_view key, float value) {
+  if (auto store = CurrentStore()) return store->SetFloat(key, value);
+  LogNoStore(CallText("SetFloat", key));
+}
+
+void Prefs::DeleteKey(std::string_view key) {
+  if (auto store = CurrentStore()) return store->DeleteKey(key);
+  LogNoStore(CallText("DeleteKey", key));
+}
+
+void Prefs::DeleteAll() {
+  if (auto store = CurrentStore()) return store->DeleteAll();
+  LogNoStore("DeleteAll");
+}
+
+bool Prefs::Save() {
+  if (auto store = CurrentStore()) return store->Save();
+  Debug::LogError("Prefs.Save failed: no store is set");
+  return false;
+}
+
+void Prefs::AttachTo(Engine& engine) {
+  Detach();
+  Attachment& a = GetState().attachment;
+  a.engine = &engine;
+  a.frameEnded = [] { SaveIfChanged(); };
+  a.focusChanged = [](bool hasFocus) {
+    if (!hasFocus) SaveIfChanged();
+  };
+  a.pauseChanged = [](bool paused) {
+    if (paused) SaveIfChanged();
+  };
+  a.quitting = [] { SaveIfChanged(); };
+  engine.FrameEnded() += a.frameEnded;
+  engine.FocusChanged() += a.focusChanged;
+  engine.PauseChanged() += a.pauseChanged;
+  engine.Quitting() += a.quitting;
+}
+
+void Prefs::Detach() {
+  Attachment& a = GetState().attachment;
+  // NOTE: an engine that is gone already (Detach called too late) is not touched.
+  if (a.engine && a.engine == Engine::Current()) {
+    a.engine->FrameEnded().Remove(a.frameEnded);
+    a.engine->FocusChanged().Remove(a.focusChanged);
+    a.engine->PauseChanged().Remove(a.pauseChanged);
+    a.engine->Quitting().Remove(a.quitting);
+  }
+  a = Attachment{};
+}
+
+}  // namespace tovak::engine

@@ -1,0 +1,284 @@
+#include "engine/prefs/sqlite_store.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/debug.h"
+
+namespace tovak::engine {
+namespace {
+
+// Bump with a migration (Inspect, CreateSchema) when the table changes.
+constexpr int kSchemaVersion = 1;
+// How long a second opener of the same file waits for the lock before its statement fails.
+constexpr int kBusyTimeoutMs = 5000;
+
+struct StatementDeleter {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+struct ConnectionDeleter {
+  void operator()(sqlite3* connection) const { sqlite3_close_v2(connection); }
+};
+using Connection = std::unique_ptr<sqlite3, ConnectionDeleter>;
+
+std::string ErrorOf(sqlite3* db) { return sqlite3_errmsg(db); }
+
+bool Prepare(sqlite3* db, const char* sql, Statement& out, std::string& error, unsigned flags = 0) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v3(db, sql, -1, flags, &raw, nullptr) != SQLITE_OK) {
+    error = ErrorOf(db);
+    sqlite3_finalize(raw);
+    return false;
+  }
+  out.reset(raw);
+  return true;
+}
+
+// Steps a statement that returns no rows to the end, then resets it and drops its bindings.
+bool Run(sqlite3* db, sqlite3_stmt* statement, std::string& error) {
+  int rc = sqlite3_step(statement);
+  while (rc == SQLITE_ROW) rc = sqlite3_step(statement);
+  if (rc != SQLITE_DONE) error = ErrorOf(db);  // read before the reset
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  return rc == SQLITE_DONE;
+}
+
+bool RunOnce(sqlite3* db, const char* sql, std::string& error) {
+  Statement statement;
+  return Prepare(db, sql, statement, error) && Run(db, statement.get(), error);
+}
+
+// Runs a statement that yields one integer (a pragma or a count).
+bool QueryInt(sqlite3* db, const char* sql, int64_t& out, std::string& error) {
+  Statement statement;
+  if (!Prepare(db, sql, statement, error)) return false;
+  if (sqlite3_step(statement.get()) != SQLITE_ROW) {
+    error = ErrorOf(db);
+    return false;
+  }
+  out = sqlite3_column_int64(statement.get(), 0);
+  return true;
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  const int size = sqlite3_column_bytes(statement, column);  // after sqlite3_column_text, as SQLite asks
+  return text ? std::string(text, static_cast<size_t>(size)) : std::string();
+}
+
+// Floats are stored as their 32 bits in an INTEGER column: SQLite turns a NaN REAL into NULL.
+int64_t FloatBits(float value) { return std::bit_cast<uint32_t>(value); }
+
+// A row as it was read: a value of the wrong type or range is refused, not coerced.
+std::optional<PrefValue> DecodeRow(sqlite3_stmt* row) {
+  if (sqlite3_column_type(row, 0) != SQLITE_TEXT || sqlite3_column_type(row, 1) != SQLITE_INTEGER) return std::nullopt;
+  const int64_t kind = sqlite3_column_int64(row, 1);
+  const int valueType = sqlite3_column_type(row, 2);
+  if (kind == static_cast<int64_t>(PrefKind::String) && valueType == SQLITE_TEXT) return PrefValue(ColumnText(row, 2));
+  if (valueType != SQLITE_INTEGER) return std::nullopt;
+  const int64_t number = sqlite3_column_int64(row, 2);
+  if (kind == static_cast<int64_t>(PrefKind::Int) && number >= std::numeric_limits<int32_t>::min() &&
+      number <= std::numeric_limits<int32_t>::max())
+    return PrefValue(static_cast<int32_t>(number));
+  if (kind == static_cast<int64_t>(PrefKind::Float) && number >= 0 && number <= std::numeric_limits<uint32_t>::max())
+    return PrefValue(std::bit_cast<float>(static_cast<uint32_t>(number)));
+  return std::nullopt;
+}
+
+}  // namespace
+
+struct SqliteStore::Database {
+  // Declared first so the statements are finalized before the connection closes.
+  Connection connection;
+  Statement begin;
+  Statement commit;
+  Statement rollback;
+  Statement upsert;
+  Statement erase;
+  Statement eraseAll;
+
+  sqlite3* db() const { return connection.get(); }
+
+  // The statements every save uses, prepared once.
+  bool PrepareStatements(std::string& error) {
+    auto prepare = [&](const char* sql, Statement& out) {
+      return Prepare(db(), sql, out, error, SQLITE_PREPARE_PERSISTENT);
+    };
+    // IMMEDIATE takes the write lock up front, so a busy file makes us wait at BEGIN rather than fail at COMMIT.
+    return prepare("BEGIN IMMEDIATE", begin) && prepare("COMMIT", commit) && prepare("ROLLBACK", rollback) &&
+           prepare(
+               "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+               "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+               upsert) &&
+           prepare("DELETE FROM prefs WHERE key = ?1", erase) && prepare("DELETE FROM prefs", eraseAll);
+  }
+
+  // Whether the file holds our table at a version we know (empty = a new file). Reads only.
+  bool Inspect(bool& empty, std::string& error) {
+    int64_t version = 0;
+    int64_t objects = 0;
+    if (!QueryInt(db(), "PRAGMA user_version", version, error) ||
+        !QueryInt(db(), "SELECT count(*) FROM sqlite_schema", objects, error))
+      return false;
+    empty = version == 0 && objects == 0;
+    if (empty) return true;
+    if (version == 0) {
+      error = "it holds other tables and is not a prefs store";
+      return false;
+    }
+    if (version > kSchemaVersion) {
+      error = "it was written by a newer version (schema " + std::to_string(version) + ")";
+      return false;
+    }
+    Statement select;
+    if (version < 0 || !Prepare(db(), "SELECT key, kind, value FROM prefs", select, error)) {
+      error = "it is not a prefs store (" + (version < 0 ? "schema " + std::to_string(version) : error) + ")";
+      return false;
+    }
+    return true;
+  }
+
+  bool CreateSchema(std::string& error) {
+    static_assert(kSchemaVersion == 1, "write the migration");
+    // WITHOUT ROWID: the key is the only index, so a save writes one b-tree.
+    return RunOnce(db(),
+                   "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID",
+                   error) &&
+           RunOnce(db(), "PRAGMA user_version = 1", error);
+  }
+
+  bool LoadRows(PrefTable& table, const std::filesystem::path& file, std::string& error) {
+    Statement select;
+    if (!Prepare(db(), "SELECT key, kind, value FROM prefs", select, error)) return false;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+      if (std::optional<PrefValue> value = DecodeRow(select.get())) {
+        table.Load(ColumnText(select.get(), 0), std::move(*value));
+      } else {
+        Debug::LogWarning("Prefs store '" + file.string() + "': ignoring the stored key '" +
+                          ColumnText(select.get(), 0) + "', its kind or value is not valid");
+      }
+    }
+    if (rc != SQLITE_DONE) {
+      error = ErrorOf(db());
+      return false;
+    }
+    return true;
+  }
+
+  bool Open(const std::filesystem::path& file, PrefTable& table, std::string& error) {
+    sqlite3* raw = nullptr;
+    const int rc =
+        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    connection.reset(raw);  // SQLite may hand back a handle even when it fails
+    if (rc != SQLITE_OK) {
+      error = raw ? ErrorOf(raw) : sqlite3_errstr(rc);
+      return false;
+    }
+    sqlite3_extended_result_codes(db(), 1);
+    sqlite3_busy_timeout(db(), kBusyTimeoutMs);
+
+    // NOTE: the file is checked before anything is written to it, so one that is not ours stays as it was.
+    // The first statement is also where a file that is not a database fails ("file is not a database").
+    bool empty = false;
+    if (!Inspect(empty, error)) return false;
+
+    Statement mode;
+    if (!Prepare(db(), "PRAGMA journal_mode = WAL", mode, error)) return false;
+    if (sqlite3_step(mode.get()) != SQLITE_ROW) {
+      error = ErrorOf(db());
+      return false;
+    }
+    if (ColumnText(mode.get(), 0) != "wal") {
+      error = "it cannot be put in WAL mode";
+      return false;
+    }
+    mode.reset();
+    // FULL: a commit is on disk when Save() returns, and a 100-key save still takes well under 5 ms here
+    // (bench/prefs_bench.cpp).
+    if (!RunOnce(db(), "PRAGMA synchronous = FULL", error)) return false;
+
+    // Checked again under the write lock: another opener may have set up the same new file meanwhile.
+    if (!RunOnce(db(), "BEGIN IMMEDIATE", error)) return false;
+    const bool loaded = Inspect(empty, error) && (!empty || CreateSchema(error)) && LoadRows(table, file, error);
+    std::string ignored;
+    if (!loaded) {
+      RunOnce(db(), "ROLLBACK", ignored);
+      return false;
+    }
+    return RunOnce(db(), "COMMIT", error) && PrepareStatements(error);
+  }
+};
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file) {
+  auto fail = [&file](const std::string& why) {
+    Debug::LogError("Prefs store '" + file.string() + "' could not be opened: " + why);
+    return std::unique_ptr<SqliteStore>();
+  };
+  if (file.empty()) return fail("no file was given");
+  if (file.has_parent_path()) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    if (ec) return fail(ec.message());
+  }
+  auto database = std::make_unique<Database>();
+  PrefTable table;
+  std::string error;
+  if (!database->Open(file, table, error)) return fail(error);
+  std::unique_ptr<SqliteStore> store(new SqliteStore(file, std::move(database)));
+  store->UnlockedTable() = std::move(table);
+  return store;
+}
+
+SqliteStore::SqliteStore(std::filesystem::path file, std::unique_ptr<Database> database)
+    : file_(std::move(file)), db_(std::move(database)) {}
+
+SqliteStore::~SqliteStore() {
+  // A store closed with pending writes keeps them: nothing written is dropped on a clean close.
+  if (HasUnsavedChanges()) Save();
+}
+
+bool SqliteStore::Commit(const PrefTable& table) {
+  if (!table.HasChanges()) return true;
+  Database& d = *db_;
+  sqlite3* db = d.db();
+  std::string error;
+  auto write = [&]() -> bool {
+    if (!Run(db, d.begin.get(), error)) return false;
+    if (table.Cleared() && !Run(db, d.eraseAll.get(), error)) return false;
+    for (const std::string& key : table.Changed()) {
+      const PrefValue* value = table.Find(key);
+      sqlite3_stmt* statement = value ? d.upsert.get() : d.erase.get();
+      sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+      if (value) {
+        sqlite3_bind_int(statement, 2, static_cast<int>(value->index()));
+        if (const auto* text = std::get_if<std::string>(value))
+          sqlite3_bind_text64(statement, 3, text->data(), text->size(), SQLITE_STATIC, SQLITE_UTF8);
+        else if (const auto* number = std::get_if<int32_t>(value))
+          sqlite3_bind_int64(statement, 3, *number);
+        else
+          sqlite3_bind_int64(statement, 3, FloatBits(std::get<float>(*value)));
+      }
+      if (!Run(db, statement, error)) return false;
+    }
+    return Run(db, d.commit.get(), error);
+  };
+  if (write()) return true;
+  std::string ignored;
+  if (!sqlite3_get_autocommit(db)) Run(db, d.rollback.get(), ignored);
+  Debug::LogError("Prefs store '" + file_.string() + "' could not save: " + error + "; the changes stay pending");
+  return false;
+}
+
+}  // namespace tovak::engine

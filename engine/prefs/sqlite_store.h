@@ -1,0 +1,37 @@
+#pragma once
+// The app's store: one SQLite file per app, in WAL mode. Every row is read into memory when the file is
+// opened; writes land in memory at once, and Save() commits the keys changed since the last successful
+// save in one transaction. A crash or kill loses at most the writes not yet saved.
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/prefs/cached_store.h"
+
+namespace tovak::engine {
+
+class SqliteStore final : public CachedStore {
+ public:
+  // Creates the parent folders and the file as needed. nullptr (and an error line) when the file cannot be
+  // opened or is not a prefs store. Another opener of the same file waits for this one's saves.
+  static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file);
+
+  // Closes the file. NOTE: writes not saved by then are dropped; nothing saves implicitly.
+  ~SqliteStore() override;
+  SqliteStore(const SqliteStore&) = delete;
+  SqliteStore& operator=(const SqliteStore&) = delete;
+
+  const std::filesystem::path& file() const { return file_; }
+
+ protected:
+  bool Commit(const PrefTable& table) override;
+
+ private:
+  struct Database;
+  SqliteStore(std::filesystem::path file, std::unique_ptr<Database> database);
+
+  std::filesystem::path file_;
+  std::unique_ptr<Database> db_;
+};
+
+}  // namespace tovak::engine

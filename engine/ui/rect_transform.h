@@ -1,0 +1,78 @@
+#pragma once
+// The transform of a UI element: a rectangle placed by anchors in its parent's rectangle.
+//
+// The stored values are the anchors, the pivot, anchoredPosition and sizeDelta; the local position and the
+// rect are derived from them and the parent's rect on every read, so a change of any ancestor's rect
+// moves and resizes the children at once. Main thread only.
+//
+// NOTE: the local position's z is stored as set; only x and y follow the anchors.
+// NOTE: a RectTransform that replaces a plain Transform keeps its z, rotation and scale but starts at its
+// anchors (anchoredPosition zero), as a new UI element does.
+// NOTE: reparenting with worldPositionStays keeps the world position (anchoredPosition is recomputed);
+// without it, anchoredPosition and sizeDelta are kept and the element follows its new parent's rect.
+
+#include <array>
+
+#include "engine/core/math.h"
+#include "engine/core/transform.h"
+
+namespace tovak::engine {
+
+class RectTransform : public Transform {
+ public:
+  enum class Axis { Horizontal = 0, Vertical = 1 };
+  enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
+
+  RectTransform() = default;
+
+  Vector2 anchorMin() const { return anchor_min_; }
+  void SetAnchorMin(Vector2 v) { anchor_min_ = v; }
+  Vector2 anchorMax() const { return anchor_max_; }
+  void SetAnchorMax(Vector2 v) { anchor_max_ = v; }
+  // Changing the pivot keeps anchoredPosition, so the rect moves around the pivot point.
+  Vector2 pivot() const { return pivot_; }
+  void SetPivot(Vector2 v) { pivot_ = v; }
+  // The pivot's position relative to the anchor reference point.
+  Vector2 anchoredPosition() const { return anchored_position_; }
+  void SetAnchoredPosition(Vector2 v) { anchored_position_ = v; }
+  // The rect's size minus the size spanned by the anchors.
+  Vector2 sizeDelta() const { return size_delta_; }
+  void SetSizeDelta(Vector2 v) { size_delta_ = v; }
+
+  // The lower-left corner relative to the lower-left anchor, and the upper-right one relative to the
+  // upper-right anchor. Setting one moves only that corner.
+  Vector2 offsetMin() const;
+  void SetOffsetMin(Vector2 v);
+  Vector2 offsetMax() const;
+  void SetOffsetMax(Vector2 v);
+
+  // In local space: the pivot is at the origin.
+  Rect rect() const;
+  // Bottom-left, top-left, top-right, bottom-right.
+  std::array<Vector3, 4> GetLocalCorners() const;
+  std::array<Vector3, 4> GetWorldCorners() const;
+
+  // Sets sizeDelta on one axis so that the rect has that size with the current anchors.
+  void SetSizeWithCurrentAnchors(Axis axis, float size);
+  // Anchors the rect to one parent edge (both anchors on that axis at the edge), with `inset` from the
+  // edge and `size` along the axis; the other axis is untouched.
+  void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+
+  // Derived from the anchors; setting it (or the world position) moves anchoredPosition to match.
+  Vector3 localPosition() const override;
+  void SetLocalPosition(Vector3 p) override;
+
+ private:
+  // The parent RectTransform's rect, or a zero-size rect at the origin.
+  Rect ParentRect() const;
+  // Where the pivot sits in the parent's local space when anchoredPosition is zero.
+  Vector2 AnchorReference(const Rect& parentRect) const;
+
+  Vector2 anchor_min_{0.5f, 0.5f};
+  Vector2 anchor_max_{0.5f, 0.5f};
+  Vector2 pivot_{0.5f, 0.5f};
+  Vector2 anchored_position_;
+  Vector2 size_delta_{100, 100};
+};
+
+}  // namespace tovak::engine
