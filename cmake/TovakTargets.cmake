@@ -36,6 +36,8 @@ function(tovak_tests name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE tovak_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE TOVAK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    TOVAK_SHARED_TESTDATA_DIR="${CMAKE_SOURCE_DIR}/../shared/testdata")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 300
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")

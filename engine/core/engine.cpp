@@ -13,12 +13,14 @@
 namespace tovak::engine {
 namespace {
 Engine* g_current = nullptr;
+uint64_t g_next_run_id = 1;
 }
 
 Engine* Engine::Current() { return g_current; }
 
 Engine::Engine(IClock& clock)
     : clock_(clock),
+      run_id_(g_next_run_id++),
       scheduler_(std::make_unique<Scheduler>()),
       active_scene_(std::make_unique<Scene>("Main")),
       persistent_scene_(std::make_unique<Scene>("DontDestroyOnLoad")) {

@@ -37,6 +37,8 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   static Engine* Current();
+  // Differs for every engine made in this process (a later run never reuses an earlier one's id).
+  uint64_t RunId() const { return run_id_; }
 
   void Tick();
 
@@ -103,6 +105,7 @@ class Engine {
   void CallHook(Behaviour* b, const char* hook, F&& f);
 
   IClock& clock_;
+  uint64_t run_id_;
   TimeState time_;
   std::unique_ptr<Scheduler> scheduler_;
   std::unique_ptr<Scene> active_scene_;

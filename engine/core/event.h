@@ -25,17 +25,15 @@ class Delegate<R(Args...)> {
   Delegate() = default;
 
   template <class C>
-  Delegate(C* receiver, R (C::*method)(Args...))
-      : call_([receiver, method](Args... args) -> R { return (receiver->*method)(std::forward<Args>(args)...); }),
-        receiver_(receiver) {
+  Delegate(C* receiver, R (C::*method)(Args...)) : receiver_(receiver) {
     StoreMethod(method);
+    thunk_ = &CallMember<C, R (C::*)(Args...)>;
   }
 
   template <class C>
-  Delegate(const C* receiver, R (C::*method)(Args...) const)
-      : call_([receiver, method](Args... args) -> R { return (receiver->*method)(std::forward<Args>(args)...); }),
-        receiver_(receiver) {
+  Delegate(const C* receiver, R (C::*method)(Args...) const) : receiver_(receiver) {
     StoreMethod(method);
+    thunk_ = &CallMember<const C, R (C::*)(Args...) const>;
   }
 
   template <class F>
@@ -43,20 +41,34 @@ class Delegate<R(Args...)> {
   Delegate(F&& callable)  // NOLINT(google-explicit-constructor): lambdas convert like C# method groups
       : call_(std::forward<F>(callable)), callable_id_(NextCallableId()) {}
 
-  R operator()(Args... args) const { return call_(std::forward<Args>(args)...); }
-  explicit operator bool() const { return static_cast<bool>(call_); }
+  R operator()(Args... args) const {
+    if (thunk_) return thunk_(*this, std::forward<Args>(args)...);
+    return call_(std::forward<Args>(args)...);
+  }
+  explicit operator bool() const { return thunk_ != nullptr || static_cast<bool>(call_); }
 
   // The receiver of a member delegate, or nullptr.
   const void* Receiver() const { return receiver_; }
 
   friend bool operator==(const Delegate& a, const Delegate& b) {
     if (a.callable_id_ != 0 || b.callable_id_ != 0) return a.callable_id_ == b.callable_id_;
-    if (!a.call_ || !b.call_) return !a.call_ && !b.call_;
+    if (!a || !b) return !a && !b;
     return a.receiver_ == b.receiver_ && a.method_type_ == b.method_type_ && a.method_size_ == b.method_size_ &&
            std::memcmp(a.method_.data(), b.method_.data(), a.method_size_) == 0;
   }
 
  private:
+  // Member delegates call through a plain function pointer: copying one never allocates.
+  using Thunk = R (*)(const Delegate&, Args...);
+
+  template <class C, class M>
+  static R CallMember(const Delegate& self, Args... args) {
+    M method;
+    std::memcpy(&method, self.method_.data(), sizeof(M));
+    C* receiver = static_cast<C*>(const_cast<void*>(self.receiver_));
+    return (receiver->*method)(std::forward<Args>(args)...);
+  }
+
   template <class M>
   void StoreMethod(M method) {
     static_assert(sizeof(M) <= sizeof(method_));
@@ -70,6 +82,7 @@ class Delegate<R(Args...)> {
     return next.fetch_add(1, std::memory_order_relaxed);
   }
 
+  Thunk thunk_ = nullptr;
   std::function<R(Args...)> call_;
   const void* receiver_ = nullptr;
   std::array<unsigned char, 2 * sizeof(void*)> method_{};

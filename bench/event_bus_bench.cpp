@@ -1,0 +1,51 @@
+// Raise of a value message to 10 member-function subscribers. "ns_per_handler" is the bus's cost of one
+// handler call; "allocs_per_raise" counts heap allocations made while raising (it must stay 0).
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "game/foundation/events.h"
+#include "game/foundation/observer.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace tovak::game;
+
+struct Counter {
+  int64_t total = 0;
+  void OnPlay(const PlayEvent& e) { total += e.BetAmount; }
+};
+
+void BM_RaiseToTenSubscribers(benchmark::State& state) {
+  constexpr int kSubscribers = 10;
+  Counter counters[kSubscribers];
+  auto& binding = Observer::Instance().Get<PlayEvent>();
+  for (auto& c : counters) binding.Subscribe(EventHandler<PlayEvent>(&c, &Counter::OnPlay));
+  Raise(PlayEvent(1, 0));  // warms the snapshot buffer
+  const long before = g_allocations.load();
+  for (auto _ : state) Raise(PlayEvent(1, 0));
+  const long allocations = g_allocations.load() - before;
+  for (auto& c : counters) binding.Unsubscribe(EventHandler<PlayEvent>(&c, &Counter::OnPlay));
+  benchmark::DoNotOptimize(counters[0].total);
+  state.counters["allocs_per_raise"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["ns_per_handler"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSubscribers,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RaiseToTenSubscribers);
+
+}  // namespace

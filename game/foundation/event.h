@@ -1,0 +1,23 @@
+#pragma once
+// IEvent: the interface of every message of the event bus. A message type declares its name and kind with
+// TOVAK_EVENT(Type, name, isClassMessage); a class message is one object shared by all handlers of a
+// delivery, a value record is a plain copyable record (handlers receive it as const&, so no handler can
+// change what the next one sees).
+
+#include <string_view>
+
+namespace tovak::game {
+
+class IEvent {
+ public:
+  virtual ~IEvent() = default;
+  // The lower snake_case name of the event, the same for every instance.
+  virtual std::string_view EventName() const = 0;
+};
+
+}  // namespace tovak::game
+
+#define TOVAK_EVENT(Type, Name, IsClassMessage)                       \
+  static constexpr std::string_view kEventName = Name;                \
+  static constexpr bool kIsClassMessage = IsClassMessage;             \
+  std::string_view EventName() const override { return kEventName; }
