@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "sdk/remoteconfig/make_source.h"
+
 namespace tovak::app {
 namespace {
 
@@ -31,6 +33,9 @@ std::string Usage() {
          "  --seed N         seed of the run's random numbers\n"
          "  --frames N       run N frames, then quit (default: run until interrupted)\n"
          "  --headless       run without a window\n"
+         "  --remote-config FILE|URL\n"
+         "                   serve the remote configuration from a JSON file or an http:// or https://\n"
+         "                   address: {\"key\": value, ...}; fetched at start-up\n"
          "  --help           show this text\n";
 }
 
@@ -99,6 +104,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return result;
       }
       o.frames = *frames;
+    } else if (arg == "--remote-config") {
+      if (!value(v)) return result;
+      if (const std::string reason = sdk::remoteconfig::CheckSourceAddress(v); !reason.empty()) {
+        result.error = "--remote-config: " + reason + ", got '" + v + "'";
+        return result;
+      }
+      o.remoteConfig = v;
     } else {
       result.error = "unknown option '" + args[i] + "' (try --help)";
       return result;

@@ -13,6 +13,7 @@ struct Options {
   std::optional<std::string> dataDir;
   std::optional<uint64_t> seed;
   std::optional<int64_t> frames;  // run this many frames, then quit; without it, run until stopped
+  std::optional<std::string> remoteConfig;  // the remote configuration's server: a JSON file or an http(s) address
   bool headless = true;
   bool help = false;
 };

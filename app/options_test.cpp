@@ -13,6 +13,8 @@ TEST(OptionsTest, AcceptsEveryOptionInBothForms) {
   EXPECT_EQ(r.options.seed, 7u);
   EXPECT_EQ(r.options.frames, 120);
   EXPECT_TRUE(r.options.headless);
+  EXPECT_EQ(ParseOptions({"--remote-config", "https://example.com/rc.json"}).options.remoteConfig, "https://example.com/rc.json");
+  EXPECT_EQ(ParseOptions({"--remote-config=tune.json"}).options.remoteConfig, "tune.json");
   EXPECT_TRUE(ParseOptions({"--help"}).options.help);
   const ParseResult defaults = ParseOptions({});
   EXPECT_EQ(defaults.options.app, "plinko");
@@ -30,6 +32,9 @@ TEST(OptionsTest, RejectsBadInputWithOneLine) {
       {{"--app", "../etc"}, "--app needs a name of letters, digits, '_' or '-', got '../etc'"},
       {{"--data-dir", ""}, "--data-dir needs a folder"},
       {{"--headless=yes"}, "--headless takes no value"},
+      {{"--remote-config", "file:///etc/passwd"},
+       "--remote-config: only http:// and https:// addresses are accepted, got 'file:///etc/passwd'"},
+      {{"--remote-config="}, "--remote-config: the remote config source is empty, got ''"},
   };
   for (const auto& [args, error] : cases) {
     SCOPED_TRACE(args.front());

@@ -12,6 +12,9 @@
 #include "engine/prefs/data_directory.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/sqlite_store.h"
+#include "game/services/remote_config_manager.h"
+#include "sdk/remoteconfig/make_source.h"
+#include "sdk/remoteconfig/remote_config_service.h"
 
 namespace tovak::app {
 namespace {
@@ -50,6 +53,18 @@ int Run(const Options& options) {
     return 1;
   }
 
+  // The remote configuration's service keeps its cache in a store of its own, beside the app's.
+  std::shared_ptr<SqliteStore> remoteConfigStore = SqliteStore::Open(dataDir / (options.app + ".remoteconfig.sqlite"));
+  if (!remoteConfigStore) {
+    Debug::LogError("Cannot open the remote configuration's cache in " + dataDir.string());
+    Debug::RemoveSink(&stderrSink);
+    return 1;
+  }
+  std::shared_ptr<sdk::remoteconfig::IConfigSource> remoteConfigSource;
+  if (options.remoteConfig) remoteConfigSource = sdk::remoteconfig::MakeSource(*options.remoteConfig);  // checked by ParseOptions
+  sdk::remoteconfig::RemoteConfigService::SetDefaultInstance(
+      sdk::remoteconfig::RemoteConfigService::Create(remoteConfigStore, remoteConfigSource));
+
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 
@@ -60,6 +75,8 @@ int Run(const Options& options) {
     Prefs::SetStore(store);
     Prefs::AttachTo(engine);
     Debug::Log("tovak: " + options.app + " started");
+    // NOTE: until the application root lands, which starts it itself.
+    game::RemoteConfigManager::InitializeAsync().Forget();
 
     auto next = std::chrono::steady_clock::now();
     int64_t frames = 0;
@@ -72,6 +89,8 @@ int Run(const Options& options) {
       ++frames;
       PaceFrame(next, engine.targetFrameRate());
     }
+    // A fetch still waiting for a slow server must not hold up the pool's shutdown.
+    sdk::remoteconfig::RemoteConfigService::DefaultInstance()->AbortFetches();
     if (!Prefs::Save()) exitCode = 1;
     Prefs::Detach();
     Debug::Log("tovak: stopped after " + std::to_string(frames) + " frames");

@@ -11,6 +11,7 @@
 //   6. end-of-frame work (EndOfFrame awaiters)
 //   7. deferred destroys (OnDisable, OnDestroy, then the objects go away), then FrameEnded
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,17 @@ class Engine {
   friend class Object;
   friend class ConstructionScope;
 
+  struct ActivationScratch {
+    std::vector<GameObject*> becameActive;
+    std::vector<GameObject*> becameInactive;
+    std::vector<Ref<GameObject>> refs;
+  };
+  ActivationScratch& AcquireActivationScratch() {
+    if (activation_depth_ == activation_scratch_.size()) activation_scratch_.emplace_back();
+    return activation_scratch_[activation_depth_++];
+  }
+  void ReleaseActivationScratch() { --activation_depth_; }
+
   void Register(Behaviour* b);
   void Unregister(Behaviour* b);
   void RequestDestroy(Object* object);
@@ -115,6 +127,8 @@ class Engine {
   std::vector<Ref<Object>> pending_destroys_;
   std::vector<Ref<GameObject>> pending_activations_;
   std::vector<Behaviour*> pending_start_;
+  std::deque<ActivationScratch> activation_scratch_;
+  size_t activation_depth_ = 0;
   int construction_depth_ = 0;
   double last_clock_ = 0;
   double start_clock_ = 0;

@@ -154,18 +154,29 @@ void GameObject::CollectTransitions(bool parentActive, std::vector<GameObject*>&
 }
 
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
-  std::vector<GameObject*> becameActive, becameInactive;
-  CollectTransitions(parentActive, becameActive, becameInactive);
   Engine& engine = RunningEngine();
-  std::vector<Ref<GameObject>> inactive(becameInactive.begin(), becameInactive.end());
-  for (auto& ref : inactive)
+  // Scratch lists reused per nesting depth (hooks may change activation again), so a steady
+  // SetActive (a pool handing out an object) allocates nothing.
+  Engine::ActivationScratch& scratch = engine.AcquireActivationScratch();
+  struct Release {
+    Engine& engine;
+    ~Release() { engine.ReleaseActivationScratch(); }
+  } release{engine};
+  scratch.becameActive.clear();
+  scratch.becameInactive.clear();
+  CollectTransitions(parentActive, scratch.becameActive, scratch.becameInactive);
+  scratch.refs.clear();
+  for (GameObject* o : scratch.becameInactive) scratch.refs.emplace_back(o);
+  for (auto& ref : scratch.refs)
     if (GameObject* o = ref.get()) engine.DeactivateBehaviours(o);
-  std::vector<Ref<GameObject>> active(becameActive.begin(), becameActive.end());
-  for (auto& ref : active) {
+  scratch.refs.clear();
+  for (GameObject* o : scratch.becameActive) scratch.refs.emplace_back(o);
+  for (auto& ref : scratch.refs) {
     GameObject* o = ref.get();
     if (!o || !o->active_in_hierarchy_) continue;
     engine.ActivateBehaviours(o);
   }
+  scratch.refs.clear();
 }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {

@@ -18,6 +18,6 @@ class IEvent {
 }  // namespace tovak::game
 
 #define TOVAK_EVENT(Type, Name, IsClassMessage)                       \
-  static constexpr std::string_view kEventName = Name;                \
-  static constexpr bool kIsClassMessage = IsClassMessage;             \
+  [[maybe_unused]] static constexpr std::string_view kEventName = Name; \
+  [[maybe_unused]] static constexpr bool kIsClassMessage = IsClassMessage; \
   std::string_view EventName() const override { return kEventName; }

@@ -95,7 +95,7 @@ TEST_F(EventBusTest, ChangesDuringADeliveryFollowTheSnapshotRules) {
        {"a2"}},
       {"publishing from a handler is a complete nested delivery",
        [](EventBusTest& t) {
-         t.Pings().Subscribe([&t](const PingEvent& e) {
+         t.Pings().Subscribe([](const PingEvent& e) {
            if (e.Value < 10) Raise(PingEvent(e.Value * 10));
          });
          t.Pings().Subscribe(t.Of(t.b));

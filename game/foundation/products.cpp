@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "game/foundation/json_converters.h"
+
 namespace tovak::game {
 
 std::string EconomyPlaceName(EconomyPlace place) {
@@ -63,10 +65,23 @@ void to_json(nlohmann::json& j, const ProductItem& item) {
   j = nlohmann::json{{"product_type", static_cast<int32_t>(item.ProductType())}, {"value", item.Value()}};
 }
 
+void to_json(nlohmann::ordered_json& j, const ProductItem& item) {
+  j = nlohmann::ordered_json{{"product_type", static_cast<int32_t>(item.ProductType())}, {"value", item.Value()}};
+}
+
 void from_json(const nlohmann::json& j, ProductItem& item) {
   item = ProductItem();
-  if (auto it = j.find("product_type"); it != j.end() && !it->is_null()) item.SetProductType(static_cast<ProductType>(it->get<int32_t>()));
-  if (auto it = j.find("value"); it != j.end() && !it->is_null()) item.SetValue(it->get<int64_t>());
+  // NOTE: through the typed reader, so a fraction or an amount beyond 64 bits fails instead of being cast.
+  if (auto it = j.find("product_type"); it != j.end() && !it->is_null()) {
+    ProductType type = ProductType::Gem;
+    ReadJson(*it, type);
+    item.SetProductType(type);
+  }
+  if (auto it = j.find("value"); it != j.end() && !it->is_null()) {
+    int64_t value = 0;
+    ReadJson(*it, value);
+    item.SetValue(value);
+  }
 }
 
 }  // namespace tovak::game

@@ -67,6 +67,8 @@ class ProductItem final : public IProductModel {
 };
 
 void to_json(nlohmann::json& j, const ProductItem& item);
-void from_json(const nlohmann::json& j, ProductItem& item);  // throws nlohmann::json::exception on wrong types
+void to_json(nlohmann::ordered_json& j, const ProductItem& item);  // the typed writer's (json_converters.h)
+// std::invalid_argument for a member that is no integer in range (the typed reader's rules, json_converters.h).
+void from_json(const nlohmann::json& j, ProductItem& item);
 
 }  // namespace tovak::game

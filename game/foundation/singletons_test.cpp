@@ -77,9 +77,7 @@ struct Banner {
     b.size = j.value("size", b.size);
   }
 };
-struct Undeclared {
-  friend void from_json(const nlohmann::json&, Undeclared&) {}
-};
+struct Undeclared {};
 
 TEST(AssetSingletonTest, AMissingResourceGivesOneDefaultAsset) {
   LogCapture log;

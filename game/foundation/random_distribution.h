@@ -1,0 +1,61 @@
+#pragma once
+// RandomDistribution: the weighted sampler every game outcome is drawn from. It pre-draws a batch of
+// outcomes by unnormalised cumulative probability (one uniform double per sample) and hands them out in
+// order under its lock, drawing a new batch when one is used up.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace tovak::game {
+
+// A source of uniform doubles in [0, 1). Each sampler owns one; tests give it a fixed sequence.
+using UniformSource = std::function<double()>;
+
+// A non-reproducibly seeded generator for a new sampler.
+UniformSource MakeUniformSource();
+// A reproducible one (tests, tools).
+UniformSource MakeSeededUniformSource(uint64_t seed);
+
+class RandomDistribution {
+ public:
+  RandomDistribution();
+  // Holds the arrays as given; validates nothing (a draw that needs a new batch checks the lengths).
+  RandomDistribution(std::shared_ptr<const std::vector<int32_t>> data, std::shared_ptr<const std::vector<float>> probabilities,
+                     int32_t numberOfSamples);
+  RandomDistribution(std::vector<int32_t> data, std::vector<float> probabilities, int32_t numberOfSamples);
+  virtual ~RandomDistribution() = default;
+  RandomDistribution(const RandomDistribution&) = delete;
+  RandomDistribution& operator=(const RandomDistribution&) = delete;
+
+  // The next outcome value. Any thread: draws hold the sampler's lock. Throws std::logic_error
+  // "data.Length and probabilities.Length must be equal" when a new batch is needed and the lengths differ.
+  virtual int32_t GetValue();
+
+  const std::vector<int32_t>& Data() const { return *data_; }
+  int32_t DataSize() const { return static_cast<int32_t>(data_->size()); }
+  int32_t ProbabilitiesSize() const { return static_cast<int32_t>(probabilities_->size()); }
+  int32_t NumberOfSamples() const { return numberOfSamples_; }
+
+  // Replaces the generator (tests feed fixed sequences through it).
+  void SetUniformSource(UniformSource source);
+
+  // One batch over the values by cumulative sums of the probabilities; a draw at or above the last sum
+  // gives the value 0 (not values[0]).
+  static std::vector<int32_t> GenerateSamples(const std::vector<int32_t>& values, const std::vector<float>& probabilities,
+                                              int32_t sampleSize, const UniformSource& next);
+
+ protected:
+  std::mutex lock_;
+  UniformSource rng_;
+  std::shared_ptr<const std::vector<int32_t>> data_;
+  std::shared_ptr<const std::vector<float>> probabilities_;
+  int32_t index_ = 0;
+  // A batch is never changed once drawn: a new batch is a new array, so a save can hold the old one.
+  std::shared_ptr<const std::vector<int32_t>> samples_;
+  int32_t numberOfSamples_ = 1000;
+};
+
+}  // namespace tovak::game

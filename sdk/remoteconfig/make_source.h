@@ -1,0 +1,20 @@
+#pragma once
+// The source named by the app's --remote-config option: an http:// or https:// address, or else a path
+// to a JSON file. Any other scheme ("file://", "ftp://", ...) is refused, so a text cannot pick a
+// protocol the service does not mean to speak.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "sdk/remoteconfig/http_source.h"
+
+namespace tovak::sdk::remoteconfig {
+
+// Empty when MakeSource accepts the text, else the reason (one line).
+std::string CheckSourceAddress(std::string_view fileOrUrl);
+
+// std::invalid_argument with CheckSourceAddress's reason for a text it refuses.
+std::shared_ptr<IConfigSource> MakeSource(const std::string& fileOrUrl, int timeoutMs = kDefaultHttpTimeoutMs);
+
+}  // namespace tovak::sdk::remoteconfig
