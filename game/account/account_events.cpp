@@ -1,0 +1,9 @@
+#include "game/account/account_events.h"
+
+#include "game/foundation/bootstrapper.h"
+
+namespace tovak::game {
+
+void RegisterAccountEvents() { Bootstrapper::Register<MineSegmentChangeEvent, EndlessChainItemClaimEvent>(); }
+
+}  // namespace tovak::game

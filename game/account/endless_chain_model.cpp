@@ -1,0 +1,34 @@
+#include "game/account/endless_chain_model.h"
+
+#include "game/account/segment_by_balance.h"
+#include "game/foundation/logger.h"
+
+namespace tovak::game {
+
+bool EndlessChainModel::TryUpdateSegment(int64_t gemBalance) {
+  if (Segments.empty()) {
+    Logger::LogError("EndlessChain segments are null or empty");
+    return false;
+  }
+  const EndlessChainSegmentModel* found = FindSegmentByBalance(Segments, gemBalance);
+  if (!found) {
+    Logger::LogWarning("No valid segment found for current balance");
+    return false;
+  }
+  const size_t index = static_cast<size_t>(found - Segments.data());
+  if (currentSegment_ == index) return false;
+  currentSegment_ = index;
+  return true;
+}
+
+std::pair<bool, const EndlessChainSegmentModel*> EndlessChainModel::GetCurrentSegment(int64_t gemBalance) {
+  const bool changed = TryUpdateSegment(gemBalance);
+  return {changed, CurrentSegment()};
+}
+
+const EndlessChainSegmentModel* EndlessChainModel::CurrentSegment() const {
+  if (!currentSegment_ || *currentSegment_ >= Segments.size()) return nullptr;
+  return &Segments[*currentSegment_];
+}
+
+}  // namespace tovak::game
