@@ -12,6 +12,9 @@
 #include "engine/prefs/data_directory.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/sqlite_store.h"
+#include "game/account/account_events.h"
+#include "game/foundation/bootstrapper.h"
+#include "game/foundation/logger.h"
 #include "game/services/remote_config_manager.h"
 #include "sdk/remoteconfig/make_source.h"
 #include "sdk/remoteconfig/remote_config_service.h"
@@ -74,6 +77,10 @@ int Run(const Options& options) {
     Engine engine(clock);
     Prefs::SetStore(store);
     Prefs::AttachTo(engine);
+    // Before the first scene: every message type is registered and the tagged logger has its level.
+    game::Bootstrapper::Initialize();
+    game::RegisterAccountEvents();
+    game::Logger::Init();
     Debug::Log("tovak: " + options.app + " started");
     // NOTE: until the application root lands, which starts it itself.
     game::RemoteConfigManager::InitializeAsync().Forget();
