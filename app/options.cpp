@@ -36,6 +36,11 @@ std::string Usage() {
          "  --remote-config FILE|URL\n"
          "                   serve the remote configuration from a JSON file or an http:// or https://\n"
          "                   address: {\"key\": value, ...}; fetched at start-up\n"
+         "  --purchase-outcome OUTCOME\n"
+         "                   what the store makes of every purchase: success (default), pending (the payment\n"
+         "                   stays pending; settled at a later start) or a failure: purchasing-unavailable,\n"
+         "                   existing-purchase-pending, product-unavailable, signature-invalid, user-cancelled,\n"
+         "                   payment-declined, duplicate-transaction, unknown\n"
          "  --help           show this text\n";
 }
 
@@ -111,6 +116,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return result;
       }
       o.remoteConfig = v;
+    } else if (arg == "--purchase-outcome") {
+      if (!value(v)) return result;
+      const auto outcome = sdk::purchasing::ParsePurchaseOutcome(v);
+      if (!outcome) {
+        result.error = "--purchase-outcome needs one of " + sdk::purchasing::PurchaseOutcomeChoices() + ", got '" + v + "'";
+        return result;
+      }
+      o.purchaseOutcome = *outcome;
     } else {
       result.error = "unknown option '" + args[i] + "' (try --help)";
       return result;

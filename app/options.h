@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "sdk/purchasing/purchase_outcome.h"
+
 namespace tovak::app {
 
 struct Options {
@@ -14,6 +16,7 @@ struct Options {
   std::optional<uint64_t> seed;
   std::optional<int64_t> frames;  // run this many frames, then quit; without it, run until stopped
   std::optional<std::string> remoteConfig;  // the remote configuration's server: a JSON file or an http(s) address
+  std::optional<sdk::purchasing::PurchaseOutcome> purchaseOutcome;  // what the store stand-in makes of purchases
   bool headless = true;
   bool help = false;
 };

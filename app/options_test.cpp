@@ -15,6 +15,8 @@ TEST(OptionsTest, AcceptsEveryOptionInBothForms) {
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(ParseOptions({"--remote-config", "https://example.com/rc.json"}).options.remoteConfig, "https://example.com/rc.json");
   EXPECT_EQ(ParseOptions({"--remote-config=tune.json"}).options.remoteConfig, "tune.json");
+  EXPECT_EQ(ParseOptions({"--purchase-outcome", "pending"}).options.purchaseOutcome,
+            sdk::purchasing::ParsePurchaseOutcome("pending"));
   EXPECT_TRUE(ParseOptions({"--help"}).options.help);
   const ParseResult defaults = ParseOptions({});
   EXPECT_EQ(defaults.options.app, "plinko");
@@ -35,6 +37,7 @@ TEST(OptionsTest, RejectsBadInputWithOneLine) {
       {{"--remote-config", "file:///etc/passwd"},
        "--remote-config: only http:// and https:// addresses are accepted, got 'file:///etc/passwd'"},
       {{"--remote-config="}, "--remote-config: the remote config source is empty, got ''"},
+      {{"--purchase-outcome", "maybe"}, "--purchase-outcome needs one of " + sdk::purchasing::PurchaseOutcomeChoices() + ", got 'maybe'"},
   };
   for (const auto& [args, error] : cases) {
     SCOPED_TRACE(args.front());

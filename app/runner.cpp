@@ -15,7 +15,10 @@
 #include "game/account/account_events.h"
 #include "game/foundation/bootstrapper.h"
 #include "game/foundation/logger.h"
+#include "game/services/iap_manager.h"
 #include "game/services/remote_config_manager.h"
+#include "game/services/services_events.h"
+#include "sdk/purchasing/purchasing_service.h"
 #include "sdk/remoteconfig/make_source.h"
 #include "sdk/remoteconfig/remote_config_service.h"
 
@@ -68,6 +71,16 @@ int Run(const Options& options) {
   sdk::remoteconfig::RemoteConfigService::SetDefaultInstance(
       sdk::remoteconfig::RemoteConfigService::Create(remoteConfigStore, remoteConfigSource));
 
+  std::shared_ptr<SqliteStore> purchasingStore = SqliteStore::Open(dataDir / (options.app + ".purchasing.sqlite"));
+  if (!purchasingStore) {
+    Debug::LogError("Cannot open the purchasing service's data in " + dataDir.string());
+    Debug::RemoveSink(&stderrSink);
+    return 1;
+  }
+  auto purchasing = sdk::purchasing::PurchasingService::Create(purchasingStore);
+  if (options.purchaseOutcome) purchasing->SetPurchaseOutcome(*options.purchaseOutcome);
+  sdk::purchasing::PurchasingService::SetDefaultInstance(purchasing);
+
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 
@@ -79,8 +92,10 @@ int Run(const Options& options) {
     Prefs::AttachTo(engine);
     // Before the first scene: every message type is registered and the tagged logger has its level.
     game::Bootstrapper::Initialize();
+    game::RegisterServicesEvents();
     game::RegisterAccountEvents();
     game::Logger::Init();
+    game::IAPManager::Init();
     Debug::Log("tovak: " + options.app + " started");
     // NOTE: until the application root lands, which starts it itself.
     game::RemoteConfigManager::InitializeAsync().Forget();

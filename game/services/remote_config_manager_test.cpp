@@ -119,7 +119,9 @@ TEST_F(RemoteConfigManagerTest, AsyncReadsWaitForTheSyncOrAnswerAtOnce) {
   EXPECT_EQ(now.Result(), 1000);
   auto modelNow = RemoteConfigManager::GetConfigAsync<BonusPtr>("bonus", false);
   auto modelSynced = RemoteConfigManager::GetConfigAsync<BonusPtr>("bonus");
-  Finish(modelNow);
+  // NOTE: no time may pass here, or the delayed fetch could land before the parse comes back.
+  for (int i = 0; i < 10000000 && !modelNow.IsCompleted(); ++i) world.TickWithoutAdvance();
+  ASSERT_TRUE(modelNow.IsCompleted());
   ASSERT_NE(modelNow.Result(), nullptr);
   EXPECT_EQ(modelNow.Result()->amount, 50);
   EXPECT_FALSE(modelSynced.IsCompleted());

@@ -1,0 +1,10 @@
+#include "game/services/services_events.h"
+
+#include "game/foundation/bootstrapper.h"
+
+namespace tovak::game {
+
+// The one list of the services' message types.
+void RegisterServicesEvents() { Bootstrapper::Register<PurchaseCompletedEvent>(); }
+
+}  // namespace tovak::game
