@@ -15,9 +15,14 @@
 #include "game/account/account_events.h"
 #include "game/foundation/bootstrapper.h"
 #include "game/foundation/logger.h"
+#include "game/services/analytic_attribution.h"
+#include "game/services/analytic_factory.h"
 #include "game/services/iap_manager.h"
 #include "game/services/remote_config_manager.h"
 #include "game/services/services_events.h"
+#include "sdk/analytics/analytics_service.h"
+#include "sdk/attribution/attribution_service.h"
+#include "sdk/crash/crash_reporter.h"
 #include "sdk/purchasing/purchasing_service.h"
 #include "sdk/remoteconfig/make_source.h"
 #include "sdk/remoteconfig/remote_config_service.h"
@@ -81,6 +86,15 @@ int Run(const Options& options) {
   if (options.purchaseOutcome) purchasing->SetPurchaseOutcome(*options.purchaseOutcome);
   sdk::purchasing::PurchasingService::SetDefaultInstance(purchasing);
 
+  // Analytics, attribution and the crash reporter write what the game reports as JSON lines a person can read.
+  auto jsonLines = [&](const char* suffix) {
+    return std::make_shared<sdk::analytics::JsonLinesFile>(dataDir / (options.app + suffix));
+  };
+  sdk::analytics::AnalyticsService::SetDefaultInstance(std::make_shared<sdk::analytics::AnalyticsService>(jsonLines(".analytics.jsonl")));
+  sdk::attribution::AttributionService::SetDefaultInstance(
+      std::make_shared<sdk::attribution::AttributionService>(jsonLines(".attribution.jsonl")));
+  sdk::crash::CrashReporter::SetDefaultInstance(std::make_shared<sdk::crash::CrashReporter>(jsonLines(".crash.jsonl")));
+
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 
@@ -96,6 +110,7 @@ int Run(const Options& options) {
     game::RegisterAccountEvents();
     game::Logger::Init();
     game::IAPManager::Init();
+    game::AnalyticFactory::Instance().Touch();
     Debug::Log("tovak: " + options.app + " started");
     // NOTE: until the application root lands, which starts it itself.
     game::RemoteConfigManager::InitializeAsync().Forget();

@@ -9,12 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "game/foundation/date_time_kind.h"
+
 namespace tovak::game {
 
 // A duration in 100-nanosecond ticks; std::chrono durations convert into it.
 using TimeSpan = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
 
-enum class DateTimeKind { Unspecified, Utc, Local };
 
 // A calendar date and time of day in ticks since 0001-01-01 00:00, with the kind it was made as.
 // Comparisons look at the ticks only.

@@ -11,9 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "game/foundation/date_time_kind.h"
+
 namespace tovak::game {
 
-enum class DateTimeKind { Unspecified = 0, Utc = 1, Local = 2 };
 
 struct StoredDateTime {
   static constexpr int64_t kTicksPerSecond = 10'000'000;

@@ -1,0 +1,126 @@
+#include "game/services/analytic_helper.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <thread>
+
+#include "engine/core/random.h"
+#include "engine/resources/resources_test_util.h"
+#include "engine/testing/log_capture.h"
+#include "game/foundation/logger_configs.h"
+#include "game/services/analytic_test_util.h"
+#include "game/services/iap_test_util.h"
+
+namespace tovak::game {
+namespace {
+
+using engine::LogLevel;
+using sdk::purchasing::PurchaseOutcome;
+
+class AnalyticHelperTest : public testing::IAPTest, protected testing::AnalyticsStandIns {
+ protected:
+  AnalyticHelperTest() {
+    assets.Write("LoggerConfigs.json",
+                 R"({"tags": [{"tag": "CRASH"}, {"tag": "QUIET", "sendCrashLog": false}]})");
+    LoggerConfigs::ResetForTests();
+    engine::Random::InitState(7);
+    AnalyticFactory::Instance().Touch();
+    helper = std::make_unique<AnalyticHelper>();
+  }
+  ~AnalyticHelperTest() override {
+    helper.reset();
+    LoggerConfigs::ResetForTests();
+  }
+
+  engine::testing::LogCapture quiet;  // the tagged lines also go to the engine log
+  engine::resources_test::TempAssets assets;
+  std::unique_ptr<AnalyticHelper> helper;
+};
+
+TEST_F(AnalyticHelperTest, OnlyASucceededPurchaseIsLoggedWithAFreshOrderId) {
+  LoadStore();
+  service->QueuePurchaseOutcome(PurchaseOutcome::UserCancelled);
+  Buy("gems_1");
+  ASSERT_EQ(purchases.size(), 1u);
+  EXPECT_TRUE(analyticsSink->Records().empty());
+  EXPECT_TRUE(AttributionLines().empty());
+
+  Buy("gems_2");
+  ASSERT_EQ(purchases.size(), 2u);
+  ASSERT_TRUE(purchases[1].IsSuccess());
+  EXPECT_EQ(Lines(*analyticsSink),
+            (std::vector<std::string>{
+                R"({"event":"purchase","params":{"path":"game_table","value":1.99,"currency":"USD"}})"}));
+  const std::vector<testing::Record> records = attributionSink->Records();
+  ASSERT_EQ(records.size(), 2u);  // the start and the purchase
+  EXPECT_EQ(records[1]["event"], "purchase-token");
+  EXPECT_EQ(records[1]["revenue"], 1.99);
+  EXPECT_EQ(records[1]["currency"], "USD");
+  const std::string orderId = records[1]["transaction_id"];
+  ASSERT_EQ(orderId.size(), 15u);
+  for (char c : orderId) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << orderId;
+}
+
+TEST_F(AnalyticHelperTest, APurchaseOfAProductTheStoreDoesNotOfferGivesAnExceptionLineOnly) {
+  LoadStore();
+  engine::testing::LogCapture log;
+  helper->OnPurchaseCompleteEvent(&iap(), PurchaseCompleteArgs("gems_3", "receipt", true, std::nullopt));
+  EXPECT_EQ(log.Texts(LogLevel::Exception),
+            (std::vector<std::string>{"std::runtime_error: gems_3  product is not exist in productList"}));
+  EXPECT_TRUE(analyticsSink->Records().empty());
+  EXPECT_TRUE(AttributionLines().empty());
+}
+
+TEST_F(AnalyticHelperTest, SignInResultsAreLoggedWithTheirPathAndState) {
+  Raise(LoginCompletedEvent(AuthenticationType::Google, "", false, "network down"));
+  Raise(LoginCompletedEvent(AuthenticationType::Facebook, "p-1", true, ""));
+  EXPECT_EQ(Lines(*analyticsSink),
+            (std::vector<std::string>{
+                R"({"event":"login_completed","params":{"type":"google","path":"NormalLogin","state":"network down"}})",
+                R"({"event":"login_completed","params":{"type":"facebook","path":"AccountLinking","state":"success"}})"}));
+}
+
+TEST_F(AnalyticHelperTest, AdImpressionsAndBannerClicksReachTheFacade) {
+  const AdRevenueInfo info{"net-a", "unit-1", "BANNER", "Main", 0.5, "exact"};
+  helper->OnAdRevenuePaidEvent("unit-1", info);
+  helper->OnBannerClickedEvent("unit-1", info);
+  const std::vector<std::string> lines = Lines(*analyticsSink);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[0].starts_with(R"({"event":"ad_impression")"));
+  EXPECT_EQ(lines[1], R"({"event":"banner_clicked","params":{"ad_unit_name":"unit-1"}})");
+  EXPECT_EQ(AttributionLines().size(), 1u);
+}
+
+TEST_F(AnalyticHelperTest, OnlyCrashLogTagsReachTheCrashReporterAndOtherThreadsWaitForTheMainOne) {
+  Logger::LogInfo("quiet line", "QUIET");
+  Logger::LogError("loud line", "CRASH");
+  EXPECT_EQ(Lines(*crashSink), (std::vector<std::string>{R"({"log":"loud line"})"}));
+
+  std::thread worker([] { Logger::LogWarning("from a worker", "CRASH"); });
+  worker.join();
+  EXPECT_EQ(crashSink->Records().size(), 1u);
+  world.Step();
+  EXPECT_EQ(Lines(*crashSink).back(), R"({"log":"from a worker"})");
+}
+
+TEST_F(AnalyticHelperTest, AFailingCrashLogNeverReachesTheLogger) {
+  engine::testing::LogCapture log;
+  crash->FailNextCalls(1);
+  EXPECT_NO_THROW(Logger::LogError("lost line", "CRASH"));
+  EXPECT_TRUE(log.Contains(LogLevel::Exception, "std::runtime_error: crash: call failed"));
+  Logger::LogError("next line", "CRASH");
+  EXPECT_EQ(Lines(*crashSink), (std::vector<std::string>{R"({"log":"next line"})"}));
+}
+
+TEST_F(AnalyticHelperTest, TheHelperLetsGoOfEverythingItSubscribed) {
+  helper.reset();
+  Logger::LogError("after", "CRASH");
+  Raise(LoginCompletedEvent(AuthenticationType::Guest, "p-1", false, ""));
+  EXPECT_TRUE(crashSink->Records().empty());
+  EXPECT_TRUE(analyticsSink->Records().empty());
+  EXPECT_EQ(iap().OnPurchaseCompleteEvent.Count(), 1u);  // the test's own
+}
+
+}  // namespace
+}  // namespace tovak::game

@@ -1,0 +1,97 @@
+#include "sdk/analytics/record_sink.h"
+
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "engine/core/debug.h"
+
+namespace tovak::sdk::analytics {
+
+JsonLinesFile::JsonLinesFile(std::filesystem::path path) : path_(std::move(path)) {}
+
+void JsonLinesFile::Write(const Record& record) {
+  const std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  std::lock_guard lock(mutex_);
+  if (!out_.is_open()) {
+    std::error_code ignored;
+    if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ignored);
+    out_.open(path_, std::ios::app | std::ios::binary);
+    if (!out_) throw std::runtime_error("cannot open " + path_.string());
+  }
+  out_ << line;
+  out_.flush();
+  if (!out_) {
+    // NOTE: a stream that failed stays failed; close it so the next record tries the file afresh.
+    out_.close();
+    out_.clear();
+    throw std::runtime_error("cannot write " + path_.string());
+  }
+}
+
+std::vector<Record> JsonLinesFile::ReadAll(const std::filesystem::path& path) {
+  std::vector<Record> records;
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    Record record = Record::parse(line, nullptr, false);
+    if (!record.is_discarded()) records.push_back(std::move(record));
+  }
+  return records;
+}
+
+void MemorySink::Write(const Record& record) {
+  std::lock_guard lock(mutex_);
+  records_.push_back(record);
+}
+
+std::vector<Record> MemorySink::Records() const {
+  std::lock_guard lock(mutex_);
+  return records_;
+}
+
+void MemorySink::Clear() {
+  std::lock_guard lock(mutex_);
+  records_.clear();
+}
+
+RecordWriter::RecordWriter(std::string serviceName, std::shared_ptr<RecordSink> sink)
+    : name_(std::move(serviceName)), sink_(std::move(sink)) {}
+
+void RecordWriter::BeginCall() {
+  std::lock_guard lock(mutex_);
+  if (failNext_ <= 0) return;
+  --failNext_;
+  throw std::runtime_error(name_ + ": call failed");
+}
+
+void RecordWriter::Write(const Record& record) {
+  if (!sink_) return;
+  std::string failure;
+  try {
+    sink_->Write(record);
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  std::lock_guard lock(mutex_);
+  if (failure.empty()) {
+    sinkFailing_ = false;
+  } else if (!sinkFailing_) {
+    sinkFailing_ = true;
+    LogError(failure + ": records are dropped until a write works again");
+  }
+}
+
+void RecordWriter::FailNextCalls(int count) {
+  std::lock_guard lock(mutex_);
+  failNext_ = count;
+}
+
+void RecordWriter::LogError(const std::string& message) const {
+  engine::Debug::LogError("[" + name_ + "] " + message);
+}
+void RecordWriter::LogWarning(const std::string& message) const {
+  engine::Debug::LogWarning("[" + name_ + "] " + message);
+}
+
+}  // namespace tovak::sdk::analytics
