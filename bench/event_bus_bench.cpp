@@ -10,17 +10,7 @@
 #include "game/foundation/events.h"
 #include "game/foundation/observer.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/allocation_counter.h"
 
 namespace {
 
@@ -37,9 +27,9 @@ void BM_RaiseToTenSubscribers(benchmark::State& state) {
   auto& binding = Observer::Instance().Get<PlayEvent>();
   for (auto& c : counters) binding.Subscribe(EventHandler<PlayEvent>(&c, &Counter::OnPlay));
   Raise(PlayEvent(1, 0));  // warms the snapshot buffer
-  const long before = g_allocations.load();
+  const long before = tovak::bench::Allocations();
   for (auto _ : state) Raise(PlayEvent(1, 0));
-  const long allocations = g_allocations.load() - before;
+  const long allocations = tovak::bench::Allocations() - before;
   for (auto& c : counters) binding.Unsubscribe(EventHandler<PlayEvent>(&c, &Counter::OnPlay));
   benchmark::DoNotOptimize(counters[0].total);
   state.counters["allocs_per_raise"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());

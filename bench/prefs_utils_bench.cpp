@@ -15,23 +15,7 @@
 #include "game/foundation/ordered_map.h"
 #include "game/foundation/prefs_utils.h"
 
-namespace {
-
-std::atomic<size_t> g_allocations{0};
-
-}  // namespace
-
-// Counts every allocation of the program; the benchmarks look at the difference across their loops.
-void* operator new(size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
+#include "bench/allocation_counter.h"
 
 namespace {
 
@@ -60,10 +44,10 @@ void ReadFromCache(benchmark::State& state, T value) {
   PrefsUtils::SetValue("isConsentReady", value);
   benchmark::DoNotOptimize(PrefsUtils::GetValue<T>("isConsentReady"));
 
-  const size_t before = g_allocations.load();
+  const size_t before = tovak::bench::Allocations();
   for (auto _ : state) benchmark::DoNotOptimize(PrefsUtils::GetValue<T>("isConsentReady"));
   state.counters["allocs_per_read"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(static_cast<double>(tovak::bench::Allocations() - before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_GetValueCachedBool(benchmark::State& state) { ReadFromCache(state, true); }
@@ -85,14 +69,14 @@ void BM_SaveSync200Entries(benchmark::State& state) {
       default: bag.insert_or_assign(key, nlohmann::json{{"product_type", i}, {"value", i * 10}}); break;
     }
   }
-  const size_t before = g_allocations.load();
+  const size_t before = tovak::bench::Allocations();
   for (auto _ : state) {
     auto saved = PrefsUtils::Save("user_properties", bag, /*isSync=*/true);
     if (!saved.IsCompletedSuccessfully()) state.SkipWithError("save failed");
   }
   // Shows that the counter sees allocations at all.
   state.counters["allocs_per_save"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(static_cast<double>(tovak::bench::Allocations() - before), benchmark::Counter::kAvgIterations);
   state.counters["stored_bytes"] = static_cast<double>(Prefs::GetString("user_properties").size());
 }
 

@@ -1,9 +1,12 @@
 #include "game/account/account_events.h"
 
+#include "game/account/inventory_events.h"
 #include "game/foundation/bootstrapper.h"
 
 namespace tovak::game {
 
-void RegisterAccountEvents() { Bootstrapper::Register<MineSegmentChangeEvent, EndlessChainItemClaimEvent>(); }
+void RegisterAccountEvents() {
+  Bootstrapper::Register<MineSegmentChangeEvent, EndlessChainItemClaimEvent, GemPurchasedEvent, InventoryUpdateEvent>();
+}
 
 }  // namespace tovak::game

@@ -1,6 +1,6 @@
 #pragma once
-// The bus messages whose payload belongs to the account's models. Every type here is registered by
-// RegisterAccountEvents().
+// The bus messages whose payload belongs to the account's models. Every type here and in
+// inventory_events.h is registered by RegisterAccountEvents().
 
 #include "game/account/endless_chain_item.h"
 #include "game/account/play_count_segmented_model.h"

@@ -1,0 +1,145 @@
+// A child process that spends, grants and saves the player's bag and inventory on the app's SQLite store
+// is killed at random points; the reopened store is readable and holds everything saved before the kill.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "engine/prefs/prefs.h"
+#include "engine/prefs/prefs_test_util.h"
+#include "engine/prefs/sqlite_store.h"
+#include "engine/testing/log_capture.h"
+#include "engine/testing/world.h"
+#include "game/account/account_events.h"
+#include "game/account/account_service.h"
+#include "game/account/inventory.h"
+#include "game/account/inventory_events.h"
+#include "game/account/prefs_keys.h"
+#include "game/foundation/bootstrapper.h"
+#include "game/foundation/observer.h"
+#include "game/foundation/prefs_utils.h"
+
+namespace tovak::game {
+namespace {
+
+constexpr int64_t kGrant = 10;
+constexpr int64_t kSpend = 3;
+
+// Runs in the forked child until it is killed: each round grants and spends gems, writes the round ("scc")
+// and the balance ("lrs") into the bag, saves both (synchronously or on the worker, at random), commits the
+// store and reports the round on the pipe. The store also commits at the end of every frame, so a kill can
+// land between the two services' saves. Plain exit codes; no test macros here.
+[[noreturn]] void SpendGrantAndSaveUntilKilled(const std::filesystem::path& file, int out, uint32_t seed) {
+  PrefsUtils::ClearCacheForTests();  // the parent's cache is no part of this process's run
+  Observer::ClearAllSubscribersForTests();
+  std::shared_ptr<engine::SqliteStore> store = engine::SqliteStore::Open(file);
+  if (!store) _exit(10);
+  engine::Prefs::SetStore(store);
+  engine::testing::World world;
+  engine::Prefs::AttachTo(world.engine());
+  PrefsAccountService bag;
+  PrefsInventoryService inventory;
+  auto bagLoaded = bag.InitializeAsync({});
+  auto inventoryLoaded = inventory.InitializeAsync();
+  if (!world.StepUntil([&] { return bagLoaded.IsCompleted() && inventoryLoaded.IsCompleted(); })) _exit(11);
+  std::mt19937 random(seed);
+  for (int64_t round = bag.TryGetProperty<int64_t>("scc", 0) + 1;; ++round) {
+    const GemPurchasedEvent granted({ProductItem(ProductType::Gem, kGrant)}, EconomyPlace::Play);
+    if (!inventory.CreateOperation().AddItems(granted.Items).WithReason(&granted).ExecuteAsync().Result()) _exit(12);
+    Raise(PlayerDataUpdateRequestEvent("scc", round));
+    if (random() % 3 == 0) world.Step();  // a frame-end commit with the round half done
+    const GemSpentEvent spent({ProductItem(ProductType::Gem, kSpend)}, EconomyPlace::Play);
+    if (!inventory.CreateOperation().SubtractItems(spent.Items).WithReason(&spent).ExecuteAsync().Result()) _exit(13);
+    Raise(PlayerDataUpdateRequestEvent("lrs", inventory.GetProductValue(ProductType::Gem)));
+    const bool isSync = random() % 2 == 0;
+    auto bagSaved = bag.Save(isSync, {});
+    auto inventorySaved = inventory.Save(isSync, {});
+    if (!world.StepUntil([&] { return bagSaved.IsCompleted() && inventorySaved.IsCompleted(); })) _exit(14);
+    if (!bagSaved.IsCompletedSuccessfully() || !inventorySaved.IsCompletedSuccessfully()) _exit(15);
+    if (!engine::Prefs::Save()) _exit(16);
+    if (write(out, &round, sizeof round) != static_cast<ssize_t>(sizeof round)) _exit(17);
+  }
+}
+
+bool ReadRound(int in, int64_t& round) {
+  char* at = reinterpret_cast<char*>(&round);
+  size_t left = sizeof round;
+  while (left > 0) {
+    const ssize_t got = read(in, at, left);
+    if (got <= 0) return false;
+    at += got;
+    left -= static_cast<size_t>(got);
+  }
+  return true;
+}
+
+TEST(AccountServiceCrashTest, AKillWhileSpendingGrantingAndSavingLosesNothingSaved) {
+  Bootstrapper::Initialize();
+  RegisterAccountEvents();
+  engine::prefs_test::TempDir dir;
+  const auto file = dir / "app.prefs.sqlite";
+  std::mt19937 random(20241227u);
+  int64_t reported = 0;
+  for (int attempt = 0; attempt < 6; ++attempt) {
+    SCOPED_TRACE("attempt " + std::to_string(attempt));
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const uint32_t childSeed = random();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipeEnds[0]);
+      SpendGrantAndSaveUntilKilled(file, pipeEnds[1], childSeed);
+    }
+    close(pipeEnds[1]);
+    const int roundsBeforeKill = std::uniform_int_distribution<int>(1, 25)(random);
+    int64_t round = 0;
+    for (int seen = 0; seen < roundsBeforeKill && ReadRound(pipeEnds[0], round); ++seen) reported = round;
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(pipeEnds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the child stopped by itself, exit code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+
+    {
+      engine::prefs_test::RawDb raw(file);
+      ASSERT_EQ(raw.Column("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    }
+    // The app restarts on the same file.
+    engine::testing::LogCapture log;
+    std::shared_ptr<engine::SqliteStore> store = engine::SqliteStore::Open(file);
+    ASSERT_NE(store, nullptr);
+    engine::Prefs::SetStore(store);
+    PrefsUtils::ClearCacheForTests();
+    Observer::ClearAllSubscribersForTests();
+    {
+      engine::testing::World world;
+      PrefsAccountService bag;
+      PrefsInventoryService inventory;
+      world.Run(bag.InitializeAsync({}));
+      world.Run(inventory.InitializeAsync());
+      const int64_t gems = inventory.GetProductValue(ProductType::Gem);
+      const int64_t bagRound = bag.TryGetProperty<int64_t>("scc", 0);
+      EXPECT_GE(bagRound, reported) << "the bag lost a saved round";
+      EXPECT_EQ(gems % (kGrant - kSpend), 0) << "a save caught an operation half applied";
+      EXPECT_GE(gems / (kGrant - kSpend), reported) << "the inventory lost saved gems";
+      EXPECT_EQ(bag.TryGetProperty<int64_t>("lrs", 0), bagRound * (kGrant - kSpend));
+    }
+    EXPECT_FALSE(engine::Prefs::HasKey(PrefsKeys::Account::PropertiesBackup));
+    EXPECT_FALSE(engine::Prefs::HasKey(PrefsKeys::Inventory::OwnedProductsBackup));
+    EXPECT_EQ(log.Lines().size(), 0u) << "the stored texts read back without a complaint";
+    engine::Prefs::SetStore(nullptr);
+    PrefsUtils::ClearCacheForTests();
+  }
+  EXPECT_GT(reported, 0);
+}
+
+}  // namespace
+}  // namespace tovak::game

@@ -1,0 +1,363 @@
+#include "game/account/account_view_model.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+#include "engine/core/debug.h"
+#include "game/account/in_app_product.h"
+#include "game/account/player_data_keys.h"
+#include "game/foundation/culture.h"
+#include "game/foundation/date_utils.h"
+#include "game/foundation/logger.h"
+#include "game/foundation/observer.h"
+#include "game/foundation/string_utils.h"
+#include "game/foundation/type_name.h"
+#include "game/services/analytic_factory.h"
+#include "game/services/iap_manager.h"
+#include "game/services/purchase_completed_event.h"
+#include "game/services/remote_config_manager.h"
+
+namespace tovak::game {
+namespace {
+
+constexpr double kSaveIntervalMs = 5000;
+constexpr int64_t kBalanceReportIntervalMs = 10000;
+// The transactions whose items this player has been granted: a purchase delivered again (the app was
+// killed between its save and the store's confirmation) is confirmed without a second grant.
+constexpr std::string_view kGrantedTransactions = "gtx";
+constexpr size_t kGrantedTransactionsKept = 64;
+
+std::string RegionOfCurrentCulture() {
+  const std::string& name = Culture::Current().Name();
+  const size_t dash = name.find_last_of("-_");
+  std::string region = dash == std::string::npos ? std::string() : name.substr(dash + 1);
+  for (char& c : region) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return region.size() == 2 ? region : "US";
+}
+
+}  // namespace
+
+AccountViewModel::AccountViewModel()
+    : balanceSender_(kBalanceReportIntervalMs, [this](int64_t balance) { Analytics().BalanceUpdate(balance); }) {}
+
+AccountViewModel::~AccountViewModel() { Dispose(); }
+
+IAnalytic& AccountViewModel::Analytics() const { return analytics_ ? *analytics_ : AnalyticFactory::Instance(); }
+
+template <class T>
+T AccountViewModel::Read(std::string_view key, T defaultValue) const {
+  if (!account_) return defaultValue;
+  return account_->Properties().TryGet<T>(key, std::move(defaultValue));
+}
+
+// ---- lifecycle ----
+
+engine::Task<void> AccountViewModel::InitializeAccountAsync() {
+  std::weak_ptr<int> alive = alive_;
+  account_ = std::make_unique<PrefsAccountService>();
+  saveTimer_ = std::make_unique<Timer>(kSaveIntervalMs, 0.0, Timer::Callback{},
+                                       Timer::Callback([this](Timer&) { OnSaveTimerOver(); }));
+  auto load = account_->InitializeAsync({});
+  co_await load;
+  if (alive.expired()) co_return;
+  firstRun_ = Read<bool>(PlayerDataKeys::FirstSession, true);
+
+  Observer& bus = Observer::Instance();
+  bus.Get<GemPurchasedEvent>().SubscribePrimary({this, &AccountViewModel::OnGemPurchased});
+  bus.Get<GemSpentEvent>().SubscribePrimary({this, &AccountViewModel::OnGemSpent});
+  bus.Get<PlayerDataUpdateRequestEvent>().Subscribe({this, &AccountViewModel::OnPlayerDataUpdateRequest});
+  bus.Get<InventoryUpdateEvent>().Subscribe({this, &AccountViewModel::OnInventoryUpdate});
+  bus.Get<BalanceChangedEvent>().Subscribe({this, &AccountViewModel::OnBalanceChanged});
+  bus.Get<LeaderboardResetEvent>().Subscribe({this, &AccountViewModel::OnLeaderboardReset});
+  bus.Get<LoginCompletedEvent>().Subscribe({this, &AccountViewModel::OnLoginCompleted});
+  bus.Get<PlayEvent>().Subscribe({this, &AccountViewModel::OnPlay});
+  bus.Get<SpecialWheelSpanEvent>().Subscribe({this, &AccountViewModel::OnSpecialWheelSpan});
+  subscribed_ = true;
+  saveTimer_->Start();
+}
+
+engine::Task<void> AccountViewModel::InitializeInventoryAsync() {
+  std::weak_ptr<int> alive = alive_;
+  inventory_ = std::make_unique<PrefsInventoryService>();
+  auto load = inventory_->InitializeAsync();
+  co_await load;
+  if (alive.expired()) co_return;
+  if (!store_) {
+    try {
+      store_ = &IAPManager::Instance();
+    } catch (const std::logic_error&) {
+      // The store facade is not initialised in this run: no purchases to grant.
+    }
+  }
+  if (store_) {
+    store_->OnPurchaseCompleteEvent += {this, &AccountViewModel::OnPurchaseComplete};
+    purchaseSubscribed_ = true;
+  }
+}
+
+void AccountViewModel::TryClaimFirstSessionReward() {
+  if (!firstRun_) return;
+  Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::FirstSession), false));
+  const int64_t startingChip = RemoteConfigManager::GetConfig<int64_t>("starting_chip", 1000);
+  OnGemPurchased(GemPurchasedEvent({ProductItem(ProductType::Gem, startingChip)}, EconomyPlace::Welcome));
+}
+
+void AccountViewModel::Dispose() {
+  if (saveTimer_) {
+    saveTimer_->Dispose();
+    saveTimer_.reset();
+  }
+  if (account_) account_->Dispose();
+  if (inventory_) inventory_->Dispose();
+  if (subscribed_) {
+    Observer& bus = Observer::Instance();
+    bus.Get<GemPurchasedEvent>().Unsubscribe({this, &AccountViewModel::OnGemPurchased});
+    bus.Get<GemSpentEvent>().Unsubscribe({this, &AccountViewModel::OnGemSpent});
+    bus.Get<PlayerDataUpdateRequestEvent>().Unsubscribe({this, &AccountViewModel::OnPlayerDataUpdateRequest});
+    bus.Get<InventoryUpdateEvent>().Unsubscribe({this, &AccountViewModel::OnInventoryUpdate});
+    bus.Get<BalanceChangedEvent>().Unsubscribe({this, &AccountViewModel::OnBalanceChanged});
+    bus.Get<LeaderboardResetEvent>().Unsubscribe({this, &AccountViewModel::OnLeaderboardReset});
+    bus.Get<LoginCompletedEvent>().Unsubscribe({this, &AccountViewModel::OnLoginCompleted});
+    bus.Get<PlayEvent>().Unsubscribe({this, &AccountViewModel::OnPlay});
+    bus.Get<SpecialWheelSpanEvent>().Unsubscribe({this, &AccountViewModel::OnSpecialWheelSpan});
+    subscribed_ = false;
+  }
+  // NOTE: unlike the bag's subscriptions, the purchase handler must not outlive this object.
+  if (purchaseSubscribed_ && store_) store_->OnPurchaseCompleteEvent -= {this, &AccountViewModel::OnPurchaseComplete};
+  purchaseSubscribed_ = false;
+}
+
+// ---- properties ----
+
+std::string AccountViewModel::ID() const { return account_ ? account_->ID() : std::string(); }
+std::string AccountViewModel::DisplayName() const { return account_ ? account_->DisplayName() : std::string(); }
+bool AccountViewModel::Sound() const { return Read<bool>(PlayerDataKeys::SoundSetting, true); }
+bool AccountViewModel::Vibration() const { return Read<bool>(PlayerDataKeys::VibrationSetting, true); }
+int32_t AccountViewModel::Experience() const { return Read<int32_t>(PlayerDataKeys::Experience, 0); }
+int32_t AccountViewModel::Level() const { return Read<int32_t>(PlayerDataKeys::Level, 1); }
+int64_t AccountViewModel::NextFortuneWheelRunTime() const { return Read<int64_t>(PlayerDataKeys::NextFortuneWheelRunTime, 0); }
+int64_t AccountViewModel::NextBoardFeaturesResetTime() const {
+  return Read<int64_t>(PlayerDataKeys::NextBoardFeatureResetTime, 0);
+}
+std::optional<std::string> AccountViewModel::LastRatedAppVersion() const {
+  return Read<std::optional<std::string>>(PlayerDataKeys::LastRatedAppVersion, std::nullopt);
+}
+int64_t AccountViewModel::TotalPlayCount() const { return Read<int64_t>(PlayerDataKeys::TotalPlayCount, 0); }
+game::BonusUsage AccountViewModel::BonusUsage() const { return Read<game::BonusUsage>(PlayerDataKeys::BonusUsage, {}); }
+bool AccountViewModel::BoardSelectionTutorialShown() const {
+  return Read<bool>(PlayerDataKeys::BoardSelectionTutorialShown, false);
+}
+int32_t AccountViewModel::PendingLevelUpCount() const { return Read<int32_t>(PlayerDataKeys::PendingLevelUpCount, 0); }
+game::RewardedPlayUsage AccountViewModel::RewardedPlayUsage() const {
+  return Read<game::RewardedPlayUsage>(PlayerDataKeys::RewardedPlayRemainingUsage, game::RewardedPlayUsage());
+}
+std::string AccountViewModel::LeaderboardVersionID() const { return Read<std::string>(PlayerDataKeys::LeaderboardVersionID, ""); }
+int64_t AccountViewModel::LeaderboardScore() const { return Read<int64_t>(PlayerDataKeys::LeaderboardScore, 0); }
+int32_t AccountViewModel::LastLuckyChestIndex() const { return Read<int32_t>(PlayerDataKeys::LastLuckyChestIndex, -1); }
+game::EndlessChainUsage AccountViewModel::EndlessChainUsage() const {
+  return Read<game::EndlessChainUsage>(PlayerDataKeys::EndlessChainUsage, game::EndlessChainUsage());
+}
+game::TutorialProgression AccountViewModel::TutorialProgression() const {
+  return Read<game::TutorialProgression>(PlayerDataKeys::TutorialProgression, {});
+}
+bool AccountViewModel::IsNameSet() const { return Read<bool>(PlayerDataKeys::IsNameSet, false); }
+std::string AccountViewModel::CountryCode() const {
+  if (account_ && account_->Properties().Contains(PlayerDataKeys::CountryCode))
+    return Read<std::string>(PlayerDataKeys::CountryCode, "");
+  return RegionOfCurrentCulture();
+}
+bool AccountViewModel::IsGameAccountLinked() const { return Read<bool>(PlayerDataKeys::IsGameAccountLinked, false); }
+int64_t AccountViewModel::LastFreeBallsUsageTime() const { return Read<int64_t>(PlayerDataKeys::LastFreeBallsUsageTime, 0); }
+int64_t AccountViewModel::LastShieldUsageTime() const { return Read<int64_t>(PlayerDataKeys::LastShieldUsageTime, 0); }
+int64_t AccountViewModel::LastMultiplyGateUsageTime() const {
+  return Read<int64_t>(PlayerDataKeys::LastMultiplyGateUsageTime, 0);
+}
+int64_t AccountViewModel::LastJackpotUsageTime() const { return Read<int64_t>(PlayerDataKeys::LastJackpotUsageTime, 0); }
+int64_t AccountViewModel::LastHyperDriveUsageTime() const { return Read<int64_t>(PlayerDataKeys::LastHyperDriveUsageTime, 0); }
+std::vector<int32_t> AccountViewModel::UnlockedRiskFactorByBoard() const {
+  return Read<std::vector<int32_t>>(PlayerDataKeys::LastUnlockedRiskIndexByBoard, {0});
+}
+std::vector<int32_t> AccountViewModel::UnlockedBoardIndexByRisk() const {
+  return Read<std::vector<int32_t>>(PlayerDataKeys::LastUnlockedBoardIndexByRisk, {0});
+}
+int32_t AccountViewModel::UnlockedBoardIndex() const { return Read<int32_t>(PlayerDataKeys::LastUnlockedBoardIndex, 0); }
+int32_t AccountViewModel::UnlockedRiskIndex() const { return Read<int32_t>(PlayerDataKeys::LastUnlockedRiskIndex, 0); }
+int32_t AccountViewModel::SelectedCharacterIndex() const { return Read<int32_t>(PlayerDataKeys::SelectedCharacterIndex, -1); }
+int32_t AccountViewModel::LastUnlockedMineIndex() const { return Read<int32_t>(PlayerDataKeys::LastUnlockedMineIndex, 0); }
+int32_t AccountViewModel::UnlockedBetIndex() const { return Read<int32_t>(PlayerDataKeys::LastUnlockedBetIndex, 0); }
+
+int64_t AccountViewModel::FortuneWheelRemainingTimeMs() const {
+  return std::max<int64_t>(0, NextFortuneWheelRunTime() - DateUtils::CurrentUTCTimeToMillisecond());
+}
+int64_t AccountViewModel::BoardFeaturesRemainingTimeMs() const {
+  return std::max<int64_t>(0, NextBoardFeaturesResetTime() - DateUtils::CurrentUTCTimeToMillisecond());
+}
+int64_t AccountViewModel::GetProductValue(ProductType type) const { return inventory_ ? inventory_->GetProductValue(type) : 0; }
+bool AccountViewModel::HasEnoughBalanceForPlay() const {
+  return MinBalanceForPlay == 0 || SoftCurrencyBalance() >= MinBalanceForPlay;
+}
+
+// ---- economy handlers ----
+
+void AccountViewModel::Execute(InventoryOperationBuilder& builder) {
+  engine::Task<bool> task = builder.ExecuteAsync();
+  task.Forget();
+}
+
+void AccountViewModel::OnGemPurchased(const GemPurchasedEvent& e) {
+  if (!inventory_) return;
+  Execute(inventory_->CreateOperation().AddItems(e.Items).WithReason(&e).WithNotification(true).WithPlace(e.Place));
+}
+
+void AccountViewModel::OnGemSpent(const GemSpentEvent& e) {
+  if (!inventory_) return;
+  Execute(inventory_->CreateOperation().SubtractItems(e.Items).WithReason(&e).WithNotification(true).WithPlace(e.Place));
+}
+
+void AccountViewModel::OnSpecialWheelSpan(const SpecialWheelSpanEvent& e) {
+  if (!inventory_) return;
+  Execute(inventory_->CreateOperation()
+              .SubtractItems({ProductItem(ProductType::SpecialWheel, 1)})
+              .WithReason(&e)
+              .WithPlace(EconomyPlace::SpecialWheel)
+              .WithNotification(true));
+}
+
+void AccountViewModel::OnPlayerDataUpdateRequest(const PlayerDataUpdateRequestEvent& e) {
+  dataChanged_ = true;
+  if (e.Key == PlayerDataKeys::Level) Analytics().LevelUp(Level());
+}
+
+void AccountViewModel::OnInventoryUpdate(const InventoryUpdateEvent& e) {
+  dataChanged_ = true;
+  if (!e.ContainsProduct(ProductType::Gem)) return;
+  balanceSender_.Send(SoftCurrencyBalance());
+  int64_t added = 0, subtracted = 0;
+  for (const InventoryTransaction& t : e.Transactions) {
+    if (t.ProductType() != ProductType::Gem) continue;
+    (t.Operation() == OperationType::Add ? added : subtracted) += t.Amount();
+  }
+  const std::string currency = StringUtils::ToSnakeCase(StringUtils::ToLowerEnglish(ProductTypeName(ProductType::Gem)));
+  const std::string path = StringUtils::ToSnakeCase(EconomyPlaceName(e.Place));
+  if (added > 0) {
+    Raise(BalanceChangedEvent(added));
+    Analytics().BalanceChange(added, currency, path);
+  }
+  if (subtracted > 0) {
+    Raise(BalanceChangedEvent(-subtracted));
+    Analytics().BalanceChange(-subtracted, currency, path);
+  }
+}
+
+void AccountViewModel::OnBalanceChanged(const BalanceChangedEvent& e) {
+  Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::LeaderboardScore), LeaderboardScore() + e.Amount));
+}
+
+void AccountViewModel::OnLeaderboardReset(const LeaderboardResetEvent& e) {
+  if (!LeaderboardVersionID().empty())
+    Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::LeaderboardScore), int64_t{0}));
+  Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::LeaderboardVersionID), e.VersionId));
+}
+
+void AccountViewModel::OnLoginCompleted(const LoginCompletedEvent& e) {
+  if (!e.Error.empty() || !account_) return;
+  if (lastLoginTicks_ == 0) lastLoginTicks_ = Read<int64_t>(PlayerDataKeys::LastLoginDate, 10);
+  account_->UpdateProperty(PlayerDataKeys::LastLoginDate, DateUtils::CurrentUTCTimeToTicks(), false);
+  if (e.IsAccountLinking && e.AuthType == AuthenticationType::Google)
+    Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::IsGameAccountLinked), true));
+}
+
+void AccountViewModel::OnPlay(const PlayEvent&) {
+  if (account_) account_->UpdateProperty(PlayerDataKeys::TotalPlayCount, TotalPlayCount() + 1, false);
+}
+
+// ---- purchases ----
+
+void AccountViewModel::OnPurchaseComplete(IAPManager*, const PurchaseCompleteArgs& result) {
+  Logger::LogInfo("OnPurchaseComplete: " + FullTypeName<PurchaseCompleteArgs>(), "IAP");
+  if (!result.IsSuccess() || !inventory_ || !account_) return;
+  const std::vector<std::string> granted = Read<std::vector<std::string>>(kGrantedTransactions, {});
+  if (!result.TransactionId().empty() &&
+      std::find(granted.begin(), granted.end(), result.TransactionId()) != granted.end()) {
+    if (store_) store_->ConfirmPendingPurchase(result);  // granted and saved before: confirm only
+    return;
+  }
+  const InAppProductList* catalogue = catalogue_ ? catalogue_() : nullptr;
+  const InAppProduct* product = catalogue ? catalogue->GetProductById(result.ProductId()) : nullptr;
+  if (!product) {
+    engine::Debug::LogException(std::runtime_error("Purchase product not exists"));
+    engine::Debug::LogError("Purchase of '" + result.ProductId() + "' stays pending: it is not in the store catalogue");
+    return;
+  }
+  const PurchaseCompletedEvent completed(result);
+  Raise(completed);
+  Execute(inventory_->CreateOperation()
+              .AddItems(product->Items)
+              .WithReason(&completed)
+              .WithPlace(EconomyPlace::Purchase)
+              .WithNotification(true));
+  if (!result.TransactionId().empty()) {
+    std::vector<std::string> updated = granted;
+    updated.push_back(result.TransactionId());
+    if (updated.size() > kGrantedTransactionsKept) updated.erase(updated.begin());
+    account_->UpdateProperty(kGrantedTransactions, updated, false);
+  }
+  SaveAndConfirm(result).Forget();
+}
+
+engine::Task<void> AccountViewModel::SaveAndConfirm(PurchaseCompleteArgs purchase) {
+  std::weak_ptr<int> alive = alive_;
+  // Saved at once, then confirmed: the store delivers an unconfirmed purchase again at the next start.
+  auto bag = account_->Save(true, {});
+  auto owned = inventory_->Save(true, {});
+  co_await bag;
+  co_await owned;
+  if (alive.expired()) co_return;
+  if (store_) store_->ConfirmPendingPurchase(purchase);
+}
+
+// ---- saving ----
+
+void AccountViewModel::SaveData(bool isSync) {
+  std::weak_ptr<int> alive = alive_;
+  auto run = [](AccountViewModel* self, std::weak_ptr<int> token, bool sync) -> engine::Task<void> {
+    bool failed = false;
+    if (self->account_) {
+      auto bag = self->account_->Save(sync, {});
+      try {
+        co_await bag;
+      } catch (const engine::OperationCanceled&) {
+        failed = true;
+      } catch (const std::exception& e) {
+        engine::Debug::LogException(e);
+        failed = true;
+      }
+    }
+    if (token.expired()) co_return;
+    if (self->inventory_) {
+      auto owned = self->inventory_->Save(sync, {});
+      try {
+        co_await owned;
+      } catch (const engine::OperationCanceled&) {
+        failed = true;
+      } catch (const std::exception& e) {
+        engine::Debug::LogException(e);
+        failed = true;
+      }
+    }
+    // A failed save keeps the changed flag, so the next timed save tries again.
+    if (failed && !token.expired()) self->dataChanged_ = true;
+  };
+  run(this, alive, isSync).Forget();
+}
+
+void AccountViewModel::OnSaveTimerOver() {
+  if (dataChanged_) {
+    dataChanged_ = false;
+    SaveData(false);
+  }
+  if (saveTimer_) saveTimer_->Start(kSaveIntervalMs);
+}
+
+}  // namespace tovak::game

@@ -1,0 +1,144 @@
+#pragma once
+// AccountViewModel: the player as the rest of the game sees it. It owns the property bag and the
+// inventory, offers typed read-only properties over them, and is the first subscriber of the economy
+// messages: gem grants and spending, special-wheel spins and store purchases become inventory operations,
+// every inventory change becomes balance messages and analytics, and both stores are saved every 5000 ms
+// when something changed. Main thread only.
+//
+// Index: properties; lifecycle; economy handlers; purchases; saving.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/async/task.h"
+#include "game/account/account_service.h"
+#include "game/account/inventory.h"
+#include "game/account/inventory_events.h"
+#include "game/account/player_records.h"
+#include "game/foundation/events.h"
+#include "game/foundation/timer.h"
+#include "game/services/iap_args.h"
+#include "game/services/interval_event_sender.h"
+
+namespace tovak::game {
+
+struct InAppProductList;
+class IAPManager;
+class IAnalytic;
+
+class AccountViewModel {
+ public:
+  // The loaded store catalogue (the configuration asset's product list), or nullptr when none is loaded.
+  using CatalogueSource = std::function<const InAppProductList*()>;
+
+  AccountViewModel();
+  ~AccountViewModel();
+  AccountViewModel(const AccountViewModel&) = delete;
+  AccountViewModel& operator=(const AccountViewModel&) = delete;
+
+  // ---- lifecycle ----
+  engine::Task<void> InitializeAccountAsync();
+  engine::Task<void> InitializeInventoryAsync();
+  void TryClaimFirstSessionReward();
+  // Starts the bag's save, then the inventory's; awaits neither. Saves that fail keep the changed flag.
+  void SaveData(bool isSync);
+  void Dispose();
+
+  void SetCatalogueSource(CatalogueSource source) { catalogue_ = std::move(source); }
+  // Where analytics go; AnalyticFactory::Instance() by default.
+  void SetAnalytics(IAnalytic* analytics) { analytics_ = analytics; }
+  // Where purchase results come from; IAPManager::Instance() by default (when initialised).
+  void SetStore(IAPManager* store) { store_ = store; }
+
+  // ---- properties ----
+  std::string ID() const;
+  std::string DisplayName() const;
+  bool Sound() const;
+  bool Vibration() const;
+  int32_t Experience() const;
+  int32_t Level() const;
+  int64_t NextFortuneWheelRunTime() const;
+  int64_t NextBoardFeaturesResetTime() const;
+  std::optional<std::string> LastRatedAppVersion() const;
+  int64_t TotalPlayCount() const;
+  game::BonusUsage BonusUsage() const;
+  bool BoardSelectionTutorialShown() const;
+  int32_t PendingLevelUpCount() const;
+  game::RewardedPlayUsage RewardedPlayUsage() const;
+  std::string LeaderboardVersionID() const;
+  int64_t LeaderboardScore() const;
+  int32_t LastLuckyChestIndex() const;
+  game::EndlessChainUsage EndlessChainUsage() const;
+  game::TutorialProgression TutorialProgression() const;
+  bool IsNameSet() const;
+  std::string CountryCode() const;
+  bool IsGameAccountLinked() const;
+  int64_t LastFreeBallsUsageTime() const;
+  int64_t LastShieldUsageTime() const;
+  int64_t LastMultiplyGateUsageTime() const;
+  int64_t LastJackpotUsageTime() const;
+  int64_t LastHyperDriveUsageTime() const;
+  std::vector<int32_t> UnlockedRiskFactorByBoard() const;
+  std::vector<int32_t> UnlockedBoardIndexByRisk() const;
+  int32_t UnlockedBoardIndex() const;
+  int32_t UnlockedRiskIndex() const;
+  int32_t SelectedCharacterIndex() const;
+  int32_t LastUnlockedMineIndex() const;
+  int32_t UnlockedBetIndex() const;
+
+  int64_t FortuneWheelRemainingTimeMs() const;
+  int64_t BoardFeaturesRemainingTimeMs() const;
+  bool IsFirstSession() const { return firstRun_; }
+  int64_t LastLoginDateTime() const { return lastLoginTicks_; }
+  bool IsCharacterSelected() const { return SelectedCharacterIndex() != -1; }
+  int64_t GetProductValue(ProductType type) const;
+  int64_t SoftCurrencyBalance() const { return GetProductValue(ProductType::Gem); }
+  bool HasRemoveAds() const { return GetProductValue(ProductType::RemoveAds) > 0; }
+  bool HasSpecialWheel() const { return GetProductValue(ProductType::SpecialWheel) > 0; }
+  bool HasEnoughBalanceForPlay() const;
+  int64_t MinBalanceForPlay = 0;
+
+  bool DataChanged() const { return dataChanged_; }
+  IAccount* AccountService() const { return account_.get(); }
+  IInventoryService* InventoryService() const { return inventory_.get(); }
+
+ private:
+  template <class T>
+  T Read(std::string_view key, T defaultValue) const;
+
+  void OnGemPurchased(const GemPurchasedEvent& e);
+  void OnGemSpent(const GemSpentEvent& e);
+  void OnPlayerDataUpdateRequest(const PlayerDataUpdateRequestEvent& e);
+  void OnInventoryUpdate(const InventoryUpdateEvent& e);
+  void OnBalanceChanged(const BalanceChangedEvent& e);
+  void OnLeaderboardReset(const LeaderboardResetEvent& e);
+  void OnLoginCompleted(const LoginCompletedEvent& e);
+  void OnPlay(const PlayEvent& e);
+  void OnSpecialWheelSpan(const SpecialWheelSpanEvent& e);
+  void OnPurchaseComplete(IAPManager* sender, const PurchaseCompleteArgs& result);
+
+  void Execute(InventoryOperationBuilder& builder);
+  void OnSaveTimerOver();
+  engine::Task<void> SaveAndConfirm(PurchaseCompleteArgs purchase);
+  IAnalytic& Analytics() const;
+
+  std::unique_ptr<IAccount> account_;
+  std::unique_ptr<IInventoryService> inventory_;
+  std::unique_ptr<Timer> saveTimer_;
+  bool dataChanged_ = false;
+  bool firstRun_ = false;
+  bool subscribed_ = false;
+  int64_t lastLoginTicks_ = 0;
+  IntervalEventSender<int64_t> balanceSender_;
+  CatalogueSource catalogue_;
+  IAnalytic* analytics_ = nullptr;
+  IAPManager* store_ = nullptr;
+  bool purchaseSubscribed_ = false;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace tovak::game

@@ -1,0 +1,115 @@
+#pragma once
+// The player's inventory: amounts per product type (the gem balance is the amount of Gem). Every change
+// is one operation (inventory_operation_builder.h) applied by UpdateInventoryAsync, which raises one
+// InventoryUpdateEvent carrying its transactions when asked to notify.
+//
+// Index: IInventoryService; BaseInventoryService (the map and the operation rules); PrefsInventoryService
+// (the map under "owned_products").
+//
+// Threading: main thread. The stored inventory completes every operation at once, so the amounts and the
+// InventoryUpdateEvent are up to date before the raising code continues.
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "engine/async/cancellation.h"
+#include "engine/async/task.h"
+#include "game/account/inventory_operation_builder.h"
+#include "game/account/inventory_transaction.h"
+#include "game/foundation/event.h"
+#include "game/foundation/ordered_map.h"
+#include "game/foundation/products.h"
+
+namespace tovak::game {
+
+// At most one entry per product type, in the order the products were first held.
+using OwnedProductMap = OrderedMap<ProductType, ProductItem>;
+
+class IInventoryService {
+ public:
+  virtual ~IInventoryService() = default;
+
+  virtual const OwnedProductMap& OwnedProducts() const = 0;
+  virtual engine::Task<void> InitializeAsync() = 0;
+  // The builder's transactions, reason, place and notify flag, passed to the form below.
+  virtual engine::Task<bool> UpdateInventoryAsync(InventoryOperationBuilder builder, engine::CancellationToken token) = 0;
+  virtual engine::Task<bool> UpdateInventoryAsync(std::vector<InventoryTransaction> transactions, const IEvent* reason,
+                                                  EconomyPlace place, bool notify, engine::CancellationToken token) = 0;
+  virtual engine::Task<bool> AddItemAsync(InventoryTransaction transaction, engine::CancellationToken token) = 0;
+  virtual engine::Task<bool> SubtractItemAsync(InventoryTransaction transaction, engine::CancellationToken token) = 0;
+  virtual engine::Task<void> Save(bool isSync, engine::CancellationToken token) = 0;
+  // The held product (valid until the inventory next changes), or null.
+  virtual const IProductModel* GetProduct(ProductType type) const = 0;
+  virtual int64_t GetProductValue(ProductType type) const = 0;  // 0 when not held
+  virtual InventoryOperationBuilder CreateOperation() = 0;
+  // Empties the map; storage is not touched.
+  virtual void Dispose() = 0;
+};
+
+class BaseInventoryService : public IInventoryService {
+ public:
+  BaseInventoryService() = default;
+  BaseInventoryService(const BaseInventoryService&) = delete;
+  BaseInventoryService& operator=(const BaseInventoryService&) = delete;
+
+  const OwnedProductMap& OwnedProducts() const override { return products_; }
+  engine::Task<bool> UpdateInventoryAsync(InventoryOperationBuilder builder, engine::CancellationToken token) override;
+  // Checks every step first: a Subtract of a product neither held nor added by an earlier step, an
+  // amount that would leave the 64-bit range or an unknown operation refuses the whole operation (logged
+  // as an exception, e.g. "User does not own product SpecialWheel"): nothing changes, no event, false.
+  // Otherwise starts the steps in order, waits for them, raises InventoryUpdateEvent when `notify`, and
+  // completes with whether every step reported true. A step that fails is logged; the result is then
+  // false and no event is raised.
+  engine::Task<bool> UpdateInventoryAsync(std::vector<InventoryTransaction> transactions, const IEvent* reason,
+                                          EconomyPlace place, bool notify, engine::CancellationToken token) override;
+  const IProductModel* GetProduct(ProductType type) const override;
+  int64_t GetProductValue(ProductType type) const override;
+  InventoryOperationBuilder CreateOperation() override { return InventoryOperationBuilder(*this); }
+  void Dispose() override { products_.clear(); }
+
+  // A finished task of the value; shared, so handing one out allocates nothing.
+  static engine::Task<bool> CompletedWith(bool value);
+
+ protected:
+  OwnedProductMap& MutableProducts() { return products_; }
+  // Expires with the service: work that resumes later checks it before touching the service.
+  std::weak_ptr<const void> Lifetime() const { return lifetime_; }
+
+ private:
+  std::exception_ptr Refusal(const std::vector<InventoryTransaction>& transactions) const;
+
+  OwnedProductMap products_;
+  std::shared_ptr<const void> lifetime_ = std::make_shared<int>(0);
+};
+
+// The map in the engine's key-value store under "owned_products": one JSON member per held product,
+// named by the product type ({"Gem":{"product_type":0,"value":100}}), inside the {"d":value} text
+// wrapper (PrefsUtils). Subtraction has no floor: an amount may go below 0 and stays held.
+//
+// Load: read on the main thread, parsed on a worker thread, merged on the main thread; amounts changed
+// while the load ran are applied on top of the stored ones. A text that cannot be read is logged as an
+// exception, or a member that cannot be read (unknown product name, not a product) is skipped with a
+// warning; either way the text is copied under "owned_products_backup" with an error line before any
+// save can replace it. A save asked for while the load runs waits for it.
+class PrefsInventoryService final : public BaseInventoryService {
+ public:
+  engine::Task<void> InitializeAsync() override;
+  // Adds to the held amount, or holds the product with the amount. True at once.
+  engine::Task<bool> AddItemAsync(InventoryTransaction transaction, engine::CancellationToken token) override;
+  // Subtracts from the held amount; true at once. Fails (std::logic_error) for a product not held.
+  engine::Task<bool> SubtractItemAsync(InventoryTransaction transaction, engine::CancellationToken token) override;
+  // isSync: serialised and stored at once; otherwise a copy is serialised on a worker thread and stored
+  // from the main thread. A failure faults the task and keeps the previous stored text.
+  engine::Task<void> Save(bool isSync, engine::CancellationToken token) override;
+
+ private:
+  engine::Task<void> LoadAsync();
+  engine::Task<void> SaveAfterLoadAsync(engine::Task<void> load, engine::CancellationToken token);
+  engine::Task<void> SaveNow(bool isSync, engine::CancellationToken token);
+
+  engine::Task<void> load_;
+};
+
+}  // namespace tovak::game

@@ -1,0 +1,54 @@
+#pragma once
+// InventoryOperationBuilder: one inventory change, collected fluently and executed once:
+//
+//   auto done = inventory.CreateOperation().SubtractItems(spent.Items).WithReason(&spent)
+//                   .WithPlace(spent.Place).ExecuteAsync();
+//
+// Made only by IInventoryService::CreateOperation; main thread. The service must outlive the builder.
+
+#include <vector>
+
+#include "engine/async/cancellation.h"
+#include "engine/async/task.h"
+#include "game/account/inventory_transaction.h"
+#include "game/foundation/event.h"
+#include "game/foundation/products.h"
+
+namespace tovak::game {
+
+class IInventoryService;
+
+class InventoryOperationBuilder {
+ public:
+  explicit InventoryOperationBuilder(IInventoryService& service) : service_(&service) {}
+
+  std::vector<InventoryTransaction> Transactions;
+  const IEvent* Reason = nullptr;  // the causing event; must live until the operation is done
+  EconomyPlace Place = EconomyPlace::Play;
+  bool Notify = true;
+
+  // One Add (Subtract) transaction per item whose value is above 0, in the items' order; the others are
+  // skipped.
+  InventoryOperationBuilder& AddItems(const std::vector<ProductItem>& items);
+  InventoryOperationBuilder& SubtractItems(const std::vector<ProductItem>& items);
+  // Appended unchanged.
+  InventoryOperationBuilder& WithTransaction(const InventoryTransaction& transaction);
+  InventoryOperationBuilder& WithTransactions(const std::vector<InventoryTransaction>& transactions);
+  InventoryOperationBuilder& WithReason(const IEvent* reason);
+  InventoryOperationBuilder& WithPlace(EconomyPlace place);
+  InventoryOperationBuilder& WithNotification(bool notify);
+
+  // False at once, touching nothing, without transactions; otherwise the service's UpdateInventoryAsync
+  // of this builder. The transactions move into the operation (a builder is executed once), so the
+  // builder may go away before the task is done.
+  engine::Task<bool> ExecuteAsync(engine::CancellationToken token = {});
+
+  IInventoryService& Service() const { return *service_; }
+
+ private:
+  InventoryOperationBuilder& Append(OperationType operation, const std::vector<ProductItem>& items);
+
+  IInventoryService* service_;
+};
+
+}  // namespace tovak::game
