@@ -55,7 +55,7 @@ T AccountViewModel::Read(std::string_view key, T defaultValue) const {
 
 engine::Task<void> AccountViewModel::InitializeAccountAsync() {
   std::weak_ptr<int> alive = alive_;
-  account_ = std::make_unique<PrefsAccountService>();
+  account_ = accountFactory_ ? accountFactory_() : std::make_unique<PrefsAccountService>();
   saveTimer_ = std::make_unique<Timer>(kSaveIntervalMs, 0.0, Timer::Callback{},
                                        Timer::Callback([this](Timer&) { OnSaveTimerOver(); }));
   auto load = account_->InitializeAsync({});

@@ -49,6 +49,8 @@ class AccountViewModel {
   void Dispose();
 
   void SetCatalogueSource(CatalogueSource source) { catalogue_ = std::move(source); }
+  // Which bag the initialisation makes; the stored PrefsAccountService unless set (before initialising).
+  void SetAccountFactory(std::function<std::unique_ptr<IAccount>()> factory) { accountFactory_ = std::move(factory); }
   // Where analytics go; AnalyticFactory::Instance() by default.
   void SetAnalytics(IAnalytic* analytics) { analytics_ = analytics; }
   // Where purchase results come from; IAPManager::Instance() by default (when initialised).
@@ -135,6 +137,7 @@ class AccountViewModel {
   int64_t lastLoginTicks_ = 0;
   IntervalEventSender<int64_t> balanceSender_;
   CatalogueSource catalogue_;
+  std::function<std::unique_ptr<IAccount>()> accountFactory_;
   IAnalytic* analytics_ = nullptr;
   IAPManager* store_ = nullptr;
   bool purchaseSubscribed_ = false;

@@ -169,6 +169,53 @@ TEST_F(AccountViewModelTest, TimedSavesRunWhenSomethingChanged) {
   EXPECT_EQ(stored.value("scc", 0), 1);  // the play count went with it
 }
 
+// A bag whose saves fail, as a full disk would make them.
+class FailingSaveBag final : public BaseAccountService {
+ public:
+  explicit FailingSaveBag(bool* fail) : fail_(fail) {}
+  engine::Task<void> InitializeAsync(engine::CancellationToken) override { co_return; }
+  engine::Task<void> Save(bool, engine::CancellationToken) override {
+    ++saves;
+    if (*fail_) throw std::runtime_error("disk full");
+    co_return;
+  }
+  int saves = 0;
+
+ private:
+  bool* fail_;
+};
+
+TEST_F(AccountViewModelTest, AFailedSaveKeepsTheChangedFlagSoTheNextTimedSaveTriesAgain) {
+  engine::testing::World world;
+  auto store = std::make_shared<engine::MemoryStore>();
+  engine::Prefs::SetStore(store);
+  PrefsUtils::ClearCacheForTests();
+  bool fail = true;
+  FailingSaveBag* bag = nullptr;
+  AccountViewModel account;
+  account.SetAccountFactory([&] {
+    auto made = std::make_unique<FailingSaveBag>(&fail);
+    bag = made.get();
+    return made;
+  });
+  testing::RecordingAnalytic analytics;
+  account.SetAnalytics(&analytics);
+  auto init = account.InitializeAccountAsync();
+  world.Run(init);
+  engine::testing::LogCapture log;
+  Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::Experience), 5));
+  world.StepFor(5100);
+  EXPECT_EQ(bag->saves, 1);
+  EXPECT_TRUE(account.DataChanged());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Exception, "std::runtime_error: disk full"));
+  fail = false;
+  world.StepFor(5100);
+  EXPECT_EQ(bag->saves, 2);
+  EXPECT_FALSE(account.DataChanged());
+  account.Dispose();
+  engine::Prefs::SetStore(nullptr);
+}
+
 TEST_F(AccountViewModelTest, AnUpdateThatAddsAndSubtractsRaisesTwoBalanceMessages) {
   AccountRun run(dir / "app.prefs.sqlite", purchasingStore);
   run.account.TryClaimFirstSessionReward();
