@@ -21,6 +21,7 @@ namespace tovak::engine {
 namespace {
 
 using prefs_test::RawDb;
+using prefs_test::ReadExactly;
 using prefs_test::TempDir;
 
 std::string ReadFile(const std::filesystem::path& file) {
@@ -271,18 +272,6 @@ std::string Padding(int32_t counter) { return std::string(static_cast<size_t>(co
   }
 }
 
-bool ReadCounter(int in, int32_t& value) {
-  char* at = reinterpret_cast<char*>(&value);
-  size_t left = sizeof value;
-  while (left > 0) {
-    const ssize_t got = read(in, at, left);
-    if (got <= 0) return false;
-    at += got;
-    left -= static_cast<size_t>(got);
-  }
-  return true;
-}
-
 TEST(SqliteStoreTest, AKillWhileSavingLosesNothingSavedAndNeverCorruptsTheFile) {
   TempDir dir;
   const auto file = dir / "app.prefs.sqlite";
@@ -301,7 +290,7 @@ TEST(SqliteStoreTest, AKillWhileSavingLosesNothingSavedAndNeverCorruptsTheFile) 
     close(pipeEnds[1]);
     const int reportsBeforeKill = std::uniform_int_distribution<int>(1, 30)(random);
     int32_t value = 0;
-    for (int seen = 0; seen < reportsBeforeKill && ReadCounter(pipeEnds[0], value); ++seen)
+    for (int seen = 0; seen < reportsBeforeKill && ReadExactly(pipeEnds[0], &value, sizeof value); ++seen)
       if (value > 0) reported = value;
     kill(child, SIGKILL);
     int status = 0;

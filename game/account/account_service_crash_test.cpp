@@ -70,18 +70,6 @@ constexpr int64_t kSpend = 3;
   }
 }
 
-bool ReadReport(int in, int64_t (&report)[2]) {
-  char* at = reinterpret_cast<char*>(report);
-  size_t left = sizeof report;
-  while (left > 0) {
-    const ssize_t got = read(in, at, left);
-    if (got <= 0) return false;
-    at += got;
-    left -= static_cast<size_t>(got);
-  }
-  return true;
-}
-
 TEST(AccountServiceCrashTest, AKillWhileSpendingGrantingAndSavingLosesNothingSaved) {
   Bootstrapper::Initialize();
   RegisterAccountEvents();
@@ -104,7 +92,7 @@ TEST(AccountServiceCrashTest, AKillWhileSpendingGrantingAndSavingLosesNothingSav
     close(pipeEnds[1]);
     const int roundsBeforeKill = std::uniform_int_distribution<int>(1, 25)(random);
     int64_t report[2] = {0, 0};
-    for (int seen = 0; seen < roundsBeforeKill && ReadReport(pipeEnds[0], report); ++seen) {
+    for (int seen = 0; seen < roundsBeforeKill && engine::prefs_test::ReadExactly(pipeEnds[0], report, sizeof report); ++seen) {
       reported = report[0];
       reportedGems = report[1];
     }
