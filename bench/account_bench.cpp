@@ -14,8 +14,8 @@
 #include "game/account/account_events.h"
 #include "game/account/account_view_model.h"
 #include "game/account/player_data_keys.h"
-#include "game/foundation/bootstrapper.h"
-#include "game/foundation/prefs_utils.h"
+#include "game/foundation/events/bootstrapper.h"
+#include "game/foundation/persistence/prefs_utils.h"
 #include "game/services/analytic_interface.h"
 #include "game/services/services_events.h"
 

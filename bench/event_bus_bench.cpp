@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "game/foundation/events.h"
-#include "game/foundation/observer.h"
+#include "game/foundation/events/events.h"
+#include "game/foundation/events/observer.h"
 
 #include "bench/allocation_counter.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "engine/prefs/memory_store.h"
-#include "game/foundation/ordered_map.h"
-#include "game/foundation/prefs_utils.h"
+#include "game/foundation/collections/ordered_map.h"
+#include "game/foundation/persistence/prefs_utils.h"
 
 #include "bench/allocation_counter.h"
 

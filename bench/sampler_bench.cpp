@@ -4,8 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "game/foundation/cached_random_distribution.h"
-#include "game/foundation/random_distribution.h"
+#include "game/foundation/sampling/cached_random_distribution.h"
+#include "game/foundation/sampling/random_distribution.h"
 
 namespace {
 

@@ -16,6 +16,12 @@ if(TOVAK_SANITIZE)
   target_link_options(tovak_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# The clang preset instruments every library for coverage, so the libFuzzer targets in fuzz/ see inside
+# the readers they link.
+if(TOVAK_FUZZ_COVERAGE)
+  target_compile_options(tovak_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
 function(tovak_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)

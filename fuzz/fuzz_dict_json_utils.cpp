@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "game/foundation/dict_json_utils.h"
+#include "game/foundation/persistence/dict_json_utils.h"
 
 using tovak::game::DictJsonUtils;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "game/foundation/object_utils.h"
+#include "game/foundation/persistence/object_utils.h"
 
 using namespace tovak;
 using game::JsonField;

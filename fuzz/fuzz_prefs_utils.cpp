@@ -11,7 +11,7 @@
 
 #include "engine/prefs/memory_store.h"
 #include "fuzz/fuzz_support.h"
-#include "game/foundation/prefs_utils.h"
+#include "game/foundation/persistence/prefs_utils.h"
 
 using namespace tovak;
 using game::PrefsUtils;

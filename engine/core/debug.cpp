@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
-#include <cxxabi.h>
-#include <memory>
 #include <cstdio>
 #include <mutex>
 #include <typeinfo>
 #include <vector>
+
+#include "engine/core/type_name.h"
 
 namespace tovak::engine {
 namespace {
@@ -24,13 +23,8 @@ LogState& State() {
   return state;
 }
 
-std::string TypeName(const std::type_info& type) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-  return status == 0 && name ? std::string(name.get()) : std::string(type.name());
-}
 
-std::string ExceptionText(const std::exception& e) { return TypeName(typeid(e)) + ": " + e.what(); }
+std::string ExceptionText(const std::exception& e) { return FullTypeName(typeid(e)) + ": " + e.what(); }
 
 }  // namespace
 

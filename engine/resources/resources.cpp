@@ -3,7 +3,6 @@
 #include <array>
 #include <atomic>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <fstream>
 #include <list>
 #include <mutex>
@@ -11,6 +10,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/resources/resource_path.h"
+#include "engine/core/type_name.h"
 
 #ifndef TOVAK_ASSETS_DIR
 #define TOVAK_ASSETS_DIR "assets"
@@ -87,11 +87,6 @@ std::optional<Container> ReadFile(const fs::path& file, std::string_view path) {
   return data;
 }
 
-std::string TypeName(const std::type_info& type) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-  return status == 0 && name ? std::string(name.get()) : std::string(type.name());
-}
 
 }  // namespace
 
@@ -168,7 +163,7 @@ std::shared_ptr<const detail::PrefabDefinition> Resources::FindDefinition(std::s
 
 void Resources::LogPrefabTypeMismatch(std::string_view path, const std::type_info& built,
                                       const std::type_info& wanted) {
-  Debug::LogError("Resource " + std::string(path) + " is a prefab of " + TypeName(built) + ", not of " + TypeName(wanted));
+  Debug::LogError("Resource " + std::string(path) + " is a prefab of " + FullTypeName(built) + ", not of " + FullTypeName(wanted));
 }
 
 void Resources::UnregisterAllPrefabs() {

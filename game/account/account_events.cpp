@@ -1,7 +1,7 @@
 #include "game/account/account_events.h"
 
 #include "game/account/inventory_events.h"
-#include "game/foundation/bootstrapper.h"
+#include "game/foundation/events/bootstrapper.h"
 
 namespace tovak::game {
 

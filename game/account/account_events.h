@@ -4,8 +4,8 @@
 
 #include "game/account/endless_chain_item.h"
 #include "game/account/play_count_segmented_model.h"
-#include "game/foundation/event.h"
-#include "game/foundation/event_names.h"
+#include "game/foundation/events/event.h"
+#include "game/foundation/events/event_names.h"
 
 namespace tovak::game {
 

@@ -9,9 +9,9 @@
 #include "engine/core/debug.h"
 #include "game/account/player_data_keys.h"
 #include "game/account/prefs_keys.h"
-#include "game/foundation/dict_json_utils.h"
-#include "game/foundation/observer.h"
-#include "game/foundation/prefs_utils.h"
+#include "game/foundation/persistence/dict_json_utils.h"
+#include "game/foundation/events/observer.h"
+#include "game/foundation/persistence/prefs_utils.h"
 
 namespace tovak::game {
 

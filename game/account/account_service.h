@@ -19,7 +19,7 @@
 #include "engine/async/cancellation.h"
 #include "engine/async/task.h"
 #include "game/account/account_service_properties.h"
-#include "game/foundation/events.h"
+#include "game/foundation/events/events.h"
 
 namespace tovak::game {
 

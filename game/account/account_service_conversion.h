@@ -23,9 +23,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/foundation/dict_json_utils.h"
-#include "game/foundation/json_converters.h"
-#include "game/foundation/object_utils.h"
+#include "game/foundation/persistence/dict_json_utils.h"
+#include "game/foundation/persistence/json_converters.h"
+#include "game/foundation/persistence/object_utils.h"
 
 namespace tovak::game {
 

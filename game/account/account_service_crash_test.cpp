@@ -21,9 +21,9 @@
 #include "game/account/inventory.h"
 #include "game/account/inventory_events.h"
 #include "game/account/prefs_keys.h"
-#include "game/foundation/bootstrapper.h"
-#include "game/foundation/observer.h"
-#include "game/foundation/prefs_utils.h"
+#include "game/foundation/events/bootstrapper.h"
+#include "game/foundation/events/observer.h"
+#include "game/foundation/persistence/prefs_utils.h"
 
 namespace tovak::game {
 namespace {

@@ -22,7 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/account/account_service_conversion.h"
-#include "game/foundation/ordered_map.h"
+#include "game/foundation/collections/ordered_map.h"
 
 namespace tovak::game {
 

@@ -14,9 +14,9 @@
 #include "engine/testing/log_capture.h"
 #include "engine/testing/world.h"
 #include "game/account/account_events.h"
-#include "game/foundation/bootstrapper.h"
-#include "game/foundation/observer.h"
-#include "game/foundation/prefs_utils.h"
+#include "game/foundation/events/bootstrapper.h"
+#include "game/foundation/events/observer.h"
+#include "game/foundation/persistence/prefs_utils.h"
 
 namespace tovak::game::account_test {
 

@@ -7,12 +7,12 @@
 #include "engine/core/debug.h"
 #include "game/account/in_app_product.h"
 #include "game/account/player_data_keys.h"
-#include "game/foundation/culture.h"
-#include "game/foundation/date_utils.h"
-#include "game/foundation/logger.h"
-#include "game/foundation/observer.h"
-#include "game/foundation/string_utils.h"
-#include "game/foundation/type_name.h"
+#include "game/foundation/text/culture.h"
+#include "game/foundation/text/date_utils.h"
+#include "game/foundation/runtime/logger.h"
+#include "game/foundation/events/observer.h"
+#include "game/foundation/text/string_utils.h"
+#include "engine/core/type_name.h"
 #include "game/services/analytic_factory.h"
 #include "game/services/iap_manager.h"
 #include "game/services/purchase_completed_event.h"
@@ -275,7 +275,7 @@ void AccountViewModel::OnPlay(const PlayEvent&) {
 // ---- purchases ----
 
 void AccountViewModel::OnPurchaseComplete(IAPManager*, const PurchaseCompleteArgs& result) {
-  Logger::LogInfo("OnPurchaseComplete: " + FullTypeName<PurchaseCompleteArgs>(), "IAP");
+  Logger::LogInfo("OnPurchaseComplete: " + engine::FullTypeName<PurchaseCompleteArgs>(), "IAP");
   if (!result.IsSuccess() || !inventory_ || !account_) return;
   const std::vector<std::string> granted = Read<std::vector<std::string>>(kGrantedTransactions, {});
   if (!result.TransactionId().empty() &&

@@ -19,8 +19,8 @@
 #include "game/account/inventory.h"
 #include "game/account/inventory_events.h"
 #include "game/account/player_records.h"
-#include "game/foundation/events.h"
-#include "game/foundation/timer.h"
+#include "game/foundation/events/events.h"
+#include "game/foundation/runtime/timer.h"
 #include "game/services/iap_args.h"
 #include "game/services/interval_event_sender.h"
 

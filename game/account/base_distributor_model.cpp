@@ -1,6 +1,6 @@
 #include "game/account/base_distributor_model.h"
 
-#include "game/foundation/cached_random_distribution.h"
+#include "game/foundation/sampling/cached_random_distribution.h"
 
 namespace tovak::game {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/foundation/random_distribution.h"
+#include "game/foundation/sampling/random_distribution.h"
 
 namespace tovak::game {
 

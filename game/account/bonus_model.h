@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/foundation/json_converters.h"
-#include "game/foundation/products.h"
+#include "game/foundation/persistence/json_converters.h"
+#include "game/foundation/events/products.h"
 
 namespace tovak::game {
 

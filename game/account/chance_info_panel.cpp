@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/foundation/culture.h"
-#include "game/foundation/format.h"
-#include "game/foundation/number_utils.h"
+#include "game/foundation/text/culture.h"
+#include "game/foundation/text/format.h"
+#include "game/foundation/text/number_utils.h"
 
 namespace tovak::game {
 namespace {

@@ -15,9 +15,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/account/wheel_model.h"
-#include "game/foundation/object_pool.h"
-#include "game/foundation/ordered_map.h"
-#include "game/foundation/tovak_behaviour.h"
+#include "game/foundation/collections/object_pool.h"
+#include "game/foundation/collections/ordered_map.h"
+#include "game/foundation/runtime/tovak_behaviour.h"
 
 namespace tovak::game {
 

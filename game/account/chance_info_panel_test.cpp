@@ -11,7 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/testing/world.h"
 #include "game/account/account_test_util.h"
-#include "game/foundation/culture.h"
+#include "game/foundation/text/culture.h"
 
 namespace tovak::game {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "game/account/endless_chain_model.h"
-#include "game/foundation/tovak_behaviour.h"
+#include "game/foundation/runtime/tovak_behaviour.h"
 
 namespace tovak::game {
 

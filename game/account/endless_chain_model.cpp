@@ -1,7 +1,7 @@
 #include "game/account/endless_chain_model.h"
 
 #include "game/account/segment_by_balance.h"
-#include "game/foundation/logger.h"
+#include "game/foundation/runtime/logger.h"
 
 namespace tovak::game {
 

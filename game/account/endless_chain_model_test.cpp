@@ -8,8 +8,8 @@
 #include "engine/testing/log_capture.h"
 #include "game/account/account_test_util.h"
 #include "game/account/feature_config_keys.h"
-#include "game/foundation/logger.h"
-#include "game/foundation/logger_configs.h"
+#include "game/foundation/runtime/logger.h"
+#include "game/foundation/runtime/logger_configs.h"
 
 namespace tovak::game {
 namespace {

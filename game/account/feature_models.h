@@ -14,8 +14,8 @@
 
 #include "game/account/segment_by_balance.h"
 #include "game/account/tutorial_type.h"
-#include "game/foundation/json_converters.h"
-#include "game/foundation/products.h"
+#include "game/foundation/persistence/json_converters.h"
+#include "game/foundation/events/products.h"
 
 namespace tovak::game {
 

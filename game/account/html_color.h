@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/math.h"
-#include "game/foundation/json_converters.h"
+#include "game/foundation/persistence/json_converters.h"
 
 namespace tovak::game {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/foundation/culture.h"
-#include "game/foundation/format.h"
+#include "game/foundation/text/culture.h"
+#include "game/foundation/text/format.h"
 
 namespace tovak::game {
 

@@ -14,8 +14,8 @@
 #include <tuple>
 #include <vector>
 
-#include "game/foundation/json_converters.h"
-#include "game/foundation/products.h"
+#include "game/foundation/persistence/json_converters.h"
+#include "game/foundation/events/products.h"
 
 namespace tovak::game {
 

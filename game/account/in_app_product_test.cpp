@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/account/account_test_util.h"
-#include "game/foundation/culture.h"
+#include "game/foundation/text/culture.h"
 
 namespace tovak::game {
 namespace {

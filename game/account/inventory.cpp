@@ -6,7 +6,7 @@
 
 #include "engine/core/debug.h"
 #include "game/account/inventory_events.h"
-#include "game/foundation/observer.h"
+#include "game/foundation/events/observer.h"
 
 namespace tovak::game {
 

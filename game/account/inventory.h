@@ -18,9 +18,9 @@
 #include "engine/async/task.h"
 #include "game/account/inventory_operation_builder.h"
 #include "game/account/inventory_transaction.h"
-#include "game/foundation/event.h"
-#include "game/foundation/ordered_map.h"
-#include "game/foundation/products.h"
+#include "game/foundation/events/event.h"
+#include "game/foundation/collections/ordered_map.h"
+#include "game/foundation/events/products.h"
 
 namespace tovak::game {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "game/account/inventory_transaction.h"
-#include "game/foundation/event.h"
-#include "game/foundation/event_names.h"
-#include "game/foundation/events.h"
-#include "game/foundation/products.h"
+#include "game/foundation/events/event.h"
+#include "game/foundation/events/event_names.h"
+#include "game/foundation/events/events.h"
+#include "game/foundation/events/products.h"
 
 namespace tovak::game {
 

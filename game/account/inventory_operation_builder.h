@@ -11,8 +11,8 @@
 #include "engine/async/cancellation.h"
 #include "engine/async/task.h"
 #include "game/account/inventory_transaction.h"
-#include "game/foundation/event.h"
-#include "game/foundation/products.h"
+#include "game/foundation/events/event.h"
+#include "game/foundation/events/products.h"
 
 namespace tovak::game {
 

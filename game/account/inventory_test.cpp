@@ -10,7 +10,7 @@
 #include "game/account/account_service_test_util.h"
 #include "game/account/inventory_events.h"
 #include "game/account/prefs_keys.h"
-#include "game/foundation/date_utils.h"
+#include "game/foundation/text/date_utils.h"
 
 namespace tovak::game {
 namespace {

@@ -1,6 +1,6 @@
 #include "game/account/inventory_transaction.h"
 
-#include "game/foundation/date_utils.h"
+#include "game/foundation/text/date_utils.h"
 
 namespace tovak::game {
 

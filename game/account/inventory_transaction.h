@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "game/foundation/products.h"
+#include "game/foundation/events/products.h"
 
 namespace tovak::game {
 

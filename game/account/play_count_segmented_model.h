@@ -19,7 +19,7 @@
 #include <tuple>
 #include <vector>
 
-#include "game/foundation/json_converters.h"
+#include "game/foundation/persistence/json_converters.h"
 
 namespace tovak::game {
 

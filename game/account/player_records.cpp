@@ -1,7 +1,7 @@
 #include "game/account/player_records.h"
 
 #include "engine/core/time.h"
-#include "game/foundation/date_utils.h"
+#include "game/foundation/text/date_utils.h"
 
 namespace tovak::game {
 

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/account/tutorial_type.h"
-#include "game/foundation/json_converters.h"
+#include "game/foundation/persistence/json_converters.h"
 
 namespace tovak::game {
 

@@ -7,8 +7,8 @@
 
 #include "engine/testing/log_capture.h"
 #include "engine/testing/world.h"
-#include "game/foundation/date_utils.h"
-#include "game/foundation/object_utils.h"
+#include "game/foundation/text/date_utils.h"
+#include "game/foundation/persistence/object_utils.h"
 
 namespace tovak::game {
 namespace {

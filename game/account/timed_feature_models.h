@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/foundation/json_converters.h"
+#include "game/foundation/persistence/json_converters.h"
 
 namespace tovak::game {
 

@@ -13,8 +13,8 @@
 
 #include "engine/core/math.h"
 #include "game/account/html_color.h"
-#include "game/foundation/json_converters.h"
-#include "game/foundation/products.h"
+#include "game/foundation/persistence/json_converters.h"
+#include "game/foundation/events/products.h"
 
 namespace tovak::game {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "game/foundation/string_utils.h"
+#include "game/foundation/text/string_utils.h"
 #include "game/services/online_services_initializer.h"
 #include "sdk/crash/crash_reporter.h"
 

@@ -20,7 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/async/task.h"
-#include "game/foundation/fixed_sized_queue.h"
+#include "game/foundation/collections/fixed_sized_queue.h"
 #include "game/services/analytic_interface.h"
 #include "sdk/analytics/analytics_service.h"
 #include "sdk/remoteconfig/online_services_sdk.h"

@@ -6,9 +6,9 @@
 
 #include "engine/async/scheduler.h"
 #include "engine/core/debug.h"
-#include "game/foundation/logger.h"
-#include "game/foundation/observer.h"
-#include "game/foundation/string_utils.h"
+#include "game/foundation/runtime/logger.h"
+#include "game/foundation/events/observer.h"
+#include "game/foundation/text/string_utils.h"
 #include "game/services/analytic_factory.h"
 #include "game/services/iap_manager.h"
 

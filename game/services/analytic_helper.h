@@ -11,7 +11,7 @@
 
 #include <string_view>
 
-#include "game/foundation/events.h"
+#include "game/foundation/events/events.h"
 #include "game/services/analytic_types.h"
 #include "game/services/iap_args.h"
 

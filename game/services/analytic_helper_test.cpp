@@ -8,7 +8,7 @@
 #include "engine/core/random.h"
 #include "engine/resources/resources_test_util.h"
 #include "engine/testing/log_capture.h"
-#include "game/foundation/logger_configs.h"
+#include "game/foundation/runtime/logger_configs.h"
 #include "game/services/analytic_test_util.h"
 #include "game/services/iap_test_util.h"
 

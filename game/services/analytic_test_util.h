@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "game/foundation/bootstrapper.h"
-#include "game/foundation/logger.h"
-#include "game/foundation/observer.h"
+#include "game/foundation/events/bootstrapper.h"
+#include "game/foundation/runtime/logger.h"
+#include "game/foundation/events/observer.h"
 #include "game/services/analytic_attribution.h"
 #include "game/services/analytic_factory.h"
 #include "game/services/online_services_initializer.h"

@@ -22,9 +22,9 @@
 
 #include "engine/async/task.h"
 #include "engine/core/event.h"
-#include "game/foundation/dict_json_utils.h"
-#include "game/foundation/json_converters.h"
-#include "game/foundation/type_name.h"
+#include "game/foundation/persistence/dict_json_utils.h"
+#include "game/foundation/persistence/json_converters.h"
+#include "engine/core/type_name.h"
 #include "game/services/remote_config_settings.h"
 
 namespace tovak::game {
@@ -95,7 +95,7 @@ class IRemoteConfig {
   template <class T>
   T GetConfigValue(const std::string& configKey, T defaultVal) const {
     constexpr ConfigKind kind = ConfigKindOf<T>();
-    RawConfigValue raw = ReadConfigValue(configKey, kind, &FullTypeName<T>);
+    RawConfigValue raw = ReadConfigValue(configKey, kind, &engine::FullTypeName<T>);
     if (std::holds_alternative<std::monostate>(raw)) return defaultVal;
     if constexpr (kind == ConfigKind::Model) {
       return ConvertConfigModel<T>(std::get<std::string>(raw), std::move(defaultVal));
@@ -104,7 +104,7 @@ class IRemoteConfig {
         return ConvertConfigModel<T>(*text, std::move(defaultVal));
       return std::get<std::vector<uint8_t>>(std::move(raw));
     } else if constexpr (kind == ConfigKind::Unsupported) {
-      ThrowTypeNotSupported(FullTypeName<T>());
+      ThrowTypeNotSupported(engine::FullTypeName<T>());
     } else {
       return std::get<T>(std::move(raw));
     }

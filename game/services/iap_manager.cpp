@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/debug.h"
-#include "game/foundation/event_utils.h"
+#include "game/foundation/collections/event_utils.h"
 #include "game/services/store_proxy.h"
 
 namespace tovak::game {

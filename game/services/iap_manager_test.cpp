@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/testing/log_capture.h"
-#include "game/foundation/culture.h"
+#include "game/foundation/text/culture.h"
 #include "game/services/iap_test_util.h"
 
 namespace tovak::game {

@@ -1,6 +1,6 @@
 #include "game/services/iap_product_template.h"
 
-#include "game/foundation/format.h"
+#include "game/foundation/text/format.h"
 
 namespace tovak::game {
 

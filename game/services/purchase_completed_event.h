@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "game/foundation/event.h"
-#include "game/foundation/event_names.h"
+#include "game/foundation/events/event.h"
+#include "game/foundation/events/event_names.h"
 #include "game/services/iap_args.h"
 
 namespace tovak::game {

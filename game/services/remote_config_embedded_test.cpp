@@ -72,7 +72,7 @@ TEST_F(RemoteConfigEmbeddedTest, AbsentAndNullKeysGiveTheDefaultWhateverTheType)
 // A failed read passes its error on; the facade turns it into the default.
 TEST_F(RemoteConfigEmbeddedTest, ValuesThatDoNotFitTheTypeFail) {
   Initialize();
-  const std::string wheelType = FullTypeName<TestWheel>();
+  const std::string wheelType = engine::FullTypeName<TestWheel>();
   struct Case {
     const char* name;
     std::function<void()> read;

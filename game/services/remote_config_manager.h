@@ -27,7 +27,7 @@
 #include "engine/async/awaitables.h"
 #include "engine/core/debug.h"
 #include "engine/core/event.h"
-#include "game/foundation/type_name.h"
+#include "engine/core/type_name.h"
 #include "game/services/i_remote_config.h"
 
 namespace tovak::game {
@@ -101,7 +101,7 @@ T RemoteConfigManager::GetConfig(const std::string& configKey, std::type_identit
   }
   if (keptAsOtherType) {
     // NOTE: the kept answer is not converted; this read goes to the strategy and keeps nothing.
-    ReportFailure(configKey, FullTypeName<T>(), "the key is kept as another type");
+    ReportFailure(configKey, engine::FullTypeName<T>(), "the key is kept as another type");
   }
   const uint64_t generation = Generation();
   try {
@@ -109,7 +109,7 @@ T RemoteConfigManager::GetConfig(const std::string& configKey, std::type_identit
     if (!keptAsOtherType) Keep(configKey, std::any(result), generation);
     return result;
   } catch (const std::exception& e) {
-    ReportFailure(configKey, FullTypeName<T>(), e.what());
+    ReportFailure(configKey, engine::FullTypeName<T>(), e.what());
   }
   return defaultVal;
 }

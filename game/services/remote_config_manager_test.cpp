@@ -71,7 +71,7 @@ TEST_F(RemoteConfigManagerTest, AValueThatCannotBeReadGivesTheDefaultAndOneLine)
   server->SetFailing(true);
   auto synced = Start();
   ASSERT_TRUE(world.StepUntil([&] { return changes == 1; }));
-  const std::string bonusType = FullTypeName<TestBonus>();
+  const std::string bonusType = engine::FullTypeName<TestBonus>();
   for (int read = 0; read < 3; ++read) {
     EXPECT_EQ(RemoteConfigManager::GetConfig<int32_t>("word", -1), -1);
     EXPECT_EQ(RemoteConfigManager::GetConfig<TestBonus>("bad_bonus", TestBonus{}).amount, 10);

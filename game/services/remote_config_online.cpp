@@ -5,7 +5,7 @@
 #include "engine/async/awaitables.h"
 #include "engine/core/debug.h"
 #include "engine/prefs/prefs.h"
-#include "game/foundation/main_thread_dispatcher.h"
+#include "game/foundation/runtime/main_thread_dispatcher.h"
 #include "game/services/online_services_initializer.h"
 
 namespace tovak::game {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/time.h"
-#include "game/foundation/main_thread_dispatcher.h"
+#include "game/foundation/runtime/main_thread_dispatcher.h"
 #include "game/services/remote_config_test_util.h"
 
 namespace tovak::game {

@@ -1,6 +1,6 @@
 #include "game/services/remote_config_settings.h"
 
-#include "game/foundation/json_converters.h"
+#include "game/foundation/persistence/json_converters.h"
 
 namespace tovak::game {
 namespace {

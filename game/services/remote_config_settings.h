@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/foundation/asset_singleton.h"
+#include "game/foundation/runtime/asset_singleton.h"
 
 namespace tovak::game {
 

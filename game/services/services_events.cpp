@@ -1,6 +1,6 @@
 #include "game/services/services_events.h"
 
-#include "game/foundation/bootstrapper.h"
+#include "game/foundation/events/bootstrapper.h"
 
 namespace tovak::game {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/foundation/bootstrapper.h"
-#include "game/foundation/observer.h"
+#include "game/foundation/events/bootstrapper.h"
+#include "game/foundation/events/observer.h"
 
 namespace tovak::game {
 namespace {

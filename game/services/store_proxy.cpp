@@ -5,7 +5,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/debug.h"
-#include "game/foundation/format.h"
+#include "game/foundation/text/format.h"
 
 namespace tovak::game {
 namespace {

@@ -1,11 +1,10 @@
 #include "sdk/crash/crash_reporter.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <typeinfo>
+
+#include "engine/core/type_name.h"
 
 namespace tovak::sdk::crash {
 namespace {
@@ -20,11 +19,6 @@ DefaultSlot& Default() {
   return slot;
 }
 
-std::string TypeName(const std::type_info& type) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-  return status == 0 && name ? std::string(name.get()) : std::string(type.name());
-}
 
 }  // namespace
 
@@ -60,7 +54,7 @@ void CrashReporter::SetCustomKey(std::string_view key, std::string_view value) {
 
 void CrashReporter::RecordException(const std::exception& exception) {
   writer_.BeginCall();
-  writer_.Write(Record{{"exception", TypeName(typeid(exception))}, {"message", exception.what()}});
+  writer_.Write(Record{{"exception", engine::FullTypeName(typeid(exception))}, {"message", exception.what()}});
 }
 
 }  // namespace tovak::sdk::crash

@@ -1,0 +1,63 @@
+#pragma once
+// Bootstrapper: the start-up registry of message types. Every concrete message type is registered through
+// its subsystem's one list (RegisterFoundationEvents() here) before the bus is first used; the app's boot
+// calls every list. Main thread only.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "game/foundation/events/event.h"
+#include "game/foundation/events/event_binding.h"
+#include "engine/core/type_name.h"
+
+namespace tovak::game {
+
+struct EventTypeInfo {
+  std::type_index type;
+  std::string name;         // full C++ name of the message type
+  std::string shortName;    // without namespaces
+  std::string bindingName;  // "EventBinding<...>"
+  bool isClassMessage = false;
+  bool hasParameterlessConstructor = true;
+  std::function<std::unique_ptr<IEventBinding<>>()> makeBinding;
+};
+
+class Bootstrapper {
+ public:
+  // Registers the types in order, skipping those already registered. Types registered after the bus
+  // exists get their binding at once.
+  template <class... Ts>
+  static void Register() {
+    (Add(Describe<Ts>()), ...);
+  }
+
+  // Registers the foundation's messages and checks that every class message can be made without
+  // arguments (logging "<Name> must have a parameterless constructor." when not). Idempotent.
+  static void Initialize();
+
+  static const std::vector<EventTypeInfo>& EventTypes();
+  static std::vector<std::string> EventBindingTypes();
+  static bool IsRegistered(std::type_index type);
+
+ private:
+  template <class T>
+  static EventTypeInfo Describe() {
+    static_assert(std::is_base_of_v<IEvent, T> && !std::is_abstract_v<T>, "register concrete message types");
+    return EventTypeInfo{typeid(T),
+                         engine::FullTypeName<T>(),
+                         engine::ShortTypeName<T>(),
+                         "EventBinding<" + engine::FullTypeName<T>() + ">",
+                         T::kIsClassMessage,
+                         std::is_default_constructible_v<T>,
+                         [] { return std::unique_ptr<IEventBinding<>>(new EventBinding<T>()); }};
+  }
+  static void Add(EventTypeInfo info);
+};
+
+// The foundation's own message types (every type of events.h).
+void RegisterFoundationEvents();
+
+}  // namespace tovak::game

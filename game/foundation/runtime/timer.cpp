@@ -1,0 +1,180 @@
+#include "game/foundation/runtime/timer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/async/awaitables.h"
+#include "engine/core/debug.h"
+#include "engine/core/time.h"
+#include "game/foundation/text/format.h"
+
+namespace tovak::game {
+namespace {
+
+void CheckTime(double value) {
+  if (std::isnan(value)) throw std::invalid_argument("Timer time must not be NaN");
+}
+
+// Takes the callback by value: the copy survives a callback that replaces itself or destroys the timer.
+void Raise(Timer& timer, Timer::Callback callback) {
+  if (callback) callback(timer);
+}
+
+}  // namespace
+
+Timer::Timer(double startTime, double targetTime, Callback onTimeElapsed, Callback onTimeOver) {
+  SetTargetTime(targetTime);
+  SetStartTime(startTime);
+  onElapsed_ = std::move(onTimeElapsed);
+  onTimeOver_ = std::move(onTimeOver);
+}
+
+Timer::Timer(Callback onTimeElapsed, Callback onTimeOver)
+    : Timer(0, 0, std::move(onTimeElapsed), std::move(onTimeOver)) {}
+
+// NOTE: stops the routine even while the app quits (unlike Stop), since the routine refers to this timer.
+Timer::~Timer() { StopOnHost(); }
+
+void Timer::Dispose() { Dispose(true); }
+
+void Timer::Dispose(bool disposing) {
+  if (disposed_ || !disposing) return;
+  Stop();
+  onElapsed_ = nullptr;
+  onTimeOver_ = nullptr;
+  disposed_ = true;
+}
+
+void Timer::Start() {
+  if (IsRunning()) {
+    engine::Debug::LogWarning("Time is continue.You have to stop first for start it !");
+    return;
+  }
+  TimerManager* host = TimerManager::Instance();
+  if (!host) return;  // no engine, or quitting: nothing is left to tick the timer
+
+  // The routine is registered first and only waits for frames; its first step runs below, so that the
+  // handle is known (and Stop works) while the first callbacks run.
+  const float clockStart = engine::Time::realtimeSinceStartup();
+  std::weak_ptr<void> alive = alive_;
+  engine::CancellationToken token;
+  const engine::RoutineHandle handle =
+      host->StartRoutine([this, alive, clockStart, &token](engine::CancellationToken routineToken) {
+        token = routineToken;
+        return Run(routineToken, alive, clockStart);
+      });
+  if (handle == 0) return;  // the host refused and logged why
+  routine_ = handle;
+  host_ = host;
+
+  startTime_ = lastElapsedTime_;
+  currentTime_ = lastElapsedTime_;
+  FindTimeWay();
+  Raise(*this, onElapsed_);
+  if (alive.expired() || token.IsCancellationRequested()) return;
+  FinishIfOver(alive);
+}
+
+void Timer::Start(double startTime) {
+  std::weak_ptr<void> alive = alive_;
+  SetStartTime(startTime);
+  if (!alive.expired()) Start();
+}
+
+void Timer::Stop() {
+  if (!IsRunning() || !TimerManager::Instance()) return;
+  StopOnHost();
+}
+
+void Timer::SetStartTime(double startTime) {
+  CheckTime(startTime);
+  startTime_ = startTime;
+  currentTime_ = startTime;
+  lastElapsedTime_ = startTime;
+  FindTimeWay();
+  Raise(*this, onElapsed_);
+}
+
+void Timer::SetTargetTime(double targetTime) {
+  CheckTime(targetTime);
+  targetTime_ = targetTime;
+  lastElapsedTime_ = currentTime_;
+  FindTimeWay();
+}
+
+void Timer::FindTimeWay() { timeWay_ = targetTime_ - startTime_ >= 0 ? 1 : -1; }
+
+bool Timer::IsRunning() const { return routine_ != 0 && host_; }
+
+bool Timer::IsTimeover() const {
+  return timeWay_ == 1 ? currentTime_ >= targetTime_ : currentTime_ <= targetTime_;
+}
+
+float Timer::Progress() const {
+  if (targetTime_ == startTime_) return 1;
+  const auto share = static_cast<float>((currentTime_ - startTime_) / (targetTime_ - startTime_));
+  return std::clamp(share, 0.0f, 1.0f);
+}
+
+TimeSpan Timer::ToTimeSpan() const {
+  // Whole milliseconds, half away from zero, as the platform's duration from milliseconds does.
+  constexpr double kMaxMilliseconds = 922337203685477.0;  // the tick range (100 ns) in milliseconds
+  if (std::isnan(currentTime_))
+    throw std::invalid_argument("TimeSpan does not accept floating point Not-a-Number values.");
+  const double rounded = currentTime_ + (currentTime_ >= 0 ? 0.5 : -0.5);
+  if (rounded > kMaxMilliseconds || rounded < -kMaxMilliseconds)
+    throw std::overflow_error("TimeSpan overflowed because the duration is too long.");
+  return TimeSpan(static_cast<int64_t>(rounded) * DateTime::kTicksPerMillisecond);
+}
+
+std::string Timer::ToStringHHDDMM() const { return DateUtils::ToStringHHDDMM(ToTimeSpan()); }
+
+std::string Timer::ToStringDDMM() const {
+  const int64_t ticks = ToTimeSpan().count();
+  return Format("{0:00}:{1:00}", {ticks / DateTime::kTicksPerMinute % 60, ticks / DateTime::kTicksPerSecond % 60});
+}
+
+engine::Task<void> Timer::Run(engine::CancellationToken token, std::weak_ptr<void> alive, float clockStart) {
+  while (true) {
+    auto frame = engine::NextFrame(token);
+    co_await frame;
+    if (alive.expired()) co_return;
+
+    // NOTE: 32-bit float on purpose, as the engine's clock: quoted values depend on this rounding.
+    const float elapsedSeconds = engine::Time::realtimeSinceStartup() - clockStart;
+    const float elapsedMilliseconds = elapsedSeconds * 1000.0f;
+    currentTime_ = startTime_ + static_cast<double>(elapsedMilliseconds) * timeWay_;
+
+    const bool tick = timeWay_ == -1 ? currentTime_ <= lastElapsedTime_ - interval_
+                                     : timeWay_ == 1 && currentTime_ >= lastElapsedTime_ + interval_;
+    if (tick) {
+      // The next tick is measured from this frame's value, not from the previous tick plus the interval.
+      lastElapsedTime_ = currentTime_;
+      Raise(*this, onElapsed_);
+      // A callback that stopped (or restarted) the timer ends this routine here, before any more callbacks.
+      if (alive.expired() || token.IsCancellationRequested()) co_return;
+    }
+    if (FinishIfOver(alive)) co_return;
+  }
+}
+
+bool Timer::FinishIfOver(const std::weak_ptr<void>& alive) {
+  if (!IsTimeover()) return false;
+  StopOnHost();  // cleared first, so a callback may start the timer again
+  currentTime_ = targetTime_;
+  Raise(*this, onElapsed_);
+  if (!alive.expired()) Raise(*this, onTimeOver_);
+  return true;
+}
+
+void Timer::StopOnHost() {
+  TimerManager* host = host_.get();
+  const engine::RoutineHandle handle = routine_;
+  routine_ = 0;
+  host_ = nullptr;
+  if (host && handle != 0) host->StopRoutine(handle);
+}
+
+}  // namespace tovak::game

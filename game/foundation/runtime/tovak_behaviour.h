@@ -1,0 +1,61 @@
+#pragma once
+// TovakBehaviour: the base of the game's own components: typed access to the event bus and shortcuts to
+// the run-wide objects. It holds no state; every shortcut is read anew on each access.
+// Main thread only.
+
+#include "engine/core/behaviour.h"
+#include "game/foundation/runtime/app_root.h"
+#include "game/foundation/events/observer.h"
+#include "game/foundation/runtime/service_manager.h"
+#include "game/foundation/runtime/services.h"
+
+namespace tovak::game {
+
+class TovakBehaviour : public engine::Behaviour {
+ public:
+  // The application root's objects; nullptr while there is no root (before start-up, while quitting).
+  game::AccountViewModel* Account() const;
+  game::GameConfigs* Configs() const;
+  game::LeaderboardManager* LeaderboardManager() const;
+  // The registered tutorial service; std::runtime_error "Service of type ... not resolved." without one.
+  ITutorialService* TutorialService() const { return ServiceManager::Get<ITutorialService>(); }
+
+ protected:
+  // The creation hook: overrides call TovakBehaviour::Awake() first.
+  void Awake() override {}
+
+  template <class T, class C>
+  void Subscribe(void (C::*handler)(const T&)) {
+    Observer::Instance().Get<T>().Subscribe(EventHandler<T>(Self<C>(), handler));
+  }
+  template <class T, class C>
+  void SubscribePrimary(void (C::*handler)(const T&)) {
+    Observer::Instance().Get<T>().SubscribePrimary(EventHandler<T>(Self<C>(), handler));
+  }
+  template <class T, class C>
+  void Unsubscribe(void (C::*handler)(const T&)) {
+    Observer::Instance().Get<T>().Unsubscribe(EventHandler<T>(Self<C>(), handler));
+  }
+
+  template <class T>
+  void Subscribe(EventHandler<T> handler) {
+    Observer::Instance().Get<T>().Subscribe(std::move(handler));
+  }
+  template <class T>
+  void SubscribePrimary(EventHandler<T> handler) {
+    Observer::Instance().Get<T>().SubscribePrimary(std::move(handler));
+  }
+  template <class T>
+  void Unsubscribe(const EventHandler<T>& handler) {
+    Observer::Instance().Get<T>().Unsubscribe(handler);
+  }
+
+ private:
+  template <class C>
+  C* Self() {
+    static_assert(std::is_base_of_v<TovakBehaviour, C>, "handlers are members of the subscribing component");
+    return static_cast<C*>(this);
+  }
+};
+
+}  // namespace tovak::game

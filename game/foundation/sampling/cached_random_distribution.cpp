@@ -1,0 +1,206 @@
+#include "game/foundation/sampling/cached_random_distribution.h"
+
+#include <stdexcept>
+
+#include "engine/async/awaitables.h"
+#include "game/foundation/persistence/dict_json_utils.h"
+#include "game/foundation/persistence/json_converters.h"
+#include "game/foundation/persistence/object_utils.h"
+#include "game/foundation/persistence/prefs_utils.h"
+
+namespace tovak::game {
+namespace {
+
+// A view of the record for the JSON mapping.
+struct StoredRecord : DistributionSampleData {
+  static auto JsonFields() {
+    return std::tuple{JsonField("i", &StoredRecord::index), JsonField("p", &StoredRecord::probabilities),
+                      JsonField("s", &StoredRecord::samples)};
+  }
+};
+
+}  // namespace
+
+std::string ToStoredJson(const DistributionSampleData& record) {
+  StoredRecord stored;
+  static_cast<DistributionSampleData&>(stored) = record;
+  return ObjectUtils::ToJson(stored);
+}
+
+DistributionSampleData ParseStoredJson(const std::string& text) {
+  const std::optional<nlohmann::json> parsed = DictJsonUtils::Parse(text);
+  if (!parsed || !parsed->is_object()) throw std::invalid_argument("The stored sample record is not a JSON object");
+  if (!parsed->contains("p") || (*parsed)["p"].is_null()) throw std::invalid_argument("The stored sample record has no probabilities");
+  StoredRecord record;
+  ReadJson(*parsed, record);
+  return record;
+}
+
+CachedRandomDistribution::CachedRandomDistribution(std::vector<int32_t> data, std::vector<float> probabilities,
+                                                   int32_t numberOfSamples, std::string samplePrefKey, int32_t saveThreshold)
+    : RandomDistribution(std::move(data), std::move(probabilities), numberOfSamples),
+      samplePrefKey_(std::move(samplePrefKey)),
+      saveThreshold_(saveThreshold) {
+  if (saveThreshold < 1) throw std::invalid_argument("saveThreshold must be greater than 0");
+  restore_ = LoadFromPrefsAsync();
+  engine::Task<void> detached = restore_;
+  detached.Forget();
+}
+
+CachedRandomDistribution::~CachedRandomDistribution() { saveCts_.Cancel(); }
+
+const std::vector<float>& CachedRandomDistribution::Probabilities() const {
+  return cache_.probabilities.empty() ? *probabilities_ : cache_.probabilities;
+}
+
+int32_t CachedRandomDistribution::GetValue() {
+  const int32_t value = RandomDistribution::GetValue();
+  if ((index_ - 1) % saveThreshold_ == 0 && !isSaving_) {
+    save_ = SaveToPrefsAsync();
+    engine::Task<void> detached = save_;
+    detached.Forget();
+  }
+  return value;
+}
+
+engine::Task<void> CachedRandomDistribution::SaveToPrefsAsync() {
+  std::weak_ptr<int> alive = alive_;
+  isSaving_ = true;
+  struct Done {
+    CachedRandomDistribution* self;
+    std::weak_ptr<int> alive;
+    ~Done() {
+      if (!alive.expired()) self->isSaving_ = false;
+    }
+  } done{this, alive};
+
+  // The snapshot holds the arrays themselves: a batch is never changed once drawn.
+  auto probabilities = probabilities_;
+  auto samples = samples_;
+  const int32_t index = index_;
+  engine::CancellationToken token = saveCts_.Token();
+  auto serialize = engine::RunOnThreadPool([index, probabilities, samples] {
+    DistributionSampleData record{index, *probabilities, samples ? *samples : std::vector<int32_t>()};
+    return std::make_pair(ToStoredJson(record), record);
+  });
+  auto [text, record] = co_await serialize;
+  if (alive.expired()) co_return;
+  token.ThrowIfCancellationRequested();
+  saveCts_.Token().ThrowIfCancellationRequested();
+  cache_ = std::move(record);
+  PrefsUtils::SetValue<std::string>(samplePrefKey_, text);
+}
+
+engine::Task<void> CachedRandomDistribution::LoadFromPrefsAsync() {
+  if (!PrefsUtils::HasKey(samplePrefKey_)) {
+    cache_ = DistributionSampleData();
+    co_return;
+  }
+  const std::optional<std::string> text = PrefsUtils::GetValue<std::optional<std::string>>(samplePrefKey_, std::nullopt);
+  std::weak_ptr<int> alive = alive_;
+  auto parse = engine::RunOnThreadPool([stored = text.value_or(std::string())] { return ParseStoredJson(stored); });
+  DistributionSampleData record = co_await parse;
+  if (alive.expired()) co_return;
+  cache_ = record;
+  if (cache_.probabilities != *probabilities_) {
+    cache_ = DistributionSampleData();
+    Refresh();
+    co_return;
+  }
+  std::lock_guard guard(lock_);
+  samples_ = std::make_shared<const std::vector<int32_t>>(std::move(record.samples));
+  index_ = record.index;
+}
+
+void CachedRandomDistribution::Refresh() {
+  {
+    std::lock_guard guard(lock_);
+    samples_.reset();
+    index_ = 0;
+  }
+  saveCts_.Cancel();
+  saveCts_ = engine::CancellationTokenSource();
+  PrefsUtils::DeleteKey(samplePrefKey_);
+}
+
+MultipleCachedRandomDistribution::MultipleCachedRandomDistribution(const std::vector<std::vector<int32_t>>& data,
+                                                                   const std::vector<std::vector<float>>& probabilities,
+                                                                   const std::vector<int32_t>& numberOfSamples,
+                                                                   const std::vector<std::string>& samplePrefKeys,
+                                                                   int32_t saveThreshold) {
+  if (data.size() != probabilities.size() || data.size() != numberOfSamples.size() || data.size() != samplePrefKeys.size())
+    throw std::invalid_argument("All input lists must have the same length.");
+  for (size_t i = 0; i < data.size(); ++i)
+    cacheMap_[samplePrefKeys[i]] = std::make_unique<CachedRandomDistribution>(data[i], probabilities[i], numberOfSamples[i],
+                                                                              samplePrefKeys[i], saveThreshold);
+}
+
+MultipleCachedRandomDistribution::MultipleCachedRandomDistribution(std::vector<int32_t> data, std::vector<float> probabilities,
+                                                                   int32_t numberOfSamples, std::string samplePrefKey,
+                                                                   int32_t saveThreshold)
+    : MultipleCachedRandomDistribution(std::vector<std::vector<int32_t>>{std::move(data)},
+                                       std::vector<std::vector<float>>{std::move(probabilities)},
+                                       std::vector<int32_t>{numberOfSamples}, std::vector<std::string>{std::move(samplePrefKey)},
+                                       saveThreshold) {}
+
+void MultipleCachedRandomDistribution::AddDistribution(const std::vector<float>& probabilities, int32_t numberOfSamples,
+                                                       const std::string& samplePrefKey, int32_t saveThreshold) {
+  if (CachedRandomDistribution* existing = Find(samplePrefKey); existing && existing->Probabilities() == probabilities) return;
+  cacheMap_[samplePrefKey] =
+      DistributorCreation::CreateCachedRandomDistribution(probabilities, numberOfSamples, samplePrefKey, saveThreshold);
+}
+
+CachedRandomDistribution* MultipleCachedRandomDistribution::Find(const std::string& key) const {
+  auto it = cacheMap_.find(key);
+  return it == cacheMap_.end() ? nullptr : it->second.get();
+}
+
+int32_t MultipleCachedRandomDistribution::GetValue(const std::string& key) {
+  CachedRandomDistribution* sampler = Find(key);
+  if (!sampler) throw std::out_of_range("No CachedRandomDistribution found for key: " + key);
+  return sampler->GetValue();
+}
+
+void MultipleCachedRandomDistribution::Refresh(const std::string& key) {
+  for (auto& [k, sampler] : cacheMap_)
+    if (key.empty() || k == key) sampler->Refresh();
+  cacheMap_.clear();
+}
+
+std::vector<int32_t> DistributorCreation::GenerateIds(size_t count) {
+  std::vector<int32_t> ids(count);
+  for (size_t i = 0; i < count; ++i) ids[i] = static_cast<int32_t>(i);
+  return ids;
+}
+
+std::unique_ptr<RandomDistribution> DistributorCreation::CreateRandomDistribution(std::vector<float> probabilities,
+                                                                                  int32_t numberOfSamples) {
+  auto ids = GenerateIds(probabilities.size());
+  return std::make_unique<RandomDistribution>(std::move(ids), std::move(probabilities), numberOfSamples);
+}
+
+std::unique_ptr<CachedRandomDistribution> DistributorCreation::CreateCachedRandomDistribution(std::vector<float> probabilities,
+                                                                                              int32_t numberOfSamples,
+                                                                                              std::string samplePrefKey,
+                                                                                              int32_t saveThreshold) {
+  auto ids = GenerateIds(probabilities.size());
+  return std::make_unique<CachedRandomDistribution>(std::move(ids), std::move(probabilities), numberOfSamples,
+                                                    std::move(samplePrefKey), saveThreshold);
+}
+
+std::unique_ptr<MultipleCachedRandomDistribution> DistributorCreation::CreateMultipleCachedRandomDistribution(
+    std::vector<float> probabilities, int32_t numberOfSamples, std::string samplePrefKey, int32_t saveThreshold) {
+  auto ids = GenerateIds(probabilities.size());
+  return std::make_unique<MultipleCachedRandomDistribution>(std::move(ids), std::move(probabilities), numberOfSamples,
+                                                            std::move(samplePrefKey), saveThreshold);
+}
+
+std::unique_ptr<MultipleCachedRandomDistribution> DistributorCreation::CreateMultipleCachedRandomDistribution(
+    const std::vector<std::vector<float>>& probabilities, const std::vector<int32_t>& numberOfSamples,
+    const std::vector<std::string>& samplePrefKeys, int32_t saveThreshold) {
+  std::vector<std::vector<int32_t>> ids;
+  for (const auto& p : probabilities) ids.push_back(GenerateIds(p.size()));
+  return std::make_unique<MultipleCachedRandomDistribution>(ids, probabilities, numberOfSamples, samplePrefKeys, saveThreshold);
+}
+
+}  // namespace tovak::game

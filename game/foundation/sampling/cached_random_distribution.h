@@ -1,0 +1,109 @@
+#pragma once
+// CachedRandomDistribution: a RandomDistribution whose batch and position are stored under a key, so that
+// after a restart the outcomes go on from the position last saved. Saves follow the draws that hand out
+// positions 1, 1 + t, 1 + 2t, ... of each batch (t = saveThreshold), at most one at a time; the record's
+// JSON is built on the thread pool. A stored record whose probabilities differ from the configured ones
+// is discarded. Draws, Refresh and the store work are main-thread only.
+//
+// MultipleCachedRandomDistribution keeps one such sampler per key (per board and risk).
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/async/cancellation.h"
+#include "engine/async/task.h"
+#include "game/foundation/sampling/random_distribution.h"
+
+namespace tovak::game {
+
+// The stored record {"i": position handed out last, "p": the configured probabilities, "s": the batch}.
+struct DistributionSampleData {
+  int32_t index = 0;
+  std::vector<float> probabilities;
+  std::vector<int32_t> samples;
+};
+std::string ToStoredJson(const DistributionSampleData& record);
+// Throws std::invalid_argument for a text that is no record (not JSON, no "p", wrong types).
+DistributionSampleData ParseStoredJson(const std::string& text);
+
+class CachedRandomDistribution : public RandomDistribution {
+ public:
+  // Throws std::invalid_argument("saveThreshold must be greater than 0") before touching the store;
+  // otherwise starts restoring the stored record (the store is read before this returns).
+  CachedRandomDistribution(std::vector<int32_t> data, std::vector<float> probabilities, int32_t numberOfSamples,
+                           std::string samplePrefKey, int32_t saveThreshold);
+  ~CachedRandomDistribution() override;
+
+  int32_t GetValue() override;
+
+  // Discards the batch and the stored record; a save under way writes nothing.
+  void Refresh();
+
+  // The probabilities of the record last restored or written, else the configured ones.
+  const std::vector<float>& Probabilities() const;
+  const std::string& SamplePrefKey() const { return samplePrefKey_; }
+  bool IsSaving() const { return isSaving_; }
+  int32_t Index() const { return index_; }
+
+  // Fire-and-forget operations, exposed for tests that wait for them.
+  engine::Task<void> LoadFromPrefsAsync();
+  engine::Task<void> SaveToPrefsAsync();
+  const engine::Task<void>& LastRestore() const { return restore_; }
+  const engine::Task<void>& LastSave() const { return save_; }
+
+ private:
+  std::string samplePrefKey_;
+  int32_t saveThreshold_;
+  DistributionSampleData cache_;
+  engine::CancellationTokenSource saveCts_;
+  bool isSaving_ = false;
+  engine::Task<void> restore_;
+  engine::Task<void> save_;
+  // Expires when the sampler goes, so a restore or save that resumes later leaves it alone.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+class MultipleCachedRandomDistribution {
+ public:
+  MultipleCachedRandomDistribution() = default;
+  // Throws std::invalid_argument("All input lists must have the same length.") when the lists differ.
+  MultipleCachedRandomDistribution(const std::vector<std::vector<int32_t>>& data,
+                                   const std::vector<std::vector<float>>& probabilities,
+                                   const std::vector<int32_t>& numberOfSamples, const std::vector<std::string>& samplePrefKeys,
+                                   int32_t saveThreshold);
+  MultipleCachedRandomDistribution(std::vector<int32_t> data, std::vector<float> probabilities, int32_t numberOfSamples,
+                                   std::string samplePrefKey, int32_t saveThreshold);
+
+  // Keeps the sampler under the key when its probabilities are equal, else puts a new one there.
+  void AddDistribution(const std::vector<float>& probabilities, int32_t numberOfSamples, const std::string& samplePrefKey,
+                       int32_t saveThreshold);
+  // std::out_of_range "No CachedRandomDistribution found for key: <key>" when there is none.
+  int32_t GetValue(const std::string& key);
+  // Refreshes the sampler under the key (every sampler for an empty key), then empties the whole map.
+  void Refresh(const std::string& key = "");
+
+  CachedRandomDistribution* Find(const std::string& key) const;
+  size_t Count() const { return cacheMap_.size(); }
+
+ private:
+  std::map<std::string, std::unique_ptr<CachedRandomDistribution>> cacheMap_;
+};
+
+// Factories over the outcome values 0 .. n-1 of n probabilities.
+struct DistributorCreation {
+  static std::vector<int32_t> GenerateIds(size_t count);
+  static std::unique_ptr<RandomDistribution> CreateRandomDistribution(std::vector<float> probabilities, int32_t numberOfSamples);
+  static std::unique_ptr<CachedRandomDistribution> CreateCachedRandomDistribution(std::vector<float> probabilities,
+                                                                                  int32_t numberOfSamples,
+                                                                                  std::string samplePrefKey,
+                                                                                  int32_t saveThreshold);
+  static std::unique_ptr<MultipleCachedRandomDistribution> CreateMultipleCachedRandomDistribution(
+      std::vector<float> probabilities, int32_t numberOfSamples, std::string samplePrefKey, int32_t saveThreshold);
+  static std::unique_ptr<MultipleCachedRandomDistribution> CreateMultipleCachedRandomDistribution(
+      const std::vector<std::vector<float>>& probabilities, const std::vector<int32_t>& numberOfSamples,
+      const std::vector<std::string>& samplePrefKeys, int32_t saveThreshold);
+};
+
+}  // namespace tovak::game

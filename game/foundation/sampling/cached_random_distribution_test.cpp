@@ -1,0 +1,206 @@
+#include "game/foundation/sampling/cached_random_distribution.h"
+
+#include <gtest/gtest.h>
+
+#include "game/foundation/sampling/uniform_sequence_test_util.h"
+
+#include <deque>
+
+#include "engine/prefs/memory_store.h"
+#include "engine/prefs/prefs.h"
+#include "engine/testing/log_capture.h"
+#include "engine/testing/world.h"
+#include "game/foundation/persistence/prefs_utils.h"
+
+namespace tovak::game {
+namespace {
+
+using engine::testing::World;
+
+class CachedSamplerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    store_ = std::make_shared<engine::MemoryStore>();
+    engine::Prefs::SetStore(store_);
+    PrefsUtils::ClearCacheForTests();
+  }
+  void TearDown() override {
+    PrefsUtils::ClearCacheForTests();
+    engine::Prefs::SetStore(nullptr);
+  }
+  // Lets the sampler's restore and save finish (they hop to the thread pool and back).
+  void Settle(CachedRandomDistribution& sampler) {
+    ASSERT_TRUE(world.StepUntil([&] {
+      return (!sampler.LastRestore().Valid() || sampler.LastRestore().IsCompleted()) &&
+             (!sampler.LastSave().Valid() || sampler.LastSave().IsCompleted());
+    }, 100000));
+  }
+  std::unique_ptr<CachedRandomDistribution> Make(std::vector<float> p, int32_t size, int32_t threshold,
+                                                 std::string key = "pb_0_1") {
+    auto sampler = DistributorCreation::CreateCachedRandomDistribution(std::move(p), size, std::move(key), threshold);
+    sampler->SetUniformSource(testing::CycleOf({0.1, 0.6, 0.3, 0.9}));
+    return sampler;
+  }
+  std::optional<std::string> Stored(const std::string& key) {
+    return PrefsUtils::GetValue<std::optional<std::string>>(key, std::nullopt);
+  }
+
+  World world;
+  std::shared_ptr<engine::MemoryStore> store_;
+};
+
+TEST_F(CachedSamplerTest, AThresholdBelowOneIsRefused) {
+  try {
+    CachedRandomDistribution({0}, {1.0f}, 10, "k", 0);
+    FAIL();
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(), "saveThreshold must be greater than 0");
+  }
+}
+
+TEST_F(CachedSamplerTest, SavesFollowEveryThresholdthPositionFromOne) {
+  auto sampler = Make({0.5f, 0.5f}, 20, 3);
+  Settle(*sampler);
+  std::vector<int> savedAfter;
+  for (int draw = 1; draw <= 9; ++draw) {
+    sampler->GetValue();
+    if (sampler->IsSaving()) savedAfter.push_back(draw);
+    Settle(*sampler);
+  }
+  EXPECT_EQ(savedAfter, (std::vector<int>{2, 5, 8}));
+  const DistributionSampleData record = ParseStoredJson(*Stored("pb_0_1"));
+  EXPECT_EQ(record.index, 7);
+  EXPECT_EQ(record.probabilities, (std::vector<float>{0.5f, 0.5f}));
+  EXPECT_EQ(record.samples.size(), 20u);
+}
+
+TEST_F(CachedSamplerTest, ARestartGoesOnFromThePositionLastSaved) {
+  std::vector<int32_t> firstRun;
+  {
+    auto sampler = Make({0.25f, 0.25f, 0.5f}, 12, 1);
+    Settle(*sampler);
+    for (int i = 0; i < 5; ++i) {
+      firstRun.push_back(sampler->GetValue());
+      Settle(*sampler);
+    }
+    for (int i = 0; i < 4; ++i) firstRun.push_back(sampler->GetValue()), Settle(*sampler);
+  }
+  auto restarted = Make({0.25f, 0.25f, 0.5f}, 12, 1);
+  restarted->SetUniformSource(testing::CycleOf({0.99}));  // a fresh batch would be all 2s
+  Settle(*restarted);
+  const DistributionSampleData stored = ParseStoredJson(*Stored("pb_0_1"));
+  EXPECT_EQ(stored.index, 8);
+  EXPECT_EQ(restarted->GetValue(), stored.samples[9]);
+  EXPECT_EQ(restarted->GetValue(), stored.samples[10]);
+}
+
+TEST_F(CachedSamplerTest, StoredRecordsAreUsedOnlyWhenTheProbabilitiesMatchExactly) {
+  struct Case {
+    const char* name;
+    std::string record;
+    bool resumes;
+  };
+  const std::vector<Case> cases = {
+      {"equal probabilities resume at i + 1", R"({"i":4,"p":[0.3,0.7],"s":[1,1,1,1,1,0,1,1,1,1]})", true},
+      {"one float differs: the record is dropped", R"({"i":4,"p":[0.3,0.70000005],"s":[1,1,1,1,1,0,1,1,1,1]})", false},
+      {"fewer probabilities: dropped", R"({"i":4,"p":[0.3],"s":[1,1,1,1,1,0,1,1,1,1]})", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrefsUtils::SetValue<std::string>("pb_0_1", c.record);
+    auto sampler = Make({0.3f, 0.7f}, 10, 100);
+    sampler->SetUniformSource(testing::CycleOf({0.99}));  // a new batch: 0.99 < 1.0 gives the second value
+    Settle(*sampler);
+    if (c.resumes) {
+      EXPECT_EQ(sampler->GetValue(), 0);  // position 5 of the stored batch
+      EXPECT_EQ(sampler->GetValue(), 1);
+      EXPECT_TRUE(PrefsUtils::HasKey("pb_0_1"));
+    } else {
+      EXPECT_FALSE(PrefsUtils::HasKey("pb_0_1"));
+      EXPECT_EQ(sampler->GetValue(), 1);  // a new batch: 0.99 < 1.0 gives the second value
+    }
+    Settle(*sampler);
+  }
+}
+
+TEST_F(CachedSamplerTest, AStoredPositionAtTheEndStartsANewBatch) {
+  PrefsUtils::SetValue<std::string>("pb_0_1", R"({"i":9,"p":[0.5,0.5],"s":[0,0,0,0,0,0,0,0,0,0]})");
+  auto sampler = Make({0.5f, 0.5f}, 10, 100);
+  sampler->SetUniformSource(testing::CycleOf({0.75}));
+  Settle(*sampler);
+  EXPECT_EQ(sampler->GetValue(), 1);
+}
+
+TEST_F(CachedSamplerTest, AnUnreadableRecordKeepsTheFreshStateAndTheText) {
+  engine::testing::LogCapture log;
+  for (const std::string bad : {"{\"i\":4,\"s\":[1]}", "not json", "{\"i\":\"x\",\"p\":[0.5,0.5]}", "{\"p\":{}}"}) {
+    SCOPED_TRACE(bad);
+    PrefsUtils::SetValue<std::string>("pb_0_1", bad);
+    auto sampler = Make({0.5f, 0.5f}, 4, 100);
+    Settle(*sampler);
+    EXPECT_TRUE(sampler->LastRestore().IsFaulted());
+    EXPECT_EQ(Stored("pb_0_1"), bad);
+    sampler->SetUniformSource(testing::CycleOf({0.75}));
+    EXPECT_EQ(sampler->GetValue(), 1);
+  }
+  EXPECT_GE(log.Count(engine::LogLevel::Exception), 4u);
+}
+
+TEST_F(CachedSamplerTest, RefreshDuringASaveWritesNothingAndTheNextDrawSavesAgain) {
+  auto sampler = Make({0.5f, 0.5f}, 10, 1);
+  Settle(*sampler);
+  sampler->GetValue();
+  ASSERT_TRUE(sampler->IsSaving());
+  sampler->Refresh();
+  Settle(*sampler);
+  EXPECT_FALSE(PrefsUtils::HasKey("pb_0_1"));
+  EXPECT_FALSE(sampler->IsSaving());
+  sampler->GetValue();
+  Settle(*sampler);
+  EXPECT_TRUE(PrefsUtils::HasKey("pb_0_1"));
+}
+
+TEST_F(CachedSamplerTest, TheMultipleFormKeepsOneSamplerPerKey) {
+  auto multiple = DistributorCreation::CreateMultipleCachedRandomDistribution(
+      {{0.5f, 0.5f}, {1.0f}, {0.2f, 0.8f}}, {10, 10, 10}, {"a", "b", "c"}, 1);
+  for (const char* key : {"a", "b", "c"}) {
+    multiple->GetValue(key);
+    Settle(*multiple->Find(key));
+    EXPECT_TRUE(PrefsUtils::HasKey(key));
+  }
+  CachedRandomDistribution* a = multiple->Find("a");
+  multiple->AddDistribution({0.5f, 0.5f}, 99, "a", 5);  // equal probabilities: the first sampler stays
+  EXPECT_EQ(multiple->Find("a"), a);
+  EXPECT_EQ(a->NumberOfSamples(), 10);
+  multiple->Refresh("b");  // one record deleted, the whole map emptied
+  EXPECT_FALSE(PrefsUtils::HasKey("b"));
+  EXPECT_TRUE(PrefsUtils::HasKey("a"));
+  EXPECT_EQ(multiple->Count(), 0u);
+  try {
+    multiple->GetValue("a");
+    FAIL();
+  } catch (const std::out_of_range& e) {
+    EXPECT_STREQ(e.what(), "No CachedRandomDistribution found for key: a");
+  }
+  multiple->AddDistribution({0.5f, 0.5f}, 10, "a", 1);
+  Settle(*multiple->Find("a"));
+  multiple->Refresh();
+  EXPECT_FALSE(PrefsUtils::HasKey("a"));
+  EXPECT_TRUE(PrefsUtils::HasKey("c"));  // dropped from the map earlier without a refresh: its record stays
+  const std::vector<std::vector<int32_t>> data{{0}};
+  const std::vector<std::vector<float>> twoRows{{1.0f}, {1.0f}};
+  EXPECT_THROW(MultipleCachedRandomDistribution(data, twoRows, {1}, {"x"}, 1), std::invalid_argument);
+}
+
+TEST(SampleRecordTest, StoredTextIsCompactAndFloatsRoundTrip) {
+  const DistributionSampleData record{4, {0.5f, 0.1f, 1.0f / 3.0f}, {0, 1, 1, 0}};
+  const std::string text = ToStoredJson(record);
+  EXPECT_EQ(text.substr(0, 20), R"({"i":4,"p":[0.5,0.1,)");
+  const DistributionSampleData back = ParseStoredJson(text);
+  EXPECT_EQ(back.probabilities, record.probabilities);
+  EXPECT_EQ(back.samples, record.samples);
+  EXPECT_EQ(ToStoredJson({0, {0.5f, 0.5f}, {0, 1, 1, 0}}), R"({"i":0,"p":[0.5,0.5],"s":[0,1,1,0]})");
+}
+
+}  // namespace
+}  // namespace tovak::game

@@ -1,0 +1,72 @@
+#include "game/foundation/sampling/random_distribution.h"
+
+#include <random>
+#include <stdexcept>
+
+namespace tovak::game {
+
+UniformSource MakeSeededUniformSource(uint64_t seed) {
+  auto engine = std::make_shared<std::mt19937_64>(seed);
+  return [engine] { return static_cast<double>((*engine)() >> 11) * 0x1.0p-53; };
+}
+
+UniformSource MakeUniformSource() {
+  std::random_device device;
+  return MakeSeededUniformSource((static_cast<uint64_t>(device()) << 32) ^ device());
+}
+
+RandomDistribution::RandomDistribution()
+    : rng_(MakeUniformSource()),
+      data_(std::make_shared<const std::vector<int32_t>>()),
+      probabilities_(std::make_shared<const std::vector<float>>()) {}
+
+RandomDistribution::RandomDistribution(std::shared_ptr<const std::vector<int32_t>> data,
+                                       std::shared_ptr<const std::vector<float>> probabilities, int32_t numberOfSamples)
+    : rng_(MakeUniformSource()), data_(std::move(data)), probabilities_(std::move(probabilities)), numberOfSamples_(numberOfSamples) {}
+
+RandomDistribution::RandomDistribution(std::vector<int32_t> data, std::vector<float> probabilities, int32_t numberOfSamples)
+    : RandomDistribution(std::make_shared<const std::vector<int32_t>>(std::move(data)),
+                         std::make_shared<const std::vector<float>>(std::move(probabilities)), numberOfSamples) {}
+
+void RandomDistribution::SetUniformSource(UniformSource source) {
+  std::lock_guard guard(lock_);
+  rng_ = std::move(source);
+}
+
+std::vector<int32_t> RandomDistribution::GenerateSamples(const std::vector<int32_t>& values,
+                                                         const std::vector<float>& probabilities, int32_t sampleSize,
+                                                         const UniformSource& next) {
+  std::vector<double> cumulative(probabilities.size());
+  double sum = 0;
+  for (size_t k = 0; k < probabilities.size(); ++k) {
+    sum += static_cast<double>(probabilities[k]);
+    cumulative[k] = sum;
+  }
+  std::vector<int32_t> samples(static_cast<size_t>(sampleSize > 0 ? sampleSize : 0));
+  for (int32_t& sample : samples) {
+    const double r = next();
+    sample = 0;  // no sum reached: the value 0, whatever values[0] is
+    for (size_t j = 0; j < cumulative.size(); ++j) {
+      if (r < cumulative[j]) {
+        sample = values[j];
+        break;
+      }
+    }
+  }
+  return samples;
+}
+
+int32_t RandomDistribution::GetValue() {
+  std::lock_guard guard(lock_);
+  ++index_;
+  // NOTE: a restored batch can be shorter than numberOfSamples_; running past its end draws a new batch.
+  if (!samples_ || index_ >= numberOfSamples_ || index_ >= static_cast<int32_t>(samples_->size())) {
+    if (data_->size() != probabilities_->size()) throw std::logic_error("data.Length and probabilities.Length must be equal");
+    if (numberOfSamples_ < 1) throw std::logic_error("numberOfSamples must be greater than 0");
+    samples_ = std::make_shared<const std::vector<int32_t>>(GenerateSamples(*data_, *probabilities_, numberOfSamples_, rng_));
+    index_ = 0;
+  }
+  return (*samples_)[static_cast<size_t>(index_)];
+}
+
+}  // namespace tovak::game
