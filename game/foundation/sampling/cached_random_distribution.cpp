@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/async/awaitables.h"
+#include "engine/core/debug.h"
 #include "game/foundation/persistence/dict_json_utils.h"
 #include "game/foundation/persistence/json_converters.h"
 #include "game/foundation/persistence/object_utils.h"
@@ -107,9 +108,14 @@ engine::Task<void> CachedRandomDistribution::LoadFromPrefsAsync() {
     Refresh();
     co_return;
   }
-  std::lock_guard guard(lock_);
-  samples_ = std::make_shared<const std::vector<int32_t>>(std::move(record.samples));
-  index_ = record.index;
+  try {
+    ResumeBatch(std::move(record.samples), record.index);
+  } catch (const std::invalid_argument& e) {
+    engine::Debug::LogWarning("The stored sample record \"" + samplePrefKey_ + "\" does not fit its sampler (" + e.what() +
+                              "): it is dropped and a new batch is drawn");
+    cache_ = DistributionSampleData();
+    Refresh();
+  }
 }
 
 void CachedRandomDistribution::Refresh() {

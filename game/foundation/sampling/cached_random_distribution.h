@@ -3,7 +3,8 @@
 // after a restart the outcomes go on from the position last saved. Saves follow the draws that hand out
 // positions 1, 1 + t, 1 + 2t, ... of each batch (t = saveThreshold), at most one at a time; the record's
 // JSON is built on the thread pool. A stored record whose probabilities differ from the configured ones
-// is discarded. Draws, Refresh and the store work are main-thread only.
+// is discarded; so is one whose batch does not fit the sampler (a position outside the batch, a sample the
+// sampler never draws), with a warning. Draws, Refresh and the store work are main-thread only.
 //
 // MultipleCachedRandomDistribution keeps one such sampler per key (per board and risk).
 

@@ -131,6 +131,48 @@ TEST_F(CachedSamplerTest, AStoredPositionAtTheEndStartsANewBatch) {
   EXPECT_EQ(sampler->GetValue(), 1);
 }
 
+TEST_F(CachedSamplerTest, ARecordThatDoesNotFitItsSamplerIsDroppedWithAWarning) {
+  struct Case {
+    const char* record;
+    const char* problem;
+  };
+  const std::vector<Case> cases = {
+      {R"({"i":-1,"p":[0.5,0.5],"s":[0,0,0,0]})", "position -1 is outside the batch of 4"},
+      {R"({"i":-2147483648,"p":[0.5,0.5],"s":[0,0,0,0]})", "position -2147483648 is outside the batch of 4"},
+      {R"({"i":4,"p":[0.5,0.5],"s":[0,0,0,0]})", "position 4 is outside the batch of 4"},
+      {R"({"i":2147483647,"p":[0.5,0.5],"s":[0,0,0,0]})", "position 2147483647 is outside the batch of 4"},
+      {R"({"i":0,"p":[0.5,0.5]})", "position 0 is outside the batch of 0"},
+      {R"({"i":0,"p":[0.5,0.5],"s":[0,7,0,0]})", "the batch holds 7, which this sampler never draws"},
+      {R"({"i":0,"p":[0.5,0.5],"s":[0,-1,0,0]})", "the batch holds -1, which this sampler never draws"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    engine::testing::LogCapture log;
+    PrefsUtils::SetValue<std::string>("pb_0_1", c.record);
+    auto sampler = Make({0.5f, 0.5f}, 4, 100);
+    sampler->SetUniformSource(testing::CycleOf({0.75}));
+    Settle(*sampler);
+    EXPECT_TRUE(sampler->LastRestore().IsCompleted() && !sampler->LastRestore().IsFaulted());
+    EXPECT_EQ(log.Texts(engine::LogLevel::Warning),
+              std::vector<std::string>{std::string("The stored sample record \"pb_0_1\" does not fit its sampler (") +
+                                       c.problem + "): it is dropped and a new batch is drawn"});
+    EXPECT_FALSE(PrefsUtils::HasKey("pb_0_1"));
+    for (int draw = 0; draw < 5; ++draw) EXPECT_EQ(sampler->GetValue(), 1);  // new batches of 0.75 draws
+    Settle(*sampler);
+  }
+}
+
+TEST(SampleRecordTest, ABatchFitsWhenItsPositionIsInsideAndItsSamplesAreDrawable) {
+  RandomDistribution sampler({3, 5}, {0.5f, 0.5f}, 4);
+  EXPECT_EQ(sampler.WhyBatchDoesNotFit({3, 5, 0, 5}, 0), "");
+  EXPECT_EQ(sampler.WhyBatchDoesNotFit({3, 5, 0, 5}, 3), "");
+  EXPECT_EQ(sampler.WhyBatchDoesNotFit({3, 1}, 0), "the batch holds 1, which this sampler never draws");
+  EXPECT_THROW(sampler.ResumeBatch({3, 5}, 2), std::invalid_argument);
+  sampler.ResumeBatch({3, 5, 0, 5}, 0);
+  EXPECT_EQ(sampler.GetValue(), 5);
+  EXPECT_EQ(sampler.GetValue(), 0);
+}
+
 TEST_F(CachedSamplerTest, AnUnreadableRecordKeepsTheFreshStateAndTheText) {
   engine::testing::LogCapture log;
   for (const std::string bad : {"{\"i\":4,\"s\":[1]}", "not json", "{\"i\":\"x\",\"p\":[0.5,0.5]}", "{\"p\":{}}"}) {

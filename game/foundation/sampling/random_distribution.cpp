@@ -1,5 +1,6 @@
 #include "game/foundation/sampling/random_distribution.h"
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 
@@ -31,6 +32,26 @@ RandomDistribution::RandomDistribution(std::vector<int32_t> data, std::vector<fl
 void RandomDistribution::SetUniformSource(UniformSource source) {
   std::lock_guard guard(lock_);
   rng_ = std::move(source);
+}
+
+std::string RandomDistribution::WhyBatchDoesNotFit(const std::vector<int32_t>& samples, int32_t index) const {
+  if (index < 0 || static_cast<size_t>(index) >= samples.size())
+    return "position " + std::to_string(index) + " is outside the batch of " + std::to_string(samples.size());
+  // A draw gives one of the values, or 0 when no cumulative sum is reached.
+  std::vector<int32_t> drawable(data_->begin(), data_->end());
+  drawable.push_back(0);
+  std::sort(drawable.begin(), drawable.end());
+  for (const int32_t sample : samples)
+    if (!std::binary_search(drawable.begin(), drawable.end(), sample))
+      return "the batch holds " + std::to_string(sample) + ", which this sampler never draws";
+  return {};
+}
+
+void RandomDistribution::ResumeBatch(std::vector<int32_t> samples, int32_t index) {
+  if (std::string problem = WhyBatchDoesNotFit(samples, index); !problem.empty()) throw std::invalid_argument(problem);
+  std::lock_guard guard(lock_);
+  samples_ = std::make_shared<const std::vector<int32_t>>(std::move(samples));
+  index_ = index;
 }
 
 std::vector<int32_t> RandomDistribution::GenerateSamples(const std::vector<int32_t>& values,

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace tovak::game {
@@ -41,6 +42,14 @@ class RandomDistribution {
 
   // Replaces the generator (tests feed fixed sequences through it).
   void SetUniformSource(UniformSource source);
+
+  // Why this sampler cannot go on from `samples` with position `index` handed out last ("" when it can):
+  // the position must lie inside the batch and every sample must be one this sampler draws (one of its
+  // values, or 0). Any thread.
+  std::string WhyBatchDoesNotFit(const std::vector<int32_t>& samples, int32_t index) const;
+  // Goes on from a stored batch: the next draw hands out position index + 1. Throws std::invalid_argument
+  // (the reason above) for a batch that does not fit. Any thread.
+  void ResumeBatch(std::vector<int32_t> samples, int32_t index);
 
   // One batch over the values by cumulative sums of the probabilities; a draw at or above the last sum
   // gives the value 0 (not values[0]).
