@@ -1,10 +1,12 @@
 // ObjectUtils.FromJson over any text for the kinds the models use, the vector converters included: no
-// crash, no escaped exception; a model that was read writes a text that reads back to the same text.
+// crash, no error but its own (std::invalid_argument, which the callers catch); a model that was read
+// writes a text that reads back to the same text.
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -61,21 +63,39 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+namespace {
+
+// The reader's answer, or nothing for its one kind of error; any other exception escapes to the fuzzer.
+template <class T>
+std::optional<T> Read(const std::string& text) {
+  try {
+    return ObjectUtils::FromJson<T>(text);
+  } catch (const std::invalid_argument&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  ObjectUtils::FromJson<bool>(text);
-  ObjectUtils::FromJson<int32_t>(text);
-  ObjectUtils::FromJson<int64_t>(text);
-  ObjectUtils::FromJson<uint16_t>(text);
-  ObjectUtils::FromJson<float>(text);
-  ObjectUtils::FromJson<std::string>(text);
-  ObjectUtils::FromJson<std::vector<int32_t>>(text);
-  ObjectUtils::FromJson<engine::Vector2>(text);
-  ObjectUtils::FromJson<engine::Vector3>(text);
-  ObjectUtils::ToJson(ObjectUtils::FromJson<PathData>(text));
-  ObjectUtils::FromJson<nlohmann::json>(text);
+  Read<bool>(text);
+  Read<int32_t>(text);
+  Read<int64_t>(text);
+  Read<uint16_t>(text);
+  Read<float>(text);
+  Read<std::string>(text);
+  Read<std::vector<int32_t>>(text);
+  Read<engine::Vector2>(text);
+  Read<engine::Vector3>(text);
+  if (const std::optional<PathData> path = Read<PathData>(text)) ObjectUtils::ToJson(*path);
+  Read<nlohmann::json>(text);
 
-  const std::string written = ObjectUtils::ToJson(ObjectUtils::FromJson<Model>(text));
-  if (ObjectUtils::ToJson(ObjectUtils::FromJson<Model>(written)) != written) fuzz::Fail("model write and read");
+  const std::optional<Model> model = Read<Model>(text);
+  if (!model) return 0;
+  const std::string written = ObjectUtils::ToJson(*model);
+  const std::optional<Model> again = Read<Model>(written);
+  if (!again) fuzz::Fail("a written model does not read back");
+  if (ObjectUtils::ToJson(*again) != written) fuzz::Fail("model write and read");
   return 0;
 }

@@ -11,8 +11,9 @@
 // |                            | is the empty text (std::optional<std::string>: no text); lists and        |
 // |                            | objects fail                                                              |
 // | lists, records             | a list or an object read by the JSON mapping (json_converters.h); a text  |
-// |                            | parsed as JSON (a bad text gives the default with a warning); null gives  |
-// |                            | the default; numbers and booleans fail                                    |
+// |                            | parsed as JSON by ObjectUtils::FromJson (a text that is no JSON or does   |
+// |                            | not fit fails with std::invalid_argument, the JSON null gives the         |
+// |                            | default); null gives the default; numbers and booleans fail               |
 //
 // Conversion errors reach the reader; nothing is logged or stored by a read. Any thread.
 

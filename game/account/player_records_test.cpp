@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -96,7 +97,7 @@ TEST_F(AutoPopupUserDataTest, StoredEntriesCarryIsReadyWhichReadingIgnores) {
   entry.OverrideData(other);
   EXPECT_EQ(entry.LastShownTime, 5);
   EXPECT_EQ(entry.Interval, 500);
-  EXPECT_EQ(ReadBack<AutoPopupUserData>(R"({"reason":"x"})"), AutoPopupUserData()) << "a bad member gives the default";
+  EXPECT_THROW(ReadBack<AutoPopupUserData>(R"({"reason":"x"})"), std::invalid_argument) << "a bad member reaches the reader";
 }
 
 }  // namespace

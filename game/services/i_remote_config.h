@@ -10,10 +10,11 @@
 //   anything else (float, unsigned, enums)         std::logic_error "Type<name> is not supported" when
 //                                                  the key has a value
 // A strategy finds the key's value and converts it to one of the scalar kinds, or hands a model's JSON
-// text on; the parse into the caller's type is shared (ConvertToClass).
+// text on; the parse into the caller's type is shared (ConvertConfigModel, through ObjectUtils::FromJson).
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -22,8 +23,7 @@
 
 #include "engine/async/task.h"
 #include "engine/core/event.h"
-#include "game/foundation/persistence/dict_json_utils.h"
-#include "game/foundation/persistence/json_converters.h"
+#include "game/foundation/persistence/object_utils.h"
 #include "engine/core/type_name.h"
 #include "game/services/remote_config_settings.h"
 
@@ -67,22 +67,19 @@ struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
 
 }  // namespace detail
 
-// A model read from its JSON text: `defaultVal` for an empty text or the JSON null; std::invalid_argument
-// for text that is no JSON or does not fit T (the caller decides what a failure means). Any thread.
+// A model read from its JSON text by ObjectUtils::FromJson: `defaultVal` for an empty text or the JSON
+// null; std::invalid_argument for text that is no JSON or does not fit T (the caller decides what a
+// failure means). Any thread.
 template <class T>
 T ConvertConfigModel(const std::string& text, T defaultVal) {
   if (text.empty()) return defaultVal;
-  const std::optional<nlohmann::json> parsed = DictJsonUtils::Parse(text);
-  if (!parsed) throw std::invalid_argument("The text is not valid JSON.");
-  if (parsed->is_null()) return defaultVal;
   if constexpr (detail::IsSharedPtr<T>::value) {
-    std::remove_const_t<typename T::element_type> model{};
-    ReadJson(*parsed, model);
-    return std::make_shared<typename T::element_type>(std::move(model));
+    using Model = std::remove_const_t<typename T::element_type>;
+    std::optional<Model> model = ObjectUtils::FromJson<std::optional<Model>>(text, std::nullopt);
+    if (!model) return defaultVal;
+    return std::make_shared<typename T::element_type>(std::move(*model));
   } else {
-    T model{};
-    ReadJson(*parsed, model);
-    return model;
+    return ObjectUtils::FromJson<T>(text, std::move(defaultVal));
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/debug.h"
 #include "game/foundation/persistence/object_utils.h"
 
 namespace tovak::game {
@@ -29,8 +30,9 @@ class CollectionUtils {
   static TResult TryConvert(const nlohmann::json& value, TResult fallback);
 
   // Reads `key` of a JSON object: defaultValue when the key is missing (or source is no object); a text
-  // read as a class type is parsed as JSON (ObjectUtils::FromJson, defaultValue when it gives nothing);
-  // anything else through TryConvert. std::invalid_argument naming "source" for a null source.
+  // read as a class type is parsed as JSON (ObjectUtils::FromJson: defaultValue when it gives nothing, and
+  // with a warning line when the text cannot be read); anything else through TryConvert. Fails only for a
+  // null source: std::invalid_argument naming "source".
   template <class TResult>
   static TResult TryGetVariable(const nlohmann::json& source, std::string_view key, TResult defaultValue);
 
@@ -118,7 +120,14 @@ TResult CollectionUtils::TryGetVariable(const nlohmann::json& source, std::strin
   constexpr bool kClassType = std::is_class_v<TResult> && !std::is_same_v<TResult, std::string> &&
                               !std::is_same_v<TResult, nlohmann::json>;
   if constexpr (kClassType) {
-    if (found->is_string()) return ObjectUtils::FromJson<TResult>(found->get_ref<const std::string&>(), defaultValue);
+    if (found->is_string()) {
+      try {
+        return ObjectUtils::FromJson<TResult>(found->get_ref<const std::string&>(), defaultValue);
+      } catch (const std::invalid_argument& e) {
+        engine::Debug::LogWarning("CollectionUtils.TryGetVariable: \"" + std::string(key) + "\": " + e.what());
+        return defaultValue;
+      }
+    }
   }
   return TryConvert<TResult>(*found, std::move(defaultValue));
 }

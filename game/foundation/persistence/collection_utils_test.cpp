@@ -2,10 +2,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include "engine/testing/log_capture.h"
 
 namespace tovak::game {
 namespace {
@@ -51,7 +54,12 @@ TEST(CollectionUtilsTest, TryGetVariableConvertsOrFallsBack) {
   EXPECT_EQ(CU::TryGetVariable<std::string>(source, "x", "?"), "x");
   EXPECT_EQ(CU::TryGetVariable<Sample>(source, "object", {}), (Sample{"a", 3}));
   EXPECT_EQ(CU::TryGetVariable<Sample>(source, "objectText", {}), (Sample{"b", 4}));
-  EXPECT_EQ(CU::TryGetVariable<Sample>(source, "broken", {"default", 1}), (Sample{"default", 1}));
+  {
+    engine::testing::LogCapture log;
+    EXPECT_EQ(CU::TryGetVariable<Sample>(source, "broken", {"default", 1}), (Sample{"default", 1}));
+    EXPECT_EQ(log.Texts(engine::LogLevel::Warning),
+              std::vector<std::string>{"CollectionUtils.TryGetVariable: \"broken\": The text is not valid JSON."});
+  }
   EXPECT_EQ(CU::TryGetVariable<Sample>(source, "int", {"default", 1}), (Sample{"default", 1}));
   EXPECT_EQ(CU::TryGetVariable<nlohmann::json>(source, "object", {}), source["object"]);
 }

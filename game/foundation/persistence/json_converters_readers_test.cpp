@@ -1,5 +1,6 @@
 // Every reader of stored or outside text, fed hostile input and the JSONTestSuite parsing files: each must
-// answer with its documented default (or a value), never crash, hang or let an exception escape.
+// answer with its documented default (or a value), never crash or hang; none lets an exception escape
+// except ObjectUtils::FromJson, whose reader errors reach the caller as std::invalid_argument.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,7 @@ struct Answers {
   std::string prefsText;
   int64_t prefsDate = 0;
   int32_t fromJsonInt = 0;
+  bool fromJsonFailed = false;
   bool fromJsonBool = false;
   int32_t fromJsonModelRows = 0;
 };
@@ -61,6 +64,17 @@ class ReadersTest : public ::testing::Test {
 
   static void Forget() {
     PrefsUtils::ClearCacheForTests();
+  }
+
+  // FromJson's answer; its one kind of error, std::invalid_argument, gives `fallback` (any other escapes).
+  template <class T>
+  static T FromJsonOr(const std::string& text, T fallback, bool* failed = nullptr) {
+    try {
+      return ObjectUtils::FromJson<T>(text, fallback);
+    } catch (const std::invalid_argument&) {
+      if (failed) *failed = true;
+      return fallback;
+    }
   }
 
   // Runs every reader over the text; the defaults are 7, true, 0.5 and "default".
@@ -83,13 +97,13 @@ class ReadersTest : public ::testing::Test {
     }
     DictJsonUtils::ToBeautyJSON(text);
 
-    a.fromJsonInt = ObjectUtils::FromJson<int32_t>(text, 7);
-    a.fromJsonBool = ObjectUtils::FromJson<bool>(text, true);
-    ObjectUtils::FromJson<int64_t>(text, 7);
-    ObjectUtils::FromJson<std::string>(text, "default");
-    ObjectUtils::FromJson<std::vector<engine::Vector2>>(text);
-    ObjectUtils::FromJson<nlohmann::json>(text);
-    a.fromJsonModelRows = ObjectUtils::FromJson<PathModel>(text, PathModel{7}).rows;
+    a.fromJsonInt = FromJsonOr<int32_t>(text, 7, &a.fromJsonFailed);
+    a.fromJsonBool = FromJsonOr<bool>(text, true);
+    FromJsonOr<int64_t>(text, 7);
+    FromJsonOr<std::string>(text, "default");
+    FromJsonOr<std::vector<engine::Vector2>>(text, {});
+    FromJsonOr<nlohmann::json>(text, {});
+    a.fromJsonModelRows = FromJsonOr<PathModel>(text, PathModel{7}).rows;
 
     const auto prefs = [&](auto read) {
       store->DeleteAll();
@@ -187,6 +201,7 @@ TEST_F(ReadersTest, HostileTextsGiveTheDefaults) {
     EXPECT_EQ(a.fromJsonInt, 7);
     EXPECT_TRUE(a.fromJsonBool);
     if (!c.validJson) {
+      EXPECT_TRUE(a.fromJsonFailed);
       EXPECT_EQ(a.fromJsonModelRows, 7);
     }
   }
@@ -217,6 +232,7 @@ TEST_F(ReadersTest, SurviveTheJsonTestSuite) {
     }
     if (name.starts_with("n_")) {
       EXPECT_FALSE(a.parsed);
+      EXPECT_TRUE(a.fromJsonFailed);
       EXPECT_EQ(a.fromJsonInt, 7);
       EXPECT_EQ(a.fromJsonModelRows, 7);
       EXPECT_EQ(a.prefsInt, 7);

@@ -3,14 +3,13 @@
 // (json_converters.h, with the vector converters registered). Stateless: any thread.
 
 #include <any>
-#include <exception>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
-#include "engine/core/debug.h"
 #include "game/foundation/persistence/dict_json_utils.h"
 #include "game/foundation/persistence/json_converters.h"
 
@@ -19,8 +18,9 @@ namespace tovak::game {
 enum class JsonFormatting { None = 0, Indented = 1 };
 
 struct ObjectUtils {
-  // The value of a JSON text; `defaultValue` for a JSON null. Malformed, truncated or wrongly typed text
-  // also gives `defaultValue`, with a warning line (never an exception).
+  // The value of a JSON text; `defaultValue` for a JSON null. Every reader error reaches the caller as
+  // std::invalid_argument: "The text is not valid JSON." for malformed, truncated or empty text, the
+  // mapping's message for a value that does not fit T. Callers that must not fail catch it.
   template <class T>
   static T FromJson(std::string_view json, std::type_identity_t<T> defaultValue = T{});
 
@@ -55,19 +55,15 @@ concept PointerLike = std::is_pointer_v<T> || requires(const T& p) {
 template <class T>
 T ObjectUtils::FromJson(std::string_view json, std::type_identity_t<T> defaultValue) {
   const std::optional<nlohmann::json> parsed = DictJsonUtils::Parse(json);
-  if (!parsed) {
-    engine::Debug::LogWarning("ObjectUtils.FromJson: the text is not valid JSON");
-    return defaultValue;
-  }
+  if (!parsed) throw std::invalid_argument("The text is not valid JSON.");
   if (parsed->is_null()) return defaultValue;
   try {
     T value{};
     ReadJson(*parsed, value);
     return value;
-  } catch (const std::exception& e) {
-    engine::Debug::LogWarning(std::string("ObjectUtils.FromJson: ") + e.what());
+  } catch (const nlohmann::json::exception& e) {
+    throw std::invalid_argument(e.what());  // a type's own from_json: one kind of error for every reader
   }
-  return defaultValue;
 }
 
 template <class T>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,21 +43,33 @@ TEST(ObjectUtilsTest, FromJsonReadsTypedValues) {
   EXPECT_EQ(ObjectUtils::FromJson<int32_t>("\"12\""), 12);
 }
 
-TEST(ObjectUtilsTest, FromJsonGivesTheDefaultForNullAndForBadText) {
+TEST(ObjectUtilsTest, FromJsonGivesTheDefaultForNullAndPassesEveryReaderError) {
+  LogCapture log;
+  EXPECT_EQ(ObjectUtils::FromJson<SampleRecord>("null", SampleRecord{77}).index, 77);
+  EXPECT_EQ(ObjectUtils::FromJson<int32_t>(" null ", 5), 5);
   struct Case {
     const char* json;
-    bool warned;
+    bool parses;
   };
   const std::vector<Case> cases = {
-      {"null", false}, {"", true}, {"{\"i\":", true}, {"{\"i\":\"x\"}", true}, {"[1]", true}, {"{\"i\":2.5}", true},
+      {"", false}, {"{\"i\":", false}, {"nul", false}, {"{\"i\":\"x\"}", true}, {"[1]", true}, {"{\"i\":2.5}", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
-    LogCapture log;
-    EXPECT_EQ(ObjectUtils::FromJson<SampleRecord>(c.json, SampleRecord{77}).index, 77);
-    EXPECT_EQ(ObjectUtils::FromJson<int32_t>(c.json, 5), 5);
-    EXPECT_EQ(log.Count(LogLevel::Warning), c.warned ? 2u : 0u);
+    for (const auto& read : std::vector<std::function<void()>>{
+             [&] { ObjectUtils::FromJson<SampleRecord>(c.json, SampleRecord{77}); },
+             [&] { ObjectUtils::FromJson<int32_t>(c.json, 5); }}) {
+      try {
+        read();
+        ADD_FAILURE() << "no error";
+      } catch (const std::invalid_argument& e) {
+        if (!c.parses) {
+          EXPECT_STREQ(e.what(), "The text is not valid JSON.");
+        }
+      }
+    }
   }
+  EXPECT_TRUE(log.Lines().empty());  // the reader reports nothing itself
 }
 
 TEST(ObjectUtilsTest, IsEqualWithComparesTheJson) {

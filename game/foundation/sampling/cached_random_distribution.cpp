@@ -4,7 +4,6 @@
 
 #include "engine/async/awaitables.h"
 #include "engine/core/debug.h"
-#include "game/foundation/persistence/dict_json_utils.h"
 #include "game/foundation/persistence/json_converters.h"
 #include "game/foundation/persistence/object_utils.h"
 #include "game/foundation/persistence/prefs_utils.h"
@@ -29,12 +28,10 @@ std::string ToStoredJson(const DistributionSampleData& record) {
 }
 
 DistributionSampleData ParseStoredJson(const std::string& text) {
-  const std::optional<nlohmann::json> parsed = DictJsonUtils::Parse(text);
-  if (!parsed || !parsed->is_object()) throw std::invalid_argument("The stored sample record is not a JSON object");
-  if (!parsed->contains("p") || (*parsed)["p"].is_null()) throw std::invalid_argument("The stored sample record has no probabilities");
-  StoredRecord record;
-  ReadJson(*parsed, record);
-  return record;
+  const nlohmann::json parsed = ObjectUtils::FromJson<nlohmann::json>(text);
+  if (!parsed.is_object()) throw std::invalid_argument("The stored sample record is not a JSON object");
+  if (!parsed.contains("p") || parsed["p"].is_null()) throw std::invalid_argument("The stored sample record has no probabilities");
+  return FromJsonValue<StoredRecord>(parsed);
 }
 
 CachedRandomDistribution::CachedRandomDistribution(std::vector<int32_t> data, std::vector<float> probabilities,
