@@ -201,7 +201,12 @@ std::vector<std::pair<int32_t, int32_t>> FindAll(std::u16string_view text, std::
 
 std::string StringUtils::ToDotNumber(int64_t number) { return ToDotNumber(static_cast<double>(number)); }
 
-std::string StringUtils::ToDotNumber(double number) { return FormatValue(number, "#,0", Greek()); }
+std::string StringUtils::ToDotNumber(double number) {
+  const std::string text = FormatValue(number, "#,0", Greek());
+  // NOTE: the custom format keeps the sign of a negative number that rounds to zero ("-0"); the whole
+  // number nearest to -0.4 is 0, which has no sign.
+  return text == Greek().NegativeSign() + "0" ? "0" : text;
+}
 
 std::string StringUtils::ToDotNumber(int64_t number, bool addDollarSign) {
   return addDollarSign ? "$" + ToDotNumber(number) : ToDotNumber(number);

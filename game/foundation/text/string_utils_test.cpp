@@ -30,11 +30,21 @@ TEST(StringUtilsNumbers, ToDotNumberGroupsByDots) {
     EXPECT_EQ(StringUtils::ToDotNumber(c.number), c.expected) << c.number;
   }
   EXPECT_EQ(StringUtils::ToDotNumber(int32_t{2147483647}), "2.147.483.647");
-  EXPECT_EQ(StringUtils::ToDotNumber(1234.5), "1.235");  // halves away from zero
-  EXPECT_EQ(StringUtils::ToDotNumber(-2.5), "-3");
-  EXPECT_EQ(StringUtils::ToDotNumber(0.4), "0");
   EXPECT_EQ(StringUtils::ToDotNumber(int64_t{5}, true), "$5");
   EXPECT_EQ(StringUtils::ToDotNumber(int64_t{5000}, false), "5.000");
+}
+
+TEST(StringUtilsNumbers, ToDotNumberOfAFractionShowsTheNearestWholeNumber) {
+  struct Case {
+    double number;
+    const char* expected;
+  };
+  for (const Case& c : {Case{1234.5, "1.235"}, Case{-2.5, "-3"}, Case{0.4, "0"}, Case{0.5, "1"}, Case{-0.4, "0"},
+                        Case{-0.49, "0"}, Case{-0.5, "-1"}, Case{-0.6, "-1"}, Case{-0.0, "0"}, Case{-1e-300, "0"},
+                        Case{-std::numeric_limits<double>::denorm_min(), "0"}, Case{-1234.4, "-1.234"},
+                        Case{-9.6, "-10"}}) {
+    EXPECT_EQ(StringUtils::ToDotNumber(c.number), c.expected) << c.number;
+  }
 }
 
 TEST(StringUtilsNumbers, WithLeadingZerosAndRomanNumerals) {
