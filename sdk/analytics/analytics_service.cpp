@@ -1,35 +1,18 @@
 #include "sdk/analytics/analytics_service.h"
 
-#include <mutex>
+#include "sdk/common/default_instance.h"
 
 namespace tovak::sdk::analytics {
-namespace {
-
-struct DefaultSlot {
-  std::mutex mutex;
-  std::shared_ptr<AnalyticsService> service;
-};
-
-DefaultSlot& Default() {
-  static DefaultSlot slot;
-  return slot;
-}
-
-}  // namespace
 
 AnalyticsService::AnalyticsService(std::shared_ptr<RecordSink> sink) : writer_("analytics", std::move(sink)) {}
 
 std::shared_ptr<AnalyticsService> AnalyticsService::DefaultInstance() {
-  DefaultSlot& slot = Default();
-  std::lock_guard lock(slot.mutex);
-  if (!slot.service) slot.service = std::make_shared<AnalyticsService>(std::make_shared<MemorySink>());
-  return slot.service;
+  return sdk::DefaultInstance<AnalyticsService>::Get(
+      [] { return std::make_shared<AnalyticsService>(std::make_shared<MemorySink>()); });
 }
 
 void AnalyticsService::SetDefaultInstance(std::shared_ptr<AnalyticsService> service) {
-  DefaultSlot& slot = Default();
-  std::lock_guard lock(slot.mutex);
-  slot.service = std::move(service);
+  sdk::DefaultInstance<AnalyticsService>::Set(std::move(service));
 }
 
 void AnalyticsService::LogEvent(std::string_view name, const std::vector<Parameter>& parameters) {

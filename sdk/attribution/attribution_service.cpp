@@ -1,22 +1,10 @@
 #include "sdk/attribution/attribution_service.h"
 
-#include <mutex>
 #include <string>
 
+#include "sdk/common/default_instance.h"
+
 namespace tovak::sdk::attribution {
-namespace {
-
-struct DefaultSlot {
-  std::mutex mutex;
-  std::shared_ptr<AttributionService> service;
-};
-
-DefaultSlot& Default() {
-  static DefaultSlot slot;
-  return slot;
-}
-
-}  // namespace
 
 std::string_view EnvironmentName(Environment environment) {
   return environment == Environment::Production ? "production" : "sandbox";
@@ -38,16 +26,12 @@ std::string_view LogLevelName(LogLevel level) {
 AttributionService::AttributionService(std::shared_ptr<RecordSink> sink) : writer_("attribution", std::move(sink)) {}
 
 std::shared_ptr<AttributionService> AttributionService::DefaultInstance() {
-  DefaultSlot& slot = Default();
-  std::lock_guard lock(slot.mutex);
-  if (!slot.service) slot.service = std::make_shared<AttributionService>(std::make_shared<analytics::MemorySink>());
-  return slot.service;
+  return sdk::DefaultInstance<AttributionService>::Get(
+      [] { return std::make_shared<AttributionService>(std::make_shared<analytics::MemorySink>()); });
 }
 
 void AttributionService::SetDefaultInstance(std::shared_ptr<AttributionService> service) {
-  DefaultSlot& slot = Default();
-  std::lock_guard lock(slot.mutex);
-  slot.service = std::move(service);
+  sdk::DefaultInstance<AttributionService>::Set(std::move(service));
 }
 
 void AttributionService::Start(Config config) {

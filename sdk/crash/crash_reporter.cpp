@@ -1,40 +1,22 @@
 #include "sdk/crash/crash_reporter.h"
 
-#include <mutex>
 #include <string>
 #include <typeinfo>
 
 #include "engine/core/type_name.h"
+#include "sdk/common/default_instance.h"
 
 namespace tovak::sdk::crash {
-namespace {
-
-struct DefaultSlot {
-  std::mutex mutex;
-  std::shared_ptr<CrashReporter> reporter;
-};
-
-DefaultSlot& Default() {
-  static DefaultSlot slot;
-  return slot;
-}
-
-
-}  // namespace
 
 CrashReporter::CrashReporter(std::shared_ptr<RecordSink> sink) : writer_("crash", std::move(sink)) {}
 
 std::shared_ptr<CrashReporter> CrashReporter::DefaultInstance() {
-  DefaultSlot& slot = Default();
-  std::lock_guard lock(slot.mutex);
-  if (!slot.reporter) slot.reporter = std::make_shared<CrashReporter>(std::make_shared<analytics::MemorySink>());
-  return slot.reporter;
+  return sdk::DefaultInstance<CrashReporter>::Get(
+      [] { return std::make_shared<CrashReporter>(std::make_shared<analytics::MemorySink>()); });
 }
 
 void CrashReporter::SetDefaultInstance(std::shared_ptr<CrashReporter> reporter) {
-  DefaultSlot& slot = Default();
-  std::lock_guard lock(slot.mutex);
-  slot.reporter = std::move(reporter);
+  sdk::DefaultInstance<CrashReporter>::Set(std::move(reporter));
 }
 
 void CrashReporter::Log(std::string_view message) {

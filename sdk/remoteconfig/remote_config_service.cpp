@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/prefs/memory_store.h"
+#include "sdk/common/default_instance.h"
 #include "sdk/remoteconfig/online_services_sdk.h"
 
 namespace tovak::sdk::remoteconfig {
@@ -41,11 +42,6 @@ std::shared_ptr<const ConfigValues> ReadStoredValues(const engine::KeyValueStore
   }
 }
 
-std::shared_ptr<RemoteConfigService>& DefaultSlot() {
-  static std::shared_ptr<RemoteConfigService> slot;
-  return slot;
-}
-
 }  // namespace
 
 RemoteConfigService::RemoteConfigService(Token, std::shared_ptr<engine::KeyValueStore> store,
@@ -62,13 +58,11 @@ std::shared_ptr<RemoteConfigService> RemoteConfigService::Create(std::shared_ptr
 }
 
 std::shared_ptr<RemoteConfigService> RemoteConfigService::DefaultInstance() {
-  auto& slot = DefaultSlot();
-  if (!slot) slot = Create(std::make_shared<engine::MemoryStore>(), nullptr);
-  return slot;
+  return sdk::DefaultInstance<RemoteConfigService>::Get([] { return Create(std::make_shared<engine::MemoryStore>(), nullptr); });
 }
 
 void RemoteConfigService::SetDefaultInstance(std::shared_ptr<RemoteConfigService> service) {
-  DefaultSlot() = std::move(service);
+  sdk::DefaultInstance<RemoteConfigService>::Set(std::move(service));
 }
 
 void RemoteConfigService::Load() {
