@@ -1,6 +1,7 @@
-// The app store's save: one Save() committing 100 changed keys (ints, floats and short strings, among 400
-// unchanged ones) to a SqliteStore in a temp folder. WAL with synchronous=FULL, so the figure includes
-// waiting for the disk; it is wall time. It must stay under 5 ms on the development machine.
+// The app's key-value store saving: one Save() committing 100 changed keys (ints, floats and short
+// strings, among 400 unchanged ones) to a SqliteStore in a temp folder. WAL with synchronous=FULL, so
+// the figure includes waiting for the disk; it is wall time. It must stay under 5 ms on the development
+// machine.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>

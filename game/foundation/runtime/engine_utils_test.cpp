@@ -119,12 +119,12 @@ TEST_F(EngineUtilsDeviceTest, TabletAndEmulatorTests) {
     bool emulator;
   };
   const Case cases[] = {
-      {"Android SDK built for x86", "unknown", true},
-      {"android sdk", "Pixel", false},
-      {"AOSP on SdK", "unknown", true},
+      {"Phone SDK built for x86", "unknown", true},
+      {"phone sdk", "Handset", false},
+      {"Reference build on SdK", "unknown", true},
       {"GENERIC EMULATOR", "<unknown>", true},
-      {"Pixel 7", "unknown", false},
-      {"sdk_gphone64", "<Unknown>", false},
+      {"Handset 7", "unknown", false},
+      {"sdk_phone64", "<Unknown>", false},
   };
   for (const Case& c : cases) {
     facts().deviceModel = c.model;

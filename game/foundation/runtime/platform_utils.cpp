@@ -19,9 +19,9 @@ const std::array<PlatformUtils::Entry, 15>& PlatformUtils::Table() {
       {"WindowsStoreX86", "WINDOWS_STORE_X86"},
       {"WindowsStoreX64", "WINDOWS_STORE_X64"},
       {"WindowsStoreARM", "WINDOWS_STORE_ARM"},
-      {"PlayStation4", "PS4"},
+      {"ConsolePreviousGeneration", "CONSOLE_PREVIOUS_GENERATION"},
       {"Web", "WEB"},
-      {"Switch", "SWITCH"},
+      {"ConsoleOther", "CONSOLE_OTHER"},
       {"tvOS", "tvOS"},
   }};
   return kTable;

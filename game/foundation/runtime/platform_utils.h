@@ -18,7 +18,7 @@ class PlatformUtils {
     std::string_view name;      // the name text; unique
   };
 
-  // In table order; the Android entry is the one the app uses.
+  // In table order; the app runs as the entry of EngineUtils::ActivePlatform().
   static const std::array<Entry, 15>& Table();
 
   // The name of the platform the app runs on; std::runtime_error("<platform> Platform name is not exist")

@@ -28,12 +28,12 @@ TEST(PlatformUtilsTest, CurrentPlatformNameFollowsTheDevice) {
   const engine::DeviceFacts saved = engine::Application::facts();
   engine::Application::MutableFacts().platform = "Android";
   EXPECT_EQ(PlatformUtils::CurrentPlatformName(), "ANDROID");
-  engine::Application::MutableFacts().platform = "Amiga";
+  engine::Application::MutableFacts().platform = "NoSuchPlatform";
   try {
     PlatformUtils::CurrentPlatformName();
     ADD_FAILURE() << "no such platform";
   } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "Amiga Platform name is not exist");
+    EXPECT_STREQ(e.what(), "NoSuchPlatform Platform name is not exist");
   }
   engine::Application::MutableFacts().platform = "Linux";  // the engine's host platform
   EXPECT_EQ(PlatformUtils::CurrentPlatformName(), "LINUX");

@@ -5,7 +5,7 @@
 namespace tovak::game {
 namespace {
 
-// The platform's limits on an item's index and width.
+// An item's index and width stay below these; a larger one makes the pattern malformed.
 constexpr size_t kMaxIndex = 1'000'000;
 constexpr size_t kMaxWidth = 1'000'000;
 
@@ -22,7 +22,7 @@ Overloaded(F...) -> Overloaded<F...>;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Width counts UTF-16 code units, as the platform's text does.
+// Width counts UTF-16 code units: a character outside the basic plane counts twice.
 size_t Utf16Length(std::string_view text) {
   size_t length = 0;
   for (char c : text) {

@@ -1,13 +1,14 @@
 #pragma once
 // The composite format of the system's texts and stored keys ("pb_{0}_{1}", "{0:00}:{1:00}",
-// "l_s{0}_r{1}_b{2}_t{3:0.##}", "+ {0}{1:N0}") and the number formats inside it, with the platform's
-// (.NET Core 3.0+) rules, so that texts and stored keys come out exactly as the original's:
+// "l_s{0}_r{1}_b{2}_t{3:0.##}", "+ {0}{1:N0}") and the number formats inside it. Stored keys depend on
+// every character, so the rules below are kept exactly, odd ones included:
 //   - items "{index[,alignment][:format]}"; "{{" and "}}" are literal braces;
 //   - standard formats D, F, N, G, R with an optional precision (0-99);
 //   - custom formats: 0 # . , % ‰ E0 E+0 E-0, 'literal' "literal" \c, sections split by ';'.
 // NOTE: custom formats first take a double to 15 and a float to 7 significant digits, then round half away
-// from zero at the cut ("{0:0.##}" of 1.005 is "1.01"); F and N round the exact binary value (half to
-// even on a tie), and "{0}" of a double or float is the shortest text that reads back to the same value.
+// from zero at the cut ("{0:0.##}" of 1.005 is "1.01"), and a negative value that rounds to zero keeps its
+// sign ("{0:0.##}" of -0.001 is "-0"); F and N round the exact binary value (half to even on a tie), and
+// "{0}" of a double or float is the shortest text that reads back to the same value.
 // Thread-safe.
 
 #include <concepts>

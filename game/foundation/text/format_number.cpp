@@ -21,7 +21,7 @@ namespace {
 
 constexpr std::string_view kPerMille = "\u2030";
 constexpr int kMaxPrecision = 99;
-// Significant digits a custom format starts from, as the platform does for compatibility.
+// Significant digits a custom format keeps before it rounds at the format's last digit.
 constexpr int kDoubleCustomDigits = 15;
 constexpr int kSingleCustomDigits = 7;
 // The least number of digits "G" shows before it switches to an exponent for the shortest text.

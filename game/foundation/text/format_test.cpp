@@ -19,7 +19,7 @@ struct FormatCase {
 
 class FormatTable : public ::testing::TestWithParam<FormatCase> {};
 
-TEST_P(FormatTable, GivesThePlatformsText) {
+TEST_P(FormatTable, GivesTheExpectedText) {
   const FormatCase& c = GetParam();
   EXPECT_EQ(Format(c.pattern, c.args, Culture::Get(c.culture)), c.expected) << "pattern " << c.pattern;
 }
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(CustomFormats, FormatTable, ::testing::Values(
     FormatCase{"{0:0.##}", {1.005}, "", "1.01"},
     FormatCase{"{0:0.##}", {0.125}, "", "0.13"},
     FormatCase{"{0:0.##}", {123.456}, "el-GR", "123,46"},
-    FormatCase{"{0:0.##}", {-0.001}, "", "-0"},  // rounds to a negative zero, as the platform shows it
+    FormatCase{"{0:0.##}", {-0.001}, "", "-0"},  // rounds to zero and keeps the sign
     FormatCase{"{0:0,,}", {123456789}, "", "123"},
     FormatCase{"{0:#,##0,}", {1234567}, "", "1,235"},
     FormatCase{"{0:0%}", {0.256}, "", "26%"},
