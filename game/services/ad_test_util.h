@@ -30,11 +30,11 @@ inline std::string AdSettingsJson(int typeMs = 10000, int placeMs = 1000, bool s
          place("unit-b", 0) + ", \"inter\": " + place("unit-i", 1) + ", \"rewarded\": " + place("unit-r", 2) + "}}";
 }
 
+// The ad-network stand-in, answering quickly (initialisation and loads in the next frame, ads play 1 s),
+// installed as the SDK, with a fresh facade over it.
 class AdsStandIn {
  protected:
-  AdsStandIn() : world(100) {
-    engine::Prefs::SetStore(store);
-    PrefsUtils::ClearCacheForTests();
+  AdsStandIn() {
     sdk::ads::AdsScript quick;
     quick.initializationDelayMs = 0;
     quick.loadDelayMs = 0;
@@ -46,17 +46,9 @@ class AdsStandIn {
   ~AdsStandIn() {
     AdMedian::ResetForTests();
     sdk::ads::AdsService::SetDefaultInstance(nullptr);
-    PrefsUtils::ClearCacheForTests();
-    engine::Prefs::SetStore(nullptr);
   }
 
-  AdMedian& median() { return AdMedian::Instance(); }
-  // Initialises the facade with the settings and steps until the SDK answered.
-  void InitMedian(const std::string& json = AdSettingsJson()) {
-    median().Init(std::make_shared<AdSettingsResponseView>(json), true);
-    world.Step();
-    ASSERT_TRUE(median().IsInit());
-  }
+  static AdMedian& median() { return AdMedian::Instance(); }
   // The stand-in's records of one kind ("shown", "load", ...), as compact text.
   std::vector<std::string> AdRecords(const std::string& kind) const {
     std::vector<std::string> lines;
@@ -65,12 +57,32 @@ class AdsStandIn {
     return lines;
   }
 
-  engine::testing::World world;
-  std::shared_ptr<engine::MemoryStore> store = std::make_shared<engine::MemoryStore>();
   std::shared_ptr<sdk::analytics::MemorySink> adsSink = std::make_shared<sdk::analytics::MemorySink>();
   std::shared_ptr<sdk::ads::AdsService> ads = sdk::ads::AdsService::Create(adsSink);
 };
 
-class AdsTest : public ::testing::Test, protected AdsStandIn {};
+// The stand-in and the facade on a manual clock of 100 ms frames, with the prefs in memory.
+class AdsTest : public ::testing::Test, protected AdsStandIn {
+ protected:
+  AdsTest() {
+    engine::Prefs::SetStore(store);
+    PrefsUtils::ClearCacheForTests();
+  }
+  ~AdsTest() override {
+    AdMedian::ResetForTests();
+    PrefsUtils::ClearCacheForTests();
+    engine::Prefs::SetStore(nullptr);
+  }
+
+  // Initialises the facade with the settings and steps until the SDK answered.
+  void InitMedian(const std::string& json = AdSettingsJson()) {
+    median().Init(std::make_shared<AdSettingsResponseView>(json), true);
+    world.Step();
+    ASSERT_TRUE(median().IsInit());
+  }
+
+  engine::testing::World world{100};
+  std::shared_ptr<engine::MemoryStore> store = std::make_shared<engine::MemoryStore>();
+};
 
 }  // namespace tovak::game::testing
