@@ -60,15 +60,16 @@ void AdMedian::ResetForTests(std::unique_ptr<AbstractMediator> mediator) {
 }
 
 AdMedian::AdMedian(std::unique_ptr<AbstractMediator> impl) : impl_(std::move(impl)) {
-  impl_->OnInterstitialLoadComplete += {this, &AdMedian::OnMediatorInterstitialLoadComplete};
-  impl_->OnInterstitialShowComplete += {this, &AdMedian::OnMediatorInterstitialShowComplete};
-  impl_->OnInterstitialDisplayEvent += {this, &AdMedian::OnMediatorInterstitialDisplay};
-  impl_->OnRewardedLoadComplete += {this, &AdMedian::OnMediatorRewardedLoadComplete};
-  impl_->OnRewardedShowComplete += {this, &AdMedian::OnMediatorRewardedShowComplete};
-  impl_->OnRewardedDisplayEvent += {this, &AdMedian::OnMediatorRewardedDisplay};
-  impl_->OnBannerLoadComplete += {this, &AdMedian::OnMediatorBannerLoadComplete};
-  impl_->OnBannerShowComplete += {this, &AdMedian::OnMediatorBannerShowComplete};
-  impl_->OnInit += {this, &AdMedian::OnMediatorInit};
+  AbstractMediator& m = *impl_;
+  subscriptions_.Add(m.OnInterstitialLoadComplete.Subscribe({this, &AdMedian::OnMediatorInterstitialLoadComplete}));
+  subscriptions_.Add(m.OnInterstitialShowComplete.Subscribe({this, &AdMedian::OnMediatorInterstitialShowComplete}));
+  subscriptions_.Add(m.OnInterstitialDisplayEvent.Subscribe({this, &AdMedian::OnMediatorInterstitialDisplay}));
+  subscriptions_.Add(m.OnRewardedLoadComplete.Subscribe({this, &AdMedian::OnMediatorRewardedLoadComplete}));
+  subscriptions_.Add(m.OnRewardedShowComplete.Subscribe({this, &AdMedian::OnMediatorRewardedShowComplete}));
+  subscriptions_.Add(m.OnRewardedDisplayEvent.Subscribe({this, &AdMedian::OnMediatorRewardedDisplay}));
+  subscriptions_.Add(m.OnBannerLoadComplete.Subscribe({this, &AdMedian::OnMediatorBannerLoadComplete}));
+  subscriptions_.Add(m.OnBannerShowComplete.Subscribe({this, &AdMedian::OnMediatorBannerShowComplete}));
+  init_subscription_ = m.OnInit.Subscribe({this, &AdMedian::OnMediatorInit});
 }
 
 AdMedian::~AdMedian() = default;
@@ -100,7 +101,7 @@ void AdMedian::OnMediatorInit(bool success) {
     initializing_ = false;
     SetIsConsentReady(true);
     EventUtils::FireEventInTryCatch(OnInit);
-    impl_->OnInit -= {this, &AdMedian::OnMediatorInit};
+    init_subscription_.Reset();
     retry_index_ = -1;
     return;
   }

@@ -6,7 +6,7 @@
 // the frequency rules measure, and retries a failed SDK initialisation for ever (after 10 s, 20 s, 30 s,
 // then every 60 s).
 //
-//   AdMedian::Instance().OnRewardedVideoShowCompleteEvent += ...;   // compare the args' Place with yours
+//   subscriptions.Add(AdMedian::Instance().OnRewardedVideoShowCompleteEvent.Subscribe(...));  // compare Place
 //   AdMedian::Instance().ShowRewardedVideo("fortune_wheel_rewarded");
 //
 // Refusals: NotInitiatedYet before the mediator is initialised, PlaceNotExist, MaxDisplayCountReached,
@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "engine/core/event.h"
+#include "engine/core/subscription.h"
 #include "game/services/ad_args.h"
 #include "game/services/ad_mediator.h"
 #include "game/services/ad_settings.h"
@@ -114,6 +115,8 @@ class AdMedian {
   static constexpr int kRetryDelaysMs[4] = {10000, 20000, 30000, 60000};
 
   std::unique_ptr<AbstractMediator> impl_;
+  engine::SubscriptionSet subscriptions_;
+  engine::Subscription init_subscription_;
   std::shared_ptr<AdSettingsResponseView> ad_settings_;
   int retry_index_ = -1;
   bool initializing_ = false;

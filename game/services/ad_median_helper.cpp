@@ -25,10 +25,6 @@ constexpr int64_t kBannerRetryMinMs = 1000;
 
 IAnalytic& Analytics() { return AnalyticFactory::Instance(); }
 
-EventHandler<GameStateChangedEvent> GameStateHandler(AdMedianHelper* helper, void (AdMedianHelper::*method)(const GameStateChangedEvent&)) {
-  return EventHandler<GameStateChangedEvent>(helper, method);
-}
-
 // Refusals of a banner show that can pass later in the run; the others hold for the whole run.
 bool PassesLater(StatusCode status) {
   return status == StatusCode::AdUnitFrequencyNotReady || status == StatusCode::AdPlaceFrequencyNotReady ||
@@ -45,22 +41,7 @@ engine::Task<void> RunAfter(int64_t delayMs, std::weak_ptr<int> alive, std::func
 
 AdMedianHelper::AdMedianHelper() : ad_timer_(0, 0, {}, [this](Timer&) { TryToShowInterstitial(std::string(kInterstitialPlace)); }) {}
 
-AdMedianHelper::~AdMedianHelper() {
-  if (enabled_) {
-    AdMedian& median = AdmedianInstance();
-    median.OnInit -= {this, &AdMedianHelper::OnMedianInit};
-    median.OnInterstitialLoadCompleteEvent -= {this, &AdMedianHelper::OnInterstitialLoadComplete};
-    median.OnInterstitialShowCompleteEvent -= {this, &AdMedianHelper::OnInterstitialShowComplete};
-    median.OnRewardedVideoShowCompleteEvent -= {this, &AdMedianHelper::OnRewardedVideoShowComplete};
-    median.OnRewardedVideoLoadCompleteEvent -= {this, &AdMedianHelper::OnRewardedVideoLoadComplete};
-    median.OnBannerLoadCompleteEvent -= {this, &AdMedianHelper::OnBannerLoadComplete};
-    median.OnBannerShowCompleteEvent -= {this, &AdMedianHelper::OnBannerShowComplete};
-    RemoteConfigManager::OnConfigChanged -= {this, &AdMedianHelper::OnConfigChanged};
-    Observer::Instance().Get<GameStateChangedEvent>().Unsubscribe(GameStateHandler(this, &AdMedianHelper::OnGameStateChanged));
-    UnsubscribeInventory();
-  }
-  ad_timer_.Dispose();
-}
+AdMedianHelper::~AdMedianHelper() { ad_timer_.Dispose(); }
 
 IAdPolicyHost& AdMedianHelper::Account() const { return *ServiceManager::Get<IAdPolicyHost>(); }
 
@@ -69,27 +50,18 @@ void AdMedianHelper::Enable() {
   enabled_ = true;
   is_auto_ad_enabled_ = RemoteConfigManager::GetConfig<bool>(std::string(kAutoAdEnabledKey), false);
   AdMedian& median = AdmedianInstance();
-  median.OnInit += {this, &AdMedianHelper::OnMedianInit};
-  median.OnInterstitialLoadCompleteEvent += {this, &AdMedianHelper::OnInterstitialLoadComplete};
-  median.OnInterstitialShowCompleteEvent += {this, &AdMedianHelper::OnInterstitialShowComplete};
-  median.OnRewardedVideoShowCompleteEvent += {this, &AdMedianHelper::OnRewardedVideoShowComplete};
-  median.OnRewardedVideoLoadCompleteEvent += {this, &AdMedianHelper::OnRewardedVideoLoadComplete};
-  median.OnBannerLoadCompleteEvent += {this, &AdMedianHelper::OnBannerLoadComplete};
+  subscriptions_.Add(median.OnInit.Subscribe({this, &AdMedianHelper::OnMedianInit}));
+  subscriptions_.Add(median.OnInterstitialLoadCompleteEvent.Subscribe({this, &AdMedianHelper::OnInterstitialLoadComplete}));
+  subscriptions_.Add(median.OnInterstitialShowCompleteEvent.Subscribe({this, &AdMedianHelper::OnInterstitialShowComplete}));
+  subscriptions_.Add(median.OnRewardedVideoShowCompleteEvent.Subscribe({this, &AdMedianHelper::OnRewardedVideoShowComplete}));
+  subscriptions_.Add(median.OnRewardedVideoLoadCompleteEvent.Subscribe({this, &AdMedianHelper::OnRewardedVideoLoadComplete}));
+  subscriptions_.Add(median.OnBannerLoadCompleteEvent.Subscribe({this, &AdMedianHelper::OnBannerLoadComplete}));
   // NOTE: listened to so that a refused banner show is offered again later in the run.
-  median.OnBannerShowCompleteEvent += {this, &AdMedianHelper::OnBannerShowComplete};
-  RemoteConfigManager::OnConfigChanged += {this, &AdMedianHelper::OnConfigChanged};
-  Observer::Instance().Get<GameStateChangedEvent>().Subscribe(GameStateHandler(this, &AdMedianHelper::OnGameStateChanged));
-  if (!Account().HasRemoveAds()) {
-    Account().OnInventoryUpdate() += {this, &AdMedianHelper::OnInventoryUpdate};
-    inventory_subscribed_ = true;
-  }
-}
-
-void AdMedianHelper::UnsubscribeInventory() {
-  if (!inventory_subscribed_) return;
-  inventory_subscribed_ = false;
-  IAdPolicyHost* host = nullptr;
-  if (ServiceManager::TryGet(host)) host->OnInventoryUpdate() -= {this, &AdMedianHelper::OnInventoryUpdate};
+  subscriptions_.Add(median.OnBannerShowCompleteEvent.Subscribe({this, &AdMedianHelper::OnBannerShowComplete}));
+  subscriptions_.Add(RemoteConfigManager::OnConfigChanged.Subscribe({this, &AdMedianHelper::OnConfigChanged}));
+  subscriptions_.Add(Observer::Instance().Get<GameStateChangedEvent>().Subscribe({this, &AdMedianHelper::OnGameStateChanged}));
+  if (!Account().HasRemoveAds())
+    inventory_subscription_ = Account().OnInventoryUpdate().Subscribe({this, &AdMedianHelper::OnInventoryUpdate});
 }
 
 // --- Settings
@@ -278,7 +250,7 @@ void AdMedianHelper::OnInventoryUpdate() {
     is_banner_on_screen_ = false;
     AdmedianInstance().HideBanner(std::string(kBannerPlace));
   }
-  UnsubscribeInventory();
+  inventory_subscription_.Reset();
 }
 
 }  // namespace tovak::game

@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "engine/async/task.h"
+#include "engine/core/subscription.h"
 #include "game/foundation/events/events.h"
 #include "game/foundation/runtime/timer.h"
 #include "game/services/ad_median.h"
@@ -89,7 +90,6 @@ class AdMedianHelper {
   void OnConfigChanged(RemoteConfigManager* sender, const EmptyEventArgs& args);
   void OnGameStateChanged(const GameStateChangedEvent& e);
   void OnInventoryUpdate();
-  void UnsubscribeInventory();
   // Offers the banner again once the intervals that refused it have passed.
   void RetryBannerLater();
   static engine::Task<void> LoadAdSettings(std::weak_ptr<int> alive, AdMedianHelper* self);
@@ -101,7 +101,8 @@ class AdMedianHelper {
   int64_t interstitial_frequency_ = 0;
   bool is_banner_on_screen_ = false;
   bool enabled_ = false;
-  bool inventory_subscribed_ = false;
+  engine::SubscriptionSet subscriptions_;
+  engine::Subscription inventory_subscription_;
   bool banner_retry_pending_ = false;
   // Expires with the policy: its waiting routines check it after every wait.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -53,7 +53,7 @@ class AdMedianHelperTest : public remote_config_test::RemoteConfigTest,
     ServiceManager::Register<IAdPolicyHost>(&host);
     ServiceManager::Register<IMenuService>(&menu);
     AnalyticFactory::Instance().Touch();
-    Observer::Instance().Get<RewardedVideoCompleteEvent>().Subscribe(
+    rewardedSubscription = Observer::Instance().Get<RewardedVideoCompleteEvent>().Subscribe(
         EventHandler<RewardedVideoCompleteEvent>([this](const RewardedVideoCompleteEvent& e) {
           const size_t reported = AnalyticsEvents("rewarded_video_show_complete").size();
           rewarded.push_back(e.Args->Place() + " " + (e.Args->IsSuccess() ? "earned" : "not earned") + " after " +
@@ -61,6 +61,7 @@ class AdMedianHelperTest : public remote_config_test::RemoteConfigTest,
         }));
   }
   void TearDown() override {
+    rewardedSubscription.Reset();
     helper.reset();
     AdMedian::ResetForTests();
     ServiceManager::ClearForTests();
@@ -105,6 +106,7 @@ class AdMedianHelperTest : public remote_config_test::RemoteConfigTest,
   TestMenu menu;
   std::unique_ptr<AdMedianHelper> helper = std::make_unique<AdMedianHelper>();
   std::vector<std::string> rewarded;
+  engine::Subscription rewardedSubscription;
 };
 
 // Quick settings: the banner and rewarded types may show at once, interstitials every `interstitialMs`.

@@ -14,19 +14,19 @@ using engine::LogLevel;
 class AdMedianTest : public testing::AdsTest {
  protected:
   AdMedianTest() {
-    median().OnRewardedVideoShowCompleteEvent += [this](AdMedian*, const RewardedVideoShowCompleteArgs& a) {
+    subscriptions.Add(median().OnRewardedVideoShowCompleteEvent.Subscribe([this](AdMedian*, const RewardedVideoShowCompleteArgs& a) {
       seen.push_back("rewarded shown " + a.Place() + " " + StatusCodeName(a.Status()));
-    };
-    median().OnRewardedVideoLoadCompleteEvent += [this](AdMedian*, const RewardedVideoLoadCompleteArgs& a) {
+    }));
+    subscriptions.Add(median().OnRewardedVideoLoadCompleteEvent.Subscribe([this](AdMedian*, const RewardedVideoLoadCompleteArgs& a) {
       seen.push_back("rewarded loaded " + StatusCodeName(a.Status()));
-    };
-    median().OnInterstitialShowCompleteEvent += [this](AdMedian*, const InterstitialShowCompleteArgs& a) {
+    }));
+    subscriptions.Add(median().OnInterstitialShowCompleteEvent.Subscribe([this](AdMedian*, const InterstitialShowCompleteArgs& a) {
       seen.push_back("inter shown " + a.Place() + " " + StatusCodeName(a.Status()) +
                      (median().IsAnyFullScreenAdOn() ? " (full screen on)" : ""));
-    };
-    median().OnInterstitialLoadCompleteEvent += [this](AdMedian*, const InterstitialLoadCompleteArgs& a) {
+    }));
+    subscriptions.Add(median().OnInterstitialLoadCompleteEvent.Subscribe([this](AdMedian*, const InterstitialLoadCompleteArgs& a) {
       seen.push_back("inter loaded " + StatusCodeName(a.Status()));
-    };
+    }));
   }
   void Load(const std::string& place) {
     if (place == "inter") median().LoadInterstitial(place);
@@ -35,6 +35,7 @@ class AdMedianTest : public testing::AdsTest {
   }
 
   std::vector<std::string> seen;
+  engine::SubscriptionSet subscriptions;
 };
 
 TEST_F(AdMedianTest, CanShowAdAnswersWithTheFirstTestThatFails) {
@@ -175,7 +176,7 @@ TEST_F(AdMedianTest, ARefusedFullScreenShowStillEndsTheFullScreenFlag) {
 TEST_F(AdMedianTest, FailedInitialisationsAreRetriedAfterGrowingDelays) {
   ads->FailNextInitializations(5);
   int initCount = 0;
-  median().OnInit += [&] { ++initCount; };
+  subscriptions.Add(median().OnInit.Subscribe([&] { ++initCount; }));
   median().Init(std::make_shared<AdSettingsResponseView>(testing::AdSettingsJson()), true);
   std::vector<int> attemptsAtMs;
   int seenAttempts = 0;

@@ -14,49 +14,27 @@ SdkMediator::SdkMediator(std::shared_ptr<sdk::ads::AdsService> sdk) : sdk_(std::
   Subscribe();
 }
 
-SdkMediator::~SdkMediator() { Unsubscribe(); }
+SdkMediator::~SdkMediator() = default;
 
 void SdkMediator::Subscribe() {
   auto& inter = sdk_->Interstitial;
-  inter.OnAdLoadedEvent += {this, &SdkMediator::OnInterstitialLoaded};
-  inter.OnAdLoadFailedEvent += {this, &SdkMediator::OnInterstitialLoadFailed};
-  inter.OnAdDisplayedEvent += {this, &SdkMediator::OnInterstitialDisplayed};
-  inter.OnAdHiddenEvent += {this, &SdkMediator::OnInterstitialHidden};
-  inter.OnAdDisplayFailedEvent += {this, &SdkMediator::OnInterstitialDisplayFailed};
+  subscriptions_.Add(inter.OnAdLoadedEvent.Subscribe({this, &SdkMediator::OnInterstitialLoaded}));
+  subscriptions_.Add(inter.OnAdLoadFailedEvent.Subscribe({this, &SdkMediator::OnInterstitialLoadFailed}));
+  subscriptions_.Add(inter.OnAdDisplayedEvent.Subscribe({this, &SdkMediator::OnInterstitialDisplayed}));
+  subscriptions_.Add(inter.OnAdHiddenEvent.Subscribe({this, &SdkMediator::OnInterstitialHidden}));
+  subscriptions_.Add(inter.OnAdDisplayFailedEvent.Subscribe({this, &SdkMediator::OnInterstitialDisplayFailed}));
   auto& rewarded = sdk_->Rewarded;
-  rewarded.OnAdLoadedEvent += {this, &SdkMediator::OnRewardedLoaded};
-  rewarded.OnAdLoadFailedEvent += {this, &SdkMediator::OnRewardedLoadFailed};
-  rewarded.OnAdDisplayedEvent += {this, &SdkMediator::OnRewardedDisplayed};
-  rewarded.OnAdHiddenEvent += {this, &SdkMediator::OnRewardedHidden};
-  rewarded.OnAdDisplayFailedEvent += {this, &SdkMediator::OnRewardedDisplayFailed};
-  rewarded.OnAdReceivedRewardEvent += {this, &SdkMediator::OnRewardedReceivedReward};
+  subscriptions_.Add(rewarded.OnAdLoadedEvent.Subscribe({this, &SdkMediator::OnRewardedLoaded}));
+  subscriptions_.Add(rewarded.OnAdLoadFailedEvent.Subscribe({this, &SdkMediator::OnRewardedLoadFailed}));
+  subscriptions_.Add(rewarded.OnAdDisplayedEvent.Subscribe({this, &SdkMediator::OnRewardedDisplayed}));
+  subscriptions_.Add(rewarded.OnAdHiddenEvent.Subscribe({this, &SdkMediator::OnRewardedHidden}));
+  subscriptions_.Add(rewarded.OnAdDisplayFailedEvent.Subscribe({this, &SdkMediator::OnRewardedDisplayFailed}));
+  subscriptions_.Add(rewarded.OnAdReceivedRewardEvent.Subscribe({this, &SdkMediator::OnRewardedReceivedReward}));
   auto& banner = sdk_->Banner;
-  banner.OnAdLoadedEvent += {this, &SdkMediator::OnBannerLoaded};
-  banner.OnAdLoadFailedEvent += {this, &SdkMediator::OnBannerLoadFailed};
-  banner.OnAdExpandedEvent += {this, &SdkMediator::OnBannerExpanded};
-  banner.OnAdCollapsedEvent += {this, &SdkMediator::OnBannerCollapsed};
-}
-
-void SdkMediator::Unsubscribe() {
-  auto& inter = sdk_->Interstitial;
-  inter.OnAdLoadedEvent -= {this, &SdkMediator::OnInterstitialLoaded};
-  inter.OnAdLoadFailedEvent -= {this, &SdkMediator::OnInterstitialLoadFailed};
-  inter.OnAdDisplayedEvent -= {this, &SdkMediator::OnInterstitialDisplayed};
-  inter.OnAdHiddenEvent -= {this, &SdkMediator::OnInterstitialHidden};
-  inter.OnAdDisplayFailedEvent -= {this, &SdkMediator::OnInterstitialDisplayFailed};
-  auto& rewarded = sdk_->Rewarded;
-  rewarded.OnAdLoadedEvent -= {this, &SdkMediator::OnRewardedLoaded};
-  rewarded.OnAdLoadFailedEvent -= {this, &SdkMediator::OnRewardedLoadFailed};
-  rewarded.OnAdDisplayedEvent -= {this, &SdkMediator::OnRewardedDisplayed};
-  rewarded.OnAdHiddenEvent -= {this, &SdkMediator::OnRewardedHidden};
-  rewarded.OnAdDisplayFailedEvent -= {this, &SdkMediator::OnRewardedDisplayFailed};
-  rewarded.OnAdReceivedRewardEvent -= {this, &SdkMediator::OnRewardedReceivedReward};
-  auto& banner = sdk_->Banner;
-  banner.OnAdLoadedEvent -= {this, &SdkMediator::OnBannerLoaded};
-  banner.OnAdLoadFailedEvent -= {this, &SdkMediator::OnBannerLoadFailed};
-  banner.OnAdExpandedEvent -= {this, &SdkMediator::OnBannerExpanded};
-  banner.OnAdCollapsedEvent -= {this, &SdkMediator::OnBannerCollapsed};
-  sdk_->OnSdkInitializedEvent -= {this, &SdkMediator::OnSdkInitialized};
+  subscriptions_.Add(banner.OnAdLoadedEvent.Subscribe({this, &SdkMediator::OnBannerLoaded}));
+  subscriptions_.Add(banner.OnAdLoadFailedEvent.Subscribe({this, &SdkMediator::OnBannerLoadFailed}));
+  subscriptions_.Add(banner.OnAdExpandedEvent.Subscribe({this, &SdkMediator::OnBannerExpanded}));
+  subscriptions_.Add(banner.OnAdCollapsedEvent.Subscribe({this, &SdkMediator::OnBannerCollapsed}));
 }
 
 // --- Operations
@@ -64,10 +42,8 @@ void SdkMediator::Unsubscribe() {
 void SdkMediator::Init(const std::vector<std::string>& adUnitIds, bool hasUserConsent) {
   sdk_->SetHasUserConsent(hasUserConsent);
   // NOTE: registered once, so that each Init (the facade retries) gets exactly one result.
-  if (!init_handler_registered_) {
-    sdk_->OnSdkInitializedEvent += {this, &SdkMediator::OnSdkInitialized};
-    init_handler_registered_ = true;
-  }
+  if (!init_subscription_.Active())
+    init_subscription_ = sdk_->OnSdkInitializedEvent.Subscribe({this, &SdkMediator::OnSdkInitialized});
   sdk_->InitializeSdk(adUnitIds);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/subscription.h"
 #include "game/services/ad_mediator.h"
 #include "sdk/ads/ads_service.h"
 
@@ -40,7 +41,6 @@ class SdkMediator final : public AbstractMediator {
   using ErrorInfo = sdk::ads::ErrorInfo;
 
   void Subscribe();
-  void Unsubscribe();
 
   void OnSdkInitialized(bool success);
   void OnBannerLoaded(const std::string& adUnitId, const AdInfo& info);
@@ -69,7 +69,8 @@ class SdkMediator final : public AbstractMediator {
   bool last_rewarded_show_completed_ = false;
   bool is_banner_loaded_ = false;
   bool is_banner_created_ = false;
-  bool init_handler_registered_ = false;
+  engine::SubscriptionSet subscriptions_;
+  engine::Subscription init_subscription_;
 };
 
 }  // namespace tovak::game

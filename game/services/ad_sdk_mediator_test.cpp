@@ -13,19 +13,19 @@ using sdk::ads::ErrorInfo;
 class SdkMediatorTest : public testing::AdsTest {
  protected:
   SdkMediatorTest() {
-    mediator.OnInit += [this](bool ok) { seen.push_back(ok ? "init ok" : "init failed"); };
-    mediator.OnRewardedShowComplete += [this](const RewardedVideoShowCompleteArgs& a) {
+    subscriptions.Add(mediator.OnInit.Subscribe([this](bool ok) { seen.push_back(ok ? "init ok" : "init failed"); }));
+    subscriptions.Add(mediator.OnRewardedShowComplete.Subscribe([this](const RewardedVideoShowCompleteArgs& a) {
       seen.push_back("rewarded done " + a.Place() + " " + StatusCodeName(a.Status()));
-    };
-    mediator.OnInterstitialLoadComplete += [this](const InterstitialLoadCompleteArgs& a) {
+    }));
+    subscriptions.Add(mediator.OnInterstitialLoadComplete.Subscribe([this](const InterstitialLoadCompleteArgs& a) {
       seen.push_back("inter load " + a.ToString());
-    };
-    mediator.OnInterstitialShowComplete += [this](const InterstitialShowCompleteArgs& a) {
+    }));
+    subscriptions.Add(mediator.OnInterstitialShowComplete.Subscribe([this](const InterstitialShowCompleteArgs& a) {
       seen.push_back("inter done " + a.Place() + " " + StatusCodeName(a.Status()));
-    };
-    mediator.OnBannerLoadComplete += [this](const BannerLoadCompleteArgs& a) {
+    }));
+    subscriptions.Add(mediator.OnBannerLoadComplete.Subscribe([this](const BannerLoadCompleteArgs& a) {
       seen.push_back("banner load " + StatusCodeName(a.Status()));
-    };
+    }));
     mediator.Init({"unit-r"}, true);
     world.Step();
     seen.clear();
@@ -39,6 +39,7 @@ class SdkMediatorTest : public testing::AdsTest {
 
   SdkMediator mediator{ads};
   std::vector<std::string> seen;
+  engine::SubscriptionSet subscriptions;
 };
 
 TEST_F(SdkMediatorTest, ARewardedShowSettlesOnceWithWhatTheViewerDid) {
@@ -118,7 +119,7 @@ TEST_F(SdkMediatorTest, EveryInitGetsExactlyOneResult) {
 TEST_F(SdkMediatorTest, AGoneMediatorHearsNothingMore) {
   {
     SdkMediator shortLived(ads);
-    shortLived.OnRewardedLoadComplete += [this](const RewardedVideoLoadCompleteArgs&) { seen.push_back("short"); };
+    subscriptions.Add(shortLived.OnRewardedLoadComplete.Subscribe([this](const RewardedVideoLoadCompleteArgs&) { seen.push_back("short"); }));
     shortLived.LoadRewarded("unit-x");
   }
   world.Step();

@@ -43,7 +43,7 @@ std::shared_ptr<AdsService> AdsService::DefaultInstance() {
 void AdsService::SetDefaultInstance(std::shared_ptr<AdsService> service) { DefaultSlot() = std::move(service); }
 
 template <class Event, class... Args>
-void AdsService::Notify(const Event& event, const Args&... args) {
+void AdsService::Notify(Event& event, const Args&... args) {
   try {
     event.Invoke(args...);
   } catch (...) {

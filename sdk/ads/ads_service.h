@@ -171,7 +171,7 @@ class AdsService : public std::enable_shared_from_this<AdsService> {
   void Later(int32_t delayMs, std::function<void(AdsService&)> action);
   // Raises one notification; a throwing subscriber is logged, never passed on.
   template <class Event, class... Args>
-  void Notify(const Event& event, const Args&... args);
+  void Notify(Event& event, const Args&... args);
 
   analytics::RecordWriter writer_;
   AdsScript script_;

@@ -19,43 +19,42 @@ class AdsServiceTest : public ::testing::Test {
     quick.loadDelayMs = 200;
     quick.playMs = 1000;
     service->SetScript(quick);
-    service->OnSdkInitializedEvent += [this](bool ok) { seen.push_back(ok ? "init ok" : "init failed"); };
+    subscriptions.Add(service->OnSdkInitializedEvent.Subscribe([this](bool ok) { seen.push_back(ok ? "init ok" : "init failed"); }));
     Watch(service->Interstitial, "inter");
     Watch(service->Rewarded, "rewarded");
-    service->Rewarded.OnAdReceivedRewardEvent +=
-        [this](const std::string& unit, const Reward&, const AdInfo&) { seen.push_back("rewarded reward " + unit); };
+    subscriptions.Add(service->Rewarded.OnAdReceivedRewardEvent.Subscribe([this](const std::string& unit, const Reward&, const AdInfo&) { seen.push_back("rewarded reward " + unit); }));
     auto& b = service->Banner;
-    b.OnAdLoadedEvent += [this](const std::string& u, const AdInfo&) { seen.push_back("banner loaded " + u); };
-    b.OnAdLoadFailedEvent += [this](const std::string& u, const ErrorInfo& e) {
+    subscriptions.Add(b.OnAdLoadedEvent.Subscribe([this](const std::string& u, const AdInfo&) { seen.push_back("banner loaded " + u); }));
+    subscriptions.Add(b.OnAdLoadFailedEvent.Subscribe([this](const std::string& u, const ErrorInfo& e) {
       seen.push_back("banner load failed " + u + " " + std::to_string(e.Code));
-    };
-    b.OnAdClickedEvent += [this](const std::string& u, const AdInfo&) { seen.push_back("banner clicked " + u); };
-    b.OnAdExpandedEvent += [this](const std::string& u, const AdInfo&) { seen.push_back("banner expanded " + u); };
-    b.OnAdCollapsedEvent += [this](const std::string& u, const AdInfo&) { seen.push_back("banner collapsed " + u); };
-    b.OnAdRevenuePaidEvent += [this](const std::string& u, const AdInfo& ad) {
+    }));
+    subscriptions.Add(b.OnAdClickedEvent.Subscribe([this](const std::string& u, const AdInfo&) { seen.push_back("banner clicked " + u); }));
+    subscriptions.Add(b.OnAdExpandedEvent.Subscribe([this](const std::string& u, const AdInfo&) { seen.push_back("banner expanded " + u); }));
+    subscriptions.Add(b.OnAdCollapsedEvent.Subscribe([this](const std::string& u, const AdInfo&) { seen.push_back("banner collapsed " + u); }));
+    subscriptions.Add(b.OnAdRevenuePaidEvent.Subscribe([this](const std::string& u, const AdInfo& ad) {
       seen.push_back("banner paid " + u + " " + std::to_string(ad.Revenue));
-    };
+    }));
   }
 
   void Watch(FullScreenCallbacks& c, std::string name) {
-    c.OnAdLoadedEvent += [this, name](const std::string& u, const AdInfo& ad) {
+    subscriptions.Add(c.OnAdLoadedEvent.Subscribe([this, name](const std::string& u, const AdInfo& ad) {
       seen.push_back(name + " loaded " + u + " " + ad.AdFormat);
-    };
-    c.OnAdLoadFailedEvent += [this, name](const std::string& u, const ErrorInfo& e) {
+    }));
+    subscriptions.Add(c.OnAdLoadFailedEvent.Subscribe([this, name](const std::string& u, const ErrorInfo& e) {
       seen.push_back(name + " load failed " + u + " " + std::to_string(e.Code));
-    };
-    c.OnAdDisplayedEvent += [this, name](const std::string& u, const AdInfo& ad) {
+    }));
+    subscriptions.Add(c.OnAdDisplayedEvent.Subscribe([this, name](const std::string& u, const AdInfo& ad) {
       seen.push_back(name + " displayed " + u + " " + ad.Placement);
-    };
-    c.OnAdDisplayFailedEvent += [this, name](const std::string& u, const ErrorInfo& e, const AdInfo& ad) {
+    }));
+    subscriptions.Add(c.OnAdDisplayFailedEvent.Subscribe([this, name](const std::string& u, const ErrorInfo& e, const AdInfo& ad) {
       seen.push_back(name + " display failed " + u + " " + std::to_string(e.Code) + " " + ad.Placement);
-    };
-    c.OnAdHiddenEvent += [this, name](const std::string& u, const AdInfo& ad) {
+    }));
+    subscriptions.Add(c.OnAdHiddenEvent.Subscribe([this, name](const std::string& u, const AdInfo& ad) {
       seen.push_back(name + " hidden " + u + " " + ad.Placement);
-    };
-    c.OnAdRevenuePaidEvent += [this, name](const std::string& u, const AdInfo& ad) {
+    }));
+    subscriptions.Add(c.OnAdRevenuePaidEvent.Subscribe([this, name](const std::string& u, const AdInfo& ad) {
       seen.push_back(name + " paid " + u + " " + ad.Placement);
-    };
+    }));
   }
 
   void Initialize() {
@@ -80,6 +79,7 @@ class AdsServiceTest : public ::testing::Test {
   std::shared_ptr<analytics::MemorySink> sink = std::make_shared<analytics::MemorySink>();
   std::shared_ptr<AdsService> service = AdsService::Create(sink);
   std::vector<std::string> seen;
+  engine::SubscriptionSet subscriptions;
 };
 
 TEST_F(AdsServiceTest, InitialisesAfterItsDelayAndFailsWhenScripted) {
@@ -222,7 +222,7 @@ TEST_F(AdsServiceTest, ABannerDestroyedWhileLoadingReportsNothing) {
 TEST_F(AdsServiceTest, AThrowingSubscriberIsLoggedAndTheShowStillFinishes) {
   Initialize();
   LoadRewarded();
-  service->Rewarded.OnAdDisplayedEvent += [](const std::string&, const AdInfo&) { throw std::runtime_error("boom"); };
+  subscriptions.Add(service->Rewarded.OnAdDisplayedEvent.Subscribe([](const std::string&, const AdInfo&) { throw std::runtime_error("boom"); }));
   engine::testing::LogCapture log;
   service->ShowRewardedAd("unit-a", "p");
   world.StepFor(1100);
