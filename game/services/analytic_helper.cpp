@@ -11,6 +11,7 @@
 #include "game/foundation/text/string_utils.h"
 #include "game/services/analytic_factory.h"
 #include "game/services/iap_manager.h"
+#include "sdk/ads/ads_service.h"
 
 namespace tovak::game {
 namespace {
@@ -25,9 +26,23 @@ void ForwardCrashLog(std::string_view message) {
   }
 }
 
+AdRevenueInfo RevenueInfoOf(const sdk::ads::AdInfo& ad) {
+  return {ad.NetworkName, ad.AdUnitIdentifier, ad.AdFormat, ad.Placement, ad.Revenue, ad.RevenuePrecision};
+}
+
 }  // namespace
 
 AnalyticHelper::AnalyticHelper() {
+  sdk::ads::AdsService& ads = *sdk::ads::AdsService::DefaultInstance();
+  for (sdk::ads::AdEvent* paid :
+       {&ads.Interstitial.OnAdRevenuePaidEvent, &ads.Rewarded.OnAdRevenuePaidEvent, &ads.Banner.OnAdRevenuePaidEvent}) {
+    subscriptions_.Add(paid->Subscribe([this](const std::string& adUnitId, const sdk::ads::AdInfo& ad) {
+      OnAdRevenuePaidEvent(adUnitId, RevenueInfoOf(ad));
+    }));
+  }
+  subscriptions_.Add(ads.Banner.OnAdClickedEvent.Subscribe([this](const std::string& adUnitId, const sdk::ads::AdInfo& ad) {
+    OnBannerClickedEvent(adUnitId, RevenueInfoOf(ad));
+  }));
   subscriptions_.Add(IAPManager::Instance().OnPurchaseCompleteEvent.Subscribe({this, &AnalyticHelper::OnPurchaseCompleteEvent}));
   subscriptions_.Add(Observer::Instance().Get<LoginCompletedEvent>().Subscribe({this, &AnalyticHelper::LoginCompleted}));
   // NOTE: the sink, not an OnMessageHandled handler: the logger already hands it exactly the crash-log

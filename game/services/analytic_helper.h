@@ -3,9 +3,9 @@
 // impressions and banner clicks, completed store purchases, sign-in results and the tagged logger's
 // crash-log lines. The application root makes one after start-up; it lives for the run.
 //
-// Subscribes in its constructor to IAPManager's purchase completions (IAPManager::Init must have run),
-// the bus's LoginCompletedEvent and the logger's crash-log sink; all end with it. The ad
-// handlers are called by whoever receives the ad-mediation SDK's notifications. Main thread only, except
+// Subscribes in its constructor to the installed ad-mediation SDK's paid impressions and banner clicks,
+// IAPManager's purchase completions (IAPManager::Init must have run), the bus's LoginCompletedEvent and
+// the logger's crash-log sink; all end with it. Main thread only, except
 // that the crash-log sink may be called from any thread (lines from other threads reach the facade on the
 // main thread, in the next frame).
 
