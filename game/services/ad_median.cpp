@@ -4,10 +4,10 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "engine/async/awaitables.h"
 #include "engine/core/debug.h"
 #include "game/foundation/collections/event_utils.h"
 #include "game/foundation/persistence/prefs_utils.h"
+#include "game/services/ad_run_after.h"
 
 namespace tovak::game {
 namespace {
@@ -21,13 +21,6 @@ struct InstanceSlot {
 InstanceSlot& Slot() {
   static InstanceSlot slot;
   return slot;
-}
-
-// Runs `action` after `delayMs` of real time unless `alive` has expired by then.
-engine::Task<void> RunAfter(int delayMs, std::weak_ptr<int> alive, std::function<void()> action) {
-  auto wait = engine::Delay(delayMs, engine::DelayType::Realtime);
-  co_await wait;
-  if (!alive.expired()) action();
 }
 
 bool IsFullScreen(AD_UNIT_TYPES type) {

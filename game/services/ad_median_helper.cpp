@@ -4,7 +4,6 @@
 #include <exception>
 #include <stdexcept>
 
-#include "engine/async/awaitables.h"
 #include "engine/core/debug.h"
 #include "game/foundation/events/observer.h"
 #include "game/foundation/persistence/prefs_utils.h"
@@ -12,6 +11,7 @@
 #include "game/foundation/runtime/service_manager.h"
 #include "game/foundation/runtime/services.h"
 #include "game/services/ad_events.h"
+#include "game/services/ad_run_after.h"
 #include "game/services/analytic_factory.h"
 
 namespace tovak::game {
@@ -29,12 +29,6 @@ IAnalytic& Analytics() { return AnalyticFactory::Instance(); }
 bool PassesLater(StatusCode status) {
   return status == StatusCode::AdUnitFrequencyNotReady || status == StatusCode::AdPlaceFrequencyNotReady ||
          status == StatusCode::AdAlreadyScreen || status == StatusCode::AdNotLoadedYetForShowing;
-}
-
-engine::Task<void> RunAfter(int64_t delayMs, std::weak_ptr<int> alive, std::function<void()> action) {
-  auto wait = engine::Delay(static_cast<int>(std::min<int64_t>(delayMs, INT32_MAX)), engine::DelayType::Realtime);
-  co_await wait;
-  if (!alive.expired()) action();
 }
 
 }  // namespace

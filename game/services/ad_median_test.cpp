@@ -173,6 +173,24 @@ TEST_F(AdMedianTest, ARefusedFullScreenShowStillEndsTheFullScreenFlag) {
                                             "inter shown inter Success"}));
 }
 
+TEST_F(AdMedianTest, ABannerIsRefusedWhileTheViewerHasItOpen) {
+  InitMedian(testing::AdSettingsJson(0, 0));
+  subscriptions.Add(median().OnBannerShowCompleteEvent.Subscribe([this](AdMedian*, const BannerShowCompleteArgs& a) {
+    seen.push_back("banner shown " + a.Place() + " " + StatusCodeName(a.Status()));
+  }));
+  median().ShowBanner("banner");  // nothing loaded
+  median().LoadBanner("banner");
+  world.Step();
+  median().ShowBanner("banner");
+  world.Step();
+  ads->ClickBanner("unit-b");  // expanded: on screen
+  median().ShowBanner("banner");
+  median().HideBanner("banner");
+  EXPECT_FALSE(ads->HasBannerView("unit-b"));
+  EXPECT_EQ(seen, (std::vector<std::string>{"banner shown banner AdNotLoadedYetForShowing", "banner shown banner AdAlreadyScreen"}));
+  EXPECT_EQ(AdRecords("shown"), (std::vector<std::string>{R"({"shown":"BANNER","ad_unit":"unit-b"})"}));
+}
+
 TEST_F(AdMedianTest, FailedInitialisationsAreRetriedAfterGrowingDelays) {
   ads->FailNextInitializations(5);
   int initCount = 0;

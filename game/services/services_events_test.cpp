@@ -13,6 +13,7 @@ TEST(ServicesEventsTest, APurchaseCompletedEventReadsThroughToItsPurchase) {
   RegisterServicesEvents();
   RegisterServicesEvents();  // idempotent
   ASSERT_TRUE(Bootstrapper::IsRegistered(typeid(PurchaseCompletedEvent)));
+  EXPECT_TRUE(Bootstrapper::IsRegistered(typeid(RewardedVideoCompleteEvent)));
 
   std::vector<std::string> seen;
   auto handler = EventHandler<PurchaseCompletedEvent>([&](const PurchaseCompletedEvent& e) {
