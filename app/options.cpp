@@ -41,6 +41,10 @@ std::string Usage() {
          "                   stays pending; settled at a later start) or a failure: purchasing-unavailable,\n"
          "                   existing-purchase-pending, product-unavailable, signature-invalid, user-cancelled,\n"
          "                   payment-declined, duplicate-transaction, unknown\n"
+         "  --ads WORD[,WORD...]\n"
+         "                   how the ad network answers: fill (default: every load fills), no-fill (loads\n"
+         "                   fail), skip (the viewer closes rewarded videos early), display-fail (shows fail),\n"
+         "                   init-fail (its start-up fails; retried), slow (longer loads and ads)\n"
          "  --help           show this text\n";
 }
 
@@ -124,6 +128,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return result;
       }
       o.purchaseOutcome = *outcome;
+    } else if (arg == "--ads") {
+      if (!value(v)) return result;
+      const auto script = sdk::ads::ParseAdsScript(v);
+      if (!script) {
+        result.error = "--ads needs words of " + sdk::ads::AdsScriptChoices() + " joined by ',', got '" + v + "'";
+        return result;
+      }
+      o.ads = *script;
     } else {
       result.error = "unknown option '" + args[i] + "' (try --help)";
       return result;

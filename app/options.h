@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "sdk/ads/ads_script.h"
 #include "sdk/purchasing/purchase_outcome.h"
 
 namespace tovak::app {
@@ -17,6 +18,7 @@ struct Options {
   std::optional<int64_t> frames;  // run this many frames, then quit; without it, run until stopped
   std::optional<std::string> remoteConfig;  // the remote configuration's server: a JSON file or an http(s) address
   std::optional<sdk::purchasing::PurchaseOutcome> purchaseOutcome;  // what the store stand-in makes of purchases
+  std::optional<sdk::ads::AdsScript> ads;  // how the ad-network stand-in answers
   bool headless = true;
   bool help = false;
 };

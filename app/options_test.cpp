@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "sdk/ads/ads_types.h"
+
 namespace tovak::app {
 namespace {
 
@@ -17,6 +19,11 @@ TEST(OptionsTest, AcceptsEveryOptionInBothForms) {
   EXPECT_EQ(ParseOptions({"--remote-config=tune.json"}).options.remoteConfig, "tune.json");
   EXPECT_EQ(ParseOptions({"--purchase-outcome", "pending"}).options.purchaseOutcome,
             sdk::purchasing::ParsePurchaseOutcome("pending"));
+  const std::optional<sdk::ads::AdsScript> ads = ParseOptions({"--ads", "no-fill,skip"}).options.ads;
+  ASSERT_TRUE(ads);
+  EXPECT_EQ(ads->loadErrorCode, sdk::ads::ErrorCodes::NoFill);
+  EXPECT_TRUE(ads->viewerSkips);
+  EXPECT_TRUE(ParseOptions({"--ads=fill"}).options.ads);
   EXPECT_TRUE(ParseOptions({"--help"}).options.help);
   const ParseResult defaults = ParseOptions({});
   EXPECT_EQ(defaults.options.app, "plinko");
@@ -38,6 +45,9 @@ TEST(OptionsTest, RejectsBadInputWithOneLine) {
        "--remote-config: only http:// and https:// addresses are accepted, got 'file:///etc/passwd'"},
       {{"--remote-config="}, "--remote-config: the remote config source is empty, got ''"},
       {{"--purchase-outcome", "maybe"}, "--purchase-outcome needs one of " + sdk::purchasing::PurchaseOutcomeChoices() + ", got 'maybe'"},
+      {{"--ads", "skip,often"},
+       "--ads needs words of fill|no-fill|skip|display-fail|init-fail|slow joined by ',', got 'skip,often'"},
+      {{"--ads"}, "--ads needs a value"},
   };
   for (const auto& [args, error] : cases) {
     SCOPED_TRACE(args.front());

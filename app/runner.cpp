@@ -20,6 +20,7 @@
 #include "game/services/iap_manager.h"
 #include "game/services/remote_config_manager.h"
 #include "game/services/services_events.h"
+#include "sdk/ads/ads_service.h"
 #include "sdk/analytics/analytics_service.h"
 #include "sdk/attribution/attribution_service.h"
 #include "sdk/crash/crash_reporter.h"
@@ -94,6 +95,10 @@ int Run(const Options& options) {
   sdk::attribution::AttributionService::SetDefaultInstance(
       std::make_shared<sdk::attribution::AttributionService>(jsonLines(".attribution.jsonl")));
   sdk::crash::CrashReporter::SetDefaultInstance(std::make_shared<sdk::crash::CrashReporter>(jsonLines(".crash.jsonl")));
+  // The ad network's stand-in writes what it shows and pays.
+  auto ads = sdk::ads::AdsService::Create(jsonLines(".ads.jsonl"));
+  if (options.ads) ads->SetScript(*options.ads);
+  sdk::ads::AdsService::SetDefaultInstance(ads);
 
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);

@@ -11,6 +11,7 @@
 #include "game/foundation/text/string_utils.h"
 #include "game/services/analytic_factory.h"
 #include "game/services/iap_manager.h"
+#include "sdk/ads/ads_service.h"
 
 namespace tovak::game {
 namespace {
@@ -25,33 +26,31 @@ void ForwardCrashLog(std::string_view message) {
   }
 }
 
-EventHandler<LoginCompletedEvent> LoginHandler(AnalyticHelper* helper) {
-  return EventHandler<LoginCompletedEvent>(helper, &AnalyticHelper::LoginCompleted);
-}
-
-IAPManager::PurchaseCompleteEvent::Handler PurchaseHandler(AnalyticHelper* helper) {
-  return IAPManager::PurchaseCompleteEvent::Handler(helper, &AnalyticHelper::OnPurchaseCompleteEvent);
+AdRevenueInfo RevenueInfoOf(const sdk::ads::AdInfo& ad) {
+  return {ad.NetworkName, ad.AdUnitIdentifier, ad.AdFormat, ad.Placement, ad.Revenue, ad.RevenuePrecision};
 }
 
 }  // namespace
 
 AnalyticHelper::AnalyticHelper() {
-  IAPManager::Instance().OnPurchaseCompleteEvent += PurchaseHandler(this);
-  Observer::Instance().Get<LoginCompletedEvent>().Subscribe(LoginHandler(this));
+  sdk::ads::AdsService& ads = *sdk::ads::AdsService::DefaultInstance();
+  for (sdk::ads::AdEvent* paid :
+       {&ads.Interstitial.OnAdRevenuePaidEvent, &ads.Rewarded.OnAdRevenuePaidEvent, &ads.Banner.OnAdRevenuePaidEvent}) {
+    subscriptions_.Add(paid->Subscribe([this](const std::string& adUnitId, const sdk::ads::AdInfo& ad) {
+      OnAdRevenuePaidEvent(adUnitId, RevenueInfoOf(ad));
+    }));
+  }
+  subscriptions_.Add(ads.Banner.OnAdClickedEvent.Subscribe([this](const std::string& adUnitId, const sdk::ads::AdInfo& ad) {
+    OnBannerClickedEvent(adUnitId, RevenueInfoOf(ad));
+  }));
+  subscriptions_.Add(IAPManager::Instance().OnPurchaseCompleteEvent.Subscribe({this, &AnalyticHelper::OnPurchaseCompleteEvent}));
+  subscriptions_.Add(Observer::Instance().Get<LoginCompletedEvent>().Subscribe({this, &AnalyticHelper::LoginCompleted}));
   // NOTE: the sink, not an OnMessageHandled handler: the logger already hands it exactly the crash-log
   // tags' lines, and connecting both would send every line twice.
   Logger::SetCrashLogSink(&AnalyticHelper::LoggerOnMessageHandled);
 }
 
-AnalyticHelper::~AnalyticHelper() {
-  Logger::SetCrashLogSink(nullptr);
-  Observer::Instance().Get<LoginCompletedEvent>().Unsubscribe(LoginHandler(this));
-  try {
-    IAPManager::Instance().OnPurchaseCompleteEvent -= PurchaseHandler(this);
-  } catch (const std::logic_error&) {
-    // The store facade is already gone, and our handler with it.
-  }
-}
+AnalyticHelper::~AnalyticHelper() { Logger::SetCrashLogSink(nullptr); }
 
 void AnalyticHelper::OnAdRevenuePaidEvent(std::string_view, const AdRevenueInfo& info) {
   AnalyticFactory::Instance().OnAdRevenuePaidEvent(info);

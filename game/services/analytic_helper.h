@@ -3,14 +3,15 @@
 // impressions and banner clicks, completed store purchases, sign-in results and the tagged logger's
 // crash-log lines. The application root makes one after start-up; it lives for the run.
 //
-// Subscribes in its constructor to IAPManager's purchase completions (IAPManager::Init must have run),
-// the bus's LoginCompletedEvent and the logger's crash-log sink; the destructor undoes them. The ad
-// handlers are called by whoever receives the ad-mediation SDK's notifications. Main thread only, except
+// Subscribes in its constructor to the installed ad-mediation SDK's paid impressions and banner clicks,
+// IAPManager's purchase completions (IAPManager::Init must have run), the bus's LoginCompletedEvent and
+// the logger's crash-log sink; all end with it. Main thread only, except
 // that the crash-log sink may be called from any thread (lines from other threads reach the facade on the
 // main thread, in the next frame).
 
 #include <string_view>
 
+#include "engine/core/subscription.h"
 #include "game/foundation/events/events.h"
 #include "game/services/analytic_types.h"
 #include "game/services/iap_args.h"
@@ -35,6 +36,9 @@ class AnalyticHelper {
   // The logger's crash-log sink: it receives only the lines of tags marked for the crash log. A failure
   // of analytics is written to the engine log and never reaches the line's logger. Any thread.
   static void LoggerOnMessageHandled(std::string_view message);
+
+ private:
+  engine::SubscriptionSet subscriptions_;
 };
 
 }  // namespace tovak::game

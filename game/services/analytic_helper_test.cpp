@@ -11,6 +11,7 @@
 #include "game/foundation/runtime/logger_configs.h"
 #include "game/services/analytic_test_util.h"
 #include "game/services/iap_test_util.h"
+#include "sdk/ads/ads_service.h"
 
 namespace tovak::game {
 namespace {
@@ -90,6 +91,34 @@ TEST_F(AnalyticHelperTest, AdImpressionsAndBannerClicksReachTheFacade) {
   EXPECT_TRUE(lines[0].starts_with(R"({"event":"ad_impression")"));
   EXPECT_EQ(lines[1], R"({"event":"banner_clicked","params":{"ad_unit_name":"unit-1"}})");
   EXPECT_EQ(AttributionLines().size(), 1u);
+}
+
+TEST_F(AnalyticHelperTest, TheAdSdksPaidImpressionsAndBannerClicksAreReported) {
+  auto sink = std::make_shared<sdk::analytics::MemorySink>();
+  auto ads = sdk::ads::AdsService::Create(sink);
+  sdk::ads::AdsScript instant;
+  instant.initializationDelayMs = 0;
+  instant.loadDelayMs = 0;
+  ads->SetScript(instant);
+  sdk::ads::AdsService::SetDefaultInstance(ads);
+  helper = std::make_unique<AnalyticHelper>();  // over the installed SDK
+  ads->InitializeSdk({"unit-r", "unit-b"});
+  world.Step();
+  ads->LoadRewardedAd("unit-r");
+  ads->CreateBanner("unit-b", sdk::ads::BannerPosition::BottomCenter);
+  world.Step();
+  ads->ShowRewardedAd("unit-r", "fortune_wheel_rewarded");
+  ads->ShowBanner("unit-b");
+  world.Step();
+  ads->ClickBanner("unit-b");
+  EXPECT_EQ(Lines(*analyticsSink),
+            (std::vector<std::string>{
+                R"({"event":"ad_impression","params":{"ad_platform":"TovakAds","ad_source":"StandInNetwork","ad_unit_name":"unit-r","ad_format":"REWARDED","value":0.02,"currency":"USD","precision":"exact"}})",
+                R"({"event":"ad_impression","params":{"ad_platform":"TovakAds","ad_source":"StandInNetwork","ad_unit_name":"unit-b","ad_format":"BANNER","value":0.0005,"currency":"USD","precision":"exact"}})",
+                R"({"event":"banner_clicked","params":{"ad_unit_name":"unit-b"}})"}));
+  EXPECT_EQ(AttributionLines().size(), 2u);
+  helper.reset();
+  sdk::ads::AdsService::SetDefaultInstance(nullptr);
 }
 
 TEST_F(AnalyticHelperTest, OnlyCrashLogTagsReachTheCrashReporterAndOtherThreadsWaitForTheMainOne) {

@@ -5,6 +5,6 @@
 namespace tovak::game {
 
 // The one list of the services' message types.
-void RegisterServicesEvents() { Bootstrapper::Register<PurchaseCompletedEvent>(); }
+void RegisterServicesEvents() { Bootstrapper::Register<PurchaseCompletedEvent, RewardedVideoCompleteEvent>(); }
 
 }  // namespace tovak::game

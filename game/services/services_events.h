@@ -1,6 +1,7 @@
 #pragma once
 // The bus messages owned by the platform services. Every type is registered by RegisterServicesEvents().
 
+#include "game/services/ad_events.h"
 #include "game/services/purchase_completed_event.h"
 
 namespace tovak::game {

@@ -13,6 +13,7 @@ TEST(ServicesEventsTest, APurchaseCompletedEventReadsThroughToItsPurchase) {
   RegisterServicesEvents();
   RegisterServicesEvents();  // idempotent
   ASSERT_TRUE(Bootstrapper::IsRegistered(typeid(PurchaseCompletedEvent)));
+  EXPECT_TRUE(Bootstrapper::IsRegistered(typeid(RewardedVideoCompleteEvent)));
 
   std::vector<std::string> seen;
   auto handler = EventHandler<PurchaseCompletedEvent>([&](const PurchaseCompletedEvent& e) {
@@ -20,11 +21,12 @@ TEST(ServicesEventsTest, APurchaseCompletedEventReadsThroughToItsPurchase) {
                    (e.IsSuccess() ? "ok" : "failed") + (e.IsProduction() ? " production" : "") + " " +
                    e.Receipt().value_or("-"));
   });
-  Observer::Instance().Get<PurchaseCompletedEvent>().Subscribe(handler);
+  engine::Subscription subscription = Observer::Instance().Get<PurchaseCompletedEvent>().Subscribe(handler);
   Raise(PurchaseCompletedEvent(PurchaseCompleteArgs("gems_1", "receipt", true, std::nullopt, "txn_1")));
   const PurchaseCompletedEvent failed(PurchaseCompleteArgs("", std::nullopt, false, PurchaseFailureReason::UserCancelled));
   Raise(failed);
-  Observer::Instance().Get<PurchaseCompletedEvent>().Unsubscribe(handler);
+  subscription.Reset();
+  Raise(failed);  // nobody listens any more
   EXPECT_EQ(seen, (std::vector<std::string>{"purchase_completed gems_1 txn_1 ok production receipt",
                                             "purchase_completed   failed -"}));
   EXPECT_EQ(failed.FailedReason(), PurchaseFailureReason::UserCancelled);

@@ -1,0 +1,43 @@
+#include "game/services/ad_types.h"
+
+#include <gtest/gtest.h>
+
+#include "game/services/ad_args.h"
+
+namespace tovak::game {
+namespace {
+
+TEST(AdTypesTest, StatusesTravelByNameOrByTheirNumber) {
+  const std::vector<std::tuple<StatusCode, std::string, std::string>> cases = {
+      {StatusCode::Success, "Success", "success"},
+      {StatusCode::UserSkipped, "UserSkipped", "userskipped"},
+      {StatusCode::AdUnitFrequencyNotReady, "AdUnitFrequencyNotReady", "adunitfrequencynotready"},
+      {StatusCode::NoFill, "NoFill", "nofill"},
+      {StatusCode::DontKeepActivitiesEnabled, "DontKeepActivitiesEnabled", "dontkeepactivitiesenabled"},
+      {static_cast<StatusCode>(-1234), "-1234", "-1234"},
+  };
+  for (const auto& [status, name, analytics] : cases) {
+    EXPECT_EQ(StatusCodeName(status), name);
+    EXPECT_EQ(StatusCodeAnalyticsName(status), analytics);
+  }
+  EXPECT_EQ(AdPlaceName(AdPlaces::main_lobby_banner), "main_lobby_banner");
+  EXPECT_EQ(AdPlaceName(AdPlaces::hyper_drive_rewarded), "hyper_drive_rewarded");
+  EXPECT_EQ(AdPlaceName(static_cast<AdPlaces>(27)), "");
+}
+
+TEST(AdTypesTest, ResultRecordsReadAsTheirTextForms) {
+  const InterstitialLoadCompleteArgs loaded(StatusCode::Success, "unit-a", "INTER", "net", "creative-1");
+  EXPECT_TRUE(loaded.IsSuccess());
+  EXPECT_EQ(loaded.ToString(), "Status:Success AdUnitId:unit-a AdFormat:INTER NetworkName:net");
+  const RewardedVideoLoadCompleteArgs failed(StatusCode::NoFill);
+  EXPECT_FALSE(failed.IsSuccess());
+  EXPECT_EQ(failed.ToString(), "Status:NoFill AdUnitId: AdFormat: NetworkName:");
+
+  const RewardedVideoShowCompleteArgs skipped(StatusCode::UserSkipped, "fortune_wheel_rewarded");
+  EXPECT_FALSE(skipped.IsSuccess());
+  EXPECT_EQ(skipped.ToString(), "AdShowCompleteArgs: Place = fortune_wheel_rewarded, Status = UserSkipped");
+  EXPECT_TRUE(RewardedVideoShowCompleteArgs(StatusCode::Success, "p").IsSuccess());
+}
+
+}  // namespace
+}  // namespace tovak::game
