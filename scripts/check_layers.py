@@ -18,7 +18,7 @@ import tempfile
 
 # The engine libraries a layer above the engine may use (engine/testing is for tests only).
 ENGINE = ["engine/prefs", "engine/localization", "engine/ui"]
-SDK = ["sdk/analytics", "sdk/attribution", "sdk/crash", "sdk/purchasing", "sdk/remoteconfig"]
+SDK = ["sdk/ads", "sdk/analytics", "sdk/attribution", "sdk/crash", "sdk/purchasing", "sdk/remoteconfig"]
 
 # Each layer and the layers it builds on, lowest first. Mirrors the DEPS of the CMake targets.
 LAYERS = {
@@ -30,6 +30,7 @@ LAYERS = {
     "engine/ui": ["engine/core"],
     "engine/testing": ["engine/core"],
     "sdk/common": [],  # free of the engine
+    "sdk/ads": ["sdk/analytics"],
     "sdk/analytics": ["sdk/common"] + ENGINE,
     "sdk/attribution": ["sdk/analytics"],
     "sdk/crash": ["sdk/analytics"],
