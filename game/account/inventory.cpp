@@ -1,5 +1,6 @@
 #include "game/account/inventory.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -7,6 +8,7 @@
 #include "engine/core/debug.h"
 #include "game/account/inventory_events.h"
 #include "game/foundation/events/observer.h"
+#include "game/foundation/text/checked_math.h"
 
 namespace tovak::game {
 
@@ -87,10 +89,9 @@ std::exception_ptr BaseInventoryService::Refusal(const std::vector<InventoryTran
     }
     if (step.Operation() == OperationType::Subtract && !held)
       return std::make_exception_ptr(std::logic_error("User does not own product " + ProductTypeName(type)));
-    int64_t after = 0;
-    const bool overflows = step.Operation() == OperationType::Add ? __builtin_add_overflow(value, step.Amount(), &after)
-                                                                   : __builtin_sub_overflow(value, step.Amount(), &after);
-    if (overflows)
+    const std::optional<int64_t> after = step.Operation() == OperationType::Add ? CheckedAdd(value, step.Amount())
+                                                                                 : CheckedSubtract(value, step.Amount());
+    if (!after)
       return std::make_exception_ptr(std::overflow_error("The amount of product " + ProductTypeName(type) + " would overflow"));
   }
   return nullptr;
