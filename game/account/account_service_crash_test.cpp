@@ -51,11 +51,11 @@ constexpr int64_t kSpend = 3;
   std::mt19937 random(seed);
   for (int64_t round = bag.TryGetProperty<int64_t>("scc", 0) + 1;; ++round) {
     const GemPurchasedEvent granted({ProductItem(ProductType::Gem, kGrant)}, EconomyPlace::Play);
-    if (!inventory.CreateOperation().AddItems(granted.Items).WithReason(&granted).ExecuteAsync().Result()) _exit(12);
+    if (!inventory.CreateOperation().AddItems(granted.Items).WithReason(granted).ExecuteAsync().Result()) _exit(12);
     Raise(PlayerDataUpdateRequestEvent("scc", round));
     if (random() % 3 == 0) world.Step();  // a frame-end commit with the round half done
     const GemSpentEvent spent({ProductItem(ProductType::Gem, kSpend)}, EconomyPlace::Play);
-    if (!inventory.CreateOperation().SubtractItems(spent.Items).WithReason(&spent).ExecuteAsync().Result()) _exit(13);
+    if (!inventory.CreateOperation().SubtractItems(spent.Items).WithReason(spent).ExecuteAsync().Result()) _exit(13);
     Raise(PlayerDataUpdateRequestEvent("lrs", inventory.GetProductValue(ProductType::Gem)));
     const bool isSync = random() % 2 == 0;
     auto bagSaved = bag.Save(isSync, {});

@@ -207,19 +207,19 @@ void AccountViewModel::Execute(InventoryOperationBuilder& builder) {
 
 void AccountViewModel::OnGemPurchased(const GemPurchasedEvent& e) {
   if (!inventory_) return;
-  Execute(inventory_->CreateOperation().AddItems(e.Items).WithReason(&e).WithNotification(true).WithPlace(e.Place));
+  Execute(inventory_->CreateOperation().AddItems(e.Items).WithReason(e).WithNotification(true).WithPlace(e.Place));
 }
 
 void AccountViewModel::OnGemSpent(const GemSpentEvent& e) {
   if (!inventory_) return;
-  Execute(inventory_->CreateOperation().SubtractItems(e.Items).WithReason(&e).WithNotification(true).WithPlace(e.Place));
+  Execute(inventory_->CreateOperation().SubtractItems(e.Items).WithReason(e).WithNotification(true).WithPlace(e.Place));
 }
 
 void AccountViewModel::OnSpecialWheelSpan(const SpecialWheelSpanEvent& e) {
   if (!inventory_) return;
   Execute(inventory_->CreateOperation()
               .SubtractItems({ProductItem(ProductType::SpecialWheel, 1)})
-              .WithReason(&e)
+              .WithReason(e)
               .WithPlace(EconomyPlace::SpecialWheel)
               .WithNotification(true));
 }
@@ -294,7 +294,7 @@ void AccountViewModel::OnPurchaseComplete(IAPManager*, const PurchaseCompleteArg
   Raise(completed);
   Execute(inventory_->CreateOperation()
               .AddItems(product->Items)
-              .WithReason(&completed)
+              .WithReason(completed)
               .WithPlace(EconomyPlace::Purchase)
               .WithNotification(true));
   if (!result.TransactionId().empty()) {

@@ -14,9 +14,9 @@ namespace tovak::game {
 
 namespace {
 
-bool RaiseUpdate(std::vector<InventoryTransaction> transactions, const IEvent* reason, EconomyPlace place) {
+bool RaiseUpdate(std::vector<InventoryTransaction> transactions, std::shared_ptr<const IEvent> reason, EconomyPlace place) {
   try {
-    Raise(InventoryUpdateEvent(std::move(transactions), reason, place));
+    Raise(InventoryUpdateEvent(std::move(transactions), std::move(reason), place));
     return true;
   } catch (...) {
     engine::Debug::LogException(std::current_exception());
@@ -26,7 +26,7 @@ bool RaiseUpdate(std::vector<InventoryTransaction> transactions, const IEvent* r
 
 // The rest of an operation whose steps did not all finish at once.
 engine::Task<bool> FinishUpdateAsync(std::vector<engine::Task<bool>> pending, std::vector<InventoryTransaction> transactions,
-                                     const IEvent* reason, EconomyPlace place, bool notify, bool succeeded,
+                                     std::shared_ptr<const IEvent> reason, EconomyPlace place, bool notify, bool succeeded,
                                      std::exception_ptr failure) {
   for (engine::Task<bool>& step : pending) {
     try {
@@ -40,7 +40,7 @@ engine::Task<bool> FinishUpdateAsync(std::vector<engine::Task<bool>> pending, st
     engine::Debug::LogException(failure);
     co_return false;
   }
-  if (notify && !RaiseUpdate(std::move(transactions), reason, place)) co_return false;
+  if (notify && !RaiseUpdate(std::move(transactions), std::move(reason), place)) co_return false;
   co_return succeeded;
 }
 
@@ -63,7 +63,8 @@ int64_t BaseInventoryService::GetProductValue(ProductType type) const {
 }
 
 engine::Task<bool> BaseInventoryService::UpdateInventoryAsync(InventoryOperationBuilder builder, engine::CancellationToken token) {
-  return UpdateInventoryAsync(std::move(builder.Transactions), builder.Reason, builder.Place, builder.Notify, std::move(token));
+  return UpdateInventoryAsync(std::move(builder.Transactions), std::move(builder.Reason), builder.Place, builder.Notify,
+                              std::move(token));
 }
 
 std::exception_ptr BaseInventoryService::Refusal(const std::vector<InventoryTransaction>& transactions) const {
@@ -97,8 +98,9 @@ std::exception_ptr BaseInventoryService::Refusal(const std::vector<InventoryTran
   return nullptr;
 }
 
-engine::Task<bool> BaseInventoryService::UpdateInventoryAsync(std::vector<InventoryTransaction> transactions, const IEvent* reason,
-                                                              EconomyPlace place, bool notify, engine::CancellationToken token) {
+engine::Task<bool> BaseInventoryService::UpdateInventoryAsync(std::vector<InventoryTransaction> transactions,
+                                                              std::shared_ptr<const IEvent> reason, EconomyPlace place,
+                                                              bool notify, engine::CancellationToken token) {
   // NOTE: every step is checked before the first one runs, so a refused operation changes nothing that
   // would then go unannounced.
   if (const std::exception_ptr refusal = Refusal(transactions)) {
@@ -124,12 +126,13 @@ engine::Task<bool> BaseInventoryService::UpdateInventoryAsync(std::vector<Invent
     }
   }
   if (!pending.empty())
-    return FinishUpdateAsync(std::move(pending), std::move(transactions), reason, place, notify, succeeded, failure);
+    return FinishUpdateAsync(std::move(pending), std::move(transactions), std::move(reason), place, notify, succeeded,
+                             failure);
   if (failure) {
     engine::Debug::LogException(failure);
     return CompletedWith(false);
   }
-  if (notify && !RaiseUpdate(std::move(transactions), reason, place)) return CompletedWith(false);
+  if (notify && !RaiseUpdate(std::move(transactions), std::move(reason), place)) return CompletedWith(false);
   return CompletedWith(succeeded);
 }
 
