@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
@@ -14,6 +15,8 @@ struct State {
   std::mutex mutex;
   std::shared_ptr<KeyValueStore> store;
   SubscriptionSet attachment;  // to the engine's frame end, focus, pause and quit; main thread only
+  bool attached = false;       // main thread only
+  std::vector<TaskCompletionSource<bool>> waiters;  // main thread only: WhenCommitted, oldest first
 };
 
 State& GetState() {
@@ -33,16 +36,38 @@ std::string CallText(std::string_view name, std::string_view key) {
   return std::string(name) + "(\"" + std::string(key) + "\")";
 }
 
+// Completes every waiter with the outcome of the commit just made (or not made).
+void TellWaiters(bool committed) {
+  // NOTE: a waiter's continuation runs inline and may wait again; it then waits for the next commit.
+  std::vector<TaskCompletionSource<bool>> waiters = std::move(GetState().waiters);
+  GetState().waiters.clear();
+  for (TaskCompletionSource<bool>& waiter : waiters) waiter.TrySetResult(committed);
+}
+
+bool Commit(const std::shared_ptr<KeyValueStore>& store) {
+  const bool committed = store->Save();
+  TellWaiters(committed);
+  return committed;
+}
+
 void SaveIfChanged() {
-  if (std::shared_ptr<KeyValueStore> store = CurrentStore(); store && store->HasUnsavedChanges()) store->Save();
+  std::shared_ptr<KeyValueStore> store = CurrentStore();
+  if (store && store->HasUnsavedChanges()) {
+    Commit(store);
+  } else if (!GetState().waiters.empty()) {
+    TellWaiters(store != nullptr);  // committed meanwhile, straight through the store
+  }
 }
 
 }  // namespace
 
 void Prefs::SetStore(std::shared_ptr<KeyValueStore> store) {
   State& state = GetState();
-  std::lock_guard lock(state.mutex);
-  state.store = std::move(store);
+  {
+    std::lock_guard lock(state.mutex);
+    state.store = std::move(store);
+  }
+  TellWaiters(false);  // their writes went to the store that was replaced
 }
 
 std::shared_ptr<KeyValueStore> Prefs::Store() { return CurrentStore(); }
@@ -93,14 +118,29 @@ void Prefs::DeleteAll() {
 }
 
 bool Prefs::Save() {
-  if (auto store = CurrentStore()) return store->Save();
+  if (auto store = CurrentStore()) return Commit(store);
   Debug::LogError("Prefs.Save failed: no store is set");
+  TellWaiters(false);
   return false;
+}
+
+Task<bool> Prefs::WhenCommitted() {
+  std::shared_ptr<KeyValueStore> store = CurrentStore();
+  if (!store) {
+    Debug::LogError("Prefs.WhenCommitted failed: no store is set");
+    return Task<bool>::FromResult(false);
+  }
+  if (!store->HasUnsavedChanges()) return Task<bool>::FromResult(true);
+  State& state = GetState();
+  if (!state.attached) return Task<bool>::FromResult(Commit(store));
+  TaskCompletionSource<bool>& waiter = state.waiters.emplace_back();
+  return waiter.GetTask();
 }
 
 void Prefs::AttachTo(Engine& engine) {
   Detach();
   SubscriptionSet& a = GetState().attachment;
+  GetState().attached = true;
   a.Add(engine.FrameEnded().Subscribe([] { SaveIfChanged(); }));
   a.Add(engine.FocusChanged().Subscribe([](bool hasFocus) {
     if (!hasFocus) SaveIfChanged();
@@ -111,7 +151,12 @@ void Prefs::AttachTo(Engine& engine) {
   a.Add(engine.Quitting().Subscribe([] { SaveIfChanged(); }));
 }
 
-// An engine that is gone already left these subscriptions inactive: ending them does nothing.
-void Prefs::Detach() { GetState().attachment.Clear(); }
+void Prefs::Detach() {
+  // Nobody would commit for them once detached.
+  if (!GetState().waiters.empty()) SaveIfChanged();
+  // An engine that is gone already left these subscriptions inactive: ending them does nothing.
+  GetState().attachment.Clear();
+  GetState().attached = false;
+}
 
 }  // namespace tovak::engine

@@ -2,14 +2,15 @@
 // The static facade game code uses for stored settings, over one KeyValueStore set at start-up.
 // With no store set, reads give the defaults and writes log an error line.
 //
-// Threading: the forwarding functions are as thread-safe as the store; SetStore/AttachTo/Detach are main
-// thread only.
+// Threading: the forwarding functions are as thread-safe as the store; SetStore, Save, WhenCommitted,
+// AttachTo and Detach are main thread only.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "engine/async/task.h"
 #include "engine/prefs/key_value_store.h"
 
 namespace tovak::engine {
@@ -18,7 +19,8 @@ class Engine;
 
 class Prefs {
  public:
-  // Shares ownership of the store; nullptr removes it.
+  // Shares ownership of the store; nullptr removes it. Whoever waits on WhenCommitted for the store being
+  // replaced is told false.
   static void SetStore(std::shared_ptr<KeyValueStore> store);
   static std::shared_ptr<KeyValueStore> Store();
 
@@ -31,7 +33,12 @@ class Prefs {
   static void SetFloat(std::string_view key, float value);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
+  // Commits every write made so far now; false (and an error line) when it could not.
   static bool Save();
+  // Completes with whether every write made so far is committed: true at once when nothing is pending,
+  // otherwise the result of the next commit (the end of this frame, or an earlier Save, focus loss, pause
+  // or quit). Without an attached engine it commits at once. Main thread only.
+  static Task<bool> WhenCommitted();
 
   // Saves the store at the end of each frame that left unsaved changes, and at once on focus loss, pause
   // and quit. Replaces an earlier attachment; ends with Detach() or with the engine.

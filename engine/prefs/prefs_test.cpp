@@ -181,5 +181,79 @@ TEST_F(PrefsTest, AWriteInAFrameIsInTheFileAtThatFramesEnd) {
   EXPECT_EQ(raw.Row("frame"), std::make_pair(1, std::string("2")));
 }
 
+// Who waits for the commit of what it wrote is told that commit's outcome, whichever way it comes.
+TEST_F(PrefsTest, WhenCommittedCompletesWithTheOutcomeOfTheCommitThatCarriesTheWrites) {
+  auto store = std::make_shared<MemoryStore>();
+  Prefs::SetStore(store);
+  testing::World world;
+  Prefs::AttachTo(world.engine());
+
+  Task<bool> nothingPending = Prefs::WhenCommitted();
+  ASSERT_TRUE(nothingPending.IsCompleted());
+  EXPECT_TRUE(nothingPending.Result());
+
+  Prefs::SetInt("a", 1);
+  Task<bool> atFrameEnd = Prefs::WhenCommitted();
+  Task<bool> second = Prefs::WhenCommitted();
+  EXPECT_FALSE(atFrameEnd.IsCompleted());  // nothing is committed before the frame ends
+  world.Step();
+  EXPECT_TRUE(atFrameEnd.Result());
+  EXPECT_TRUE(second.Result());
+  EXPECT_EQ(store->SaveCount(), 1);  // one commit for both
+
+  store->SetFailSaves(true);
+  Prefs::SetInt("a", 2);
+  Task<bool> failed = Prefs::WhenCommitted();
+  {
+    testing::LogCapture log;
+    world.Step();
+  }
+  EXPECT_FALSE(failed.Result());
+  store->SetFailSaves(false);
+  Task<bool> retried = Prefs::WhenCommitted();  // the writes are still pending
+  EXPECT_TRUE(Prefs::Save());
+  EXPECT_TRUE(retried.Result());
+
+  Prefs::SetInt("a", 3);
+  Task<bool> onFocusLoss = Prefs::WhenCommitted();
+  world.engine().SetFocus(false);
+  EXPECT_TRUE(onFocusLoss.Result());
+
+  Prefs::SetInt("a", 4);
+  Task<bool> replaced = Prefs::WhenCommitted();
+  Prefs::SetStore(std::make_shared<MemoryStore>());
+  EXPECT_FALSE(replaced.Result());  // its write went to the store that is gone
+
+  Prefs::Detach();
+  Prefs::SetInt("a", 5);
+  Task<bool> detached = Prefs::WhenCommitted();  // no frame ends to wait for: committed at once
+  ASSERT_TRUE(detached.IsCompleted());
+  EXPECT_TRUE(detached.Result());
+  EXPECT_FALSE(Prefs::Store()->HasUnsavedChanges());
+}
+
+TEST_F(PrefsTest, AWaiterThatWritesAgainWaitsForTheNextCommit) {
+  auto store = std::make_shared<MemoryStore>();
+  Prefs::SetStore(store);
+  testing::World world;
+  Prefs::AttachTo(world.engine());
+  std::vector<bool> outcomes;
+  auto twice = [&]() -> Task<void> {
+    for (int i = 0; i < 2; ++i) {
+      Prefs::SetInt("n", i);
+      auto committed = Prefs::WhenCommitted();
+      outcomes.push_back(co_await committed);
+    }
+  };
+  Task<void> run = twice();
+  world.Step();
+  EXPECT_EQ(outcomes, std::vector<bool>{true});
+  EXPECT_TRUE(store->HasUnsavedChanges());  // written from inside the first commit's completion
+  world.Step();
+  EXPECT_TRUE(run.IsCompletedSuccessfully());
+  EXPECT_EQ(outcomes, (std::vector<bool>{true, true}));
+  EXPECT_EQ(store->SaveCount(), 2);
+}
+
 }  // namespace
 }  // namespace tovak::engine

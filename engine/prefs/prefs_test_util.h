@@ -2,8 +2,6 @@
 // Test helpers for the prefs tests: a temporary folder, and a plain SQLite connection for looking at (and
 // tampering with) a store's file from the outside.
 
-#include <unistd.h>
-
 #include <sqlite3.h>
 
 #include <cstdlib>
@@ -14,19 +12,6 @@
 #include <vector>
 
 namespace tovak::engine::prefs_test {
-
-// Reads exactly `size` bytes from a pipe (a killed writer's pipe may deliver them in pieces); false at
-// the end of the stream or on an error.
-inline bool ReadExactly(int fd, void* out, size_t size) {
-  char* at = static_cast<char*>(out);
-  while (size > 0) {
-    const ssize_t got = ::read(fd, at, size);
-    if (got <= 0) return false;
-    at += got;
-    size -= static_cast<size_t>(got);
-  }
-  return true;
-}
 
 // A fresh folder under the system's temp folder, removed with everything in it.
 class TempDir {

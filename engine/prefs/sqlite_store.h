@@ -16,7 +16,8 @@ class SqliteStore final : public CachedStore {
   // opened or is not a prefs store. Another opener of the same file waits for this one's saves.
   static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file);
 
-  // Closes the file. NOTE: writes not saved by then are dropped; nothing saves implicitly.
+  // Commits the writes still pending, then closes the file. NOTE: when that last commit fails (logged),
+  // those writes are lost.
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;

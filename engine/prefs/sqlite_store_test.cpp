@@ -1,27 +1,24 @@
 #include "engine/prefs/sqlite_store.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
 #include <cstdint>
 #include <fstream>
 #include <functional>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/prefs/prefs_test_util.h"
+#include "engine/testing/kill_harness.h"
 #include "engine/testing/log_capture.h"
 
 namespace tovak::engine {
 namespace {
 
 using prefs_test::RawDb;
-using prefs_test::ReadExactly;
 using prefs_test::TempDir;
 
 std::string ReadFile(const std::filesystem::path& file) {
@@ -255,66 +252,56 @@ std::string Padding(int32_t counter) { return std::string(static_cast<size_t>(co
 // Runs in the forked child: carries on from the saved counter, sets every key to the next value, saves, and
 // so on until it is killed. It reports on the pipe before each save (-counter) and after it (counter), so a
 // kill that follows a report lands in the save or just after it. Plain exit codes; no test macros here.
-[[noreturn]] void SaveUntilKilled(const std::filesystem::path& file, int out) {
+[[noreturn]] void SaveUntilKilled(const std::filesystem::path& file, testing::ChildReporter& reporter) {
   auto store = SqliteStore::Open(file);
   if (!store) _exit(10);
-  auto report = [out](int32_t value) {
-    if (write(out, &value, sizeof value) != static_cast<ssize_t>(sizeof value)) _exit(12);
-  };
   int32_t counter = store->GetInt("k0", 0);
   for (;;) {
     ++counter;
     for (int k = 0; k < kCrashKeys; ++k) store->SetInt("k" + std::to_string(k), counter);
     store->SetString("padding", Padding(counter));  // a row that grows and shrinks moves pages around
-    report(-counter);
+    reporter.Report(-counter);
     if (!store->Save()) _exit(11);
-    report(counter);
+    reporter.Report(counter);
   }
 }
 
 TEST(SqliteStoreTest, AKillWhileSavingLosesNothingSavedAndNeverCorruptsTheFile) {
   TempDir dir;
   const auto file = dir / "app.prefs.sqlite";
-  std::mt19937 random(20240611u);
   int32_t reported = 0;
-  for (int round = 0; round < 6; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(pipeEnds[0]);
-      SaveUntilKilled(file, pipeEnds[1]);
-    }
-    close(pipeEnds[1]);
-    const int reportsBeforeKill = std::uniform_int_distribution<int>(1, 30)(random);
-    int32_t value = 0;
-    for (int seen = 0; seen < reportsBeforeKill && ReadExactly(pipeEnds[0], &value, sizeof value); ++seen)
-      if (value > 0) reported = value;
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    close(pipeEnds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "the child stopped by itself, exit code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-
-    {
-      RawDb raw(file);
-      ASSERT_EQ(raw.Column("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
-      // Every key comes from the same save, and that save is no older than the last one reported.
-      const auto values = raw.Column("SELECT DISTINCT value FROM prefs WHERE key GLOB 'k*'");
-      ASSERT_EQ(values.size(), 1u);
-      EXPECT_GE(std::stoi(values[0]), reported);
-      EXPECT_EQ(raw.Column("SELECT count(*) FROM prefs WHERE key GLOB 'k*'"),
-                std::vector<std::string>{std::to_string(kCrashKeys)});
-      EXPECT_EQ(raw.Row("padding"), std::make_pair(0, Padding(std::stoi(values[0]))));
-    }
-    auto store = SqliteStore::Open(file);
-    ASSERT_NE(store, nullptr);
-    EXPECT_GE(store->GetInt("k0"), reported);
-    EXPECT_EQ(store->GetInt("k0"), store->GetInt("k" + std::to_string(kCrashKeys - 1)));
-  }
+  testing::RunKillRounds<int32_t>(
+      {.seed = 20240611u, .rounds = 6, .minReports = 1, .maxReports = 30},
+      [&](testing::ChildReporter& reporter, uint32_t) { SaveUntilKilled(file, reporter); },
+      [&](const int32_t& value) {
+        if (value > 0) reported = value;
+      },
+      [&](int round, const std::string& ended) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        EXPECT_EQ(ended, "") << "the child stopped by itself";
+        {
+          RawDb raw(file);
+          EXPECT_EQ(raw.Column("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+          // Every key comes from the same save, and that save is no older than the last one reported.
+          const auto values = raw.Column("SELECT DISTINCT value FROM prefs WHERE key GLOB 'k*'");
+          if (values.size() != 1u) {
+            ADD_FAILURE() << "the keys come from " << values.size() << " saves";
+            return false;
+          }
+          EXPECT_GE(std::stoi(values[0]), reported);
+          EXPECT_EQ(raw.Column("SELECT count(*) FROM prefs WHERE key GLOB 'k*'"),
+                    std::vector<std::string>{std::to_string(kCrashKeys)});
+          EXPECT_EQ(raw.Row("padding"), std::make_pair(0, Padding(std::stoi(values[0]))));
+        }
+        auto store = SqliteStore::Open(file);
+        if (!store) {
+          ADD_FAILURE() << "the file does not open again";
+          return false;
+        }
+        EXPECT_GE(store->GetInt("k0"), reported);
+        EXPECT_EQ(store->GetInt("k0"), store->GetInt("k" + std::to_string(kCrashKeys - 1)));
+        return !::testing::Test::HasFailure();
+      });
   EXPECT_GT(reported, 0);
 }
 

@@ -4,7 +4,9 @@
 #include <cctype>
 #include <limits>
 
+#include "engine/async/awaitables.h"
 #include "engine/core/debug.h"
+#include "engine/prefs/prefs.h"
 #include "game/account/in_app_product.h"
 #include "game/account/player_data_keys.h"
 #include "game/foundation/text/culture.h"
@@ -27,6 +29,19 @@ constexpr int64_t kBalanceReportIntervalMs = 10000;
 // killed between its save and the store's confirmation) is confirmed without a second grant.
 constexpr std::string_view kGrantedTransactions = "gtx";
 constexpr size_t kGrantedTransactionsKept = 64;
+
+// Whether the save succeeded; a failure other than a cancellation is logged.
+engine::Task<bool> Succeeded(engine::Task<void> save) {
+  try {
+    co_await save;
+  } catch (const engine::OperationCanceled&) {
+    co_return false;
+  } catch (const std::exception& e) {
+    engine::Debug::LogException(e);
+    co_return false;
+  }
+  co_return true;
+}
 
 std::string RegionOfCurrentCulture() {
   const std::string& name = Culture::Current().Name();
@@ -188,19 +203,19 @@ void AccountViewModel::Execute(InventoryOperationBuilder& builder) {
 
 void AccountViewModel::OnGemPurchased(const GemPurchasedEvent& e) {
   if (!inventory_) return;
-  Execute(inventory_->CreateOperation().AddItems(e.Items).WithReason(&e).WithNotification(true).WithPlace(e.Place));
+  Execute(inventory_->CreateOperation().AddItems(e.Items).WithReason(e).WithNotification(true).WithPlace(e.Place));
 }
 
 void AccountViewModel::OnGemSpent(const GemSpentEvent& e) {
   if (!inventory_) return;
-  Execute(inventory_->CreateOperation().SubtractItems(e.Items).WithReason(&e).WithNotification(true).WithPlace(e.Place));
+  Execute(inventory_->CreateOperation().SubtractItems(e.Items).WithReason(e).WithNotification(true).WithPlace(e.Place));
 }
 
 void AccountViewModel::OnSpecialWheelSpan(const SpecialWheelSpanEvent& e) {
   if (!inventory_) return;
   Execute(inventory_->CreateOperation()
               .SubtractItems({ProductItem(ProductType::SpecialWheel, 1)})
-              .WithReason(&e)
+              .WithReason(e)
               .WithPlace(EconomyPlace::SpecialWheel)
               .WithNotification(true));
 }
@@ -254,48 +269,100 @@ void AccountViewModel::OnPlay(const PlayEvent&) {
 }
 
 // ---- purchases ----
+//
+// A purchase is confirmed to the store only once its grant and its "gtx" entry are committed to disk: a
+// kill or a failed commit before that leaves it unconfirmed, and the store delivers it again at the next
+// start, when "gtx" tells whether to grant it or only to confirm it.
 
 void AccountViewModel::OnPurchaseComplete(IAPManager*, const PurchaseCompleteArgs& result) {
   Logger::LogInfo("OnPurchaseComplete: " + engine::FullTypeName<PurchaseCompleteArgs>(), "IAP");
   if (!result.IsSuccess() || !inventory_ || !account_) return;
-  const std::vector<std::string> granted = Read<std::vector<std::string>>(kGrantedTransactions, {});
-  if (!result.TransactionId().empty() &&
-      std::find(granted.begin(), granted.end(), result.TransactionId()) != granted.end()) {
-    if (store_) store_->ConfirmPendingPurchase(result);  // granted and saved before: confirm only
+  if (IsGranted(result.TransactionId())) {
+    ConfirmWhenCommitted(result).Forget();  // granted in an earlier run: confirm only
     return;
   }
   const InAppProductList* catalogue = catalogue_ ? catalogue_() : nullptr;
   const InAppProduct* product = catalogue ? catalogue->GetProductById(result.ProductId()) : nullptr;
   if (!product) {
     engine::Debug::LogException(std::runtime_error("Purchase product not exists"));
-    engine::Debug::LogError("Purchase of '" + result.ProductId() + "' stays pending: it is not in the store catalogue");
+    KeepPending(result, "it is not in the store catalogue");
     return;
   }
-  const PurchaseCompletedEvent completed(result);
-  Raise(completed);
-  Execute(inventory_->CreateOperation()
-              .AddItems(product->Items)
-              .WithReason(&completed)
-              .WithPlace(EconomyPlace::Purchase)
-              .WithNotification(true));
-  if (!result.TransactionId().empty()) {
-    std::vector<std::string> updated = granted;
-    updated.push_back(result.TransactionId());
-    if (updated.size() > kGrantedTransactionsKept) updated.erase(updated.begin());
-    account_->UpdateProperty(kGrantedTransactions, updated, false);
-  }
-  SaveAndConfirm(result).Forget();
+  GrantAndConfirm(result, product->Items).Forget();
 }
 
-engine::Task<void> AccountViewModel::SaveAndConfirm(PurchaseCompleteArgs purchase) {
-  std::weak_ptr<int> alive = alive_;
-  // Saved at once, then confirmed: the store delivers an unconfirmed purchase again at the next start.
-  auto bag = account_->Save(true, {});
-  auto owned = inventory_->Save(true, {});
-  co_await bag;
-  co_await owned;
+bool AccountViewModel::IsGranted(const std::string& transactionId) const {
+  if (transactionId.empty()) return false;
+  const std::vector<std::string> granted = Read<std::vector<std::string>>(kGrantedTransactions, {});
+  return std::find(granted.begin(), granted.end(), transactionId) != granted.end();
+}
+
+void AccountViewModel::RememberGranted(const std::string& transactionId) {
+  if (transactionId.empty()) return;
+  std::vector<std::string> granted = Read<std::vector<std::string>>(kGrantedTransactions, {});
+  granted.push_back(transactionId);
+  if (granted.size() > kGrantedTransactionsKept) granted.erase(granted.begin());
+  account_->UpdateProperty(kGrantedTransactions, granted, false);
+}
+
+void AccountViewModel::KeepPending(const PurchaseCompleteArgs& purchase, std::string_view why) {
+  engine::Debug::LogError("Purchase of '" + purchase.ProductId() + "' (transaction '" + purchase.TransactionId() +
+                          "') stays pending: " + std::string(why));
+}
+
+engine::Task<void> AccountViewModel::GrantAndConfirm(PurchaseCompleteArgs purchase, std::vector<ProductItem> items) {
+  const std::weak_ptr<int> alive = alive_;
+  InventoryOperationBuilder grant =
+      inventory_->CreateOperation().AddItems(items).WithPlace(EconomyPlace::Purchase).WithNotification(true);
+  if (grant.Transactions.empty()) {
+    KeepPending(purchase, "its catalogue entry grants nothing");
+    co_return;
+  }
+  const PurchaseCompletedEvent completed(purchase);
+  Raise(completed);
   if (alive.expired()) co_return;
-  if (store_) store_->ConfirmPendingPurchase(purchase);
+  auto granting = grant.WithReason(completed).ExecuteAsync();
+  bool granted = false;
+  try {
+    granted = co_await granting;
+  } catch (const std::exception& e) {
+    engine::Debug::LogException(e);
+  }
+  if (alive.expired()) co_return;
+  if (!granted) {
+    KeepPending(purchase, "the inventory refused its items");
+    co_return;
+  }
+  RememberGranted(purchase.TransactionId());
+
+  auto bag = Succeeded(account_->Save(true, {}));
+  auto owned = Succeeded(inventory_->Save(true, {}));
+  const bool bagSaved = co_await bag;
+  const bool ownedSaved = co_await owned;
+  if (alive.expired()) co_return;
+  if (!bagSaved || !ownedSaved) {
+    KeepPending(purchase, "its grant could not be saved");
+    co_return;
+  }
+  auto confirm = ConfirmWhenCommitted(purchase);
+  co_await confirm;
+}
+
+engine::Task<void> AccountViewModel::ConfirmWhenCommitted(PurchaseCompleteArgs purchase) {
+  const std::weak_ptr<int> alive = alive_;
+  auto committing = engine::Prefs::WhenCommitted();
+  const bool committed = co_await committing;
+  if (alive.expired()) co_return;
+  if (!committed) {
+    KeepPending(purchase, "its grant could not be committed");
+    co_return;
+  }
+  // NOTE: a frame later, so that whatever else waited for this commit (the purchase's analytics report)
+  // has run first: a kill in between then finds the purchase unconfirmed rather than confirmed unreported.
+  auto nextFrame = engine::NextFrame();
+  co_await nextFrame;
+  if (alive.expired() || !store_) co_return;
+  store_->ConfirmPendingPurchase(purchase);
 }
 
 // ---- saving ----
@@ -305,27 +372,15 @@ void AccountViewModel::SaveData(bool isSync) {
   auto run = [](AccountViewModel* self, std::weak_ptr<int> token, bool sync) -> engine::Task<void> {
     bool failed = false;
     if (self->account_) {
-      auto bag = self->account_->Save(sync, {});
-      try {
-        co_await bag;
-      } catch (const engine::OperationCanceled&) {
-        failed = true;
-      } catch (const std::exception& e) {
-        engine::Debug::LogException(e);
-        failed = true;
-      }
+      auto bag = Succeeded(self->account_->Save(sync, {}));
+      const bool saved = co_await bag;
+      failed = !saved;
     }
     if (token.expired()) co_return;
     if (self->inventory_) {
-      auto owned = self->inventory_->Save(sync, {});
-      try {
-        co_await owned;
-      } catch (const engine::OperationCanceled&) {
-        failed = true;
-      } catch (const std::exception& e) {
-        engine::Debug::LogException(e);
-        failed = true;
-      }
+      auto owned = Succeeded(self->inventory_->Save(sync, {}));
+      const bool saved = co_await owned;
+      failed = failed || !saved;
     }
     // A failed save keeps the changed flag, so the next timed save tries again.
     if (failed && !token.expired()) self->dataChanged_ = true;

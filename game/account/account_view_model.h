@@ -45,7 +45,8 @@ class AccountViewModel {
   engine::Task<void> InitializeAccountAsync();
   engine::Task<void> InitializeInventoryAsync();
   void TryClaimFirstSessionReward();
-  // Starts the bag's save, then the inventory's; awaits neither. Saves that fail keep the changed flag.
+  // Saves the bag, then, once that save has finished, the inventory, with this isSync; returns at once.
+  // Saves that fail keep the changed flag.
   void SaveData(bool isSync);
   void Dispose();
 
@@ -126,7 +127,11 @@ class AccountViewModel {
 
   void Execute(InventoryOperationBuilder& builder);
   void OnSaveTimerOver();
-  engine::Task<void> SaveAndConfirm(PurchaseCompleteArgs purchase);
+  bool IsGranted(const std::string& transactionId) const;
+  void RememberGranted(const std::string& transactionId);
+  static void KeepPending(const PurchaseCompleteArgs& purchase, std::string_view why);
+  engine::Task<void> GrantAndConfirm(PurchaseCompleteArgs purchase, std::vector<ProductItem> items);
+  engine::Task<void> ConfirmWhenCommitted(PurchaseCompleteArgs purchase);
   IAnalytic& Analytics() const;
 
   std::unique_ptr<IAccount> account_;

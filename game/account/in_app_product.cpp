@@ -4,6 +4,7 @@
 
 #include "game/foundation/text/culture.h"
 #include "game/foundation/text/format.h"
+#include "game/services/iap_manager.h"
 
 namespace tovak::game {
 
@@ -16,11 +17,10 @@ std::string_view ProductPlaceName(ProductPlaces place) {
   return "";
 }
 
-std::optional<std::string> InAppProduct::Price(const StoreProductLookup& store) const {
-  if (!store) return std::nullopt;
-  const std::optional<StoreProductPrice> known = store(ProductId);
+std::optional<std::string> InAppProduct::Price() const {
+  const std::optional<IAPProductTemplate> known = IAPManager::Instance().GetProductByProductId(ProductId);
   if (!known) return std::nullopt;
-  return Format("{0} {1}", {known->price, known->isoCurrencyCode}, Culture::Current());
+  return Format("{0} {1}", {known->Price, known->CurrencyCode}, Culture::Current());
 }
 
 std::vector<const InAppProduct*> InAppProductList::GetProductsByPlace(std::string_view place) const {

@@ -7,7 +7,6 @@
 // Members missing from the JSON stay empty (no lists, 0, no rewarded item).
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,24 +23,16 @@ enum class ProductPlaces : int32_t { store = 0, remove_ads = 1, special_wheel = 
 // "store", "remove_ads", "special_wheel".
 std::string_view ProductPlaceName(ProductPlaces place);
 
-// What the store facade knows of a product.
-struct StoreProductPrice {
-  double price = 0;
-  std::string isoCurrencyCode;
-};
-// NOTE: stands in for the store facade's product look-up by id (IAPManager.GetProductByProductId) until
-// that facade lands; none when the store does not know the product.
-using StoreProductLookup = std::function<std::optional<StoreProductPrice>(const std::string& productId)>;
-
 struct InAppProduct {
   std::string ProductId;
   std::vector<ProductItem> Items;  // what one purchase grants
   std::vector<std::string> Places;
   int32_t MorePercentage = 0;  // bonus label in percent; 0 shows none
 
-  // "{price} {currency}" with the price in the current culture's default number text; none when the store
-  // does not know the product (or there is no store yet). The store must have loaded its products first.
-  std::optional<std::string> Price(const StoreProductLookup& store) const;
+  // "{price} {currency}" of the store facade's product (IAPManager::GetProductByProductId), the price in the
+  // current culture's default number text; none when the store does not offer it. The facade must be
+  // initialised and loaded (it throws otherwise). Main thread.
+  std::optional<std::string> Price() const;
 
   static auto JsonFields() {
     return std::tuple{JsonField("productId", &InAppProduct::ProductId), JsonField("items", &InAppProduct::Items),

@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "game/account/account_test_util.h"
 #include "game/foundation/text/culture.h"
+#include "game/services/iap_test_util.h"
 
 namespace tovak::game {
 namespace {
@@ -63,25 +64,27 @@ TEST_F(InAppProductListTest, FindsTheFirstProductWithAnId) {
   EXPECT_EQ(list.GetProductById("missing"), nullptr);
 }
 
-TEST(InAppProductPriceTest, AsksTheStoreForPriceAndCurrency) {
-  const std::map<std::string, StoreProductPrice> store = {{"gems_small", {4.99, "EUR"}}, {"gems_big", {20, "USD"}}};
-  const StoreProductLookup lookup = [&](const std::string& id) -> std::optional<StoreProductPrice> {
-    const auto found = store.find(id);
-    if (found == store.end()) return std::nullopt;
-    return found->second;
-  };
+class InAppProductPriceTest : public testing::IAPTest {};
+
+TEST_F(InAppProductPriceTest, ReadsPriceAndCurrencyFromTheStoreFacade) {
   InAppProduct product;
-  product.ProductId = "gems_small";
+  product.ProductId = "gems_1";
+  try {
+    product.Price();
+    FAIL() << "no exception before the store has loaded";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "First LoadStore");
+  }
+  LoadStore();
   Culture::SetCurrent("en-US");
-  EXPECT_EQ(product.Price(lookup), "4.99 EUR");
+  EXPECT_EQ(product.Price(), "0.99 USD");
   Culture::SetCurrent("el-GR");
-  EXPECT_EQ(product.Price(lookup), "4,99 EUR");
+  EXPECT_EQ(product.Price(), "0,99 USD");
   Culture::ResetCurrent();
-  product.ProductId = "gems_big";
-  EXPECT_EQ(product.Price(lookup), "20 USD");
+  product.ProductId = "gems_3";  // listed by the store, not offered
+  EXPECT_EQ(product.Price(), std::nullopt);
   product.ProductId = "unknown";
-  EXPECT_EQ(product.Price(lookup), std::nullopt);
-  EXPECT_EQ(product.Price(StoreProductLookup()), std::nullopt);  // no store facade yet
+  EXPECT_EQ(product.Price(), std::nullopt);
 }
 
 }  // namespace

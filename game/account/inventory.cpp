@@ -1,5 +1,6 @@
 #include "game/account/inventory.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -7,14 +8,15 @@
 #include "engine/core/debug.h"
 #include "game/account/inventory_events.h"
 #include "game/foundation/events/observer.h"
+#include "game/foundation/text/checked_math.h"
 
 namespace tovak::game {
 
 namespace {
 
-bool RaiseUpdate(std::vector<InventoryTransaction> transactions, const IEvent* reason, EconomyPlace place) {
+bool RaiseUpdate(std::vector<InventoryTransaction> transactions, std::shared_ptr<const IEvent> reason, EconomyPlace place) {
   try {
-    Raise(InventoryUpdateEvent(std::move(transactions), reason, place));
+    Raise(InventoryUpdateEvent(std::move(transactions), std::move(reason), place));
     return true;
   } catch (...) {
     engine::Debug::LogException(std::current_exception());
@@ -24,7 +26,7 @@ bool RaiseUpdate(std::vector<InventoryTransaction> transactions, const IEvent* r
 
 // The rest of an operation whose steps did not all finish at once.
 engine::Task<bool> FinishUpdateAsync(std::vector<engine::Task<bool>> pending, std::vector<InventoryTransaction> transactions,
-                                     const IEvent* reason, EconomyPlace place, bool notify, bool succeeded,
+                                     std::shared_ptr<const IEvent> reason, EconomyPlace place, bool notify, bool succeeded,
                                      std::exception_ptr failure) {
   for (engine::Task<bool>& step : pending) {
     try {
@@ -38,7 +40,7 @@ engine::Task<bool> FinishUpdateAsync(std::vector<engine::Task<bool>> pending, st
     engine::Debug::LogException(failure);
     co_return false;
   }
-  if (notify && !RaiseUpdate(std::move(transactions), reason, place)) co_return false;
+  if (notify && !RaiseUpdate(std::move(transactions), std::move(reason), place)) co_return false;
   co_return succeeded;
 }
 
@@ -61,7 +63,8 @@ int64_t BaseInventoryService::GetProductValue(ProductType type) const {
 }
 
 engine::Task<bool> BaseInventoryService::UpdateInventoryAsync(InventoryOperationBuilder builder, engine::CancellationToken token) {
-  return UpdateInventoryAsync(std::move(builder.Transactions), builder.Reason, builder.Place, builder.Notify, std::move(token));
+  return UpdateInventoryAsync(std::move(builder.Transactions), std::move(builder.Reason), builder.Place, builder.Notify,
+                              std::move(token));
 }
 
 std::exception_ptr BaseInventoryService::Refusal(const std::vector<InventoryTransaction>& transactions) const {
@@ -87,17 +90,17 @@ std::exception_ptr BaseInventoryService::Refusal(const std::vector<InventoryTran
     }
     if (step.Operation() == OperationType::Subtract && !held)
       return std::make_exception_ptr(std::logic_error("User does not own product " + ProductTypeName(type)));
-    int64_t after = 0;
-    const bool overflows = step.Operation() == OperationType::Add ? __builtin_add_overflow(value, step.Amount(), &after)
-                                                                   : __builtin_sub_overflow(value, step.Amount(), &after);
-    if (overflows)
+    const std::optional<int64_t> after = step.Operation() == OperationType::Add ? CheckedAdd(value, step.Amount())
+                                                                                 : CheckedSubtract(value, step.Amount());
+    if (!after)
       return std::make_exception_ptr(std::overflow_error("The amount of product " + ProductTypeName(type) + " would overflow"));
   }
   return nullptr;
 }
 
-engine::Task<bool> BaseInventoryService::UpdateInventoryAsync(std::vector<InventoryTransaction> transactions, const IEvent* reason,
-                                                              EconomyPlace place, bool notify, engine::CancellationToken token) {
+engine::Task<bool> BaseInventoryService::UpdateInventoryAsync(std::vector<InventoryTransaction> transactions,
+                                                              std::shared_ptr<const IEvent> reason, EconomyPlace place,
+                                                              bool notify, engine::CancellationToken token) {
   // NOTE: every step is checked before the first one runs, so a refused operation changes nothing that
   // would then go unannounced.
   if (const std::exception_ptr refusal = Refusal(transactions)) {
@@ -123,12 +126,13 @@ engine::Task<bool> BaseInventoryService::UpdateInventoryAsync(std::vector<Invent
     }
   }
   if (!pending.empty())
-    return FinishUpdateAsync(std::move(pending), std::move(transactions), reason, place, notify, succeeded, failure);
+    return FinishUpdateAsync(std::move(pending), std::move(transactions), std::move(reason), place, notify, succeeded,
+                             failure);
   if (failure) {
     engine::Debug::LogException(failure);
     return CompletedWith(false);
   }
-  if (notify && !RaiseUpdate(std::move(transactions), reason, place)) return CompletedWith(false);
+  if (notify && !RaiseUpdate(std::move(transactions), std::move(reason), place)) return CompletedWith(false);
   return CompletedWith(succeeded);
 }
 

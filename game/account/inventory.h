@@ -35,8 +35,9 @@ class IInventoryService {
   virtual engine::Task<void> InitializeAsync() = 0;
   // The builder's transactions, reason, place and notify flag, passed to the form below.
   virtual engine::Task<bool> UpdateInventoryAsync(InventoryOperationBuilder builder, engine::CancellationToken token) = 0;
-  virtual engine::Task<bool> UpdateInventoryAsync(std::vector<InventoryTransaction> transactions, const IEvent* reason,
-                                                  EconomyPlace place, bool notify, engine::CancellationToken token) = 0;
+  virtual engine::Task<bool> UpdateInventoryAsync(std::vector<InventoryTransaction> transactions,
+                                                  std::shared_ptr<const IEvent> reason, EconomyPlace place, bool notify,
+                                                  engine::CancellationToken token) = 0;
   virtual engine::Task<bool> AddItemAsync(InventoryTransaction transaction, engine::CancellationToken token) = 0;
   virtual engine::Task<bool> SubtractItemAsync(InventoryTransaction transaction, engine::CancellationToken token) = 0;
   virtual engine::Task<void> Save(bool isSync, engine::CancellationToken token) = 0;
@@ -62,8 +63,9 @@ class BaseInventoryService : public IInventoryService {
   // Otherwise starts the steps in order, waits for them, raises InventoryUpdateEvent when `notify`, and
   // completes with whether every step reported true. A step that fails is logged; the result is then
   // false and no event is raised.
-  engine::Task<bool> UpdateInventoryAsync(std::vector<InventoryTransaction> transactions, const IEvent* reason,
-                                          EconomyPlace place, bool notify, engine::CancellationToken token) override;
+  engine::Task<bool> UpdateInventoryAsync(std::vector<InventoryTransaction> transactions,
+                                          std::shared_ptr<const IEvent> reason, EconomyPlace place, bool notify,
+                                          engine::CancellationToken token) override;
   const IProductModel* GetProduct(ProductType type) const override;
   int64_t GetProductValue(ProductType type) const override;
   InventoryOperationBuilder CreateOperation() override { return InventoryOperationBuilder(*this); }

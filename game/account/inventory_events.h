@@ -1,6 +1,7 @@
 #pragma once
 // The inventory's bus messages. Registered by RegisterAccountEvents() (account_events.h).
 
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -21,15 +22,16 @@ struct GemPurchasedEvent final : EconomyEvent {
 };
 
 // One applied inventory operation: its transactions in order, the event that caused it and where it
-// comes from. NOTE: Reason points at the causing event, which lives only during this delivery.
+// comes from. A self-contained value: Reason is the operation's own immutable copy of the causing event.
 struct InventoryUpdateEvent final : IEvent {
   TOVAK_EVENT(InventoryUpdateEvent, EventNames::InventoryUpdate, false)
   InventoryUpdateEvent() = default;
-  InventoryUpdateEvent(std::vector<InventoryTransaction> transactions, const IEvent* reason, EconomyPlace place)
-      : Transactions(std::move(transactions)), Reason(reason), Place(place) {}
+  InventoryUpdateEvent(std::vector<InventoryTransaction> transactions, std::shared_ptr<const IEvent> reason,
+                       EconomyPlace place)
+      : Transactions(std::move(transactions)), Reason(std::move(reason)), Place(place) {}
 
   std::vector<InventoryTransaction> Transactions;
-  const IEvent* Reason = nullptr;
+  std::shared_ptr<const IEvent> Reason;
   EconomyPlace Place = EconomyPlace::Play;
 
   // The reason's event name; empty without a reason.

@@ -30,8 +30,8 @@ InventoryOperationBuilder& InventoryOperationBuilder::WithTransactions(const std
   return *this;
 }
 
-InventoryOperationBuilder& InventoryOperationBuilder::WithReason(const IEvent* reason) {
-  Reason = reason;
+InventoryOperationBuilder& InventoryOperationBuilder::WithReason(std::shared_ptr<const IEvent> reason) {
+  Reason = std::move(reason);
   return *this;
 }
 

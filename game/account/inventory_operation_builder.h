@@ -1,11 +1,13 @@
 #pragma once
 // InventoryOperationBuilder: one inventory change, collected fluently and executed once:
 //
-//   auto done = inventory.CreateOperation().SubtractItems(spent.Items).WithReason(&spent)
+//   auto done = inventory.CreateOperation().SubtractItems(spent.Items).WithReason(spent)
 //                   .WithPlace(spent.Place).ExecuteAsync();
 //
 // Made only by IInventoryService::CreateOperation; main thread. The service must outlive the builder.
 
+#include <concepts>
+#include <memory>
 #include <vector>
 
 #include "engine/async/cancellation.h"
@@ -23,7 +25,7 @@ class InventoryOperationBuilder {
   explicit InventoryOperationBuilder(IInventoryService& service) : service_(&service) {}
 
   std::vector<InventoryTransaction> Transactions;
-  const IEvent* Reason = nullptr;  // the causing event; must live until the operation is done
+  std::shared_ptr<const IEvent> Reason;  // a copy of the causing event, or null
   EconomyPlace Place = EconomyPlace::Play;
   bool Notify = true;
 
@@ -34,7 +36,13 @@ class InventoryOperationBuilder {
   // Appended unchanged.
   InventoryOperationBuilder& WithTransaction(const InventoryTransaction& transaction);
   InventoryOperationBuilder& WithTransactions(const std::vector<InventoryTransaction>& transactions);
-  InventoryOperationBuilder& WithReason(const IEvent* reason);
+  // Keeps a copy of the event, so the operation and its InventoryUpdateEvent never point at a message
+  // that is gone once its delivery ends.
+  template <std::derived_from<IEvent> Event>
+  InventoryOperationBuilder& WithReason(const Event& reason) {
+    return WithReason(std::make_shared<const Event>(reason));
+  }
+  InventoryOperationBuilder& WithReason(std::shared_ptr<const IEvent> reason);
   InventoryOperationBuilder& WithPlace(EconomyPlace place);
   InventoryOperationBuilder& WithNotification(bool notify);
 

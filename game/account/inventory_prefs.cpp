@@ -1,4 +1,3 @@
-#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -10,6 +9,7 @@
 #include "game/account/prefs_keys.h"
 #include "game/foundation/persistence/dict_json_utils.h"
 #include "game/foundation/persistence/prefs_utils.h"
+#include "game/foundation/text/checked_math.h"
 
 namespace tovak::game {
 
@@ -55,16 +55,9 @@ StoredProducts ParseStoredProducts(const std::string& text) {
   return stored;
 }
 
-int64_t AddClamped(int64_t a, int64_t b) {
-  int64_t sum = 0;
-  if (!__builtin_add_overflow(a, b, &sum)) return sum;
-  return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-}
-
-int64_t SubtractClamped(int64_t a, int64_t b) {
-  int64_t difference = 0;
-  if (!__builtin_sub_overflow(a, b, &difference)) return difference;
-  return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+engine::Task<bool> Overflow(ProductType type) {
+  return engine::Task<bool>::FromException(
+      std::make_exception_ptr(std::overflow_error("The amount of product " + ProductTypeName(type) + " would overflow")));
 }
 
 void KeepUnreadable(const std::string& text) {
@@ -107,8 +100,8 @@ engine::Task<void> PrefsInventoryService::LoadAsync() {
     }
     // Amounts changed while the load ran are applied on top of the stored amount.
     const auto before = atStart.find(type);
-    const int64_t changed = SubtractClamped(found->second.Value(), before == atStart.end() ? 0 : before->second.Value());
-    found->second.SetValue(AddClamped(item.Value(), changed));
+    const int64_t changed = SaturatingSubtract(found->second.Value(), before == atStart.end() ? 0 : before->second.Value());
+    found->second.SetValue(SaturatingAdd(item.Value(), changed));
   }
   if (stored.skipped.empty()) co_return;
   for (const std::string& skipped : stored.skipped) engine::Debug::LogWarning("PrefsInventoryService: skipped the stored product " + skipped);
@@ -122,11 +115,9 @@ engine::Task<bool> PrefsInventoryService::AddItemAsync(InventoryTransaction tran
     products.insert_or_assign(transaction.ProductType(), ProductItem(transaction.ProductType(), transaction.Amount()));
     return CompletedWith(true);
   }
-  int64_t sum = 0;
-  if (__builtin_add_overflow(found->second.Value(), transaction.Amount(), &sum))
-    return engine::Task<bool>::FromException(std::make_exception_ptr(
-        std::overflow_error("The amount of product " + ProductTypeName(transaction.ProductType()) + " would overflow")));
-  found->second.SetValue(sum);
+  const std::optional<int64_t> sum = CheckedAdd(found->second.Value(), transaction.Amount());
+  if (!sum) return Overflow(transaction.ProductType());
+  found->second.SetValue(*sum);
   return CompletedWith(true);
 }
 
@@ -136,11 +127,9 @@ engine::Task<bool> PrefsInventoryService::SubtractItemAsync(InventoryTransaction
   if (found == products.end())
     return engine::Task<bool>::FromException(
         std::make_exception_ptr(std::logic_error("User does not own product " + ProductTypeName(transaction.ProductType()))));
-  int64_t difference = 0;
-  if (__builtin_sub_overflow(found->second.Value(), transaction.Amount(), &difference))
-    return engine::Task<bool>::FromException(std::make_exception_ptr(
-        std::overflow_error("The amount of product " + ProductTypeName(transaction.ProductType()) + " would overflow")));
-  found->second.SetValue(difference);
+  const std::optional<int64_t> difference = CheckedSubtract(found->second.Value(), transaction.Amount());
+  if (!difference) return Overflow(transaction.ProductType());
+  found->second.SetValue(*difference);
   return CompletedWith(true);
 }
 

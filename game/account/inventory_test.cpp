@@ -52,7 +52,7 @@ TEST_F(PrefsInventoryServiceTest, AddingAProductNotHeldHoldsItAndAnnouncesTheCha
   const GemSpentEvent reason;
   auto done = inventory_.CreateOperation()
                   .AddItems({ProductItem(ProductType::Gem, 100)})
-                  .WithReason(&reason)
+                  .WithReason(reason)
                   .WithPlace(EconomyPlace::Welcome)
                   .ExecuteAsync();
   ASSERT_TRUE(done.IsCompleted()) << "the stored inventory completes without suspending";
@@ -62,7 +62,8 @@ TEST_F(PrefsInventoryServiceTest, AddingAProductNotHeldHoldsItAndAnnouncesTheCha
   const InventoryUpdateEvent& update = updates_[0];
   EXPECT_EQ(update.Transactions, (std::vector<InventoryTransaction>{Add(ProductType::Gem, 100)}));
   EXPECT_EQ(update.Transactions[0].UnixTimestamp(), 1'700'000'000);
-  EXPECT_EQ(update.Reason, &reason);
+  ASSERT_NE(update.Reason, nullptr);
+  EXPECT_NE(update.Reason.get(), &reason) << "the update holds its own copy of the reason";
   EXPECT_EQ(update.ReasonName(), "gem_spent");
   EXPECT_EQ(update.Place, EconomyPlace::Welcome);
   EXPECT_TRUE(update.ContainsProduct(ProductType::Gem));
@@ -154,6 +155,22 @@ TEST_F(PrefsInventoryServiceTest, AnOperationWaitsForStepsThatFinishLaterAndRepo
   EXPECT_FALSE(failed.Result());
   EXPECT_TRUE(log_.Contains(engine::LogLevel::Exception, "std::runtime_error: step failed"));
   EXPECT_EQ(updates_.size(), 1u) << "no event after a failed step";
+}
+
+TEST_F(PrefsInventoryServiceTest, AnOperationThatFinishesAfterItsCausingEventIsGoneStillNamesItsReason) {
+  ScriptedInventory scripted;
+  engine::Task<bool> done;
+  {
+    const GemPurchasedEvent cause({ProductItem(ProductType::Gem, 4)}, EconomyPlace::FortuneWheel);
+    done = scripted.CreateOperation().AddItems(cause.Items).WithReason(cause).ExecuteAsync();
+  }  // the delivery of the causing event is over
+  scripted.next.SetResult(true);
+  ASSERT_TRUE(done.IsCompleted());
+  ASSERT_EQ(updates_.size(), 1u);
+  EXPECT_EQ(updates_[0].ReasonName(), "gem_purchased");
+  const auto* cause = dynamic_cast<const GemPurchasedEvent*>(updates_[0].Reason.get());
+  ASSERT_NE(cause, nullptr);
+  EXPECT_EQ(cause->Place, EconomyPlace::FortuneWheel);
 }
 
 TEST_F(PrefsInventoryServiceTest, DirectStepsFailForAProductNotHeld) {

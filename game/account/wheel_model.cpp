@@ -5,12 +5,12 @@
 #include <stdexcept>
 
 #include "engine/core/random.h"
-#include "game/account/amount_math.h"
+#include "game/foundation/text/checked_math.h"
 
 namespace tovak::game {
 
 ProductItem FortuneWheelItemModel::RewardedVideoReward() const {
-  return ProductItem(Reward.ProductType(), MultiplyAmount(Reward.Value(), RewardedVideoMultiplier));
+  return ProductItem(Reward.ProductType(), SaturatingMultiply(Reward.Value(), RewardedVideoMultiplier));
 }
 
 void WheelModel::UpdateIndex() {

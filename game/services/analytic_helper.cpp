@@ -1,11 +1,15 @@
 #include "game/services/analytic_helper.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/async/scheduler.h"
 #include "engine/core/debug.h"
+#include "engine/prefs/prefs.h"
+#include "game/foundation/persistence/prefs_utils.h"
 #include "game/foundation/runtime/logger.h"
 #include "game/foundation/events/observer.h"
 #include "game/foundation/text/string_utils.h"
@@ -17,6 +21,38 @@ namespace tovak::game {
 namespace {
 
 constexpr int32_t kOrderIdLength = 15;
+// The store transactions whose purchase was reported: one the store delivers again (it was not confirmed
+// yet) is not reported twice. The newest ones are kept.
+constexpr std::string_view kReportedPurchasesKey = "reported_purchases";
+constexpr size_t kReportedPurchasesKept = 64;
+
+void LogPurchase(const IAPProductTemplate& product, const std::string& orderId, const PurchaseCompleteArgs& args) {
+  AnalyticFactory::Instance().LogPurchase(product.ProductId, product.Price, product.CurrencyCode, orderId,
+                                          args.Receipt().value_or(""), args.IsProduction(), StorePaths::GAME_TABLE);
+}
+
+std::vector<std::string> ReportedPurchases() {
+  return PrefsUtils::GetValue<std::vector<std::string>>(kReportedPurchasesKey, {});
+}
+
+// Reports the purchase once the record that it is reported has been committed, with whatever else this
+// frame wrote (the grant of the same purchase); when that commit fails the record is taken back, so the
+// purchase is reported when the store delivers it again.
+// NOTE: reported after the commit, never before it: a kill between the two loses this one report rather
+// than reporting the purchase a second time after the restart.
+engine::Task<void> ReportWhenCommitted(IAPProductTemplate product, PurchaseCompleteArgs args) {
+  auto committing = engine::Prefs::WhenCommitted();
+  const bool committed = co_await committing;
+  if (committed) {
+    LogPurchase(product, args.TransactionId(), args);
+    co_return;
+  }
+  std::vector<std::string> reported = ReportedPurchases();
+  std::erase(reported, args.TransactionId());
+  PrefsUtils::SetValue(kReportedPurchasesKey, reported);
+  engine::Debug::LogWarning("AnalyticHelper: the purchase of " + args.ProductId() + " (transaction '" +
+                            args.TransactionId() + "') is reported when the store delivers it again");
+}
 
 void ForwardCrashLog(std::string_view message) {
   try {
@@ -67,9 +103,17 @@ void AnalyticHelper::OnPurchaseCompleteEvent(IAPManager*, const PurchaseComplete
     engine::Debug::LogException(std::runtime_error(args.ProductId() + "  product is not exist in productList"));
     return;
   }
-  AnalyticFactory::Instance().LogPurchase(product->ProductId, product->Price, product->CurrencyCode,
-                                          StringUtils::GetRandomString(kOrderIdLength), args.Receipt().value_or(""),
-                                          args.IsProduction(), StorePaths::GAME_TABLE);
+  const std::string& transactionId = args.TransactionId();
+  if (transactionId.empty()) {
+    LogPurchase(*product, StringUtils::GetRandomString(kOrderIdLength), args);  // nothing to know it again by
+    return;
+  }
+  std::vector<std::string> reported = ReportedPurchases();
+  if (std::find(reported.begin(), reported.end(), transactionId) != reported.end()) return;
+  reported.push_back(transactionId);
+  if (reported.size() > kReportedPurchasesKept) reported.erase(reported.begin());
+  PrefsUtils::SetValue(kReportedPurchasesKey, reported);
+  ReportWhenCommitted(*product, args).Forget();
 }
 
 void AnalyticHelper::LoginCompleted(const LoginCompletedEvent& event) {

@@ -29,8 +29,10 @@ class AnalyticHelper {
 
   void OnAdRevenuePaidEvent(std::string_view adUnitId, const AdRevenueInfo& info);
   void OnBannerClickedEvent(std::string_view adUnitId, const AdRevenueInfo& info);
-  // A success is logged as a purchase with the service's price and currency and a fresh 15-character order
-  // id; a product the service does not know gives an exception line and nothing else.
+  // A success is logged as a purchase with the service's price and currency, once per store transaction
+  // (remembered under "reported_purchases"), with the transaction id as the order id (a fresh 15-character
+  // one when the store gave none). It goes out once that record is committed; a product the service does
+  // not know gives an exception line and nothing else.
   void OnPurchaseCompleteEvent(IAPManager* sender, const PurchaseCompleteArgs& args);
   void LoginCompleted(const LoginCompletedEvent& event);
   // The logger's crash-log sink: it receives only the lines of tags marked for the crash log. A failure

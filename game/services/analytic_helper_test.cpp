@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <thread>
 
 #include "engine/core/random.h"
+#include "engine/prefs/memory_store.h"
+#include "engine/prefs/prefs.h"
 #include "engine/resources/resources_test_util.h"
 #include "engine/testing/log_capture.h"
+#include "game/foundation/persistence/prefs_utils.h"
 #include "game/foundation/runtime/logger_configs.h"
 #include "game/services/analytic_test_util.h"
 #include "game/services/iap_test_util.h"
@@ -26,20 +28,46 @@ class AnalyticHelperTest : public testing::IAPTest, protected testing::Analytics
                  R"({"tags": [{"tag": "CRASH"}, {"tag": "QUIET", "sendCrashLog": false}]})");
     LoggerConfigs::ResetForTests();
     engine::Random::InitState(7);
+    engine::Prefs::SetStore(prefs);
+    PrefsUtils::ClearCacheForTests();
     AnalyticFactory::Instance().Touch();
     helper = std::make_unique<AnalyticHelper>();
   }
   ~AnalyticHelperTest() override {
     helper.reset();
     LoggerConfigs::ResetForTests();
+    PrefsUtils::ClearCacheForTests();
+    engine::Prefs::SetStore(nullptr);
   }
 
+  // The next run of the app: a fresh facade and helper over the kept stores.
+  void Restart() {
+    helper.reset();
+    PrefsUtils::ClearCacheForTests();
+    StartRun();
+    helper = std::make_unique<AnalyticHelper>();
+    LoadStore();
+  }
+  size_t ReportedPurchases() const {
+    size_t count = 0;
+    for (const std::string& line : Lines(*analyticsSink)) count += line.starts_with(R"({"event":"purchase")");
+    return count;
+  }
+  // The order ids of the attribution purchase records.
+  std::vector<std::string> AttributedOrders() const {
+    std::vector<std::string> orders;
+    for (const testing::Record& record : attributionSink->Records())
+      if (record.contains("transaction_id")) orders.push_back(record["transaction_id"]);
+    return orders;
+  }
+
+  std::shared_ptr<engine::MemoryStore> prefs = std::make_shared<engine::MemoryStore>();
   engine::testing::LogCapture quiet;  // the tagged lines also go to the engine log
   engine::resources_test::TempAssets assets;
   std::unique_ptr<AnalyticHelper> helper;
 };
 
-TEST_F(AnalyticHelperTest, OnlyASucceededPurchaseIsLoggedWithAFreshOrderId) {
+TEST_F(AnalyticHelperTest, OnlyASucceededPurchaseIsLoggedWithTheStoresTransactionId) {
   LoadStore();
   service->QueuePurchaseOutcome(PurchaseOutcome::UserCancelled);
   Buy("gems_1");
@@ -58,9 +86,35 @@ TEST_F(AnalyticHelperTest, OnlyASucceededPurchaseIsLoggedWithAFreshOrderId) {
   EXPECT_EQ(records[1]["event"], "purchase-token");
   EXPECT_EQ(records[1]["revenue"], 1.99);
   EXPECT_EQ(records[1]["currency"], "USD");
-  const std::string orderId = records[1]["transaction_id"];
-  ASSERT_EQ(orderId.size(), 15u);
-  for (char c : orderId) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << orderId;
+  EXPECT_EQ(records[1]["transaction_id"], purchases[1].TransactionId());
+}
+
+TEST_F(AnalyticHelperTest, APurchaseTheStoreDeliversAgainIsReportedOnce) {
+  LoadStore();
+  Buy("gems_1");  // nobody confirms it: the store delivers it again at every start
+  ASSERT_EQ(purchases.size(), 1u);
+  const std::string transactionId = purchases[0].TransactionId();
+  Restart();
+  Restart();
+  ASSERT_EQ(purchases.size(), 1u);
+  EXPECT_EQ(purchases[0].TransactionId(), transactionId);  // delivered again
+  EXPECT_EQ(ReportedPurchases(), 1u);
+  EXPECT_EQ(AttributedOrders(), std::vector<std::string>{transactionId});
+}
+
+TEST_F(AnalyticHelperTest, APurchaseWhoseRecordCannotBeCommittedIsReportedAtItsNextDelivery) {
+  LoadStore();
+  prefs->SetFailSaves(true);
+  engine::testing::LogCapture log;
+  Buy("gems_1");
+  EXPECT_EQ(ReportedPurchases(), 0u);
+  const std::string transactionId = purchases.at(0).TransactionId();
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "AnalyticHelper: the purchase of gems_1 (transaction '" + transactionId +
+                                                  "') is reported when the store delivers it again"));
+  prefs->SetFailSaves(false);
+  Restart();
+  EXPECT_EQ(ReportedPurchases(), 1u);
+  EXPECT_EQ(AttributedOrders(), std::vector<std::string>{transactionId});
 }
 
 TEST_F(AnalyticHelperTest, APurchaseOfAProductTheStoreDoesNotOfferGivesAnExceptionLineOnly) {

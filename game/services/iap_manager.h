@@ -4,7 +4,8 @@
 // its completion events (guarded: a throwing subscriber is logged and the others still run).
 //
 // A successful purchase is reported once per run and stays pending with the service until its granter
-// confirms it: grant the items, save the account and the inventory, then call
+// confirms it: grant the items, save the account and the inventory, wait until that is committed to disk
+// (engine::Prefs::WhenCommitted() completing with true), then call
 //   IAPManager::Instance().ConfirmPendingPurchase(args);
 // A purchase that is not confirmed (say its product is missing from the catalogue) is reported again at
 // the next start, so the same TransactionId can arrive in two runs.

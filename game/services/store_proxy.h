@@ -5,7 +5,7 @@
 //
 // NOTE: a paid purchase is reported as a success and then stays pending with the service: the proxy never
 // finishes it on its own. Its granter confirms it (ConfirmPendingPurchase) once the items are granted and
-// saved; until then the service delivers it again at every start, so a payment is never lost. A delivery
+// committed to disk; until then the service delivers it again at every start, so a payment is never lost. A delivery
 // of a transaction already reported in this run is not reported twice.
 //
 // Main thread only; the service's callbacks come on the main thread.

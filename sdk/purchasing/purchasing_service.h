@@ -94,6 +94,8 @@ class PurchasingService : public std::enable_shared_from_this<PurchasingService>
   // The transactions confirmed since this object was made, in order.
   const std::vector<std::string>& ConfirmedTransactions() const { return confirmed_; }
   int InitializeCount() const { return initialize_count_; }
+  // The number the next transaction gets (its id is "txn_<number>"); kept with the transactions.
+  int64_t NextTransactionNumber() const { return next_transaction_; }
   int PurchaseRequestCount() const { return purchase_requests_; }
 
  private:

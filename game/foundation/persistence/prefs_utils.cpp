@@ -18,6 +18,23 @@ CacheMap& Cache() {
   return cache;
 }
 
+struct WriteOrder {
+  uint64_t asked = 0;   // the number the latest Save of the key took
+  uint64_t landed = 0;  // the number of the write that reached the store last
+};
+using WriteOrderMap = std::unordered_map<std::string, WriteOrder, OrderedMapHash<std::string>, std::equal_to<>>;
+
+WriteOrderMap& WriteOrders() {
+  static WriteOrderMap orders;
+  return orders;
+}
+
+WriteOrder& WriteOrderOf(std::string_view key) {
+  WriteOrderMap& orders = WriteOrders();
+  if (const auto found = orders.find(key); found != orders.end()) return found->second;
+  return orders.emplace(std::string(key), WriteOrder{}).first->second;
+}
+
 }  // namespace
 
 const std::any* PrefsUtils::FindCached(std::string_view key) {
@@ -38,18 +55,32 @@ void PrefsUtils::PutCached(std::string_view key, std::any value) {
 bool PrefsUtils::HasKey(std::string_view key) { return engine::Prefs::HasKey(key); }
 
 void PrefsUtils::DeleteKey(std::string_view key) {
+  TryLand(key, NextWriteNumber(key));
   CacheMap& cache = Cache();
   if (const auto found = cache.find(key); found != cache.end()) cache.erase(found);
   engine::Prefs::DeleteKey(key);
 }
 
-void PrefsUtils::ClearCacheForTests() { Cache().clear(); }
+void PrefsUtils::ClearCacheForTests() {
+  Cache().clear();
+  WriteOrders().clear();
+}
+
+uint64_t PrefsUtils::NextWriteNumber(std::string_view key) { return ++WriteOrderOf(key).asked; }
+
+bool PrefsUtils::TryLand(std::string_view key, uint64_t number) {
+  WriteOrder& order = WriteOrderOf(key);
+  if (number <= order.landed) return false;
+  order.landed = number;
+  return true;
+}
 
 engine::Task<void> PrefsUtils::SaveSerialized(std::string key, std::function<std::string()> serialize, bool isSync,
                                               engine::CancellationToken cancellationToken) {
+  const uint64_t number = NextWriteNumber(key);
   if (isSync) {
     const std::string json = serialize();
-    SetValue(key, json);
+    if (TryLand(key, number)) SetValue(key, json);
     co_return;
   }
   auto work = engine::RunOnThreadPool([serialize = std::move(serialize), cancellationToken] {
@@ -58,7 +89,8 @@ engine::Task<void> PrefsUtils::SaveSerialized(std::string key, std::function<std
     return serialize();
   });
   const std::string json = co_await work;
-  SetValue(key, json);
+  // NOTE: a newer save of the key that landed meanwhile holds newer data; this one would write it back.
+  if (TryLand(key, number)) SetValue(key, json);
 }
 
 }  // namespace tovak::game

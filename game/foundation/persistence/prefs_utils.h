@@ -86,7 +86,7 @@ struct PrefsUtils {
 
   // Whether the store holds the key in any form; the cache is not consulted.
   static bool HasKey(std::string_view key);
-  // Removes the key from the cache and from the store.
+  // Removes the key from the cache and from the store; a Save of the key still on the worker is dropped.
   static void DeleteKey(std::string_view key);
 
   // Stores the dictionary's compact JSON under the key as a text value (the store holds it escaped in
@@ -94,7 +94,9 @@ struct PrefsUtils {
   // otherwise serialised on the thread pool and stored on the main thread when that finishes. The
   // dictionary is taken by value, so the worker reads a copy that the caller cannot change. A token
   // cancelled before the worker starts cancels the task and stores nothing; a failing serialisation
-  // fails the task and stores nothing. Main thread, with a running scheduler unless isSync.
+  // fails the task and stores nothing. Saves of one key land in the order they were asked: a result that
+  // comes back after a newer save of the key (or a DeleteKey) has landed is dropped, and its task still
+  // succeeds. Main thread, with a running scheduler unless isSync.
   template <class Dictionary>
   static engine::Task<void> Save(std::string key, Dictionary valueDictionary, bool isSync,
                                  engine::CancellationToken cancellationToken = {});
@@ -114,6 +116,10 @@ struct PrefsUtils {
   static void PutCached(std::string_view key, std::any value);
   static engine::Task<void> SaveSerialized(std::string key, std::function<std::string()> serialize, bool isSync,
                                            engine::CancellationToken cancellationToken);
+  // The order of one key's writes: each Save takes the next number; a write lands only when no later one
+  // has landed before it.
+  static uint64_t NextWriteNumber(std::string_view key);
+  static bool TryLand(std::string_view key, uint64_t number);
 };
 
 template <class T>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -314,6 +315,40 @@ TEST_F(PrefsUtilsTest, AFailingSerialisationFailsTheTaskAndStoresNothing) {
     EXPECT_THROW(saved.Result(), std::runtime_error);
     EXPECT_EQ(PrefsUtils::GetValue<std::string>("user_properties"), "kept");
     EXPECT_EQ(Held("user_properties"), "text:{\"d\":\"kept\"}");
+  }
+}
+
+// A value whose serialisation waits until the test opens the gate, so a background save can be held on
+// the worker while newer writes of its key land.
+struct Gated {
+  std::shared_future<void> gate;
+  friend void to_json(OrderedJson& json, const Gated& value) {
+    value.gate.wait();
+    json = "old";
+  }
+};
+
+TEST_F(PrefsUtilsTest, ABackgroundSaveThatComesBackAfterANewerWriteOfItsKeyIsDropped) {
+  struct Case {
+    std::string name;
+    std::function<void()> newer;  // runs while the old save is held on the worker
+    std::string held;
+  };
+  const std::vector<Case> cases = {
+      {"a newer synchronous save", [] { PrefsUtils::Save("owned_products", std::map<std::string, int32_t>{{"Gem", 2}}, true).Result(); },
+       R"(text:{"d":"{\"Gem\":2}"})"},
+      {"a delete", [] { PrefsUtils::DeleteKey("owned_products"); }, "absent"},
+      {"nothing newer", [] {}, R"(text:{"d":"{\"x\":\"old\"}"})"},
+  };
+  engine::testing::World world;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::promise<void> open;
+    auto older = PrefsUtils::Save("owned_products", std::map<std::string, Gated>{{"x", {open.get_future().share()}}}, false);
+    c.newer();
+    open.set_value();
+    world.Run(older);  // completes successfully either way
+    EXPECT_EQ(Held("owned_products"), c.held);
   }
 }
 
