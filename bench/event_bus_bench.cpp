@@ -25,12 +25,13 @@ void BM_RaiseToTenSubscribers(benchmark::State& state) {
   constexpr int kSubscribers = 10;
   Counter counters[kSubscribers];
   auto& binding = Observer::Instance().Get<PlayEvent>();
-  for (auto& c : counters) binding.Subscribe(EventHandler<PlayEvent>(&c, &Counter::OnPlay));
+  tovak::engine::SubscriptionSet subscriptions;
+  for (auto& c : counters) subscriptions.Add(binding.Subscribe(EventHandler<PlayEvent>(&c, &Counter::OnPlay)));
   Raise(PlayEvent(1, 0));  // warms the snapshot buffer
   const long before = tovak::bench::Allocations();
   for (auto _ : state) Raise(PlayEvent(1, 0));
   const long allocations = tovak::bench::Allocations() - before;
-  for (auto& c : counters) binding.Unsubscribe(EventHandler<PlayEvent>(&c, &Counter::OnPlay));
+  subscriptions.Clear();
   benchmark::DoNotOptimize(counters[0].total);
   state.counters["allocs_per_raise"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
   state.counters["ns_per_handler"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSubscribers,

@@ -1,9 +1,9 @@
 #pragma once
-// Delegates with equality and multicast events, the C++ form of the engine's callbacks.
+// Delegates with equality, and multicast events whose handlers are held by owned subscriptions.
 //
-// A delegate made from (receiver, member function) equals any other made from the same pair, so code can
-// unsubscribe with a freshly made delegate. A delegate made from a lambda or other callable equals only
-// itself and its copies.
+// A delegate made from (receiver, member function) equals any other made from the same pair, so a source
+// can tell that a handler is already subscribed. A delegate made from a lambda or other callable equals
+// only itself and its copies.
 
 #include <array>
 #include <atomic>
@@ -13,6 +13,9 @@
 #include <typeinfo>
 #include <utility>
 #include <vector>
+
+#include "engine/core/handler_list.h"
+#include "engine/core/subscription.h"
 
 namespace tovak::engine {
 
@@ -91,55 +94,41 @@ class Delegate<R(Args...)> {
   uint64_t callable_id_ = 0;
 };
 
-// A multicast callback. Invoke calls a snapshot of the handlers in the order they were added, so handlers
-// may add or remove handlers while it runs; an exception from a handler stops the invocation and
-// propagates (guard it where one failing handler must not stop the others). Main thread only.
+// A multicast callback. Subscribe hands back the owned Subscription that keeps the handler; Invoke calls
+// the handlers in the order they were subscribed under the delivery rules of HandlerList (handler_list.h),
+// so handlers may subscribe and end subscriptions while it runs. An exception from a handler stops the
+// invocation and propagates (guard it where one failing handler must not stop the others). Main thread
+// only.
 template <class... Args>
 class Event {
  public:
   using Handler = Delegate<void(Args...)>;
 
-  void Add(Handler handler) { handlers_.push_back(std::move(handler)); }
-
-  // Removes the last handler equal to the given one; true if one was removed.
-  bool Remove(const Handler& handler) {
-    for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it) {
-      if (*it == handler) {
-        handlers_.erase(std::next(it).base());
-        return true;
-      }
-    }
-    return false;
+  // An empty handler is refused with an empty Subscription.
+  [[nodiscard]] Subscription Subscribe(Handler handler) {
+    if (!handler) return {};
+    return handlers_.PushBack(std::move(handler));
   }
 
-  Event& operator+=(Handler handler) {
-    Add(std::move(handler));
-    return *this;
+  void Invoke(Args... args) {
+    handlers_.Deliver([&](const Handler& handler) { handler(args...); });
   }
-  Event& operator-=(const Handler& handler) {
-    Remove(handler);
-    return *this;
+  void operator()(Args... args) { Invoke(args...); }
+  // Calls call(handler) for each handler under the same rules, for raisers that guard each handler.
+  template <class Call>
+  void InvokeEach(Call&& call) {
+    handlers_.Deliver(std::forward<Call>(call));
   }
 
-  void Invoke(Args... args) const {
-    if (handlers_.empty()) return;
-    if (handlers_.size() == 1) {
-      Handler only = handlers_.front();
-      only(args...);
-      return;
-    }
-    const std::vector<Handler> snapshot = handlers_;
-    for (const Handler& handler : snapshot) handler(args...);
-  }
-  void operator()(Args... args) const { Invoke(std::forward<Args>(args)...); }
-
-  const std::vector<Handler>& Handlers() const { return handlers_; }
-  size_t Count() const { return handlers_.size(); }
-  bool Empty() const { return handlers_.empty(); }
-  void Clear() { handlers_.clear(); }
+  // Whether an equal handler is subscribed (same receiver and member function, or the same callable).
+  bool Contains(const Handler& handler) const { return handlers_.Contains(handler); }
+  size_t Count() const { return handlers_.Count(); }
+  bool Empty() const { return handlers_.Empty(); }
+  // Drops every handler; their subscriptions become inactive. For resets between tests and runs.
+  void Clear() { handlers_.Clear(); }
 
  private:
-  std::vector<Handler> handlers_;
+  HandlerList<Handler> handlers_;
 };
 
 }  // namespace tovak::engine
