@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/account/account_events.h"
 #include "game/account/account_view_model.h"
@@ -24,6 +25,20 @@
 #include "sdk/gameservices/game_services.h"
 
 namespace tovak::game::identity_test {
+
+// Keeps every message of type T raised while it lives.
+template <class T>
+class Recorded {
+ public:
+  Recorded() : subscription_(Observer::Instance().Get<T>().Subscribe(EventHandler<T>([this](const T& m) { messages.push_back(m); }))) {}
+  Recorded(const Recorded&) = delete;
+  Recorded& operator=(const Recorded&) = delete;
+
+  std::vector<T> messages;
+
+ private:
+  engine::Subscription subscription_;
+};
 
 class TestRoot final : public IAppRoot {
  public:
