@@ -35,16 +35,16 @@ engine::Task<void> AuthenticationService::Answer(engine::CancellationToken token
   auto wait = WaitRealtime(context_->AnswerDelayMs(), token);
   co_await wait;
   if (!initialized_) throw AuthenticationException("The online services are not initialised");
-  if (failing_calls_ > 0) {
-    --failing_calls_;
-    throw AuthenticationException(failing_message_);
+  if (!failing_calls_.empty()) {
+    const std::string message = std::move(failing_calls_.front());
+    failing_calls_.pop_front();
+    throw AuthenticationException(message);
   }
   if (failure_) throw AuthenticationException(*failure_);
 }
 
 void AuthenticationService::FailNextCalls(int count, std::string message) {
-  failing_calls_ = std::max(count, 0);
-  failing_message_ = std::move(message);
+  for (int i = 0; i < count; ++i) failing_calls_.push_back(message);
 }
 
 nlohmann::json AuthenticationService::Players() const {

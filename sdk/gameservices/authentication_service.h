@@ -11,6 +11,7 @@
 // account), "auth.credentials" (the kept session's player) and "auth.next_player". Answers come through
 // the context's answer delay, always in a later frame. Main thread only.
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,7 +44,7 @@ class AuthenticationService : public std::enable_shared_from_this<Authentication
   void SignOut(bool clearCredentials = false);
 
   // --- Scripting, for tests and the app's options.
-  // The next `count` sign-ins and links fail with `message`.
+  // The next `count` sign-ins and links fail with `message` (after those queued before).
   void FailNextCalls(int count, std::string message);
   // While set, every sign-in and link fails with it.
   void SetFailure(std::optional<std::string> message) { failure_ = std::move(message); }
@@ -67,8 +68,7 @@ class AuthenticationService : public std::enable_shared_from_this<Authentication
   std::shared_ptr<GameAccountPlugin> game_account_;
   bool initialized_ = false;
   std::string signed_in_player_;
-  int failing_calls_ = 0;
-  std::string failing_message_;
+  std::deque<std::string> failing_calls_;
   std::optional<std::string> failure_;
   std::optional<std::string> init_failure_;
   int sign_ins_ = 0;
