@@ -1,6 +1,7 @@
 #include "game/identity/authentication_manager.h"
 
 #include "engine/core/debug.h"
+#include "game/foundation/runtime/app_root.h"
 #include "game/identity/authentication_providers.h"
 #include "game/identity/engine_backend.h"
 #include "game/identity/hybrid_backend.h"
@@ -61,6 +62,11 @@ engine::Task<void> AuthenticationManager::LinkAccountAsync(AuthenticationType au
   std::shared_ptr<IBackend> backend = backend_;
   auto link = backend->LinkAccount(std::move(provider), isSilent);
   co_await link;
+}
+
+AuthenticationManager* IAuthenticationRoot::Current() {
+  const auto* root = dynamic_cast<const IAuthenticationRoot*>(AppRoot::Current());
+  return root ? root->AuthManager() : nullptr;
 }
 
 void AuthenticationManager::Logout() {

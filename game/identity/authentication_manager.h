@@ -45,4 +45,15 @@ class AuthenticationManager final : public IAuthenticator {
   std::shared_ptr<IBackend> backend_;
 };
 
+// Implemented by the application root beside IAppRoot: the run's sign-in front, for the components that
+// link the game account.
+class IAuthenticationRoot {
+ public:
+  virtual ~IAuthenticationRoot() = default;
+  virtual AuthenticationManager* AuthManager() const = 0;
+
+  // The installed root's manager; nullptr without a root or when it has none.
+  static AuthenticationManager* Current();
+};
+
 }  // namespace tovak::game
