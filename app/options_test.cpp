@@ -17,6 +17,16 @@ TEST(OptionsTest, AcceptsEveryOptionInBothForms) {
   EXPECT_EQ(ParseOptions({"--remote-config=tune.json"}).options.remoteConfig, "tune.json");
   EXPECT_EQ(ParseOptions({"--purchase-outcome", "pending"}).options.purchaseOutcome,
             sdk::purchasing::ParsePurchaseOutcome("pending"));
+  const ParseResult services = ParseOptions({"--game-account-sign-in", "canceled", "--sign-in-failures=3",
+                                             "--leaderboards-failure", "timeout", "--gameservices-delay", "250"});
+  ASSERT_EQ(services.error, "");
+  EXPECT_EQ(services.options.gameAccountSignIn, sdk::gameservices::SignInStatus::Canceled);
+  EXPECT_EQ(services.options.signInFailures, 3);
+  ASSERT_TRUE(services.options.leaderboardsFailure);
+  EXPECT_FALSE(services.options.leaderboardsFailure->reason);
+  EXPECT_EQ(services.options.gameServicesDelayMs, 250);
+  EXPECT_EQ(ParseOptions({"--leaderboards-failure=service-unavailable"}).options.leaderboardsFailure->reason,
+            sdk::gameservices::LeaderboardsErrorReason::ServiceUnavailable);
   EXPECT_TRUE(ParseOptions({"--help"}).options.help);
   const ParseResult defaults = ParseOptions({});
   EXPECT_EQ(defaults.options.app, "plinko");
@@ -38,6 +48,12 @@ TEST(OptionsTest, RejectsBadInputWithOneLine) {
        "--remote-config: only http:// and https:// addresses are accepted, got 'file:///etc/passwd'"},
       {{"--remote-config="}, "--remote-config: the remote config source is empty, got ''"},
       {{"--purchase-outcome", "maybe"}, "--purchase-outcome needs one of " + sdk::purchasing::PurchaseOutcomeChoices() + ", got 'maybe'"},
+      {{"--game-account-sign-in", "Success"},
+       "--game-account-sign-in needs one of " + sdk::gameservices::SignInStatusChoices() + ", got 'Success'"},
+      {{"--sign-in-failures", "-2"}, "--sign-in-failures needs a whole number >= 0, got '-2'"},
+      {{"--gameservices-delay", "1.5"}, "--gameservices-delay needs a whole number >= 0, got '1.5'"},
+      {{"--leaderboards-failure", "slow"},
+       "--leaderboards-failure needs one of " + sdk::gameservices::LeaderboardsFailureChoices() + ", got 'slow'"},
   };
   for (const auto& [args, error] : cases) {
     SCOPED_TRACE(args.front());
