@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "sdk/remoteconfig/make_source.h"
@@ -24,6 +25,30 @@ std::optional<T> ParseWhole(const std::string& text) {
   return value;
 }
 
+// The '|'-separated choices as ", "-separated lines under an option's text.
+std::string ChoiceLines(const std::string& choices) {
+  const std::string indent(19, ' ');
+  std::string lines = indent;
+  size_t lineLength = indent.size();
+  size_t start = 0;
+  while (start <= choices.size()) {
+    const size_t end = std::min(choices.find('|', start), choices.size());
+    const std::string choice = choices.substr(start, end - start) + (end < choices.size() ? "," : "");
+    if (lineLength > indent.size() && lineLength + 1 + choice.size() > 104) {
+      lines += "\n" + indent;
+      lineLength = indent.size();
+    }
+    if (lineLength > indent.size()) {
+      lines += ' ';
+      ++lineLength;
+    }
+    lines += choice;
+    lineLength += choice.size();
+    start = end + 1;
+  }
+  return lines + "\n";
+}
+
 }  // namespace
 
 std::string Usage() {
@@ -45,6 +70,16 @@ std::string Usage() {
          "                   how the ad network answers: fill (default: every load fills), no-fill (loads\n"
          "                   fail), skip (the viewer closes rewarded videos early), display-fail (shows fail),\n"
          "                   init-fail (its start-up fails; retried), slow (longer loads and ads)\n"
+         "  --game-account-sign-in STATUS\n"
+         "                   how the game account answers every sign-in: " + sdk::gameservices::SignInStatusChoices() + "\n"
+         "                   (default success)\n"
+         "  --sign-in-failures N\n"
+         "                   the online sign-in refuses its first N sign-ins and links (each is tried 3 times)\n"
+         "  --leaderboards-failure FAILURE\n"
+         "                   every leaderboard request fails: timeout, or one of the service's reasons:\n" +
+         ChoiceLines(sdk::gameservices::LeaderboardsFailureChoices().substr(8)) +
+         "  --gameservices-delay MS\n"
+         "                   the game services answer MS milliseconds after each request (default 0)\n"
          "  --help           show this text\n";
 }
 
@@ -136,6 +171,30 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return result;
       }
       o.ads = *script;
+    } else if (arg == "--game-account-sign-in") {
+      if (!value(v)) return result;
+      const auto status = sdk::gameservices::ParseSignInStatusOption(v);
+      if (!status) {
+        result.error = "--game-account-sign-in needs one of " + sdk::gameservices::SignInStatusChoices() + ", got '" + v + "'";
+        return result;
+      }
+      o.gameAccountSignIn = *status;
+    } else if (arg == "--sign-in-failures" || arg == "--gameservices-delay") {
+      if (!value(v)) return result;
+      const auto number = ParseWhole<int>(v);
+      if (!number || *number < 0) {
+        result.error = arg + " needs a whole number >= 0, got '" + v + "'";
+        return result;
+      }
+      (arg == "--sign-in-failures" ? o.signInFailures : o.gameServicesDelayMs) = *number;
+    } else if (arg == "--leaderboards-failure") {
+      if (!value(v)) return result;
+      const auto failure = sdk::gameservices::ParseLeaderboardsFailure(v);
+      if (!failure) {
+        result.error = "--leaderboards-failure needs one of " + sdk::gameservices::LeaderboardsFailureChoices() + ", got '" + v + "'";
+        return result;
+      }
+      o.leaderboardsFailure = *failure;
     } else {
       result.error = "unknown option '" + args[i] + "' (try --help)";
       return result;

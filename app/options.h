@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "sdk/ads/ads_script.h"
+#include "sdk/gameservices/game_account_plugin.h"
+#include "sdk/gameservices/gameservices_errors.h"
 #include "sdk/purchasing/purchase_outcome.h"
 
 namespace tovak::app {
@@ -19,6 +21,12 @@ struct Options {
   std::optional<std::string> remoteConfig;  // the remote configuration's server: a JSON file or an http(s) address
   std::optional<sdk::purchasing::PurchaseOutcome> purchaseOutcome;  // what the store stand-in makes of purchases
   std::optional<sdk::ads::AdsScript> ads;  // how the ad-network stand-in answers
+  // The game services' stand-in: the game account's answer to sign-ins, how many online sign-ins fail
+  // first, how every leaderboard request fails, and how long every answer takes.
+  std::optional<sdk::gameservices::SignInStatus> gameAccountSignIn;
+  std::optional<int> signInFailures;
+  std::optional<sdk::gameservices::LeaderboardsFailure> leaderboardsFailure;
+  std::optional<int> gameServicesDelayMs;
   bool headless = true;
   bool help = false;
 };

@@ -24,6 +24,16 @@ TEST(OptionsTest, AcceptsEveryOptionInBothForms) {
   EXPECT_EQ(ads->loadErrorCode, sdk::ads::ErrorCodes::NoFill);
   EXPECT_TRUE(ads->viewerSkips);
   EXPECT_TRUE(ParseOptions({"--ads=fill"}).options.ads);
+  const ParseResult services = ParseOptions({"--game-account-sign-in", "canceled", "--sign-in-failures=3",
+                                             "--leaderboards-failure", "timeout", "--gameservices-delay", "250"});
+  ASSERT_EQ(services.error, "");
+  EXPECT_EQ(services.options.gameAccountSignIn, sdk::gameservices::SignInStatus::Canceled);
+  EXPECT_EQ(services.options.signInFailures, 3);
+  ASSERT_TRUE(services.options.leaderboardsFailure);
+  EXPECT_FALSE(services.options.leaderboardsFailure->reason);
+  EXPECT_EQ(services.options.gameServicesDelayMs, 250);
+  EXPECT_EQ(ParseOptions({"--leaderboards-failure=service-unavailable"}).options.leaderboardsFailure->reason,
+            sdk::gameservices::LeaderboardsErrorReason::ServiceUnavailable);
   EXPECT_TRUE(ParseOptions({"--help"}).options.help);
   const ParseResult defaults = ParseOptions({});
   EXPECT_EQ(defaults.options.app, "plinko");
@@ -48,6 +58,12 @@ TEST(OptionsTest, RejectsBadInputWithOneLine) {
       {{"--ads", "skip,often"},
        "--ads needs words of fill|no-fill|skip|display-fail|init-fail|slow joined by ',', got 'skip,often'"},
       {{"--ads"}, "--ads needs a value"},
+      {{"--game-account-sign-in", "Success"},
+       "--game-account-sign-in needs one of " + sdk::gameservices::SignInStatusChoices() + ", got 'Success'"},
+      {{"--sign-in-failures", "-2"}, "--sign-in-failures needs a whole number >= 0, got '-2'"},
+      {{"--gameservices-delay", "1.5"}, "--gameservices-delay needs a whole number >= 0, got '1.5'"},
+      {{"--leaderboards-failure", "slow"},
+       "--leaderboards-failure needs one of " + sdk::gameservices::LeaderboardsFailureChoices() + ", got 'slow'"},
   };
   for (const auto& [args, error] : cases) {
     SCOPED_TRACE(args.front());

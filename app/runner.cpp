@@ -13,6 +13,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/sqlite_store.h"
 #include "game/account/account_events.h"
+#include "game/identity/identity_events.h"
 #include "game/foundation/events/bootstrapper.h"
 #include "game/foundation/runtime/logger.h"
 #include "game/services/analytic_attribution.h"
@@ -24,6 +25,7 @@
 #include "sdk/analytics/analytics_service.h"
 #include "sdk/attribution/attribution_service.h"
 #include "sdk/crash/crash_reporter.h"
+#include "sdk/gameservices/game_services.h"
 #include "sdk/purchasing/purchasing_service.h"
 #include "sdk/remoteconfig/make_source.h"
 #include "sdk/remoteconfig/remote_config_service.h"
@@ -87,6 +89,20 @@ int Run(const Options& options) {
   if (options.purchaseOutcome) purchasing->SetPurchaseOutcome(*options.purchaseOutcome);
   sdk::purchasing::PurchasingService::SetDefaultInstance(purchasing);
 
+  // The game services keep the player's online identity, the leaderboards and the achievements beside them.
+  std::shared_ptr<SqliteStore> gameServicesStore = SqliteStore::Open(dataDir / (options.app + ".gameservices.sqlite"));
+  if (!gameServicesStore) {
+    Debug::LogError("Cannot open the game services' data in " + dataDir.string());
+    Debug::RemoveSink(&stderrSink);
+    return 1;
+  }
+  auto gameServices = sdk::gameservices::GameServices::Create(gameServicesStore);
+  if (options.gameAccountSignIn) gameServices->GameAccount().SetSignInStatus(*options.gameAccountSignIn);
+  if (options.signInFailures) gameServices->Authentication().FailNextCalls(*options.signInFailures, "The sign-in service refused the request");
+  if (options.leaderboardsFailure) gameServices->Leaderboards().SetFailure(*options.leaderboardsFailure);
+  if (options.gameServicesDelayMs) gameServices->Context().SetAnswerDelayMs(*options.gameServicesDelayMs);
+  sdk::gameservices::GameServices::SetDefaultInstance(gameServices);
+
   // Analytics, attribution and the crash reporter write what the game reports as JSON lines a person can read.
   auto jsonLines = [&](const char* suffix) {
     return std::make_shared<sdk::analytics::JsonLinesFile>(dataDir / (options.app + suffix));
@@ -113,6 +129,7 @@ int Run(const Options& options) {
     game::Bootstrapper::Initialize();
     game::RegisterServicesEvents();
     game::RegisterAccountEvents();
+    game::RegisterIdentityEvents();
     game::Logger::Init();
     game::IAPManager::Init();
     game::AnalyticFactory::Instance().Touch();

@@ -18,7 +18,8 @@ import tempfile
 
 # The engine libraries a layer above the engine may use (engine/testing is for tests only).
 ENGINE = ["engine/prefs", "engine/localization", "engine/ui"]
-SDK = ["sdk/ads", "sdk/analytics", "sdk/attribution", "sdk/crash", "sdk/purchasing", "sdk/remoteconfig"]
+SDK = ["sdk/ads", "sdk/analytics", "sdk/attribution", "sdk/crash", "sdk/gameservices", "sdk/purchasing",
+       "sdk/remoteconfig"]
 
 # Each layer and the layers it builds on, lowest first. Mirrors the DEPS of the CMake targets.
 LAYERS = {
@@ -34,6 +35,7 @@ LAYERS = {
     "sdk/analytics": ["sdk/common"] + ENGINE,
     "sdk/attribution": ["sdk/analytics"],
     "sdk/crash": ["sdk/analytics"],
+    "sdk/gameservices": ["sdk/common"] + ENGINE,
     "sdk/purchasing": ["sdk/common"] + ENGINE,
     "sdk/remoteconfig": ["sdk/common"] + ENGINE,
     "game/foundation/text": SDK,
@@ -44,11 +46,12 @@ LAYERS = {
     "game/foundation/sampling": ["game/foundation/runtime"],
     "game/services": ["game/foundation/sampling"],
     "game/account": ["game/services"],
-    "app": ["game/account"],
+    "game/identity": ["game/account"],
+    "app": ["game/identity"],
     # Programs beside the app: anything below it.
-    "bench": ["game/account", "engine/testing"],
-    "fuzz": ["game/account", "engine/testing"],
-    "tools": ["game/account", "engine/testing"],
+    "bench": ["game/identity", "engine/testing"],
+    "fuzz": ["game/identity", "engine/testing"],
+    "tools": ["game/identity", "engine/testing"],
 }
 TEST_EXTRA = ["engine/testing"]
 

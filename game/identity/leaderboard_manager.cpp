@@ -1,0 +1,57 @@
+#include "game/identity/leaderboard_manager.h"
+
+#include <stdexcept>
+
+#include "engine/async/awaitables.h"
+#include "game/identity/leaderboard_model.h"
+#include "game/services/remote_config_manager.h"
+
+namespace tovak::game {
+namespace {
+
+constexpr const char* kModelKey = "leaderboard_model";
+
+}  // namespace
+
+engine::Task<void> LeaderboardManager::InitializeAsync() {
+  const std::weak_ptr<int> alive = alive_;
+  auto read = RemoteConfigManager::GetConfigAsync<std::shared_ptr<const LeaderboardModel>>(kModelKey, true, nullptr);
+  const std::shared_ptr<const LeaderboardModel> model = co_await read;
+  if (alive.expired()) co_return;
+  if (!model) throw std::runtime_error("No leaderboard configuration (\"leaderboard_model\")");
+  if (!model->Leaderboards) throw std::runtime_error("The leaderboard configuration has no \"leaderboards\"");
+  for (const LeaderboardTableModel& table : *model->Leaderboards) {
+    auto board = std::make_shared<Leaderboard>(table.BoardId, table.UpdateIntervalMs, table.TopN, table.RangeN);
+    auto sync = board->SyncIfNeed();
+    co_await sync;
+    if (alive.expired()) co_return;
+    if (board->IsAvailable()) {
+      boards_.push_back(std::move(board));
+    } else {
+      board->Dispose();
+    }
+  }
+  is_config_ready_ = true;
+}
+
+engine::Task<void> LeaderboardManager::Fetch() {
+  if (!IsReadyToUseAPI()) co_return;
+  std::vector<engine::Task<void>> reads;
+  for (const auto& board : boards_) reads.push_back(board->Fetch());
+  auto all = engine::WhenAll(std::move(reads));
+  co_await all;
+}
+
+engine::Task<void> LeaderboardManager::SetPlayerScoreAsync(double score) {
+  if (!IsReadyToUseAPI()) co_return;
+  std::vector<engine::Task<void>> submissions;
+  for (const auto& board : boards_) submissions.push_back(board->SetPlayerScoreAsync(score));
+  auto all = engine::WhenAll(std::move(submissions));
+  co_await all;
+}
+
+void LeaderboardManager::Dispose() {
+  for (const auto& board : boards_) board->Dispose();
+}
+
+}  // namespace tovak::game

@@ -1,0 +1,149 @@
+#include "sdk/gameservices/authentication_service.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace tovak::sdk::gameservices {
+namespace {
+
+constexpr std::string_view kPlayersKey = "auth.players";
+constexpr std::string_view kCredentialsKey = "auth.credentials";
+constexpr std::string_view kPlayerCounterKey = "auth.next_player";
+
+// A display name in the service's form: a word and a number-sign suffix, fixed for the player id.
+std::string NameFor(const std::string& playerId) {
+  uint32_t hash = 2166136261u;
+  for (unsigned char c : playerId) hash = (hash ^ c) * 16777619u;
+  return "Guest#" + std::to_string(1000 + hash % 9000);
+}
+
+}  // namespace
+
+AuthenticationService::AuthenticationService(std::shared_ptr<ServiceContext> context,
+                                             std::shared_ptr<GameAccountPlugin> gameAccount)
+    : context_(std::move(context)), game_account_(std::move(gameAccount)) {}
+
+engine::Task<void> AuthenticationService::InitializeAsync() {
+  auto self = shared_from_this();
+  auto wait = WaitRealtime(context_->AnswerDelayMs());
+  co_await wait;
+  if (init_failure_) throw AuthenticationException(*init_failure_);
+  initialized_ = true;
+}
+
+engine::Task<void> AuthenticationService::Answer(engine::CancellationToken token) {
+  auto wait = WaitRealtime(context_->AnswerDelayMs(), token);
+  co_await wait;
+  if (!initialized_) throw AuthenticationException("The online services are not initialised");
+  if (!failing_calls_.empty()) {
+    const std::string message = std::move(failing_calls_.front());
+    failing_calls_.pop_front();
+    throw AuthenticationException(message);
+  }
+  if (failure_) throw AuthenticationException(*failure_);
+}
+
+void AuthenticationService::FailNextCalls(int count, std::string message) {
+  for (int i = 0; i < count; ++i) failing_calls_.push_back(message);
+}
+
+nlohmann::json AuthenticationService::Players() const {
+  nlohmann::json players = context_->ReadKept(kPlayersKey);
+  return players.is_object() ? players : nlohmann::json::object();
+}
+
+std::string AuthenticationService::NewPlayer(const std::string& gameAccount) {
+  const std::string id = "player-" + std::to_string(context_->NextNumber(kPlayerCounterKey));
+  nlohmann::json players = Players();
+  players[id] = {{"name", NameFor(id)}, {"game_account", gameAccount}};
+  context_->Keep(kPlayersKey, players);
+  return id;
+}
+
+void AuthenticationService::Enter(const std::string& playerId) {
+  signed_in_player_ = playerId;
+  context_->Keep(kCredentialsKey, playerId);
+}
+
+engine::Task<void> AuthenticationService::SignInAnonymouslyAsync(engine::CancellationToken token) {
+  auto self = shared_from_this();
+  ++sign_ins_;
+  auto answer = Answer(std::move(token));
+  co_await answer;
+  const nlohmann::json kept = context_->ReadKept(kCredentialsKey);
+  std::string playerId = kept.is_string() ? kept.get<std::string>() : std::string();
+  if (playerId.empty() || !Players().contains(playerId)) playerId = NewPlayer("");
+  Enter(playerId);
+}
+
+engine::Task<void> AuthenticationService::SignInWithGameAccountAsync(std::string authCode, engine::CancellationToken token) {
+  auto self = shared_from_this();
+  ++sign_ins_;
+  auto answer = Answer(std::move(token));
+  co_await answer;
+  const std::optional<std::string> gameAccount = game_account_->RedeemCode(authCode);
+  if (!gameAccount) throw AuthenticationException("The authorisation code is not valid");
+  std::string playerId;
+  const nlohmann::json players = Players();
+  for (const auto& [id, player] : players.items())
+    if (player.is_object() && KeptText(player, "game_account") == *gameAccount) playerId = id;
+  if (playerId.empty()) playerId = NewPlayer(*gameAccount);
+  Enter(playerId);
+}
+
+engine::Task<void> AuthenticationService::LinkWithGameAccountAsync(std::string authCode, bool forceLink,
+                                                                   engine::CancellationToken token) {
+  auto self = shared_from_this();
+  ++links_;
+  auto answer = Answer(std::move(token));
+  co_await answer;
+  if (!IsSignedIn()) throw AuthenticationException("No player is signed in");
+  const std::optional<std::string> gameAccount = game_account_->RedeemCode(authCode);
+  if (!gameAccount) throw AuthenticationException("The authorisation code is not valid");
+  nlohmann::json players = Players();
+  for (auto& [id, player] : players.items()) {
+    if (id == signed_in_player_ || !player.is_object() || KeptText(player, "game_account") != *gameAccount) continue;
+    if (!forceLink) throw AuthenticationException("The game account is already linked to another player");
+    player["game_account"] = "";
+  }
+  nlohmann::json& self_entry = players[signed_in_player_];
+  if (!self_entry.is_object()) self_entry = {{"name", NameFor(signed_in_player_)}};
+  self_entry["game_account"] = *gameAccount;
+  context_->Keep(kPlayersKey, players);
+}
+
+std::optional<std::string> AuthenticationService::PlayerName() const {
+  if (!IsSignedIn()) return std::nullopt;
+  const nlohmann::json players = Players();
+  const auto it = players.find(signed_in_player_);
+  if (it == players.end() || !it->is_object()) return std::nullopt;
+  const auto name = it->find("name");
+  if (name == it->end() || !name->is_string()) return std::nullopt;
+  return name->get<std::string>();
+}
+
+void AuthenticationService::SetPlayerName(std::optional<std::string> name) {
+  if (!IsSignedIn()) return;
+  nlohmann::json players = Players();
+  nlohmann::json& entry = players[signed_in_player_];
+  if (!entry.is_object()) entry = nlohmann::json::object();
+  if (name) {
+    entry["name"] = *name;
+  } else {
+    entry.erase("name");
+  }
+  context_->Keep(kPlayersKey, players);
+}
+
+void AuthenticationService::SignOut(bool clearCredentials) {
+  signed_in_player_.clear();
+  if (clearCredentials) context_->Keep(kCredentialsKey, nullptr);
+}
+
+std::string AuthenticationService::LinkedGameAccount(const std::string& playerId) const {
+  const nlohmann::json players = Players();
+  const auto it = players.find(playerId);
+  return it != players.end() && it->is_object() ? KeptText(*it, "game_account") : std::string();
+}
+
+}  // namespace tovak::sdk::gameservices
