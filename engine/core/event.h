@@ -43,7 +43,7 @@ class Delegate<R(Args...)> {
 
   template <class F>
     requires(!std::is_same_v<std::decay_t<F>, Delegate> && std::is_invocable_r_v<R, F&, Args...>)
-  Delegate(F&& callable)  // NOLINT(google-explicit-constructor): lambdas convert like C# method groups
+  Delegate(F&& callable)  // NOLINT(google-explicit-constructor): a callable passes wherever a delegate is expected
   {
     using Fn = std::decay_t<F>;
     if constexpr (std::is_constructible_v<bool, const Fn&>) {
