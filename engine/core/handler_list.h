@@ -103,10 +103,13 @@ class HandlerList final : public SubscriptionSource {
     std::vector<Entry> orphans;  // the list, when it is destroyed under this delivery
   };
 
-  void Unlink(SubscriptionSlot&) noexcept override {
+  void Unlink(SubscriptionSlot& slot) noexcept override {
     ++dead_;
-    // NOTE: entries are only dropped while no delivery runs, as a running one indexes the list.
-    if (!deliveries_ && dead_ * 2 >= entries_.size()) Compact();
+    // NOTE: entries are only dropped while no delivery runs: a running one indexes the list, and the
+    // ended handler may be the one running. Otherwise its handler (and what it holds) goes at once.
+    if (deliveries_) return;
+    static_cast<Entry&>(slot).handler = Handler();
+    if (dead_ * 2 >= entries_.size()) Compact();
   }
   void OrphanAll() noexcept {
     for (Entry& entry : entries_)
