@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -41,14 +43,19 @@ class Delegate<R(Args...)> {
 
   template <class F>
     requires(!std::is_same_v<std::decay_t<F>, Delegate> && std::is_invocable_r_v<R, F&, Args...>)
-  Delegate(F&& callable)  // NOLINT(google-explicit-constructor): lambdas convert like C# method groups
-      : call_(std::forward<F>(callable)), callable_id_(NextCallableId()) {}
-
-  R operator()(Args... args) const {
-    if (thunk_) return thunk_(*this, std::forward<Args>(args)...);
-    return call_(std::forward<Args>(args)...);
+  Delegate(F&& callable)  // NOLINT(google-explicit-constructor): a callable passes wherever a delegate is expected
+  {
+    using Fn = std::decay_t<F>;
+    if constexpr (std::is_constructible_v<bool, const Fn&>) {
+      if (!static_cast<bool>(callable)) return;  // an empty function or a null pointer: an empty delegate
+    }
+    callable_ = std::make_shared<Fn>(std::forward<F>(callable));
+    thunk_ = &CallCallable<Fn>;
+    callable_id_ = NextCallableId();
   }
-  explicit operator bool() const { return thunk_ != nullptr || static_cast<bool>(call_); }
+
+  R operator()(Args... args) const { return thunk_(*this, std::forward<Args>(args)...); }
+  explicit operator bool() const { return thunk_ != nullptr; }
 
   // The receiver of a member delegate, or nullptr.
   const void* Receiver() const { return receiver_; }
@@ -61,7 +68,9 @@ class Delegate<R(Args...)> {
   }
 
  private:
-  // Member delegates call through a plain function pointer: copying one never allocates.
+  // Every call is one jump through a plain function pointer. A member delegate holds the member function
+  // by value; a callable lives on the heap, shared by the copies: copying or moving a delegate never
+  // allocates and never moves a callable that may be running.
   using Thunk = R (*)(const Delegate&, Args...);
 
   template <class C, class M>
@@ -70,6 +79,10 @@ class Delegate<R(Args...)> {
     std::memcpy(&method, self.method_.data(), sizeof(M));
     C* receiver = static_cast<C*>(const_cast<void*>(self.receiver_));
     return (receiver->*method)(std::forward<Args>(args)...);
+  }
+  template <class Fn>
+  static R CallCallable(const Delegate& self, Args... args) {
+    return (*static_cast<Fn*>(self.callable_.get()))(std::forward<Args>(args)...);
   }
 
   template <class M>
@@ -85,12 +98,13 @@ class Delegate<R(Args...)> {
     return next.fetch_add(1, std::memory_order_relaxed);
   }
 
+  // What a member call reads comes first.
   Thunk thunk_ = nullptr;
-  std::function<R(Args...)> call_;
   const void* receiver_ = nullptr;
   std::array<unsigned char, 2 * sizeof(void*)> method_{};
-  size_t method_size_ = 0;
+  std::shared_ptr<void> callable_;
   const std::type_info* method_type_ = nullptr;
+  size_t method_size_ = 0;
   uint64_t callable_id_ = 0;
 };
 

@@ -145,6 +145,21 @@ TEST(EventTest, ASourceDestroyedByItsOwnHandlerStopsSafely) {
   EXPECT_FALSE(third.Active());
 }
 
+TEST(EventTest, AnEndedSubscriptionLetsGoOfItsHandlerOnceNoInvocationUsesIt) {
+  Event<int> event;
+  auto held = std::make_shared<int>(0);
+  Subscription kept = event.Subscribe([held](int) {});
+  Subscription self;
+  self = event.Subscribe([held, &self](int) {
+    self.Reset();
+    EXPECT_EQ(held.use_count(), 2);  // still running: its captures are still there
+  });
+  kept.Reset();
+  EXPECT_EQ(held.use_count(), 2);
+  event.Invoke(1);
+  EXPECT_EQ(held.use_count(), 1);
+}
+
 TEST(EventTest, AThrowingHandlerStopsTheInvocationAndLeavesTheEventUsable) {
   std::vector<std::string> log;
   Listener a{&log, "a"};

@@ -9,7 +9,7 @@
 // Main thread only.
 
 #include <cstddef>
-#include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -31,29 +31,26 @@ class HandlerList final : public SubscriptionSource {
       d->sourceGone = true;
       outermost = d;
     }
-    outermost->orphans = std::move(entries_);
+    outermost->orphans = std::move(entries_);  // moving the vector keeps every entry where it is
   }
 
   [[nodiscard]] Subscription PushBack(Handler handler) {
-    entries_.push_back(std::make_unique<Entry>(std::move(handler)));
-    return Bind(*entries_.back());
+    entries_.emplace_back(std::move(handler));
+    return Bind(entries_.back());
   }
   [[nodiscard]] Subscription PushFront(Handler handler) {
-    entries_.insert(entries_.begin(), std::make_unique<Entry>(std::move(handler)));
-    // Every running delivery has the new entry behind it: their places move one along.
-    for (Delivery* d = deliveries_; d; d = d->outer) {
-      ++d->next;
-      ++d->end;
-    }
-    return Bind(*entries_.front());
+    entries_.emplace(entries_.begin(), std::move(handler));
+    ++pushed_front_;  // every running delivery has the new entry behind it: its places move one along
+    return Bind(entries_.front());
   }
 
   // Calls call(handler) for each handler under the delivery rules. An exception from `call` stops this
   // delivery and propagates.
   template <class Call>
   void Deliver(Call&& call) {
-    if (entries_.empty()) return;
-    Delivery delivery(entries_.size(), deliveries_);
+    const size_t end = entries_.size();
+    if (end == 0) return;
+    Delivery delivery(deliveries_);
     deliveries_ = &delivery;
     struct Leave {
       HandlerList* self;
@@ -64,9 +61,14 @@ class HandlerList final : public SubscriptionSource {
         if (!self->deliveries_ && self->dead_ != 0) self->Compact();
       }
     } leave{this, &delivery};
-    for (; delivery.next < delivery.end; ++delivery.next) {
-      Entry& entry = *entries_[delivery.next];
+    // NOTE: the place is a local (kept in a register): while a delivery runs, the list only moves when an
+    // entry is put in front, and pushed_front_ counts those.
+    const size_t frontAtStart = pushed_front_;
+    for (size_t i = 0; i < end; ++i) {
+      Entry& entry = entries_[i + (pushed_front_ - frontAtStart)];
       if (!entry.Subscribed()) continue;
+      // NOTE: the call may move the entries (a handler subscribes): a delegate reads nothing of itself
+      // once its call has started, and nothing here touches `entry` after it.
       call(entry.handler);
       if (delivery.sourceGone) return;
     }
@@ -74,8 +76,8 @@ class HandlerList final : public SubscriptionSource {
 
   // Whether an equal handler is subscribed (a scan: for subscribing, not for delivering).
   bool Contains(const Handler& handler) const {
-    for (const auto& entry : entries_)
-      if (entry->Subscribed() && entry->handler == handler) return true;
+    for (const Entry& entry : entries_)
+      if (entry.Subscribed() && entry.handler == handler) return true;
     return false;
   }
   size_t Count() const { return entries_.size() - dead_; }
@@ -92,33 +94,35 @@ class HandlerList final : public SubscriptionSource {
     explicit Entry(Handler h) : handler(std::move(h)) {}
     Handler handler;
   };
-  // One running delivery: the next place to call and the end of the list as it stood at the start.
+  static_assert(std::is_nothrow_move_constructible_v<Entry>, "the list grows by moving its entries");
+  // One running delivery, so that the list can tell it that it is gone.
   struct Delivery {
-    Delivery(size_t endAtStart, Delivery* outerDelivery) : end(endAtStart), outer(outerDelivery) {}
-    size_t next = 0;
-    size_t end;
+    explicit Delivery(Delivery* outerDelivery) : outer(outerDelivery) {}
     Delivery* outer;
     bool sourceGone = false;
-    std::vector<std::unique_ptr<Entry>> orphans;  // the list, when it is destroyed under this delivery
+    std::vector<Entry> orphans;  // the list, when it is destroyed under this delivery
   };
 
-  void Unlink(SubscriptionSlot&) noexcept override {
+  void Unlink(SubscriptionSlot& slot) noexcept override {
     ++dead_;
-    // NOTE: entries are only dropped while no delivery runs, as a running one indexes the list.
-    if (!deliveries_ && dead_ * 2 >= entries_.size()) Compact();
+    // NOTE: entries are only dropped while no delivery runs: a running one indexes the list, and the
+    // ended handler may be the one running. Otherwise its handler (and what it holds) goes at once.
+    if (deliveries_) return;
+    static_cast<Entry&>(slot).handler = Handler();
+    if (dead_ * 2 >= entries_.size()) Compact();
   }
   void OrphanAll() noexcept {
-    for (auto& entry : entries_)
-      if (entry->Subscribed()) Orphan(*entry);
+    for (Entry& entry : entries_)
+      if (entry.Subscribed()) Orphan(entry);
   }
   void Compact() noexcept {
-    std::erase_if(entries_, [](const std::unique_ptr<Entry>& entry) { return !entry->Subscribed(); });
+    std::erase_if(entries_, [](const Entry& entry) { return !entry.Subscribed(); });
     dead_ = 0;
   }
 
-  // Each entry has its own storage, so a handler keeps its place in memory while others are added.
-  std::vector<std::unique_ptr<Entry>> entries_;
+  std::vector<Entry> entries_;
   size_t dead_ = 0;  // ended entries not dropped yet
+  size_t pushed_front_ = 0;  // entries ever put in front
   Delivery* deliveries_ = nullptr;  // the innermost running delivery
 };
 

@@ -15,13 +15,29 @@ namespace tovak::engine {
 class Subscription;
 class SubscriptionSource;
 
-// One handler's place in a source; a source's entries derive from it.
+// One handler's place in a source; a source's entries derive from it. A slot that moves takes its
+// subscription along (a source keeps its slots in a vector); it moves only onto an ended or moved-from slot.
 class SubscriptionSlot {
  public:
+  SubscriptionSlot() = default;
+  SubscriptionSlot(SubscriptionSlot&& other) noexcept : owner_(std::exchange(other.owner_, nullptr)) { Repoint(); }
+  SubscriptionSlot& operator=(SubscriptionSlot&& other) noexcept {
+    if (this != &other) {
+      owner_ = std::exchange(other.owner_, nullptr);
+      Repoint();
+    }
+    return *this;
+  }
+  SubscriptionSlot(const SubscriptionSlot&) = delete;
+  SubscriptionSlot& operator=(const SubscriptionSlot&) = delete;
+  ~SubscriptionSlot() = default;
+
   // False once its subscription ended or its source dropped it: the source never calls it again.
   bool Subscribed() const { return owner_ != nullptr; }
 
  private:
+  inline void Repoint() noexcept;
+
   friend class Subscription;
   friend class SubscriptionSource;
   Subscription* owner_ = nullptr;
@@ -54,6 +70,7 @@ class Subscription {
   bool Active() const { return slot_ != nullptr; }
 
  private:
+  friend class SubscriptionSlot;
   friend class SubscriptionSource;
   SubscriptionSlot* slot_ = nullptr;
   SubscriptionSource* source_ = nullptr;
@@ -122,6 +139,10 @@ class SubscriptionSource {
   // slot's handler again and may drop the slot once no delivery is using it.
   virtual void Unlink(SubscriptionSlot& slot) noexcept = 0;
 };
+
+inline void SubscriptionSlot::Repoint() noexcept {
+  if (owner_) owner_->slot_ = this;
+}
 
 inline void Subscription::Reset() noexcept {
   if (SubscriptionSlot* slot = std::exchange(slot_, nullptr)) {
