@@ -18,7 +18,7 @@
 #include "engine/testing/world.h"
 #include "game/account/account_events.h"
 #include "game/account/account_service.h"
-#include "game/account/inventory.h"
+#include "game/account/prefs_inventory_service.h"
 #include "game/account/inventory_events.h"
 #include "game/account/prefs_keys.h"
 #include "game/foundation/events/bootstrapper.h"

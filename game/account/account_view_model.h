@@ -17,7 +17,7 @@
 #include "engine/async/task.h"
 #include "engine/core/subscription.h"
 #include "game/account/account_service.h"
-#include "game/account/inventory.h"
+#include "game/account/prefs_inventory_service.h"
 #include "game/account/inventory_events.h"
 #include "game/account/player_records.h"
 #include "game/foundation/events/events.h"

@@ -1,4 +1,4 @@
-#include "game/account/inventory.h"
+#include "game/account/prefs_inventory_service.h"
 
 #include <gtest/gtest.h>
 

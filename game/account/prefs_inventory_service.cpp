@@ -1,3 +1,5 @@
+#include "game/account/prefs_inventory_service.h"
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "engine/async/awaitables.h"
 #include "engine/core/debug.h"
-#include "game/account/inventory.h"
 #include "game/account/prefs_keys.h"
 #include "game/foundation/persistence/dict_json_utils.h"
 #include "game/foundation/persistence/prefs_utils.h"
