@@ -116,19 +116,15 @@ void Scheduler::RunUpdate() {
   FireCancelTimers();
 
   // Only the waiters queued before this call are looked at: resumed coroutines queue into
-  // updateWaiters_, which is empty now.
+  // updateWaiters_, which is empty now. NOTE: what a resumed coroutine does may run ResumeCanceled,
+  // which takes cancelled waiters out of updateScratch_ by releasing their handles in place; the
+  // vector itself is only changed here, after the walk.
   updateScratch_.swap(updateWaiters_);
-  size_t kept = 0;
   for (size_t i = 0; i < updateScratch_.size(); ++i) {
-    Waiter& waiter = updateScratch_[i];
-    if (!IsDue(waiter)) {
-      if (kept != i) updateScratch_[kept] = std::move(waiter);
-      ++kept;
-      continue;
-    }
-    detail::ResumeReporting(waiter.handle.Release());
+    if (!updateScratch_[i].handle) continue;
+    if (std::coroutine_handle<> due = TakeIfDue(updateScratch_[i])) detail::ResumeReporting(due);
   }
-  updateScratch_.erase(updateScratch_.begin() + static_cast<std::ptrdiff_t>(kept), updateScratch_.end());
+  std::erase_if(updateScratch_, [](const Waiter& waiter) { return !waiter.handle; });
   // Still waiting first, then those that started during the call: resumption keeps the order of waiting.
   for (auto& waiter : updateWaiters_) updateScratch_.push_back(std::move(waiter));
   updateWaiters_.clear();
@@ -138,7 +134,9 @@ void Scheduler::RunUpdate() {
 void Scheduler::RunEndOfFrame() {
   PhaseGuard guard(*this);
   endScratch_.swap(endWaiters_);
-  for (auto& waiter : endScratch_) {
+  for (size_t i = 0; i < endScratch_.size(); ++i) {
+    Waiter& waiter = endScratch_[i];
+    if (!waiter.handle) continue;  // resumed by ResumeCanceled meanwhile
     if (waiter.record->token.IsCancellationRequested()) waiter.record->canceled = true;
     detail::ResumeReporting(waiter.handle.Release());
   }
@@ -150,23 +148,24 @@ void Scheduler::ResumeCanceled() {
   // A resumed frame may cancel more; bounded so that a pathological chain cannot spin forever.
   for (int round = 0; round < 64; ++round) {
     std::vector<Waiter> ready;
-    auto take = [&ready](std::vector<Waiter>& queue) {
-      size_t kept = 0;
-      for (size_t i = 0; i < queue.size(); ++i) {
-        if (queue[i].record->token.IsCancellationRequested()) {
-          queue[i].record->canceled = true;
-          ready.push_back(std::move(queue[i]));
-          continue;
-        }
-        if (kept != i) queue[kept] = std::move(queue[i]);
-        ++kept;
-      }
-      queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(kept), queue.end());
+    auto isCanceled = [](const Waiter& waiter) {
+      return waiter.handle && waiter.record->token.IsCancellationRequested();
     };
-    take(updateWaiters_);
-    take(endWaiters_);
+    // The queues a running frame function is walking: taken in place (see RunUpdate).
+    for (auto* walked : {&updateScratch_, &endScratch_}) {
+      for (auto& waiter : *walked)
+        if (isCanceled(waiter)) ready.push_back(std::move(waiter));
+    }
+    for (auto* queue : {&updateWaiters_, &endWaiters_}) {
+      for (auto& waiter : *queue)
+        if (isCanceled(waiter)) ready.push_back(std::move(waiter));
+      std::erase_if(*queue, [](const Waiter& waiter) { return !waiter.handle; });
+    }
     if (ready.empty()) return;
-    for (auto& waiter : ready) detail::ResumeReporting(waiter.handle.Release());
+    for (auto& waiter : ready) {
+      waiter.record->canceled = true;
+      detail::ResumeReporting(waiter.handle.Release());
+    }
   }
 }
 
@@ -204,28 +203,39 @@ void Scheduler::AddCancelTimer(std::shared_ptr<detail::CancellationState> state,
   timers_.push_back(CancelTimer{state, due, generation});
 }
 
-bool Scheduler::IsDue(Waiter& waiter) const {
+std::coroutine_handle<> Scheduler::TakeIfDue(Waiter& waiter) {
   detail::WaitRecord& record = *waiter.record;
   if (record.token.IsCancellationRequested()) {
     record.canceled = true;
-    return true;
+    return waiter.handle.Release();
   }
   switch (record.kind) {
     case detail::WaitKind::NextFrame:
-      return waiter.serial < serial_;
+      return waiter.serial < serial_ ? waiter.handle.Release() : nullptr;
     case detail::WaitKind::Delay:
-      return Now(record.type) >= record.due - kTimeTolerance;
-    case detail::WaitKind::Until:
+      return Now(record.type) >= record.due - kTimeTolerance ? waiter.handle.Release() : nullptr;
+    case detail::WaitKind::Until: {
+      // NOTE: the predicate is foreign code and may stop routines; the handle is held out of the queue
+      // meanwhile, so that ResumeCanceled cannot resume (and end) the frame that owns the predicate.
+      std::coroutine_handle<> handle = waiter.handle.Release();
+      bool due = false;
       try {
-        return record.predicate();
+        due = record.predicate();
       } catch (...) {
         record.error = std::current_exception();
-        return true;
+        due = true;
       }
+      if (!due && record.token.IsCancellationRequested()) {
+        record.canceled = true;
+        due = true;
+      }
+      if (!due) waiter.handle = detail::OwnedHandle(handle);
+      return due ? handle : nullptr;
+    }
     case detail::WaitKind::EndOfFrame:
       break;
   }
-  return false;
+  return nullptr;
 }
 
 void Scheduler::FireCancelTimers() {

@@ -3,6 +3,11 @@
 // this order: BeginFrame, RunPosted, RunUpdate, RunEndOfFrame. Frame and time waits (awaitables.h)
 // queue their coroutines here; the scheduler owns a waiting coroutine until it resumes it, and its
 // destructor destroys the ones still waiting.
+//
+// What a resumed coroutine (or a WaitUntil predicate, or a posted action) may do: anything, including
+// starting and cancelling waits and stopping other routines. A wait started during a frame function is
+// left for its next call; a wait cancelled during one is resumed by ResumeCanceled at once, wherever it
+// sits in the queues, and never resumed a second time.
 
 #include <coroutine>
 #include <cstdint>
@@ -77,8 +82,9 @@ class Scheduler {
   void RunEndOfFrame();
 
   // Main thread: resumes at once, by throwing OperationCanceled, every frame or time wait whose token is
-  // cancelled, so a stopped routine unwinds before its owner goes away. Waits that a running frame
-  // function is walking are left to it (it resumes them in the same call).
+  // cancelled, so a stopped routine unwinds before its owner goes away; also the waits that a running
+  // frame function has walked past or not reached yet (a WaitUntil whose predicate is running is left
+  // to its RunUpdate, which sees the cancelled token when the predicate returns).
   void ResumeCanceled();
 
   double Now(DelayType type) const;  // as of the last BeginFrame; 0 before the first
@@ -103,7 +109,8 @@ class Scheduler {
 
   void AddWaiter(std::coroutine_handle<> handle, detail::WaitRecord* record);
   void AddCancelTimer(std::shared_ptr<detail::CancellationState> state, double due, uint64_t generation);
-  bool IsDue(Waiter& waiter) const;
+  // Releases the waiter's handle when it is due (or cancelled), else leaves it queued.
+  std::coroutine_handle<> TakeIfDue(Waiter& waiter);
   void FireCancelTimers();
 
   std::thread::id mainThread_;

@@ -20,7 +20,7 @@ void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   Engine* engine = Engine::Current();
-  if (!engine || !gameObject() || !gameObject()->activeInHierarchy() || destroyed_) return;
+  if (!engine || !gameObject()) return;
   if (enabled)
     engine->ActivateBehaviour(this);
   else
@@ -65,18 +65,33 @@ void Behaviour::StopRoutine(RoutineHandle handle) {
   if (Engine* engine = Engine::Current()) engine->scheduler().ResumeCanceled();
 }
 
-void Behaviour::StopAllRoutines() {
+void Behaviour::StopAllRoutines() { CancelRoutines(false); }
+
+bool Behaviour::MarkRoutinesStopping() {
+  for (auto& [handle, routine] : routines_) routine.stopping = true;
+  return !routines_.empty();
+}
+
+void Behaviour::CancelRoutines(bool onlyStopping) {
+  if (routines_.empty()) return;
+  // Off the table first: cancelling runs foreign code (token callbacks), which may start or stop more.
   std::vector<CancellationTokenSource> sources;
-  sources.reserve(routines_.size());
-  for (auto& [handle, routine] : routines_) sources.push_back(routine.source);
-  routines_.clear();
+  for (auto it = routines_.begin(); it != routines_.end();) {
+    if (onlyStopping && !it->second.stopping) {
+      ++it;
+      continue;
+    }
+    sources.push_back(it->second.source);
+    it = routines_.erase(it);
+  }
   for (auto& source : sources) source.Cancel();
+  if (Engine* engine = Engine::Current(); engine && !sources.empty()) engine->scheduler().ResumeCanceled();
 }
 
 size_t Behaviour::RunningRoutineCount() const {
   size_t count = 0;
   for (const auto& [handle, routine] : routines_)
-    if (!routine.task.Valid() || !routine.task.IsCompleted()) ++count;
+    if (!routine.stopping && (!routine.task.Valid() || !routine.task.IsCompleted())) ++count;
   return count;
 }
 

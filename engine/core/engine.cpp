@@ -34,8 +34,13 @@ Engine::Engine(IClock& clock)
 Engine::~Engine() {
   shutting_down_ = true;
   // Objects go first, with their hooks, while the scheduler still runs; then the coroutines still waiting.
-  for (Scene* scene : {active_scene_.get(), persistent_scene_.get()}) {
-    while (!scene->roots_.empty()) DestroyNow(scene->roots_.back().get());
+  // Hooks may make more objects in either scene: those go too.
+  for (;;) {
+    Scene* scene = !active_scene_->roots_.empty()       ? active_scene_.get()
+                   : !persistent_scene_->roots_.empty() ? persistent_scene_.get()
+                                                        : nullptr;
+    if (!scene) break;
+    DestroyNow(scene->roots_.back().get());
   }
   pending_destroys_.clear();
   scheduler_.reset();
@@ -78,10 +83,15 @@ void Engine::CompactRegistry() {
   dead_behaviours_ = 0;
 }
 
+bool Engine::CanBeEnabled(const Behaviour* b) {
+  const GameObject* go = b->gameObject();
+  return b->enabled_ && b->awoken_ && !b->dying_ && !b->destroyed_ && go->active_in_hierarchy_ && !go->InDyingTree();
+}
+
 void Engine::ActivateBehaviour(Behaviour* b) {
-  if (b->destroyed_) return;
+  GameObject* go = b->gameObject();
+  if (b->dying_ || b->destroyed_ || !go->active_in_hierarchy_ || go->InDyingTree()) return;
   if (construction_depth_ > 0) {
-    GameObject* go = b->gameObject();
     if (pending_activations_.empty() || pending_activations_.back().get() != go) pending_activations_.emplace_back(go);
     return;
   }
@@ -91,7 +101,8 @@ void Engine::ActivateBehaviour(Behaviour* b) {
     CallHook(b, "Awake", [b] { b->Awake(); });
     if (!alive) return;
   }
-  if (b->enabled_ && !b->enabled_called_ && b->gameObject()->activeInHierarchy() && !b->destroyed_) {
+  // Looked at again: Awake may have changed anything.
+  if (!b->enabled_called_ && CanBeEnabled(b)) {
     b->enabled_called_ = true;
     CallHook(b, "OnEnable", [b] { b->OnEnable(); });
   }
@@ -111,13 +122,15 @@ void Engine::ActivateBehaviours(GameObject* object) {
 }
 
 void Engine::DeactivateBehaviour(Behaviour* b) {
-  if (!b->enabled_called_) return;
+  // Looked at now, not when the cascade began: a hook may have made this step moot.
+  if (!b->enabled_called_ || CanBeEnabled(b)) return;
+  // NOTE: nothing foreign runs between clearing the flag and OnDisable; the routines this disable stops
+  // are only marked here and unwind after OnDisable (a nested OnEnable's new routines are kept).
+  const bool stopping = b->MarkRoutinesStopping();
   b->enabled_called_ = false;
-  if (!b->routines_.empty()) {
-    b->StopAllRoutines();
-    scheduler_->ResumeCanceled();
-  }
+  Ref<Behaviour> alive(b);
   CallHook(b, "OnDisable", [b] { b->OnDisable(); });
+  if (stopping && alive) b->CancelRoutines(true);
 }
 
 void Engine::DeactivateBehaviours(GameObject* object) {
@@ -236,47 +249,87 @@ void CollectSubtree(GameObject* root, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
-void Engine::DestroyNow(GameObject* object) {
+void Engine::DestroyNow(GameObject* root) {
+  // Rounds over the tree as it is now, until the hooks stop changing it: first every object newly under
+  // the root is marked dying and its behaviours get OnDisable; once nothing new came in, everything
+  // under the root is doomed and its behaviours get OnDestroy. Then the tree goes as it is.
+  Ref<GameObject> rootRef(root);
+  std::vector<Ref<GameObject>> marked;  // what this destroy marked dying
   std::vector<GameObject*> subtree;
-  CollectSubtree(object, subtree);
-  std::vector<Ref<Behaviour>> behaviours;
-  for (GameObject* go : subtree) {
-    go->destroy_requested_ = true;
+  std::vector<Ref<Behaviour>> batch;
+  auto collectBehaviours = [&batch](GameObject* go, bool onlyLive) {
     for (auto& c : go->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
-  }
-  for (auto& ref : behaviours)
-    if (Behaviour* b = ref.get()) DeactivateBehaviour(b);
-  for (auto& ref : behaviours) {
-    Behaviour* b = ref.get();
-    if (!b || b->destroyed_) continue;
-    b->destroyed_ = true;
-    if (b->destroy_source_) {
-      b->destroy_source_->Cancel();
-      scheduler_->ResumeCanceled();
-      if (!ref) continue;
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !(onlyLive && b->destroyed_)) batch.emplace_back(b);
+  };
+  while (rootRef) {
+    subtree.clear();
+    CollectSubtree(root, subtree);
+    batch.clear();
+    bool disabling = false;
+    for (GameObject* go : subtree) {
+      if (go->dying_) continue;
+      go->dying_ = true;
+      marked.emplace_back(go);
+      disabling = true;
+      collectBehaviours(go, false);
     }
-    if (b->awoken_) CallHook(b, "OnDestroy", [b] { b->OnDestroy(); });
+    if (!disabling) {
+      for (GameObject* go : subtree) {
+        go->doomed_ = true;
+        collectBehaviours(go, true);
+      }
+      if (batch.empty()) break;
+    }
+    for (auto& ref : batch) {
+      Behaviour* b = ref.get();
+      if (!b) continue;
+      DeactivateBehaviour(b);  // when destroying: only one a nested destroy has not disabled yet
+      if (!disabling && ref && !b->destroyed_) DestroyBehaviour(b);
+    }
   }
-  Ref<GameObject> alive(object);
+  if (rootRef) {
+    std::unique_ptr<GameObject> owned = root->DetachFromOwner();
+    owned.reset();
+  }
+  // What the hooks moved out of the tree: gone as well once doomed (OnDestroy may have run), else it
+  // lives on where it went and is enabled again there.
+  for (auto& ref : marked)
+    if (GameObject* go = ref.get(); go && go->doomed_) DestroyNow(go);
+  for (auto& ref : marked)
+    if (GameObject* go = ref.get()) go->dying_ = false;
+  for (auto& ref : marked)
+    if (GameObject* go = ref.get()) ActivateTree(go);
+}
+
+void Engine::ActivateTree(GameObject* root) {
+  std::vector<GameObject*> subtree;
+  CollectSubtree(root, subtree);
+  std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
+  for (auto& ref : refs)
+    if (GameObject* go = ref.get(); go && go->active_in_hierarchy_ && !go->InDyingTree()) ActivateBehaviours(go);
+}
+
+void Engine::DestroyBehaviour(Behaviour* b) {
+  Ref<Behaviour> alive(b);
+  b->destroyed_ = true;
+  if (b->awoken_) CallHook(b, "OnDestroy", [b] { b->OnDestroy(); });
   if (!alive) return;
-  std::unique_ptr<GameObject> owned = object->DetachFromOwner();
-  owned.reset();
+  b->CancelRoutines(false);  // a disabled behaviour runs none; kept for one a nested destroy left on
+  if (b->destroy_source_) {
+    b->destroy_source_->Cancel();
+    scheduler_->ResumeCanceled();
+  }
 }
 
 void Engine::DestroyComponentNow(Component* component) {
   GameObject* go = component->gameObject();
+  Ref<Component> alive(component);
   if (auto* b = dynamic_cast<Behaviour*>(component)) {
-    Ref<Behaviour> alive(b);
+    if (b->destroyed_) return;  // its object's destroy has it
+    b->dying_ = true;
     DeactivateBehaviour(b);
-    if (!alive || b->destroyed_) return;
-    b->destroyed_ = true;
-    if (b->destroy_source_) {
-      b->destroy_source_->Cancel();
-      scheduler_->ResumeCanceled();
-      if (!alive) return;
-    }
-    if (b->awoken_) CallHook(b, "OnDestroy", [b] { b->OnDestroy(); });
+    if (!alive) return;
+    if (!b->destroyed_) DestroyBehaviour(b);
     if (!alive) return;
   }
   auto& list = go->components_;

@@ -46,6 +46,8 @@ class Engine {
   Scene& ActiveScene() { return *active_scene_; }
   Scene& PersistentScene() { return *persistent_scene_; }
   // Destroys every object that is not kept across loads (at once, with hooks) and starts an empty scene.
+  // Main thread, between frames or from a posted action. NOTE: not from a hook or routine of an object it
+  // destroys: that object would be freed under the running hook.
   void LoadScene(std::string name);
   // Keeps a root object (or the root of the given object) across scene loads.
   void DontDestroyOnLoad(GameObject* object);
@@ -103,13 +105,19 @@ class Engine {
   void Unregister(Behaviour* b);
   void RequestDestroy(Object* object);
   void RunDeferredDestroys();
-  void DestroyNow(GameObject* object);
+  void DestroyNow(GameObject* root);
   void DestroyComponentNow(class Component* component);
+  void DestroyBehaviour(Behaviour* b);  // the destroyed flag, OnDestroy, then its routines and DestroyToken
   void CompactRegistry();
   void RunPendingActivations();
-  // Hooks of one behaviour or of every behaviour on an object whose active state changed.
+  // Enabled, awake, not dying and active in a tree that is not dying: what OnEnable needs now.
+  static bool CanBeEnabled(const Behaviour* b);
+  // Hooks of one behaviour or of every behaviour on an object whose active state changed. Each looks at
+  // the behaviour's state when it gets to it and does nothing when that does not call for the hook.
   void ActivateBehaviour(Behaviour* b);
   void ActivateBehaviours(GameObject* object);
+  // Every behaviour under `root` that may be enabled now is (after it left a dying tree).
+  void ActivateTree(GameObject* root);
   void DeactivateBehaviour(Behaviour* b);
   void DeactivateBehaviours(GameObject* object);
   void RunStarts();

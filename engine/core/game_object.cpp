@@ -79,6 +79,12 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
   return self;
 }
 
+bool GameObject::InDyingTree() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (o->dying_) return true;
+  return false;
+}
+
 GameObject* GameObject::GetChild(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;
   return children_[static_cast<size_t>(index)].get();
@@ -113,6 +119,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   const Vector3 worldPosition = transform_->position();
   const Quaternion worldRotation = transform_->rotation();
   const Vector3 worldScale = transform_->lossyScale();
+  const bool leftDyingTree = InDyingTree();
 
   std::unique_ptr<GameObject> self = DetachFromOwner();
   AttachTo(parent, std::move(self));
@@ -132,7 +139,10 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     }
   }
   transform_->OnParentChanged();
+  Ref<GameObject> alive(this);
   UpdateActiveInHierarchy(parent ? parent->active_in_hierarchy_ : true);
+  // What was made under a dying object waited there without hooks; out of it, it comes alive.
+  if (leftDyingTree && alive && !InDyingTree()) RunningEngine().ActivateTree(this);
 }
 
 void GameObject::SetActive(bool active) {

@@ -87,6 +87,8 @@ class GameObject final : public Object {
 
   std::unique_ptr<GameObject> DetachFromOwner();
   void AttachTo(GameObject* parent, std::unique_ptr<GameObject> self);
+  // This object or one above it is being destroyed.
+  bool InDyingTree() const;
 
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::unique_ptr<GameObject>> children_;
@@ -97,6 +99,7 @@ class GameObject final : public Object {
   int layer_ = 0;
   bool active_self_ = true;
   bool active_in_hierarchy_ = false;
+  bool doomed_ = false;  // its destroy reached OnDestroy: it goes whatever a hook does with it
 };
 
 // While a scope is open, new objects and components do not run their creation and enable hooks; they run

@@ -1,6 +1,18 @@
 #pragma once
 // The base of everything that lives in a scene, and Ref<T>, the handle that reads as null once its target
 // has been destroyed (at the end of the frame in which Destroy was called).
+//
+// Destruction. Destroy(object) takes an object away at the end of the frame with everything under it at
+// the moment it goes: its behaviours get OnDisable (all of them first), then OnDestroy, their routines
+// unwind and their DestroyTokens are cancelled, then the memory is freed and every Ref reads null.
+// What the hooks of a dying object may do to the world, and what comes of it:
+//   - create an object under it, or move one under it: that object goes with it (what is made under a
+//     dying object gets no hooks while it is there: it never was awake);
+//   - move a child out of it before the OnDestroy hooks begin: the child lives on where it went, is no
+//     longer destroy-requested and is enabled again there (OnEnable) when it is active and enabled;
+//   - enable a dying behaviour or activate its object: nothing happens, a dying behaviour stays disabled;
+//   - call Destroy on anything: it goes in the same pass.
+// The world's teardown (~Engine) and Engine::LoadScene destroy the same way, at once.
 
 #include <cstdint>
 #include <memory>
@@ -28,8 +40,9 @@ class Object {
   void SetName(std::string name);
   int64_t GetInstanceID() const { return instance_id_; }
 
-  // True once Destroy was called, even before the end of the frame takes it away.
-  bool IsDestroyRequested() const { return destroy_requested_; }
+  // True once Destroy was called, even before the end of the frame takes it away, and while the object's
+  // destroy runs (also for the objects under it).
+  bool IsDestroyRequested() const { return destroy_requested_ || dying_; }
 
   template <class T>
   bool Is() const { return dynamic_cast<const T*>(this) != nullptr; }  // T or derived from T
@@ -53,7 +66,8 @@ class Object {
 
   std::shared_ptr<detail::Lifetime> life_;
   int64_t instance_id_;
-  bool destroy_requested_ = false;
+  bool destroy_requested_ = false;  // Destroy was called on this object
+  bool dying_ = false;              // its destroy has begun: a dying behaviour cannot be enabled again
   std::string name_;
 };
 
