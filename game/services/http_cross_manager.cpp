@@ -21,7 +21,6 @@ constexpr engine::RoutineHandle kStarting = std::numeric_limits<engine::RoutineH
 
 constexpr int kProbeTimeoutSeconds = 7;
 constexpr double kProbeDeadlineSeconds = kProbeTimeoutSeconds + 1;
-constexpr int kProbePollMs = 100;
 
 double Now() { return engine::Time::realtimeSinceStartupAsDouble(); }
 
@@ -203,10 +202,9 @@ engine::Task<void> HttpCrossManager::CheckInternetConnectionAsyncRoutine(std::sh
   probe->SendWebRequest();
   const double deadline = Now() + kProbeDeadlineSeconds;
   try {
-    while (!probe->isDone() && Now() < deadline) {
-      auto wait = engine::Delay(kProbePollMs, engine::DelayType::UnscaledDeltaTime, token);
-      co_await wait;
-    }
+    // Checked every frame rather than every 0.1 s: the answer is the same, only sooner.
+    auto answered = engine::WaitUntil([&] { return probe->isDone() || Now() >= deadline; }, token);
+    co_await answered;
   } catch (const engine::OperationCanceled&) {
     probe->Abort();
     AnswerProbe(*check, *probe, false);
