@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "sdk/device/device_bridge.h"
 #include "sdk/purchasing/purchase_outcome.h"
 
 namespace tovak::app {
@@ -17,6 +18,15 @@ struct Options {
   std::optional<int64_t> frames;  // run this many frames, then quit; without it, run until stopped
   std::optional<std::string> remoteConfig;  // the remote configuration's server: a JSON file or an http(s) address
   std::optional<sdk::purchasing::PurchaseOutcome> purchaseOutcome;  // what the store stand-in makes of purchases
+  // The device bridge and push stand-ins.
+  bool openLinks = false;  // hand https links to the desktop's opener
+  std::optional<sdk::device::PermissionState> micPermission;
+  bool reviewFails = false;
+  std::vector<std::string> installedApps;
+  std::optional<std::string> deviceId;
+  std::optional<int> memoryMb;
+  std::optional<bool> pushPermission;
+  std::optional<std::string> pushToken;
   bool headless = true;
   bool help = false;
 };

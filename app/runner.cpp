@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <limits>
 #include <thread>
 
 #include "engine/core/application.h"
@@ -18,12 +19,17 @@
 #include "game/services/analytic_attribution.h"
 #include "game/services/analytic_factory.h"
 #include "game/services/iap_manager.h"
+#include "game/services/native_utils_device.h"
+#include "game/services/native_utils_factory.h"
+#include "game/services/push_notification_helper.h"
 #include "game/services/remote_config_manager.h"
 #include "game/services/services_events.h"
 #include "sdk/analytics/analytics_service.h"
 #include "sdk/attribution/attribution_service.h"
 #include "sdk/crash/crash_reporter.h"
+#include "sdk/device/device_bridge.h"
 #include "sdk/purchasing/purchasing_service.h"
+#include "sdk/push/push_service.h"
 #include "sdk/remoteconfig/make_source.h"
 #include "sdk/remoteconfig/remote_config_service.h"
 
@@ -95,6 +101,21 @@ int Run(const Options& options) {
       std::make_shared<sdk::attribution::AttributionService>(jsonLines(".attribution.jsonl")));
   sdk::crash::CrashReporter::SetDefaultInstance(std::make_shared<sdk::crash::CrashReporter>(jsonLines(".crash.jsonl")));
 
+  // The device's services and push messaging, as the options script them; what the game asks is recorded.
+  auto device = std::make_shared<sdk::device::DeviceBridge>(jsonLines(".device.jsonl"));
+  if (options.openLinks) device->SetLinkLauncher(std::make_shared<sdk::device::LinkLauncher>());
+  if (options.micPermission) device->SetPermission(game::DeviceUtils::microphonePermissionStr, *options.micPermission);
+  if (options.reviewFails) device->FailNextReviewRequests(std::numeric_limits<int>::max());
+  device->SetInstalledPackages(options.installedApps);
+  if (options.deviceId) device->SetDeviceUniqueIdentifier(*options.deviceId);
+  if (options.memoryMb) device->SetSystemMemorySize(*options.memoryMb);
+  sdk::device::DeviceBridge::SetDefaultInstance(device);
+  auto push = sdk::push::PushService::Create(jsonLines(".push.jsonl"));
+  if (options.pushPermission) push->SetPermissionAnswer(*options.pushPermission);
+  const std::string deviceId = device->DeviceUniqueIdentifier();
+  push->SetToken(options.pushToken.value_or("push-" + (deviceId.empty() ? options.app : deviceId)));
+  sdk::push::PushService::SetDefaultInstance(push);
+
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 
@@ -112,8 +133,10 @@ int Run(const Options& options) {
     game::IAPManager::Init();
     game::AnalyticFactory::Instance().Touch();
     Debug::Log("tovak: " + options.app + " started");
-    // NOTE: until the application root lands, which starts it itself.
+    // NOTE: until the application root lands, which starts these itself.
     game::RemoteConfigManager::InitializeAsync().Forget();
+    game::NativeUtilsFactory::Instance();
+    game::PushNotificationHelper::Instance().Touch();
 
     auto next = std::chrono::steady_clock::now();
     int64_t frames = 0;

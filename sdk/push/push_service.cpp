@@ -81,6 +81,7 @@ void PushService::SetToken(std::string token) {
 void PushService::RefreshToken() { DeliverToken(); }
 
 void PushService::DeliverToken() {
+  if (token_received_.Empty()) return;
   writer_.Write(analytics::Record{{"push_token", token_}});
   token_received_.Invoke(TokenReceivedEventArgs{token_});
 }

@@ -62,7 +62,7 @@ class PushService : public std::enable_shared_from_this<PushService> {
   [[nodiscard]] engine::Subscription SubscribeMessageReceived(MessageReceivedEvent::Handler handler);
 
   // A token the service issued: kept, and delivered to the token subscribers now (an empty one too, as
-  // a faulty service might).
+  // a faulty service might). Only a delivery to a subscriber is recorded.
   void SetToken(std::string token);
   // Delivers the current token again now.
   void RefreshToken();
