@@ -49,6 +49,7 @@ struct HttpCrossManager::InternetCheck {
 
 void HttpCrossManager::Send(std::shared_ptr<HttpCrossRequest> request) {
   for (const auto& running : inprogress_requests_) {
+    if (running == request) return;  // already running: its callbacks are not added twice
     if (*running == *request) {
       running->JoinCallbacks(*request);
       return;

@@ -80,11 +80,15 @@ TEST_F(HttpCrossManagerTest, IdenticalRequestsShareOneTransferAndOthersGetTheirO
   request->Send();
   identical->Send();
   withToken->Send();
+  request->Send();  // already running: nothing changes
   EXPECT_EQ(manager().InProgressRequests().size(), 2u);
   EXPECT_TRUE(request->keepWaiting());
   EXPECT_FALSE(identical->keepWaiting());
+  auto waiting = request->Wait();
+  EXPECT_FALSE(waiting.IsCompleted());
 
-  ASSERT_TRUE(PumpUntil(world, [&] { return first.size() == 1 && other.size() == 1; }));
+  ASSERT_TRUE(PumpUntil(world, [&] { return !first.empty() && !other.empty() && waiting.IsCompleted(); }));
+  EXPECT_EQ(first.size(), 1u);
   EXPECT_EQ(server.Hits("GET /data"), 2);
   ASSERT_EQ(second.size(), 1u);
   EXPECT_EQ(second[0].response, first[0].response);
@@ -219,6 +223,18 @@ TEST_F(HttpCrossManagerTest, AnUnsupportedTypeIsAnsweredWithTheErrorAndNotKeptRu
   EXPECT_EQ(answers[0].error, "Request type not supported : PUT");
   EXPECT_TRUE(manager().InProgressRequests().empty());
   EXPECT_FALSE(request->keepWaiting());
+}
+
+TEST_F(HttpCrossManagerTest, WithoutAManagerWhileTheAppQuitsARequestIsAnsweredAsNotSent) {
+  world.engine().Quit();
+  ASSERT_EQ(HttpCrossManager::Instance(), nullptr);
+  std::vector<Answer> answers;
+  auto request = HttpCrossRequest::Create(server.Url("/data"), Record(answers));
+  request->Send();
+  request->Abort();
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].error, "Request not sent");
+  EXPECT_EQ(server.Hits("GET /data"), 0);
 }
 
 class InternetCheckTest : public HttpCrossManagerTest {

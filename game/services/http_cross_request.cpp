@@ -42,9 +42,18 @@ void HttpCrossRequest::SetHeaders(const HttpHeaders& headers) {
   for (const auto& [key, value] : headers) SetHeader(key, value);
 }
 
-void HttpCrossRequest::Send() { HttpCrossManager::Instance()->Send(shared_from_this()); }
+void HttpCrossRequest::Send() {
+  if (HttpCrossManager* manager = HttpCrossManager::Instance()) {
+    manager->Send(shared_from_this());
+    return;
+  }
+  // No manager while the app quits.
+  SetResponse(std::make_shared<HttpCrossResponse>(nullptr, "Request not sent"));
+}
 
-void HttpCrossRequest::Abort() { HttpCrossManager::Instance()->Abort(shared_from_this()); }
+void HttpCrossRequest::Abort() {
+  if (HttpCrossManager* manager = HttpCrossManager::Instance()) manager->Abort(shared_from_this());
+}
 
 std::shared_ptr<WebRequest> HttpCrossRequest::ToEngineWebRequest() {
   std::shared_ptr<WebRequest> request;

@@ -65,7 +65,8 @@ class HttpCrossRequest : public std::enable_shared_from_this<HttpCrossRequest> {
   void SetHeaders(const HttpHeaders& headers);
   const HttpHeaders& requestHeaders() const { return request_headers_; }
 
-  // Hands the request to HttpCrossManager (made on first use).
+  // Hands the request to HttpCrossManager (made on first use); answered at once with the error
+  // "Request not sent" when there is none (the app is quitting).
   void Send();
   void Abort();
 
