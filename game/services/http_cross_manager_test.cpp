@@ -98,6 +98,23 @@ TEST_F(HttpCrossManagerTest, IdenticalRequestsShareOneTransferAndOthersGetTheirO
   EXPECT_EQ(first[0].error, std::nullopt);
   EXPECT_TRUE(manager().InProgressRequests().empty());
   EXPECT_FALSE(request->keepWaiting());
+
+  // Sent again, the request answers its own callbacks only: the joined one belonged to that transfer.
+  request->Send();
+  ASSERT_TRUE(PumpUntil(world, [&] { return first.size() == 2; }));
+  EXPECT_EQ(second.size(), 1u);
+}
+
+TEST_F(HttpCrossManagerTest, AManagerThatIsDisabledAnswersItsRunningRequestsAsAborted) {
+  SilentListener silent;
+  std::vector<Answer> answers;
+  HttpCrossRequest::Create(silent.Url("/a"), Record(answers))->Send();
+  world.Step();
+  manager().gameObject()->SetActive(false);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].error, "Aborted");
+  EXPECT_TRUE(answers[0].aborted);
+  EXPECT_TRUE(manager().InProgressRequests().empty());
 }
 
 TEST_F(HttpCrossManagerTest, PostsWithDifferentBodiesAreNotMerged) {

@@ -28,6 +28,9 @@ class WebRequestTest : public ::testing::Test {
       response.status = 404;
       response.set_content("nothing here", "text/plain");
     });
+    server.Get("/huge", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(std::string(WebRequest::kMaxDownloadBytes + 1, 'x'), "text/plain");
+    });
     server.Get("/moved", [](const httplib::Request&, httplib::Response& response) {
       response.set_redirect("/hello", 302);
     });
@@ -73,6 +76,13 @@ TEST_F(WebRequestTest, AnErrorStatusIsAProtocolErrorWithItsStatusLine) {
   EXPECT_EQ(request->result(), WebRequestResult::ProtocolError);
   EXPECT_EQ(request->error(), "HTTP/1.1 404 Not Found");
   EXPECT_EQ(request->responseCode(), 404);
+}
+
+TEST_F(WebRequestTest, AnAnswerOverTheSizeLimitIsRefused) {
+  auto request = Finish(WebRequest::Get(server.Url("/huge")));
+  EXPECT_EQ(request->result(), WebRequestResult::DataProcessingError);
+  EXPECT_EQ(request->error(), "The answer is larger than 16777216 bytes");
+  EXPECT_EQ(request->downloadedText(), "");
 }
 
 TEST_F(WebRequestTest, RedirectsAreFollowedUnlessTheLimitIsZero) {
