@@ -49,6 +49,22 @@ std::string ChoiceLines(const std::string& choices) {
   return lines + "\n";
 }
 
+// Printable ASCII without spaces, 1 to maxLength characters.
+bool IsPlainText(const std::string& text, size_t maxLength) {
+  if (text.empty() || text.size() > maxLength) return false;
+  for (char c : text)
+    if (c <= ' ' || c > '~') return false;
+  return true;
+}
+
+bool IsPackageName(const std::string& name) {
+  if (name.empty() || name.size() > 255) return false;
+  for (char c : name)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-'))
+      return false;
+  return true;
+}
+
 }  // namespace
 
 std::string Usage() {
@@ -80,6 +96,19 @@ std::string Usage() {
          ChoiceLines(sdk::gameservices::LeaderboardsFailureChoices().substr(8)) +
          "  --gameservices-delay MS\n"
          "                   the game services answer MS milliseconds after each request (default 0)\n"
+         "  --open-links     hand the https:// links the game opens to the desktop's opener (xdg-open);\n"
+         "                   without it links are only recorded\n"
+         "  --mic-permission denied|granted|ask\n"
+         "                   the microphone permission at start (default ask)\n"
+         "  --review ok|fail whether the store's in-app review can be prepared (default ok)\n"
+         "  --installed-apps ID,ID,...\n"
+         "                   packages the device reports as installed besides the app itself\n"
+         "  --device-id ID   the device's identifier (default the host's)\n"
+         "  --memory-mb N    the device's memory in MB (default the host's)\n"
+         "  --push-permission granted|denied\n"
+         "                   the player's answer to the notification permission (default granted)\n"
+         "  --push-token TOKEN\n"
+         "                   the push token the push service issues (default push-<device id>)\n"
          "  --help           show this text\n";
 }
 
@@ -195,6 +224,65 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return result;
       }
       o.leaderboardsFailure = *failure;
+    } else if (arg == "--open-links") {
+      if (!noValue()) return result;
+      o.openLinks = true;
+    } else if (arg == "--mic-permission") {
+      if (!value(v)) return result;
+      o.micPermission = sdk::device::ParsePermissionState(v);
+      if (!o.micPermission) {
+        result.error = "--mic-permission needs one of denied, granted, ask, got '" + v + "'";
+        return result;
+      }
+    } else if (arg == "--review") {
+      if (!value(v)) return result;
+      if (v != "ok" && v != "fail") {
+        result.error = "--review needs ok or fail, got '" + v + "'";
+        return result;
+      }
+      o.reviewFails = v == "fail";
+    } else if (arg == "--installed-apps") {
+      if (!value(v)) return result;
+      o.installedApps.clear();
+      for (size_t start = 0; start <= v.size();) {
+        const size_t comma = std::min(v.find(',', start), v.size());
+        const std::string package = v.substr(start, comma - start);
+        if (!IsPackageName(package)) {
+          result.error = "--installed-apps needs package ids of letters, digits, '.', '_' or '-' separated by ',', got '" + v + "'";
+          return result;
+        }
+        o.installedApps.push_back(package);
+        start = comma + 1;
+      }
+    } else if (arg == "--device-id") {
+      if (!value(v)) return result;
+      if (!IsPlainText(v, 256)) {
+        result.error = "--device-id needs 1 to 256 printable characters without spaces, got '" + v + "'";
+        return result;
+      }
+      o.deviceId = v;
+    } else if (arg == "--memory-mb") {
+      if (!value(v)) return result;
+      const auto megabytes = ParseWhole<int>(v);
+      if (!megabytes || *megabytes <= 0 || *megabytes > 1048576) {
+        result.error = "--memory-mb needs a whole number from 1 to 1048576, got '" + v + "'";
+        return result;
+      }
+      o.memoryMb = *megabytes;
+    } else if (arg == "--push-permission") {
+      if (!value(v)) return result;
+      if (v != "granted" && v != "denied") {
+        result.error = "--push-permission needs granted or denied, got '" + v + "'";
+        return result;
+      }
+      o.pushPermission = v == "granted";
+    } else if (arg == "--push-token") {
+      if (!value(v)) return result;
+      if (!IsPlainText(v, 4096)) {
+        result.error = "--push-token needs 1 to 4096 printable characters without spaces";
+        return result;
+      }
+      o.pushToken = v;
     } else {
       result.error = "unknown option '" + args[i] + "' (try --help)";
       return result;

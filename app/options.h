@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sdk/ads/ads_script.h"
+#include "sdk/device/device_bridge.h"
 #include "sdk/gameservices/game_account_plugin.h"
 #include "sdk/gameservices/gameservices_errors.h"
 #include "sdk/purchasing/purchase_outcome.h"
@@ -27,6 +28,15 @@ struct Options {
   std::optional<int> signInFailures;
   std::optional<sdk::gameservices::LeaderboardsFailure> leaderboardsFailure;
   std::optional<int> gameServicesDelayMs;
+  // The device bridge and push stand-ins.
+  bool openLinks = false;  // hand https links to the desktop's opener
+  std::optional<sdk::device::PermissionState> micPermission;
+  bool reviewFails = false;
+  std::vector<std::string> installedApps;
+  std::optional<std::string> deviceId;
+  std::optional<int> memoryMb;
+  std::optional<bool> pushPermission;
+  std::optional<std::string> pushToken;
   bool headless = true;
   bool help = false;
 };

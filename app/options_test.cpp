@@ -34,6 +34,18 @@ TEST(OptionsTest, AcceptsEveryOptionInBothForms) {
   EXPECT_EQ(services.options.gameServicesDelayMs, 250);
   EXPECT_EQ(ParseOptions({"--leaderboards-failure=service-unavailable"}).options.leaderboardsFailure->reason,
             sdk::gameservices::LeaderboardsErrorReason::ServiceUnavailable);
+  const ParseResult device = ParseOptions({"--open-links", "--mic-permission", "granted", "--review=fail",
+                                           "--installed-apps", "com.a,com.b", "--device-id", "dev-1", "--memory-mb", "2048",
+                                           "--push-permission", "denied", "--push-token", "tok-1"});
+  ASSERT_EQ(device.error, "");
+  EXPECT_TRUE(device.options.openLinks);
+  EXPECT_EQ(device.options.micPermission, sdk::device::PermissionState::Granted);
+  EXPECT_TRUE(device.options.reviewFails);
+  EXPECT_EQ(device.options.installedApps, (std::vector<std::string>{"com.a", "com.b"}));
+  EXPECT_EQ(device.options.deviceId, "dev-1");
+  EXPECT_EQ(device.options.memoryMb, 2048);
+  EXPECT_EQ(device.options.pushPermission, false);
+  EXPECT_EQ(device.options.pushToken, "tok-1");
   EXPECT_TRUE(ParseOptions({"--help"}).options.help);
   const ParseResult defaults = ParseOptions({});
   EXPECT_EQ(defaults.options.app, "plinko");
@@ -54,6 +66,15 @@ TEST(OptionsTest, RejectsBadInputWithOneLine) {
       {{"--remote-config", "file:///etc/passwd"},
        "--remote-config: only http:// and https:// addresses are accepted, got 'file:///etc/passwd'"},
       {{"--remote-config="}, "--remote-config: the remote config source is empty, got ''"},
+      {{"--open-links=yes"}, "--open-links takes no value"},
+      {{"--mic-permission", "maybe"}, "--mic-permission needs one of denied, granted, ask, got 'maybe'"},
+      {{"--review", "later"}, "--review needs ok or fail, got 'later'"},
+      {{"--installed-apps", "com.a,,com.b"},
+       "--installed-apps needs package ids of letters, digits, '.', '_' or '-' separated by ',', got 'com.a,,com.b'"},
+      {{"--device-id", "a b"}, "--device-id needs 1 to 256 printable characters without spaces, got 'a b'"},
+      {{"--memory-mb", "0"}, "--memory-mb needs a whole number from 1 to 1048576, got '0'"},
+      {{"--push-permission", "yes"}, "--push-permission needs granted or denied, got 'yes'"},
+      {{"--push-token="}, "--push-token needs 1 to 4096 printable characters without spaces"},
       {{"--purchase-outcome", "maybe"}, "--purchase-outcome needs one of " + sdk::purchasing::PurchaseOutcomeChoices() + ", got 'maybe'"},
       {{"--ads", "skip,often"},
        "--ads needs words of fill|no-fill|skip|display-fail|init-fail|slow joined by ',', got 'skip,often'"},

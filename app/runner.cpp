@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <limits>
 #include <thread>
 
 #include "app/boot.h"
@@ -14,13 +15,18 @@
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/sqlite_store.h"
 #include "game/services/analytic_attribution.h"
+#include "game/services/native_utils_device.h"
+#include "game/services/native_utils_factory.h"
+#include "game/services/push_notification_helper.h"
 #include "game/services/remote_config_manager.h"
 #include "sdk/ads/ads_service.h"
 #include "sdk/analytics/analytics_service.h"
 #include "sdk/attribution/attribution_service.h"
 #include "sdk/crash/crash_reporter.h"
+#include "sdk/device/device_bridge.h"
 #include "sdk/gameservices/game_services.h"
 #include "sdk/purchasing/purchasing_service.h"
+#include "sdk/push/push_service.h"
 #include "sdk/remoteconfig/make_source.h"
 #include "sdk/remoteconfig/remote_config_service.h"
 
@@ -110,6 +116,21 @@ int Run(const Options& options) {
   if (options.ads) ads->SetScript(*options.ads);
   sdk::ads::AdsService::SetDefaultInstance(ads);
 
+  // The device's services and push messaging, as the options script them; what the game asks is recorded.
+  auto device = std::make_shared<sdk::device::DeviceBridge>(jsonLines(".device.jsonl"));
+  if (options.openLinks) device->SetLinkLauncher(std::make_shared<sdk::device::LinkLauncher>());
+  if (options.micPermission) device->SetPermission(game::DeviceUtils::microphonePermissionStr, *options.micPermission);
+  if (options.reviewFails) device->FailNextReviewRequests(std::numeric_limits<int>::max());
+  device->SetInstalledPackages(options.installedApps);
+  if (options.deviceId) device->SetDeviceUniqueIdentifier(*options.deviceId);
+  if (options.memoryMb) device->SetSystemMemorySize(*options.memoryMb);
+  sdk::device::DeviceBridge::SetDefaultInstance(device);
+  auto push = sdk::push::PushService::Create(jsonLines(".push.jsonl"));
+  if (options.pushPermission) push->SetPermissionAnswer(*options.pushPermission);
+  const std::string deviceId = device->DeviceUniqueIdentifier();
+  push->SetToken(options.pushToken.value_or("push-" + (deviceId.empty() ? options.app : deviceId)));
+  sdk::push::PushService::SetDefaultInstance(push);
+
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 
@@ -120,8 +141,10 @@ int Run(const Options& options) {
     Prefs::SetStore(store);
     BootGame(engine);
     Debug::Log("tovak: " + options.app + " started");
-    // NOTE: until the application root lands, which starts it itself.
+    // NOTE: until the application root lands, which starts these itself.
     game::RemoteConfigManager::InitializeAsync().Forget();
+    game::NativeUtilsFactory::Instance();
+    game::PushNotificationHelper::Instance().Touch();
 
     auto next = std::chrono::steady_clock::now();
     int64_t frames = 0;

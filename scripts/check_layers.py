@@ -18,8 +18,8 @@ import tempfile
 
 # The engine libraries a layer above the engine may use (engine/testing is for tests only).
 ENGINE = ["engine/prefs", "engine/localization", "engine/ui"]
-SDK = ["sdk/ads", "sdk/analytics", "sdk/attribution", "sdk/crash", "sdk/gameservices", "sdk/purchasing",
-       "sdk/remoteconfig"]
+SDK = ["sdk/ads", "sdk/analytics", "sdk/attribution", "sdk/crash", "sdk/device", "sdk/gameservices",
+       "sdk/purchasing", "sdk/push", "sdk/remoteconfig"]
 
 # Each layer and the layers it builds on, lowest first. Mirrors the DEPS of the CMake targets.
 LAYERS = {
@@ -35,8 +35,10 @@ LAYERS = {
     "sdk/analytics": ["sdk/common"] + ENGINE,
     "sdk/attribution": ["sdk/analytics"],
     "sdk/crash": ["sdk/analytics"],
+    "sdk/device": ["sdk/analytics"],
     "sdk/gameservices": ["sdk/common"] + ENGINE,
     "sdk/purchasing": ["sdk/common"] + ENGINE,
+    "sdk/push": ["sdk/analytics"],
     "sdk/remoteconfig": ["sdk/common"] + ENGINE,
     "game/foundation/text": SDK,
     "game/foundation/collections": ["game/foundation/text"],

@@ -1,0 +1,101 @@
+#include "sdk/push/push_service.h"
+
+#include <mutex>
+#include <stdexcept>
+
+#include "engine/async/awaitables.h"
+
+namespace tovak::sdk::push {
+namespace {
+
+struct DefaultSlot {
+  std::mutex mutex;
+  std::shared_ptr<PushService> service;
+};
+
+DefaultSlot& Default() {
+  static DefaultSlot slot;
+  return slot;
+}
+
+engine::Task<void> AfterOneFrame(std::weak_ptr<PushService> service, std::function<void(PushService&)> action) {
+  auto frame = engine::NextFrame();
+  co_await frame;
+  if (const auto alive = service.lock()) action(*alive);
+}
+
+}  // namespace
+
+PushService::PushService(std::shared_ptr<analytics::RecordSink> sink) : writer_("push", std::move(sink)) {}
+
+std::shared_ptr<PushService> PushService::Create(std::shared_ptr<analytics::RecordSink> sink) {
+  return std::shared_ptr<PushService>(new PushService(std::move(sink)));
+}
+
+std::shared_ptr<PushService> PushService::DefaultInstance() {
+  DefaultSlot& slot = Default();
+  std::lock_guard lock(slot.mutex);
+  if (!slot.service) slot.service = Create(std::make_shared<analytics::MemorySink>());
+  return slot.service;
+}
+
+void PushService::SetDefaultInstance(std::shared_ptr<PushService> service) {
+  DefaultSlot& slot = Default();
+  std::lock_guard lock(slot.mutex);
+  slot.service = std::move(service);
+}
+
+engine::Task<bool> PushService::RequestPermissionAsync() {
+  ++permission_requests_;
+  const bool fail = permission_failures_ > 0;
+  if (fail) --permission_failures_;
+  const bool answer = permission_answer_;
+  auto frame = engine::NextFrame();
+  co_await frame;
+  if (fail) throw std::runtime_error("push permission request failed");
+  writer_.Write(analytics::Record{{"push_permission_request", answer}});
+  co_return answer;
+}
+
+engine::Subscription PushService::SubscribeTokenReceived(TokenReceivedEvent::Handler handler) {
+  engine::Subscription subscription = token_received_.Subscribe(std::move(handler));
+  if (subscription.Active() && !token_.empty() && !delivery_scheduled_) {
+    delivery_scheduled_ = true;
+    AfterOneFrame(weak_from_this(), [](PushService& service) {
+      service.delivery_scheduled_ = false;
+      service.DeliverToken();
+    }).Forget();
+  }
+  return subscription;
+}
+
+engine::Subscription PushService::SubscribeMessageReceived(MessageReceivedEvent::Handler handler) {
+  return message_received_.Subscribe(std::move(handler));
+}
+
+void PushService::SetToken(std::string token) {
+  token_ = std::move(token);
+  DeliverToken();
+}
+
+void PushService::RefreshToken() { DeliverToken(); }
+
+void PushService::DeliverToken() {
+  if (token_received_.Empty()) return;
+  writer_.Write(analytics::Record{{"push_token", token_}});
+  token_received_.Invoke(TokenReceivedEventArgs{token_});
+}
+
+void PushService::DeliverMessage(PushMessage message) {
+  analytics::Record data = analytics::Record::object();
+  for (const auto& [key, value] : message.Data) data[key] = value;
+  writer_.Write(analytics::Record{{"push_message",
+                                   {{"from", message.From},
+                                    {"id", message.MessageId},
+                                    {"title", message.Title},
+                                    {"body", message.Body},
+                                    {"data", data}}}});
+  message_received_.Invoke(MessageReceivedEventArgs{std::move(message)});
+}
+
+}  // namespace tovak::sdk::push
