@@ -5,6 +5,7 @@
 
 #include "engine/async/awaitables.h"
 #include "engine/core/debug.h"
+#include "sdk/common/default_instance.h"
 
 namespace tovak::sdk::ads {
 namespace {
@@ -21,11 +22,6 @@ engine::Task<void> RunLater(int delayMs, std::function<void()> action) {
   action();
 }
 
-std::shared_ptr<AdsService>& DefaultSlot() {
-  static std::shared_ptr<AdsService> slot;
-  return slot;
-}
-
 }  // namespace
 
 AdsService::AdsService(Token, std::shared_ptr<analytics::RecordSink> sink) : writer_("ads", std::move(sink)) {}
@@ -35,12 +31,12 @@ std::shared_ptr<AdsService> AdsService::Create(std::shared_ptr<analytics::Record
 }
 
 std::shared_ptr<AdsService> AdsService::DefaultInstance() {
-  auto& slot = DefaultSlot();
-  if (!slot) slot = Create(std::make_shared<analytics::MemorySink>());
-  return slot;
+  return sdk::DefaultInstance<AdsService>::Get([] { return Create(std::make_shared<analytics::MemorySink>()); });
 }
 
-void AdsService::SetDefaultInstance(std::shared_ptr<AdsService> service) { DefaultSlot() = std::move(service); }
+void AdsService::SetDefaultInstance(std::shared_ptr<AdsService> service) {
+  sdk::DefaultInstance<AdsService>::Set(std::move(service));
+}
 
 template <class Event, class... Args>
 void AdsService::Notify(Event& event, const Args&... args) {

@@ -1,22 +1,13 @@
 #include "sdk/device/device_bridge.h"
 
-#include <mutex>
 
 #include "engine/async/awaitables.h"
 #include "engine/core/application.h"
+#include "sdk/common/default_instance.h"
 
 namespace tovak::sdk::device {
 namespace {
 
-struct DefaultSlot {
-  std::mutex mutex;
-  std::shared_ptr<DeviceBridge> bridge;
-};
-
-DefaultSlot& Default() {
-  static DefaultSlot slot;
-  return slot;
-}
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -88,16 +79,12 @@ std::string_view PermissionStateName(PermissionState state) {
 DeviceBridge::DeviceBridge(std::shared_ptr<analytics::RecordSink> sink) : writer_("device", std::move(sink)) {}
 
 std::shared_ptr<DeviceBridge> DeviceBridge::DefaultInstance() {
-  DefaultSlot& slot = Default();
-  std::lock_guard lock(slot.mutex);
-  if (!slot.bridge) slot.bridge = std::make_shared<DeviceBridge>(std::make_shared<analytics::MemorySink>());
-  return slot.bridge;
+  return sdk::DefaultInstance<DeviceBridge>::Get(
+      [] { return std::make_shared<DeviceBridge>(std::make_shared<analytics::MemorySink>()); });
 }
 
 void DeviceBridge::SetDefaultInstance(std::shared_ptr<DeviceBridge> bridge) {
-  DefaultSlot& slot = Default();
-  std::lock_guard lock(slot.mutex);
-  slot.bridge = std::move(bridge);
+  sdk::DefaultInstance<DeviceBridge>::Set(std::move(bridge));
 }
 
 void DeviceBridge::OpenUrl(std::string_view url) {

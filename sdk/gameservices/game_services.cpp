@@ -1,17 +1,9 @@
 #include "sdk/gameservices/game_services.h"
 
 #include "engine/prefs/memory_store.h"
+#include "sdk/common/default_instance.h"
 
 namespace tovak::sdk::gameservices {
-namespace {
-
-std::shared_ptr<GameServices>& DefaultSlot() {
-  static std::shared_ptr<GameServices> slot;
-  return slot;
-}
-
-}  // namespace
-
 GameServices::GameServices(std::shared_ptr<engine::KeyValueStore> store, UtcClock clock)
     : context_(std::make_shared<ServiceContext>(std::move(store), std::move(clock))),
       game_account_(std::make_shared<GameAccountPlugin>(context_)),
@@ -23,11 +15,11 @@ std::shared_ptr<GameServices> GameServices::Create(std::shared_ptr<engine::KeyVa
 }
 
 std::shared_ptr<GameServices> GameServices::DefaultInstance() {
-  auto& slot = DefaultSlot();
-  if (!slot) slot = Create(std::make_shared<engine::MemoryStore>());
-  return slot;
+  return sdk::DefaultInstance<GameServices>::Get([] { return Create(std::make_shared<engine::MemoryStore>()); });
 }
 
-void GameServices::SetDefaultInstance(std::shared_ptr<GameServices> services) { DefaultSlot() = std::move(services); }
+void GameServices::SetDefaultInstance(std::shared_ptr<GameServices> services) {
+  sdk::DefaultInstance<GameServices>::Set(std::move(services));
+}
 
 }  // namespace tovak::sdk::gameservices

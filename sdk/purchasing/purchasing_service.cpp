@@ -9,6 +9,7 @@
 #include "engine/async/awaitables.h"
 #include "engine/core/debug.h"
 #include "engine/prefs/memory_store.h"
+#include "sdk/common/default_instance.h"
 
 namespace tovak::sdk::purchasing {
 namespace {
@@ -50,11 +51,6 @@ std::vector<PendingPurchase> ParsePending(const std::string& text) {
     pending.push_back(std::move(purchase));
   }
   return pending;
-}
-
-std::shared_ptr<PurchasingService>& DefaultSlot() {
-  static std::shared_ptr<PurchasingService> slot;
-  return slot;
 }
 
 }  // namespace
@@ -99,13 +95,11 @@ std::shared_ptr<PurchasingService> PurchasingService::Create(std::shared_ptr<eng
 }
 
 std::shared_ptr<PurchasingService> PurchasingService::DefaultInstance() {
-  auto& slot = DefaultSlot();
-  if (!slot) slot = Create(std::make_shared<engine::MemoryStore>());
-  return slot;
+  return sdk::DefaultInstance<PurchasingService>::Get([] { return Create(std::make_shared<engine::MemoryStore>()); });
 }
 
 void PurchasingService::SetDefaultInstance(std::shared_ptr<PurchasingService> service) {
-  DefaultSlot() = std::move(service);
+  sdk::DefaultInstance<PurchasingService>::Set(std::move(service));
 }
 
 // --- Kept state

@@ -1,22 +1,12 @@
 #include "sdk/push/push_service.h"
 
-#include <mutex>
 #include <stdexcept>
 
 #include "engine/async/awaitables.h"
+#include "sdk/common/default_instance.h"
 
 namespace tovak::sdk::push {
 namespace {
-
-struct DefaultSlot {
-  std::mutex mutex;
-  std::shared_ptr<PushService> service;
-};
-
-DefaultSlot& Default() {
-  static DefaultSlot slot;
-  return slot;
-}
 
 engine::Task<void> AfterOneFrame(std::weak_ptr<PushService> service, std::function<void(PushService&)> action) {
   auto frame = engine::NextFrame();
@@ -33,16 +23,11 @@ std::shared_ptr<PushService> PushService::Create(std::shared_ptr<analytics::Reco
 }
 
 std::shared_ptr<PushService> PushService::DefaultInstance() {
-  DefaultSlot& slot = Default();
-  std::lock_guard lock(slot.mutex);
-  if (!slot.service) slot.service = Create(std::make_shared<analytics::MemorySink>());
-  return slot.service;
+  return sdk::DefaultInstance<PushService>::Get([] { return Create(std::make_shared<analytics::MemorySink>()); });
 }
 
 void PushService::SetDefaultInstance(std::shared_ptr<PushService> service) {
-  DefaultSlot& slot = Default();
-  std::lock_guard lock(slot.mutex);
-  slot.service = std::move(service);
+  sdk::DefaultInstance<PushService>::Set(std::move(service));
 }
 
 engine::Task<bool> PushService::RequestPermissionAsync() {
