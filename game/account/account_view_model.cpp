@@ -54,7 +54,7 @@ std::string RegionOfCurrentCulture() {
 }  // namespace
 
 AccountViewModel::AccountViewModel()
-    : balanceSender_(kBalanceReportIntervalMs, [this](int64_t balance) { Analytics().BalanceUpdate(balance); }) {}
+    : balance_sender_(kBalanceReportIntervalMs, [this](int64_t balance) { Analytics().BalanceUpdate(balance); }) {}
 
 AccountViewModel::~AccountViewModel() { Dispose(); }
 
@@ -70,13 +70,13 @@ T AccountViewModel::Read(std::string_view key, T defaultValue) const {
 
 engine::Task<void> AccountViewModel::InitializeAccountAsync() {
   std::weak_ptr<int> alive = alive_;
-  account_ = accountFactory_ ? accountFactory_() : std::make_unique<PrefsAccountService>();
-  saveTimer_ = std::make_unique<Timer>(kSaveIntervalMs, 0.0, Timer::Callback{},
+  account_ = account_factory_ ? account_factory_() : std::make_unique<PrefsAccountService>();
+  save_timer_ = std::make_unique<Timer>(kSaveIntervalMs, 0.0, Timer::Callback{},
                                        Timer::Callback([this](Timer&) { OnSaveTimerOver(); }));
   auto load = account_->InitializeAsync({});
   co_await load;
   if (alive.expired()) co_return;
-  firstRun_ = Read<bool>(PlayerDataKeys::FirstSession, true);
+  first_run_ = Read<bool>(PlayerDataKeys::FirstSession, true);
 
   Observer& bus = Observer::Instance();
   subscriptions_.Add(bus.Get<GemPurchasedEvent>().SubscribePrimary({this, &AccountViewModel::OnGemPurchased}));
@@ -88,7 +88,7 @@ engine::Task<void> AccountViewModel::InitializeAccountAsync() {
   subscriptions_.Add(bus.Get<LoginCompletedEvent>().Subscribe({this, &AccountViewModel::OnLoginCompleted}));
   subscriptions_.Add(bus.Get<PlayEvent>().Subscribe({this, &AccountViewModel::OnPlay}));
   subscriptions_.Add(bus.Get<SpecialWheelSpanEvent>().Subscribe({this, &AccountViewModel::OnSpecialWheelSpan}));
-  saveTimer_->Start();
+  save_timer_->Start();
 }
 
 engine::Task<void> AccountViewModel::InitializeInventoryAsync() {
@@ -108,16 +108,16 @@ engine::Task<void> AccountViewModel::InitializeInventoryAsync() {
 }
 
 void AccountViewModel::TryClaimFirstSessionReward() {
-  if (!firstRun_) return;
+  if (!first_run_) return;
   Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::FirstSession), false));
   const int64_t startingChip = RemoteConfigManager::GetConfig<int64_t>("starting_chip", 1000);
   OnGemPurchased(GemPurchasedEvent({ProductItem(ProductType::Gem, startingChip)}, EconomyPlace::Welcome));
 }
 
 void AccountViewModel::Dispose() {
-  if (saveTimer_) {
-    saveTimer_->Dispose();
-    saveTimer_.reset();
+  if (save_timer_) {
+    save_timer_->Dispose();
+    save_timer_.reset();
   }
   if (account_) account_->Dispose();
   if (inventory_) inventory_->Dispose();
@@ -221,14 +221,14 @@ void AccountViewModel::OnSpecialWheelSpan(const SpecialWheelSpanEvent& e) {
 }
 
 void AccountViewModel::OnPlayerDataUpdateRequest(const PlayerDataUpdateRequestEvent& e) {
-  dataChanged_ = true;
+  data_changed_ = true;
   if (e.Key == PlayerDataKeys::Level) Analytics().LevelUp(Level());
 }
 
 void AccountViewModel::OnInventoryUpdate(const InventoryUpdateEvent& e) {
-  dataChanged_ = true;
+  data_changed_ = true;
   if (!e.ContainsProduct(ProductType::Gem)) return;
-  balanceSender_.Send(SoftCurrencyBalance());
+  balance_sender_.Send(SoftCurrencyBalance());
   int64_t added = 0, subtracted = 0;
   for (const InventoryTransaction& t : e.Transactions) {
     if (t.ProductType() != ProductType::Gem) continue;
@@ -258,7 +258,7 @@ void AccountViewModel::OnLeaderboardReset(const LeaderboardResetEvent& e) {
 
 void AccountViewModel::OnLoginCompleted(const LoginCompletedEvent& e) {
   if (!e.Error.empty() || !account_) return;
-  if (lastLoginTicks_ == 0) lastLoginTicks_ = Read<int64_t>(PlayerDataKeys::LastLoginDate, 10);
+  if (last_login_ticks_ == 0) last_login_ticks_ = Read<int64_t>(PlayerDataKeys::LastLoginDate, 10);
   account_->UpdateProperty(PlayerDataKeys::LastLoginDate, DateUtils::CurrentUTCTimeToTicks(), false);
   if (e.IsAccountLinking && e.AuthType == AuthenticationType::Google)
     Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::IsGameAccountLinked), true));
@@ -383,17 +383,17 @@ void AccountViewModel::SaveData(bool isSync) {
       failed = failed || !saved;
     }
     // A failed save keeps the changed flag, so the next timed save tries again.
-    if (failed && !token.expired()) self->dataChanged_ = true;
+    if (failed && !token.expired()) self->data_changed_ = true;
   };
   run(this, alive, isSync).Forget();
 }
 
 void AccountViewModel::OnSaveTimerOver() {
-  if (dataChanged_) {
-    dataChanged_ = false;
+  if (data_changed_) {
+    data_changed_ = false;
     SaveData(false);
   }
-  if (saveTimer_) saveTimer_->Start(kSaveIntervalMs);
+  if (save_timer_) save_timer_->Start(kSaveIntervalMs);
 }
 
 }  // namespace tovak::game

@@ -52,7 +52,7 @@ class AccountViewModel {
 
   void SetCatalogueSource(CatalogueSource source) { catalogue_ = std::move(source); }
   // Which bag the initialisation makes; the stored PrefsAccountService unless set (before initialising).
-  void SetAccountFactory(std::function<std::unique_ptr<IAccount>()> factory) { accountFactory_ = std::move(factory); }
+  void SetAccountFactory(std::function<std::unique_ptr<IAccount>()> factory) { account_factory_ = std::move(factory); }
   // Where analytics go; AnalyticFactory::Instance() by default.
   void SetAnalytics(IAnalytic* analytics) { analytics_ = analytics; }
   // Where purchase results come from; IAPManager::Instance() by default (when initialised).
@@ -96,8 +96,8 @@ class AccountViewModel {
 
   int64_t FortuneWheelRemainingTimeMs() const;
   int64_t BoardFeaturesRemainingTimeMs() const;
-  bool IsFirstSession() const { return firstRun_; }
-  int64_t LastLoginDateTime() const { return lastLoginTicks_; }
+  bool IsFirstSession() const { return first_run_; }
+  int64_t LastLoginDateTime() const { return last_login_ticks_; }
   bool IsCharacterSelected() const { return SelectedCharacterIndex() != -1; }
   int64_t GetProductValue(ProductType type) const;
   int64_t SoftCurrencyBalance() const { return GetProductValue(ProductType::Gem); }
@@ -106,7 +106,7 @@ class AccountViewModel {
   bool HasEnoughBalanceForPlay() const;
   int64_t MinBalanceForPlay = 0;
 
-  bool DataChanged() const { return dataChanged_; }
+  bool DataChanged() const { return data_changed_; }
   IAccount* AccountService() const { return account_.get(); }
   IInventoryService* InventoryService() const { return inventory_.get(); }
 
@@ -136,13 +136,13 @@ class AccountViewModel {
 
   std::unique_ptr<IAccount> account_;
   std::unique_ptr<IInventoryService> inventory_;
-  std::unique_ptr<Timer> saveTimer_;
-  bool dataChanged_ = false;
-  bool firstRun_ = false;
-  int64_t lastLoginTicks_ = 0;
-  IntervalEventSender<int64_t> balanceSender_;
+  std::unique_ptr<Timer> save_timer_;
+  bool data_changed_ = false;
+  bool first_run_ = false;
+  int64_t last_login_ticks_ = 0;
+  IntervalEventSender<int64_t> balance_sender_;
   CatalogueSource catalogue_;
-  std::function<std::unique_ptr<IAccount>()> accountFactory_;
+  std::function<std::unique_ptr<IAccount>()> account_factory_;
   IAnalytic* analytics_ = nullptr;
   IAPManager* store_ = nullptr;
   engine::SubscriptionSet subscriptions_;

@@ -16,8 +16,8 @@ bool EndlessChainModel::TryUpdateSegment(int64_t gemBalance) {
     return false;
   }
   const size_t index = static_cast<size_t>(found - Segments.data());
-  if (currentSegment_ == index) return false;
-  currentSegment_ = index;
+  if (current_segment_ == index) return false;
+  current_segment_ = index;
   return true;
 }
 
@@ -27,8 +27,8 @@ std::pair<bool, const EndlessChainSegmentModel*> EndlessChainModel::GetCurrentSe
 }
 
 const EndlessChainSegmentModel* EndlessChainModel::CurrentSegment() const {
-  if (!currentSegment_ || *currentSegment_ >= Segments.size()) return nullptr;
-  return &Segments[*currentSegment_];
+  if (!current_segment_ || *current_segment_ >= Segments.size()) return nullptr;
+  return &Segments[*current_segment_];
 }
 
 }  // namespace tovak::game

@@ -65,7 +65,7 @@ class EndlessChainModel {
   }
 
  private:
-  std::optional<size_t> currentSegment_;  // index into Segments; not in JSON
+  std::optional<size_t> current_segment_;  // index into Segments; not in JSON
 };
 
 }  // namespace tovak::game

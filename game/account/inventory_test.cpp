@@ -23,7 +23,7 @@ class PrefsInventoryServiceTest : public account_test::StoreTest {
   void SetUp() override {
     StoreTest::SetUp();
     DateUtils::SetClock(&clock_);
-    updatesSubscription_ = Observer::Instance().Get<InventoryUpdateEvent>().Subscribe(
+    updates_subscription_ = Observer::Instance().Get<InventoryUpdateEvent>().Subscribe(
         EventHandler<InventoryUpdateEvent>([this](const InventoryUpdateEvent& update) { updates_.push_back(update); }));
   }
   void TearDown() override {
@@ -43,7 +43,7 @@ class PrefsInventoryServiceTest : public account_test::StoreTest {
   ManualUtcClock clock_{1'700'000'000'000};
   PrefsInventoryService inventory_;
   std::vector<InventoryUpdateEvent> updates_;
-  engine::Subscription updatesSubscription_;
+  engine::Subscription updates_subscription_;
 };
 
 // --- operations -----------------------------------------------------------------------------------------

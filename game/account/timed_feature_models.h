@@ -38,33 +38,33 @@ class ShieldModel : public ITimedFeatureModel {
   ShieldModel() = default;
   ShieldModel(bool enabled, bool showButtonAlways, float threshold, int32_t playCountThreshold, int64_t durationMs,
               int64_t intervalMs)
-      : enabled_(enabled), showButtonAlways_(showButtonAlways), threshold_(threshold),
-        playCountThreshold_(playCountThreshold), durationMs_(durationMs), intervalMs_(intervalMs) {}
+      : enabled_(enabled), show_button_always_(showButtonAlways), threshold_(threshold),
+        play_count_threshold_(playCountThreshold), duration_ms_(durationMs), interval_ms_(intervalMs) {}
 
   bool Enabled() const override { return enabled_; }
-  bool ShowButtonAlways() const override { return showButtonAlways_; }
+  bool ShowButtonAlways() const override { return show_button_always_; }
   // The slot multiplier it protects: slots at or below it pay the threshold while the shield is active.
   float Threshold() const { return threshold_; }
-  int32_t PlayCountThreshold() const override { return playCountThreshold_; }
-  int64_t DurationMs() const override { return durationMs_; }
-  int64_t IntervalMs() const override { return intervalMs_; }
+  int32_t PlayCountThreshold() const override { return play_count_threshold_; }
+  int64_t DurationMs() const override { return duration_ms_; }
+  int64_t IntervalMs() const override { return interval_ms_; }
 
   static auto JsonFields() {
     return std::tuple{JsonField("enabled", &ShieldModel::enabled_),
-                      JsonField("show_button_always", &ShieldModel::showButtonAlways_),
+                      JsonField("show_button_always", &ShieldModel::show_button_always_),
                       JsonField("threshold", &ShieldModel::threshold_),
-                      JsonField("play_count_threshold", &ShieldModel::playCountThreshold_),
-                      JsonField("duration_ms", &ShieldModel::durationMs_),
-                      JsonField("interval_ms", &ShieldModel::intervalMs_)};
+                      JsonField("play_count_threshold", &ShieldModel::play_count_threshold_),
+                      JsonField("duration_ms", &ShieldModel::duration_ms_),
+                      JsonField("interval_ms", &ShieldModel::interval_ms_)};
   }
 
  private:
   bool enabled_ = false;
-  bool showButtonAlways_ = false;
+  bool show_button_always_ = false;
   float threshold_ = 0;
-  int32_t playCountThreshold_ = 0;
-  int64_t durationMs_ = 0;
-  int64_t intervalMs_ = 0;
+  int32_t play_count_threshold_ = 0;
+  int64_t duration_ms_ = 0;
+  int64_t interval_ms_ = 0;
 };
 
 // The shield's members and JSON names.
@@ -78,61 +78,61 @@ class HyperDriveModel final : public ITimedFeatureModel {
   HyperDriveModel() = default;
   HyperDriveModel(bool enabled, int32_t playCount, int32_t playCountThreshold, int64_t intervalMs, int32_t stepCount,
                   bool showButtonAlways)
-      : enabled_(enabled), playCount_(playCount), playCountThreshold_(playCountThreshold), intervalMs_(intervalMs),
-        stepCount_(stepCount), showButtonAlways_(showButtonAlways) {}
+      : enabled_(enabled), play_count_(playCount), play_count_threshold_(playCountThreshold), interval_ms_(intervalMs),
+        step_count_(stepCount), show_button_always_(showButtonAlways) {}
 
   bool Enabled() const override { return enabled_; }
   // Handed to the Twist game when hyper drive is earned.
-  int32_t PlayCount() const { return playCount_; }
-  int32_t PlayCountThreshold() const override { return playCountThreshold_; }
-  int64_t IntervalMs() const override { return intervalMs_; }
+  int32_t PlayCount() const { return play_count_; }
+  int32_t PlayCountThreshold() const override { return play_count_threshold_; }
+  int64_t IntervalMs() const override { return interval_ms_; }
   // The progress multiplier while hyper drive runs.
-  int32_t StepCount() const { return stepCount_; }
-  bool ShowButtonAlways() const override { return showButtonAlways_; }
+  int32_t StepCount() const { return step_count_; }
+  bool ShowButtonAlways() const override { return show_button_always_; }
   int64_t DurationMs() const override { return 0; }
 
   static auto JsonFields() {
-    return std::tuple{JsonField("enabled", &HyperDriveModel::enabled_), JsonField("play_count", &HyperDriveModel::playCount_),
-                      JsonField("play_count_threshold", &HyperDriveModel::playCountThreshold_),
-                      JsonField("interval_ms", &HyperDriveModel::intervalMs_),
-                      JsonField("step_count", &HyperDriveModel::stepCount_),
-                      JsonField("show_button_always", &HyperDriveModel::showButtonAlways_)};
+    return std::tuple{JsonField("enabled", &HyperDriveModel::enabled_), JsonField("play_count", &HyperDriveModel::play_count_),
+                      JsonField("play_count_threshold", &HyperDriveModel::play_count_threshold_),
+                      JsonField("interval_ms", &HyperDriveModel::interval_ms_),
+                      JsonField("step_count", &HyperDriveModel::step_count_),
+                      JsonField("show_button_always", &HyperDriveModel::show_button_always_)};
   }
 
  private:
   bool enabled_ = false;
-  int32_t playCount_ = 0;
-  int32_t playCountThreshold_ = 0;
-  int64_t intervalMs_ = 0;
-  int32_t stepCount_ = 0;
-  bool showButtonAlways_ = false;
+  int32_t play_count_ = 0;
+  int32_t play_count_threshold_ = 0;
+  int64_t interval_ms_ = 0;
+  int32_t step_count_ = 0;
+  bool show_button_always_ = false;
 };
 
 class FreeBallsModel final : public ITimedFeatureModel {
  public:
   FreeBallsModel() = default;
   FreeBallsModel(bool enabled, int32_t ballCount, int32_t playCountThreshold, int64_t intervalMs)
-      : enabled_(enabled), ballCount_(ballCount), playCountThreshold_(playCountThreshold), intervalMs_(intervalMs) {}
+      : enabled_(enabled), ball_count_(ballCount), play_count_threshold_(playCountThreshold), interval_ms_(intervalMs) {}
 
   bool Enabled() const override { return enabled_; }
   // Free Plinko balls granted after the rewarded video.
-  int32_t BallCount() const { return ballCount_; }
-  int32_t PlayCountThreshold() const override { return playCountThreshold_; }
-  int64_t IntervalMs() const override { return intervalMs_; }
+  int32_t BallCount() const { return ball_count_; }
+  int32_t PlayCountThreshold() const override { return play_count_threshold_; }
+  int64_t IntervalMs() const override { return interval_ms_; }
   bool ShowButtonAlways() const override { return false; }
   int64_t DurationMs() const override { return 0; }
 
   static auto JsonFields() {
-    return std::tuple{JsonField("enabled", &FreeBallsModel::enabled_), JsonField("ball_count", &FreeBallsModel::ballCount_),
-                      JsonField("play_count_threshold", &FreeBallsModel::playCountThreshold_),
-                      JsonField("interval_ms", &FreeBallsModel::intervalMs_)};
+    return std::tuple{JsonField("enabled", &FreeBallsModel::enabled_), JsonField("ball_count", &FreeBallsModel::ball_count_),
+                      JsonField("play_count_threshold", &FreeBallsModel::play_count_threshold_),
+                      JsonField("interval_ms", &FreeBallsModel::interval_ms_)};
   }
 
  private:
   bool enabled_ = false;
-  int32_t ballCount_ = 0;
-  int32_t playCountThreshold_ = 0;
-  int64_t intervalMs_ = 0;
+  int32_t ball_count_ = 0;
+  int32_t play_count_threshold_ = 0;
+  int64_t interval_ms_ = 0;
 };
 
 class MultiplyGateModel final : public ITimedFeatureModel {
@@ -141,42 +141,42 @@ class MultiplyGateModel final : public ITimedFeatureModel {
   MultiplyGateModel(bool enabled, bool showButtonAlways, int32_t playCountThreshold,
                     std::vector<std::vector<int32_t>> availableRows, std::vector<float> multipliersByChance,
                     int32_t coveredPegCount, int64_t durationMs, int64_t intervalMs)
-      : enabled_(enabled), showButtonAlways_(showButtonAlways), playCountThreshold_(playCountThreshold),
-        availableRows_(std::move(availableRows)), multipliersByChance_(std::move(multipliersByChance)),
-        coveredPegCount_(coveredPegCount), durationMs_(durationMs), intervalMs_(intervalMs) {}
+      : enabled_(enabled), show_button_always_(showButtonAlways), play_count_threshold_(playCountThreshold),
+        available_rows_(std::move(availableRows)), multipliers_by_chance_(std::move(multipliersByChance)),
+        covered_peg_count_(coveredPegCount), duration_ms_(durationMs), interval_ms_(intervalMs) {}
 
   bool Enabled() const override { return enabled_; }
-  bool ShowButtonAlways() const override { return showButtonAlways_; }
-  int32_t PlayCountThreshold() const override { return playCountThreshold_; }
+  bool ShowButtonAlways() const override { return show_button_always_; }
+  int32_t PlayCountThreshold() const override { return play_count_threshold_; }
   // Per board index, the rows where a gate may stand.
-  const std::vector<std::vector<int32_t>>& AvailableRows() const { return availableRows_; }
+  const std::vector<std::vector<int32_t>>& AvailableRows() const { return available_rows_; }
   // The weights of the gate's multiplier outcomes.
-  const std::vector<float>& MultipliersByChance() const { return multipliersByChance_; }
+  const std::vector<float>& MultipliersByChance() const { return multipliers_by_chance_; }
   // Neighbouring pegs one gate covers (at most the pegs of its row).
-  int32_t CoveredPegCount() const { return coveredPegCount_; }
-  int64_t DurationMs() const override { return durationMs_; }
-  int64_t IntervalMs() const override { return intervalMs_; }
+  int32_t CoveredPegCount() const { return covered_peg_count_; }
+  int64_t DurationMs() const override { return duration_ms_; }
+  int64_t IntervalMs() const override { return interval_ms_; }
 
   static auto JsonFields() {
     return std::tuple{JsonField("enabled", &MultiplyGateModel::enabled_),
-                      JsonField("show_button_always", &MultiplyGateModel::showButtonAlways_),
-                      JsonField("play_count_threshold", &MultiplyGateModel::playCountThreshold_),
-                      JsonField("available_rows", &MultiplyGateModel::availableRows_),
-                      JsonField("multipliers_by_chance", &MultiplyGateModel::multipliersByChance_),
-                      JsonField("covered_peg_count", &MultiplyGateModel::coveredPegCount_),
-                      JsonField("duration_ms", &MultiplyGateModel::durationMs_),
-                      JsonField("interval_ms", &MultiplyGateModel::intervalMs_)};
+                      JsonField("show_button_always", &MultiplyGateModel::show_button_always_),
+                      JsonField("play_count_threshold", &MultiplyGateModel::play_count_threshold_),
+                      JsonField("available_rows", &MultiplyGateModel::available_rows_),
+                      JsonField("multipliers_by_chance", &MultiplyGateModel::multipliers_by_chance_),
+                      JsonField("covered_peg_count", &MultiplyGateModel::covered_peg_count_),
+                      JsonField("duration_ms", &MultiplyGateModel::duration_ms_),
+                      JsonField("interval_ms", &MultiplyGateModel::interval_ms_)};
   }
 
  private:
   bool enabled_ = false;
-  bool showButtonAlways_ = false;
-  int32_t playCountThreshold_ = 0;
-  std::vector<std::vector<int32_t>> availableRows_;
-  std::vector<float> multipliersByChance_;
-  int32_t coveredPegCount_ = 0;
-  int64_t durationMs_ = 0;
-  int64_t intervalMs_ = 0;
+  bool show_button_always_ = false;
+  int32_t play_count_threshold_ = 0;
+  std::vector<std::vector<int32_t>> available_rows_;
+  std::vector<float> multipliers_by_chance_;
+  int32_t covered_peg_count_ = 0;
+  int64_t duration_ms_ = 0;
+  int64_t interval_ms_ = 0;
 };
 
 }  // namespace tovak::game

@@ -17,16 +17,16 @@ AchievementModel::AchievementModel()
     : progress_sender_(kProgressIntervalMs, [this](std::pair<std::string, double> progress) { Report(progress); }) {}
 
 AchievementModel::AchievementModel(std::string name_, std::string id_, int64_t target_, AchievementType type_,
-                                   AchievementProgressType progressType_, AchievementDetailType detailType_,
-                                   float detailValue_)
+                                   AchievementProgressType progress_type_, AchievementDetailType detail_type_,
+                                   float detail_value_)
     : AchievementModel() {
   name = std::move(name_);
   id = std::move(id_);
   target = target_;
   type = type_;
-  progressType = progressType_;
-  detailType = detailType_;
-  detailValue = detailValue_;
+  progressType = progress_type_;
+  detailType = detail_type_;
+  detailValue = detail_value_;
 }
 
 AchievementModel::~AchievementModel() { Disable(); }

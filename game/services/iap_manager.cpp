@@ -17,8 +17,8 @@ std::unique_ptr<IAPManager>& Slot() {
 }  // namespace
 
 IAPManager::IAPManager(std::unique_ptr<IWrapper> wrapper) : wrapper_(std::move(wrapper)) {
-  wrapperSubscriptions_.Add(wrapper_->SubscribePurchaseComplete({this, &IAPManager::OnWrapperPurchaseComplete}));
-  wrapperSubscriptions_.Add(wrapper_->SubscribeLoadStoreComplete({this, &IAPManager::OnWrapperLoadStoreComplete}));
+  wrapper_subscriptions_.Add(wrapper_->SubscribePurchaseComplete({this, &IAPManager::OnWrapperPurchaseComplete}));
+  wrapper_subscriptions_.Add(wrapper_->SubscribeLoadStoreComplete({this, &IAPManager::OnWrapperLoadStoreComplete}));
 }
 
 IAPManager::~IAPManager() = default;

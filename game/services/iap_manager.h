@@ -67,7 +67,7 @@ class IAPManager {
   void OnWrapperLoadStoreComplete(IWrapper* sender, const LoadStoreCompleteArgs& args);
 
   std::unique_ptr<IWrapper> wrapper_;
-  engine::SubscriptionSet wrapperSubscriptions_;
+  engine::SubscriptionSet wrapper_subscriptions_;
 };
 
 }  // namespace tovak::game

@@ -17,21 +17,21 @@ class IntervalEventSender {
  public:
   // The action may be empty. The first Send always passes.
   IntervalEventSender(int64_t intervalMs, std::function<void(T)> eventAction)
-      : intervalMs_(intervalMs), eventAction_(std::move(eventAction)), lastSendTimeMs_(-intervalMs) {}
+      : interval_ms_(intervalMs), event_action_(std::move(eventAction)), last_send_time_ms_(-intervalMs) {}
 
   // True when the value went through (and the action, if any, ran with it).
   bool Send(T value) {
     const int64_t now = GetCurrentTimeMs();
-    if (now - lastSendTimeMs_ < intervalMs_) return false;
-    lastSendTimeMs_ = now;
-    if (eventAction_) eventAction_(std::move(value));
+    if (now - last_send_time_ms_ < interval_ms_) return false;
+    last_send_time_ms_ = now;
+    if (event_action_) event_action_(std::move(value));
     return true;
   }
 
   // Counts the interval from start-up again: the next Send passes once the clock has reached it.
-  void Reset() { lastSendTimeMs_ = 0; }
+  void Reset() { last_send_time_ms_ = 0; }
 
-  int64_t TimeSinceLastSendMs() const { return GetCurrentTimeMs() - lastSendTimeMs_; }
+  int64_t TimeSinceLastSendMs() const { return GetCurrentTimeMs() - last_send_time_ms_; }
 
   // Milliseconds of real time since start-up, truncated.
   // NOTE: read in double; a 32-bit float of seconds would lose whole milliseconds after a few hours.
@@ -40,9 +40,9 @@ class IntervalEventSender {
   }
 
  private:
-  int64_t intervalMs_;
-  std::function<void(T)> eventAction_;
-  int64_t lastSendTimeMs_;
+  int64_t interval_ms_;
+  std::function<void(T)> event_action_;
+  int64_t last_send_time_ms_;
 };
 
 }  // namespace tovak::game

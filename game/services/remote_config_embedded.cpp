@@ -32,18 +32,18 @@ engine::Task<void> RemoteConfigEmbedded::Forward(engine::Task<void> task, engine
 }
 
 std::shared_ptr<const nlohmann::json> RemoteConfigEmbedded::EmbeddedConfig() const {
-  std::lock_guard lock(configMutex_);
-  return embeddedConfig_;
+  std::lock_guard lock(config_mutex_);
+  return embedded_config_;
 }
 
 engine::Task<void> RemoteConfigEmbedded::InitializeInternalAsync(RemoteConfigSettings settings) {
   auto parse = engine::RunOnThreadPool([text = std::move(settings.defaultConfig)] { return ParseEmbeddedConfig(text); });
   nlohmann::json parsed = co_await parse;
   {
-    std::lock_guard lock(configMutex_);
-    embeddedConfig_ = std::make_shared<const nlohmann::json>(std::move(parsed));
+    std::lock_guard lock(config_mutex_);
+    embedded_config_ = std::make_shared<const nlohmann::json>(std::move(parsed));
   }
-  onConfigChanged_.Invoke();
+  on_config_changed_.Invoke();
 }
 
 RawConfigValue RemoteConfigEmbedded::ReadConfigValue(const std::string& configKey, ConfigKind kind,

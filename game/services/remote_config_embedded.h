@@ -18,7 +18,7 @@ class RemoteConfigEmbedded : public IRemoteConfig {
  public:
   RemoteConfigEmbedded() = default;
 
-  engine::Event<>& OnConfigChanged() override { return onConfigChanged_; }
+  engine::Event<>& OnConfigChanged() override { return on_config_changed_; }
   engine::Task<void> IsSynced() override { return synced_.GetTask(); }
   engine::Task<void> Activated() override { return synced_.GetTask(); }
   game::Provider Provider() const override { return game::Provider::Embeded; }
@@ -43,11 +43,11 @@ class RemoteConfigEmbedded : public IRemoteConfig {
  private:
   static engine::Task<void> Forward(engine::Task<void> task, engine::TaskCompletionSource<void> target);
 
-  engine::Event<> onConfigChanged_;
+  engine::Event<> on_config_changed_;
   engine::TaskCompletionSource<void> synced_;
   bool started_ = false;
-  mutable std::mutex configMutex_;
-  std::shared_ptr<const nlohmann::json> embeddedConfig_ = std::make_shared<const nlohmann::json>(nlohmann::json::object());
+  mutable std::mutex config_mutex_;
+  std::shared_ptr<const nlohmann::json> embedded_config_ = std::make_shared<const nlohmann::json>(nlohmann::json::object());
 };
 
 // The defaults' text as a map of key to value: an empty map for an empty text or the JSON null.

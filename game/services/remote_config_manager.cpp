@@ -20,7 +20,7 @@ std::atomic<RemoteConfigManager*>& InstanceSlot() {
 }  // namespace
 
 RemoteConfigManager::RemoteConfigManager() : strategy_(std::make_unique<RemoteConfigOnline>()) {
-  strategySubscription_ = strategy_->OnConfigChanged().Subscribe({this, &RemoteConfigManager::OnStrategyConfigUpdated});
+  strategy_subscription_ = strategy_->OnConfigChanged().Subscribe({this, &RemoteConfigManager::OnStrategyConfigUpdated});
 }
 
 RemoteConfigManager& RemoteConfigManager::Instance() {

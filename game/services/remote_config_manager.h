@@ -86,7 +86,7 @@ class RemoteConfigManager {
   static void ReportFailure(const std::string& configKey, const std::string& typeName, const char* reason);
 
   std::unique_ptr<IRemoteConfig> strategy_;
-  engine::Subscription strategySubscription_;
+  engine::Subscription strategy_subscription_;
 };
 
 template <class T>

@@ -25,14 +25,14 @@ int32_t NarrowChecked(int64_t value) {
 
 }  // namespace
 
-RemoteConfigOnline::RemoteConfigOnline() : activated_(Discard(activatedSource_.GetTask())) {}
+RemoteConfigOnline::RemoteConfigOnline() : activated_(Discard(activated_source_.GetTask())) {}
 
 engine::Task<void> RemoteConfigOnline::Discard(engine::Task<bool> task) { co_await task; }
 
 void RemoteConfigOnline::CompleteActivated(bool activated) {
-  if (activatedCompleted_) return;
-  activatedCompleted_ = true;
-  engine::TaskCompletionSource<bool> source = activatedSource_;
+  if (activated_completed_) return;
+  activated_completed_ = true;
+  engine::TaskCompletionSource<bool> source = activated_source_;
   if (engine::Scheduler* scheduler = engine::Scheduler::Current()) {
     scheduler->Post([source, activated]() mutable { source.TrySetResult(activated); });
   } else {
@@ -65,7 +65,7 @@ engine::Task<void> RemoteConfigOnline::InitializeInternalAsync(RemoteConfigSetti
       try {
         auto activate = service_->ActivateAsync();
         co_await activate;
-        isInitialized_.store(true, std::memory_order_release);
+        is_initialized_.store(true, std::memory_order_release);
         CompleteActivated(true);
       } catch (...) {
         activationError = std::current_exception();
@@ -85,7 +85,7 @@ engine::Task<void> RemoteConfigOnline::InitializeInternalAsync(RemoteConfigSetti
         auto activate = service_->ActivateAsync();
         co_await activate;
         fetched = service_->Info().lastFetchStatus == LastFetchStatus::Success;
-        if (fetched) isInitialized_.store(true, std::memory_order_release);
+        if (fetched) is_initialized_.store(true, std::memory_order_release);
       } catch (...) {
         // A failed attempt is retried without a line.
         fetched = false;
@@ -107,7 +107,7 @@ engine::Task<void> RemoteConfigOnline::InitializeInternalAsync(RemoteConfigSetti
 
 RawConfigValue RemoteConfigOnline::ReadConfigValue(const std::string& configKey, ConfigKind kind,
                                                    std::string (*typeName)()) const {
-  if (!isInitialized_.load(std::memory_order_acquire))
+  if (!is_initialized_.load(std::memory_order_acquire))
     return RemoteConfigEmbedded::ReadConfigValue(configKey, kind, typeName);
   const auto values = service_->AllValues();
   const auto found = values->find(configKey);

@@ -33,7 +33,7 @@ class RemoteConfigOnline final : public RemoteConfigEmbedded {
   engine::Task<void> Activated() override { return activated_; }
   // True when the values kept from an earlier run were activated. Its awaiters never run inside the
   // start-up sequence: the result is set through the scheduler's queue.
-  engine::Task<bool> ActivatedResult() const { return activatedSource_.GetTask(); }
+  engine::Task<bool> ActivatedResult() const { return activated_source_.GetTask(); }
 
   // Writes the error at exception level through the main-thread queue. Any thread.
   static void LogException(std::exception_ptr error);
@@ -48,11 +48,11 @@ class RemoteConfigOnline final : public RemoteConfigEmbedded {
   // The first completion wins.
   void CompleteActivated(bool activated);
 
-  // Set once on the main thread before isInitialized_ first turns true; read only after that.
+  // Set once on the main thread before is_initialized_ first turns true; read only after that.
   std::shared_ptr<sdk::remoteconfig::RemoteConfigService> service_;
-  std::atomic<bool> isInitialized_{false};
-  bool activatedCompleted_ = false;
-  engine::TaskCompletionSource<bool> activatedSource_;
+  std::atomic<bool> is_initialized_{false};
+  bool activated_completed_ = false;
+  engine::TaskCompletionSource<bool> activated_source_;
   engine::Task<void> activated_;
 };
 

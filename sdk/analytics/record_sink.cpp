@@ -60,8 +60,8 @@ RecordWriter::RecordWriter(std::string serviceName, std::shared_ptr<RecordSink> 
 
 void RecordWriter::BeginCall() {
   std::lock_guard lock(mutex_);
-  if (failNext_ <= 0) return;
-  --failNext_;
+  if (fail_next_ <= 0) return;
+  --fail_next_;
   throw std::runtime_error(name_ + ": call failed");
 }
 
@@ -75,16 +75,16 @@ void RecordWriter::Write(const Record& record) {
   }
   std::lock_guard lock(mutex_);
   if (failure.empty()) {
-    sinkFailing_ = false;
-  } else if (!sinkFailing_) {
-    sinkFailing_ = true;
+    sink_failing_ = false;
+  } else if (!sink_failing_) {
+    sink_failing_ = true;
     LogError(failure + ": records are dropped until a write works again");
   }
 }
 
 void RecordWriter::FailNextCalls(int count) {
   std::lock_guard lock(mutex_);
-  failNext_ = count;
+  fail_next_ = count;
 }
 
 void RecordWriter::LogError(const std::string& message) const {

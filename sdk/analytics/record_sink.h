@@ -79,8 +79,8 @@ class RecordWriter {
   std::string name_;
   std::shared_ptr<RecordSink> sink_;
   std::mutex mutex_;
-  int failNext_ = 0;
-  bool sinkFailing_ = false;
+  int fail_next_ = 0;
+  bool sink_failing_ = false;
 };
 
 }  // namespace tovak::sdk::analytics

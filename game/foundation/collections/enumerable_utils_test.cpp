@@ -284,11 +284,11 @@ struct FieldRow {
 };
 class AccessorRow {
  public:
-  AccessorRow(int64_t minBalance, const char* id) : minBalance_(minBalance), id(id) {}
-  int64_t MinBalance() const { return minBalance_; }
+  AccessorRow(int64_t minBalance, const char* id) : min_balance_(minBalance), id(id) {}
+  int64_t MinBalance() const { return min_balance_; }
 
  private:
-  int64_t minBalance_;
+  int64_t min_balance_;
 
  public:
   const char* id;

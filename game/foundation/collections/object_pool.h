@@ -74,7 +74,7 @@ class ObjectPool {
   // RemoveAll once; later GetObject calls throw ObjectDisposed, the rest find nothing to do.
   void Dispose();
 
-  const std::vector<TPoolItem>& PoolItems() const { return poolItems_; }
+  const std::vector<TPoolItem>& PoolItems() const { return pool_items_; }
 
  private:
   struct Entry {
@@ -94,9 +94,9 @@ class ObjectPool {
   size_t FindItem(bool concrete);
   T* CreateCopy(const TPoolItem& item);
 
-  std::vector<TPoolItem> poolItems_;
-  std::vector<Entry> objects_;  // parallel to poolItems_
-  bool reuseFromHead_ = false;
+  std::vector<TPoolItem> pool_items_;
+  std::vector<Entry> objects_;  // parallel to pool_items_
+  bool reuse_from_head_ = false;
   bool disposed_ = false;
 };
 
@@ -104,12 +104,12 @@ class ObjectPool {
 
 template <class T, class TPoolItem>
 ObjectPool<T, TPoolItem>::ObjectPool(std::vector<TPoolItem> items, bool reuseFromHead)
-    : poolItems_(std::move(items)), objects_(poolItems_.size()), reuseFromHead_(reuseFromHead) {
-  for (const TPoolItem& item : poolItems_)
+    : pool_items_(std::move(items)), objects_(pool_items_.size()), reuse_from_head_(reuseFromHead) {
+  for (const TPoolItem& item : pool_items_)
     if (!item.Item()) throw std::invalid_argument("The pool item has no template.");
-  for (size_t i = 0; i < poolItems_.size(); ++i) {
-    for (int32_t k = 0; k < poolItems_[i].InitialSize(); ++k) {
-      T* copy = CreateCopy(poolItems_[i]);
+  for (size_t i = 0; i < pool_items_.size(); ++i) {
+    for (int32_t k = 0; k < pool_items_[i].InitialSize(); ++k) {
+      T* copy = CreateCopy(pool_items_[i]);
       if (!copy) break;
       copy->gameObject()->SetActive(false);
       objects_[i].objects.emplace_back(copy);
@@ -132,19 +132,19 @@ T* ObjectPool<T, TPoolItem>::CreateCopy(const TPoolItem& item) {
 template <class T, class TPoolItem>
 template <class TResult>
 size_t ObjectPool<T, TPoolItem>::FindItem(bool concrete) {
-  for (size_t i = 0; i < poolItems_.size(); ++i)
-    if (poolItems_[i].ItemType() == typeid(TResult)) return i;
+  for (size_t i = 0; i < pool_items_.size(); ++i)
+    if (pool_items_[i].ItemType() == typeid(TResult)) return i;
   if (!concrete) {
-    for (size_t i = 0; i < poolItems_.size(); ++i) {
+    for (size_t i = 0; i < pool_items_.size(); ++i) {
       Entry& entry = objects_[i];
       if (entry.lastQuery != &typeid(TResult)) {
-        entry.lastAnswer = poolItems_[i].Item().template Builds<TResult>();
+        entry.lastAnswer = pool_items_[i].Item().template Builds<TResult>();
         entry.lastQuery = &typeid(TResult);
       }
       if (entry.lastAnswer) return i;
     }
   }
-  return poolItems_.size();
+  return pool_items_.size();
 }
 
 template <class T, class TPoolItem>
@@ -152,7 +152,7 @@ template <class TResult>
 TResult* ObjectPool<T, TPoolItem>::GetObject(bool concrete) {
   ThrowIfDisposed();
   const size_t index = FindItem<TResult>(concrete);
-  if (index == poolItems_.size()) return nullptr;
+  if (index == pool_items_.size()) return nullptr;
   std::vector<engine::Ref<T>>& list = objects_[index].objects;
   // NOTE: a copy someone else destroyed is forgotten, so the pool can make a new one in its place.
   std::erase_if(list, IsGone);
@@ -163,7 +163,7 @@ TResult* ObjectPool<T, TPoolItem>::GetObject(bool concrete) {
       return dynamic_cast<TResult*>(copy);
     }
   }
-  const TPoolItem& item = poolItems_[index];
+  const TPoolItem& item = pool_items_[index];
   if (list.size() < static_cast<size_t>(std::max(item.MaxSize(), 0))) {
     T* copy = CreateCopy(item);
     if (!copy) return nullptr;
@@ -171,7 +171,7 @@ TResult* ObjectPool<T, TPoolItem>::GetObject(bool concrete) {
     list.emplace_back(copy);
     return dynamic_cast<TResult*>(copy);
   }
-  if (reuseFromHead_ && !list.empty()) {
+  if (reuse_from_head_ && !list.empty()) {
     // The oldest copy, still active: it keeps its state and the caller sets it up anew.
     std::rotate(list.begin(), list.begin() + 1, list.end());
     T* copy = list.back().get();
@@ -217,7 +217,7 @@ template <class T, class TPoolItem>
 void ObjectPool<T, TPoolItem>::Shrink() {
   for (size_t i = 0; i < objects_.size(); ++i) {
     std::vector<engine::Ref<T>>& list = objects_[i].objects;
-    const size_t keep = static_cast<size_t>(std::max(poolItems_[i].InitialSize(), 0));
+    const size_t keep = static_cast<size_t>(std::max(pool_items_[i].InitialSize(), 0));
     if (list.size() <= keep) continue;
     for (size_t k = keep; k < list.size(); ++k)
       if (T* copy = list[k].get()) engine::Object::Destroy(copy->gameObject());

@@ -32,11 +32,11 @@ class StateBy {
   void SetState(TState value) { UpdateItems(value, false); }
 
   // A negative value set last, else the integer of State.
-  int32_t IntState() const { return negativeState_ < 0 ? negativeState_ : static_cast<int32_t>(state_); }
+  int32_t IntState() const { return negative_state_ < 0 ? negative_state_ : static_cast<int32_t>(state_); }
   // Below 0: every group off, State kept. Otherwise UpdateItems(value).
   void SetIntState(int32_t value) {
     if (value < 0) {
-      negativeState_ = value;
+      negative_state_ = value;
       DeactivateAllStates();
       return;
     }
@@ -51,7 +51,7 @@ class StateBy {
     for (const Group& group : states_)
       if (Compare(group.State(), value)) group.Set(true);
     state_ = value;
-    negativeState_ = static_cast<int32_t>(value);
+    negative_state_ = static_cast<int32_t>(value);
   }
 
   // Only the group at array position `index` on, whatever state it names; State becomes the value whose
@@ -64,7 +64,7 @@ class StateBy {
     DeactivateAllStates();
     states_[static_cast<size_t>(index)].Set(true);
     state_ = static_cast<TState>(index);
-    negativeState_ = index;
+    negative_state_ = index;
   }
 
   void DeactivateAllStates() {
@@ -82,7 +82,7 @@ class StateBy {
  private:
   std::vector<Group> states_;
   TState state_{};
-  int32_t negativeState_ = 0;
+  int32_t negative_state_ = 0;
 };
 
 }  // namespace tovak::game

@@ -46,14 +46,14 @@ struct Wallet {
 
 class Aes256SerializerTest : public ::testing::Test {
  protected:
-  void SetUp() override { savedFacts_ = engine::Application::facts(); }
+  void SetUp() override { saved_facts_ = engine::Application::facts(); }
   void TearDown() override {
-    engine::Application::SetFacts(savedFacts_);
+    engine::Application::SetFacts(saved_facts_);
     Aes256SerializerSettings::Set({});
   }
 
  private:
-  engine::DeviceFacts savedFacts_;
+  engine::DeviceFacts saved_facts_;
 };
 
 TEST_F(Aes256SerializerTest, KnownAnswerWithFixedSaltAndIv) {

@@ -26,14 +26,14 @@ engine::LogLevel EngineLogLevel(LogType type) {
 void from_json(const nlohmann::json& j, LoggerConfigs::TagArgs& args) {
   args = LoggerConfigs::TagArgs();
   ReadIfPresent(j, "tag", args.tag_);
-  ReadIfPresent(j, "isActive", args.isActive_);
+  ReadIfPresent(j, "isActive", args.is_active_);
   if (auto color = j.find("tagColor"); color != j.end() && color->is_object()) {
-    ReadIfPresent(*color, "r", args.tagColor_.r);
-    ReadIfPresent(*color, "g", args.tagColor_.g);
-    ReadIfPresent(*color, "b", args.tagColor_.b);
-    ReadIfPresent(*color, "a", args.tagColor_.a);
+    ReadIfPresent(*color, "r", args.tag_color_.r);
+    ReadIfPresent(*color, "g", args.tag_color_.g);
+    ReadIfPresent(*color, "b", args.tag_color_.b);
+    ReadIfPresent(*color, "a", args.tag_color_.a);
   }
-  ReadIfPresent(j, "sendCrashLog", args.sendCrashLog_);
+  ReadIfPresent(j, "sendCrashLog", args.send_crash_log_);
 }
 
 void from_json(const nlohmann::json& j, LoggerConfigs& configs) {
@@ -41,7 +41,7 @@ void from_json(const nlohmann::json& j, LoggerConfigs& configs) {
   if (auto level = j.find("logLevel"); level != j.end() && !level->is_null()) {
     const auto value = level->get<int64_t>();
     if (value >= static_cast<int64_t>(LogType::Error) && value <= static_cast<int64_t>(LogType::Exception)) {
-      read.logLevel_ = static_cast<LogType>(value);
+      read.log_level_ = static_cast<LogType>(value);
     } else {
       engine::Debug::LogWarning("LoggerConfigs: logLevel " + std::to_string(value) + " is no log level, using info");
     }
@@ -52,14 +52,14 @@ void from_json(const nlohmann::json& j, LoggerConfigs& configs) {
 
 LoggerConfigs::LoggerConfigs(const LoggerConfigs& other) : AssetSingletonRuntime<LoggerConfigs>() {
   std::lock_guard lock(other.mutex_);
-  logLevel_ = other.logLevel_;
+  log_level_ = other.log_level_;
   tags_ = other.tags_;
 }
 
 LoggerConfigs& LoggerConfigs::operator=(const LoggerConfigs& other) {
   if (this == &other) return *this;
   std::scoped_lock lock(mutex_, other.mutex_);
-  logLevel_ = other.logLevel_;
+  log_level_ = other.log_level_;
   tags_ = other.tags_;
   return *this;
 }
@@ -82,18 +82,18 @@ std::optional<LoggerConfigs::TagArgs> LoggerConfigs::FindTagArg(std::string_view
 
 LogType LoggerConfigs::LogLevel() const {
   std::lock_guard lock(mutex_);
-  return logLevel_;
+  return log_level_;
 }
 
 void LoggerConfigs::SetLogLevel(LogType level) {
   std::lock_guard lock(mutex_);
-  logLevel_ = level;
+  log_level_ = level;
 }
 
 void LoggerConfigs::SetIsDebug(bool isDebug) {
   std::lock_guard lock(mutex_);
   for (TagArgs& args : tags_) args.SetIsActive(isDebug);
-  logLevel_ = isDebug ? LogType::Info : LogType::Assert;
+  log_level_ = isDebug ? LogType::Info : LogType::Assert;
 }
 
 }  // namespace tovak::game

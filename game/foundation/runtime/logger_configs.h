@@ -40,22 +40,22 @@ class LoggerConfigs : public AssetSingletonRuntime<LoggerConfigs> {
 
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
-    bool IsActive() const { return isActive_; }
-    void SetIsActive(bool isActive) { isActive_ = isActive; }
+    bool IsActive() const { return is_active_; }
+    void SetIsActive(bool isActive) { is_active_ = isActive; }
     // Not shown in log lines.
-    const engine::Color& TagColor() const { return tagColor_; }
-    void SetTagColor(engine::Color color) { tagColor_ = color; }
-    bool SendCrashLog() const { return sendCrashLog_; }
-    void SetSendCrashLog(bool sendCrashLog) { sendCrashLog_ = sendCrashLog; }
+    const engine::Color& TagColor() const { return tag_color_; }
+    void SetTagColor(engine::Color color) { tag_color_ = color; }
+    bool SendCrashLog() const { return send_crash_log_; }
+    void SetSendCrashLog(bool sendCrashLog) { send_crash_log_ = sendCrashLog; }
 
     // Throws nlohmann::json::exception on a wrongly typed property.
     friend void from_json(const nlohmann::json& j, TagArgs& args);
 
    private:
     std::string tag_;
-    bool isActive_ = true;
-    engine::Color tagColor_ = engine::Color::black();
-    bool sendCrashLog_ = true;
+    bool is_active_ = true;
+    engine::Color tag_color_ = engine::Color::black();
+    bool send_crash_log_ = true;
   };
 
   LoggerConfigs() = default;
@@ -83,7 +83,7 @@ class LoggerConfigs : public AssetSingletonRuntime<LoggerConfigs> {
   friend void from_json(const nlohmann::json& j, LoggerConfigs& configs);
 
  private:
-  LogType logLevel_ = LogType::Info;
+  LogType log_level_ = LogType::Info;
   std::vector<TagArgs> tags_;
   // NOTE: tagged lines may be logged from worker threads while the main thread flips the switches.
   mutable std::mutex mutex_;

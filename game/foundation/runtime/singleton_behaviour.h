@@ -31,7 +31,7 @@ class SingletonBehaviour : public engine::Behaviour {
   // Overrides call this first.
   void Awake() override;
   // Overrides do their own work first and call this last.
-  void OnApplicationQuit() override { quitRun_ = CurrentRun(); }
+  void OnApplicationQuit() override { quit_run_ = CurrentRun(); }
 
  private:
   static uint64_t CurrentRun() {
@@ -42,17 +42,17 @@ class SingletonBehaviour : public engine::Behaviour {
   // with no instance at quit time gets no hook, so the engine's own quitting state counts too.
   static bool Quitting() {
     engine::Engine* engine = engine::Engine::Current();
-    return (quitRun_ != 0 && quitRun_ == CurrentRun()) || (engine && engine->IsQuitting());
+    return (quit_run_ != 0 && quit_run_ == CurrentRun()) || (engine && engine->IsQuitting());
   }
 
-  static inline std::recursive_mutex instanceLock_;
+  static inline std::recursive_mutex instance_lock_;
   static inline engine::Ref<T> instance_;
-  static inline uint64_t quitRun_ = 0;
+  static inline uint64_t quit_run_ = 0;
 };
 
 template <class T>
 T* SingletonBehaviour<T>::Instance() {
-  std::lock_guard lock(instanceLock_);
+  std::lock_guard lock(instance_lock_);
   if (T* registered = instance_.get(); registered || Quitting()) return registered;
   engine::Scheduler* scheduler = engine::Scheduler::Current();
   if (!scheduler || !scheduler->IsMainThread()) return nullptr;
@@ -69,7 +69,7 @@ T* SingletonBehaviour<T>::Instance() {
 
 template <class T>
 void SingletonBehaviour<T>::Awake() {
-  std::lock_guard lock(instanceLock_);
+  std::lock_guard lock(instance_lock_);
   T* self = static_cast<T*>(this);
   T* registered = instance_.get();
   if (!registered) {

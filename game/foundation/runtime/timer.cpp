@@ -27,8 +27,8 @@ void Raise(Timer& timer, Timer::Callback callback) {
 Timer::Timer(double startTime, double targetTime, Callback onTimeElapsed, Callback onTimeOver) {
   SetTargetTime(targetTime);
   SetStartTime(startTime);
-  onElapsed_ = std::move(onTimeElapsed);
-  onTimeOver_ = std::move(onTimeOver);
+  on_elapsed_ = std::move(onTimeElapsed);
+  on_time_over_ = std::move(onTimeOver);
 }
 
 Timer::Timer(Callback onTimeElapsed, Callback onTimeOver)
@@ -42,8 +42,8 @@ void Timer::Dispose() { Dispose(true); }
 void Timer::Dispose(bool disposing) {
   if (disposed_ || !disposing) return;
   Stop();
-  onElapsed_ = nullptr;
-  onTimeOver_ = nullptr;
+  on_elapsed_ = nullptr;
+  on_time_over_ = nullptr;
   disposed_ = true;
 }
 
@@ -69,10 +69,10 @@ void Timer::Start() {
   routine_ = handle;
   host_ = host;
 
-  startTime_ = lastElapsedTime_;
-  currentTime_ = lastElapsedTime_;
+  start_time_ = last_elapsed_time_;
+  current_time_ = last_elapsed_time_;
   FindTimeWay();
-  Raise(*this, onElapsed_);
+  Raise(*this, on_elapsed_);
   if (alive.expired() || token.IsCancellationRequested()) return;
   FinishIfOver(alive);
 }
@@ -90,40 +90,40 @@ void Timer::Stop() {
 
 void Timer::SetStartTime(double startTime) {
   CheckTime(startTime);
-  startTime_ = startTime;
-  currentTime_ = startTime;
-  lastElapsedTime_ = startTime;
+  start_time_ = startTime;
+  current_time_ = startTime;
+  last_elapsed_time_ = startTime;
   FindTimeWay();
-  Raise(*this, onElapsed_);
+  Raise(*this, on_elapsed_);
 }
 
 void Timer::SetTargetTime(double targetTime) {
   CheckTime(targetTime);
-  targetTime_ = targetTime;
-  lastElapsedTime_ = currentTime_;
+  target_time_ = targetTime;
+  last_elapsed_time_ = current_time_;
   FindTimeWay();
 }
 
-void Timer::FindTimeWay() { timeWay_ = targetTime_ - startTime_ >= 0 ? 1 : -1; }
+void Timer::FindTimeWay() { time_way_ = target_time_ - start_time_ >= 0 ? 1 : -1; }
 
 bool Timer::IsRunning() const { return routine_ != 0 && host_; }
 
 bool Timer::IsTimeover() const {
-  return timeWay_ == 1 ? currentTime_ >= targetTime_ : currentTime_ <= targetTime_;
+  return time_way_ == 1 ? current_time_ >= target_time_ : current_time_ <= target_time_;
 }
 
 float Timer::Progress() const {
-  if (targetTime_ == startTime_) return 1;
-  const auto share = static_cast<float>((currentTime_ - startTime_) / (targetTime_ - startTime_));
+  if (target_time_ == start_time_) return 1;
+  const auto share = static_cast<float>((current_time_ - start_time_) / (target_time_ - start_time_));
   return std::clamp(share, 0.0f, 1.0f);
 }
 
 TimeSpan Timer::ToTimeSpan() const {
   // Whole milliseconds, half away from zero, as the platform's duration from milliseconds does.
   constexpr double kMaxMilliseconds = 922337203685477.0;  // the tick range (100 ns) in milliseconds
-  if (std::isnan(currentTime_))
+  if (std::isnan(current_time_))
     throw std::invalid_argument("TimeSpan does not accept floating point Not-a-Number values.");
-  const double rounded = currentTime_ + (currentTime_ >= 0 ? 0.5 : -0.5);
+  const double rounded = current_time_ + (current_time_ >= 0 ? 0.5 : -0.5);
   if (rounded > kMaxMilliseconds || rounded < -kMaxMilliseconds)
     throw std::overflow_error("TimeSpan overflowed because the duration is too long.");
   return TimeSpan(static_cast<int64_t>(rounded) * DateTime::kTicksPerMillisecond);
@@ -145,14 +145,14 @@ engine::Task<void> Timer::Run(engine::CancellationToken token, std::weak_ptr<voi
     // NOTE: 32-bit float on purpose, as the engine's clock: quoted values depend on this rounding.
     const float elapsedSeconds = engine::Time::realtimeSinceStartup() - clockStart;
     const float elapsedMilliseconds = elapsedSeconds * 1000.0f;
-    currentTime_ = startTime_ + static_cast<double>(elapsedMilliseconds) * timeWay_;
+    current_time_ = start_time_ + static_cast<double>(elapsedMilliseconds) * time_way_;
 
-    const bool tick = timeWay_ == -1 ? currentTime_ <= lastElapsedTime_ - interval_
-                                     : timeWay_ == 1 && currentTime_ >= lastElapsedTime_ + interval_;
+    const bool tick = time_way_ == -1 ? current_time_ <= last_elapsed_time_ - interval_
+                                     : time_way_ == 1 && current_time_ >= last_elapsed_time_ + interval_;
     if (tick) {
       // The next tick is measured from this frame's value, not from the previous tick plus the interval.
-      lastElapsedTime_ = currentTime_;
-      Raise(*this, onElapsed_);
+      last_elapsed_time_ = current_time_;
+      Raise(*this, on_elapsed_);
       // A callback that stopped (or restarted) the timer ends this routine here, before any more callbacks.
       if (alive.expired() || token.IsCancellationRequested()) co_return;
     }
@@ -163,9 +163,9 @@ engine::Task<void> Timer::Run(engine::CancellationToken token, std::weak_ptr<voi
 bool Timer::FinishIfOver(const std::weak_ptr<void>& alive) {
   if (!IsTimeover()) return false;
   StopOnHost();  // cleared first, so a callback may start the timer again
-  currentTime_ = targetTime_;
-  Raise(*this, onElapsed_);
-  if (!alive.expired()) Raise(*this, onTimeOver_);
+  current_time_ = target_time_;
+  Raise(*this, on_elapsed_);
+  if (!alive.expired()) Raise(*this, on_time_over_);
   return true;
 }
 

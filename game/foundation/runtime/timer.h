@@ -47,23 +47,23 @@ class Timer {
   // Stops the routine without a callback; a later Start() resumes from LastElapsedTime.
   virtual void Stop();
 
-  double StartTime() const { return startTime_; }
+  double StartTime() const { return start_time_; }
   // Sets the start, current and last elapsed values and calls OnElapsed, without starting the routine.
   void SetStartTime(double startTime);
-  double TargetTime() const { return targetTime_; }
+  double TargetTime() const { return target_time_; }
   void SetTargetTime(double targetTime);
-  double CurrentTime() const { return currentTime_; }
-  void SetCurrentTime(double currentTime) { currentTime_ = currentTime; }
-  int32_t TimeWay() const { return timeWay_; }
-  void SetTimeWay(int32_t timeWay) { timeWay_ = timeWay; }
-  double LastElapsedTime() const { return lastElapsedTime_; }
-  void SetLastElapsedTime(double lastElapsedTime) { lastElapsedTime_ = lastElapsedTime; }
+  double CurrentTime() const { return current_time_; }
+  void SetCurrentTime(double currentTime) { current_time_ = currentTime; }
+  int32_t TimeWay() const { return time_way_; }
+  void SetTimeWay(int32_t timeWay) { time_way_ = timeWay; }
+  double LastElapsedTime() const { return last_elapsed_time_; }
+  void SetLastElapsedTime(double lastElapsedTime) { last_elapsed_time_ = lastElapsedTime; }
   double ElapsedInterval() const { return interval_; }
   void SetElapsedInterval(double interval) { interval_ = interval; }
-  const Callback& OnElapsed() const { return onElapsed_; }
-  void SetOnElapsed(Callback callback) { onElapsed_ = std::move(callback); }
-  const Callback& OnTimeOver() const { return onTimeOver_; }
-  void SetOnTimeOver(Callback callback) { onTimeOver_ = std::move(callback); }
+  const Callback& OnElapsed() const { return on_elapsed_; }
+  void SetOnElapsed(Callback callback) { on_elapsed_ = std::move(callback); }
+  const Callback& OnTimeOver() const { return on_time_over_; }
+  void SetOnTimeOver(Callback callback) { on_time_over_ = std::move(callback); }
 
   void FindTimeWay();
   bool IsRunning() const;
@@ -71,7 +71,7 @@ class Timer {
   bool IsDisposed() const { return disposed_; }
   // 1 when start and target are equal, else the counted share of the way, clamped to 0..1.
   float Progress() const;
-  double CurrentTimeBySecond() const { return currentTime_ / 1000; }
+  double CurrentTimeBySecond() const { return current_time_ / 1000; }
   // CurrentTime as whole milliseconds, rounded half away from zero. std::invalid_argument for NaN,
   // std::overflow_error beyond the duration's range.
   TimeSpan ToTimeSpan() const;
@@ -87,16 +87,16 @@ class Timer {
   void StopOnHost();
 
   double interval_ = kDefaultInterval;
-  double targetTime_ = 0;
-  double startTime_ = 0;
+  double target_time_ = 0;
+  double start_time_ = 0;
   engine::RoutineHandle routine_ = 0;
   engine::Ref<TimerManager> host_;
   bool disposed_ = false;
-  double currentTime_ = 0;
-  int32_t timeWay_ = 1;
-  double lastElapsedTime_ = 0;
-  Callback onElapsed_;
-  Callback onTimeOver_;
+  double current_time_ = 0;
+  int32_t time_way_ = 1;
+  double last_elapsed_time_ = 0;
+  Callback on_elapsed_;
+  Callback on_time_over_;
   // Expires with the timer: a routine checks it after every callback, which may have destroyed us.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -37,15 +37,15 @@ DistributionSampleData ParseStoredJson(const std::string& text) {
 CachedRandomDistribution::CachedRandomDistribution(std::vector<int32_t> data, std::vector<float> probabilities,
                                                    int32_t numberOfSamples, std::string samplePrefKey, int32_t saveThreshold)
     : RandomDistribution(std::move(data), std::move(probabilities), numberOfSamples),
-      samplePrefKey_(std::move(samplePrefKey)),
-      saveThreshold_(saveThreshold) {
+      sample_pref_key_(std::move(samplePrefKey)),
+      save_threshold_(saveThreshold) {
   if (saveThreshold < 1) throw std::invalid_argument("saveThreshold must be greater than 0");
   restore_ = LoadFromPrefsAsync();
   engine::Task<void> detached = restore_;
   detached.Forget();
 }
 
-CachedRandomDistribution::~CachedRandomDistribution() { saveCts_.Cancel(); }
+CachedRandomDistribution::~CachedRandomDistribution() { save_cts_.Cancel(); }
 
 const std::vector<float>& CachedRandomDistribution::Probabilities() const {
   return cache_.probabilities.empty() ? *probabilities_ : cache_.probabilities;
@@ -53,7 +53,7 @@ const std::vector<float>& CachedRandomDistribution::Probabilities() const {
 
 int32_t CachedRandomDistribution::GetValue() {
   const int32_t value = RandomDistribution::GetValue();
-  if ((index_ - 1) % saveThreshold_ == 0 && !isSaving_) {
+  if ((index_ - 1) % save_threshold_ == 0 && !is_saving_) {
     save_ = SaveToPrefsAsync();
     engine::Task<void> detached = save_;
     detached.Forget();
@@ -63,12 +63,12 @@ int32_t CachedRandomDistribution::GetValue() {
 
 engine::Task<void> CachedRandomDistribution::SaveToPrefsAsync() {
   std::weak_ptr<int> alive = alive_;
-  isSaving_ = true;
+  is_saving_ = true;
   struct Done {
     CachedRandomDistribution* self;
     std::weak_ptr<int> alive;
     ~Done() {
-      if (!alive.expired()) self->isSaving_ = false;
+      if (!alive.expired()) self->is_saving_ = false;
     }
   } done{this, alive};
 
@@ -76,7 +76,7 @@ engine::Task<void> CachedRandomDistribution::SaveToPrefsAsync() {
   auto probabilities = probabilities_;
   auto samples = samples_;
   const int32_t index = index_;
-  engine::CancellationToken token = saveCts_.Token();
+  engine::CancellationToken token = save_cts_.Token();
   auto serialize = engine::RunOnThreadPool([index, probabilities, samples] {
     DistributionSampleData record{index, *probabilities, samples ? *samples : std::vector<int32_t>()};
     return std::make_pair(ToStoredJson(record), record);
@@ -84,17 +84,17 @@ engine::Task<void> CachedRandomDistribution::SaveToPrefsAsync() {
   auto [text, record] = co_await serialize;
   if (alive.expired()) co_return;
   token.ThrowIfCancellationRequested();
-  saveCts_.Token().ThrowIfCancellationRequested();
+  save_cts_.Token().ThrowIfCancellationRequested();
   cache_ = std::move(record);
-  PrefsUtils::SetValue<std::string>(samplePrefKey_, text);
+  PrefsUtils::SetValue<std::string>(sample_pref_key_, text);
 }
 
 engine::Task<void> CachedRandomDistribution::LoadFromPrefsAsync() {
-  if (!PrefsUtils::HasKey(samplePrefKey_)) {
+  if (!PrefsUtils::HasKey(sample_pref_key_)) {
     cache_ = DistributionSampleData();
     co_return;
   }
-  const std::optional<std::string> text = PrefsUtils::GetValue<std::optional<std::string>>(samplePrefKey_, std::nullopt);
+  const std::optional<std::string> text = PrefsUtils::GetValue<std::optional<std::string>>(sample_pref_key_, std::nullopt);
   std::weak_ptr<int> alive = alive_;
   auto parse = engine::RunOnThreadPool([stored = text.value_or(std::string())] { return ParseStoredJson(stored); });
   DistributionSampleData record = co_await parse;
@@ -108,7 +108,7 @@ engine::Task<void> CachedRandomDistribution::LoadFromPrefsAsync() {
   try {
     ResumeBatch(std::move(record.samples), record.index);
   } catch (const std::invalid_argument& e) {
-    engine::Debug::LogWarning("The stored sample record \"" + samplePrefKey_ + "\" does not fit its sampler (" + e.what() +
+    engine::Debug::LogWarning("The stored sample record \"" + sample_pref_key_ + "\" does not fit its sampler (" + e.what() +
                               "): it is dropped and a new batch is drawn");
     cache_ = DistributionSampleData();
     Refresh();
@@ -121,9 +121,9 @@ void CachedRandomDistribution::Refresh() {
     samples_.reset();
     index_ = 0;
   }
-  saveCts_.Cancel();
-  saveCts_ = engine::CancellationTokenSource();
-  PrefsUtils::DeleteKey(samplePrefKey_);
+  save_cts_.Cancel();
+  save_cts_ = engine::CancellationTokenSource();
+  PrefsUtils::DeleteKey(sample_pref_key_);
 }
 
 MultipleCachedRandomDistribution::MultipleCachedRandomDistribution(const std::vector<std::vector<int32_t>>& data,
@@ -134,7 +134,7 @@ MultipleCachedRandomDistribution::MultipleCachedRandomDistribution(const std::ve
   if (data.size() != probabilities.size() || data.size() != numberOfSamples.size() || data.size() != samplePrefKeys.size())
     throw std::invalid_argument("All input lists must have the same length.");
   for (size_t i = 0; i < data.size(); ++i)
-    cacheMap_[samplePrefKeys[i]] = std::make_unique<CachedRandomDistribution>(data[i], probabilities[i], numberOfSamples[i],
+    cache_map_[samplePrefKeys[i]] = std::make_unique<CachedRandomDistribution>(data[i], probabilities[i], numberOfSamples[i],
                                                                               samplePrefKeys[i], saveThreshold);
 }
 
@@ -149,13 +149,13 @@ MultipleCachedRandomDistribution::MultipleCachedRandomDistribution(std::vector<i
 void MultipleCachedRandomDistribution::AddDistribution(const std::vector<float>& probabilities, int32_t numberOfSamples,
                                                        const std::string& samplePrefKey, int32_t saveThreshold) {
   if (CachedRandomDistribution* existing = Find(samplePrefKey); existing && existing->Probabilities() == probabilities) return;
-  cacheMap_[samplePrefKey] =
+  cache_map_[samplePrefKey] =
       DistributorCreation::CreateCachedRandomDistribution(probabilities, numberOfSamples, samplePrefKey, saveThreshold);
 }
 
 CachedRandomDistribution* MultipleCachedRandomDistribution::Find(const std::string& key) const {
-  auto it = cacheMap_.find(key);
-  return it == cacheMap_.end() ? nullptr : it->second.get();
+  auto it = cache_map_.find(key);
+  return it == cache_map_.end() ? nullptr : it->second.get();
 }
 
 int32_t MultipleCachedRandomDistribution::GetValue(const std::string& key) {
@@ -165,9 +165,9 @@ int32_t MultipleCachedRandomDistribution::GetValue(const std::string& key) {
 }
 
 void MultipleCachedRandomDistribution::Refresh(const std::string& key) {
-  for (auto& [k, sampler] : cacheMap_)
+  for (auto& [k, sampler] : cache_map_)
     if (key.empty() || k == key) sampler->Refresh();
-  cacheMap_.clear();
+  cache_map_.clear();
 }
 
 std::vector<int32_t> DistributorCreation::GenerateIds(size_t count) {

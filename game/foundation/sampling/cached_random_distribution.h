@@ -44,8 +44,8 @@ class CachedRandomDistribution : public RandomDistribution {
 
   // The probabilities of the record last restored or written, else the configured ones.
   const std::vector<float>& Probabilities() const;
-  const std::string& SamplePrefKey() const { return samplePrefKey_; }
-  bool IsSaving() const { return isSaving_; }
+  const std::string& SamplePrefKey() const { return sample_pref_key_; }
+  bool IsSaving() const { return is_saving_; }
   int32_t Index() const { return index_; }
 
   // Fire-and-forget operations, exposed for tests that wait for them.
@@ -55,11 +55,11 @@ class CachedRandomDistribution : public RandomDistribution {
   const engine::Task<void>& LastSave() const { return save_; }
 
  private:
-  std::string samplePrefKey_;
-  int32_t saveThreshold_;
+  std::string sample_pref_key_;
+  int32_t save_threshold_;
   DistributionSampleData cache_;
-  engine::CancellationTokenSource saveCts_;
-  bool isSaving_ = false;
+  engine::CancellationTokenSource save_cts_;
+  bool is_saving_ = false;
   engine::Task<void> restore_;
   engine::Task<void> save_;
   // Expires when the sampler goes, so a restore or save that resumes later leaves it alone.
@@ -86,10 +86,10 @@ class MultipleCachedRandomDistribution {
   void Refresh(const std::string& key = "");
 
   CachedRandomDistribution* Find(const std::string& key) const;
-  size_t Count() const { return cacheMap_.size(); }
+  size_t Count() const { return cache_map_.size(); }
 
  private:
-  std::map<std::string, std::unique_ptr<CachedRandomDistribution>> cacheMap_;
+  std::map<std::string, std::unique_ptr<CachedRandomDistribution>> cache_map_;
 };
 
 // Factories over the outcome values 0 .. n-1 of n probabilities.

@@ -23,7 +23,7 @@ RandomDistribution::RandomDistribution()
 
 RandomDistribution::RandomDistribution(std::shared_ptr<const std::vector<int32_t>> data,
                                        std::shared_ptr<const std::vector<float>> probabilities, int32_t numberOfSamples)
-    : rng_(MakeUniformSource()), data_(std::move(data)), probabilities_(std::move(probabilities)), numberOfSamples_(numberOfSamples) {}
+    : rng_(MakeUniformSource()), data_(std::move(data)), probabilities_(std::move(probabilities)), number_of_samples_(numberOfSamples) {}
 
 RandomDistribution::RandomDistribution(std::vector<int32_t> data, std::vector<float> probabilities, int32_t numberOfSamples)
     : RandomDistribution(std::make_shared<const std::vector<int32_t>>(std::move(data)),
@@ -80,11 +80,11 @@ std::vector<int32_t> RandomDistribution::GenerateSamples(const std::vector<int32
 int32_t RandomDistribution::GetValue() {
   std::lock_guard guard(lock_);
   ++index_;
-  // NOTE: a restored batch can be shorter than numberOfSamples_; running past its end draws a new batch.
-  if (!samples_ || index_ >= numberOfSamples_ || index_ >= static_cast<int32_t>(samples_->size())) {
+  // NOTE: a restored batch can be shorter than number_of_samples_; running past its end draws a new batch.
+  if (!samples_ || index_ >= number_of_samples_ || index_ >= static_cast<int32_t>(samples_->size())) {
     if (data_->size() != probabilities_->size()) throw std::logic_error("data.Length and probabilities.Length must be equal");
-    if (numberOfSamples_ < 1) throw std::logic_error("numberOfSamples must be greater than 0");
-    samples_ = std::make_shared<const std::vector<int32_t>>(GenerateSamples(*data_, *probabilities_, numberOfSamples_, rng_));
+    if (number_of_samples_ < 1) throw std::logic_error("numberOfSamples must be greater than 0");
+    samples_ = std::make_shared<const std::vector<int32_t>>(GenerateSamples(*data_, *probabilities_, number_of_samples_, rng_));
     index_ = 0;
   }
   return (*samples_)[static_cast<size_t>(index_)];

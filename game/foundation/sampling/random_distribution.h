@@ -38,7 +38,7 @@ class RandomDistribution {
   const std::vector<int32_t>& Data() const { return *data_; }
   int32_t DataSize() const { return static_cast<int32_t>(data_->size()); }
   int32_t ProbabilitiesSize() const { return static_cast<int32_t>(probabilities_->size()); }
-  int32_t NumberOfSamples() const { return numberOfSamples_; }
+  int32_t NumberOfSamples() const { return number_of_samples_; }
 
   // Replaces the generator (tests feed fixed sequences through it).
   void SetUniformSource(UniformSource source);
@@ -64,7 +64,7 @@ class RandomDistribution {
   int32_t index_ = 0;
   // A batch is never changed once drawn: a new batch is a new array, so a save can hold the old one.
   std::shared_ptr<const std::vector<int32_t>> samples_;
-  int32_t numberOfSamples_ = 1000;
+  int32_t number_of_samples_ = 1000;
 };
 
 }  // namespace tovak::game
