@@ -74,6 +74,7 @@ class Behaviour : public Component {
   // Starts a routine now; it gets a token that is cancelled when the routine is stopped or the behaviour
   // is disabled or destroyed, and must pass it to what it awaits (NextFrame(token), Delay(ms, type, token)).
   // Refused with an error line while the behaviour is not active and enabled. Main thread only.
+  // NOTE: WhenAny ends normally when the first task to end was cancelled; check the token after it.
   RoutineHandle StartRoutine(std::function<Task<void>(CancellationToken)> routine);
   // Both cancel and unwind the stopped routines before they return (their waits throw OperationCanceled),
   // so a routine never outlives its behaviour. Main thread only.
