@@ -11,7 +11,19 @@ RoutineHandle g_next_routine = 1;
 
 Behaviour::~Behaviour() {
   if (Engine* engine = Engine::Current()) engine->Unregister(this);
-  for (auto& [handle, routine] : routines_) routine.source.Cancel();
+  if (async_)
+    for (auto& [handle, routine] : async_->routines) routine.source.Cancel();
+}
+
+Behaviour::AsyncState& Behaviour::Async() {
+  if (!async_) async_ = std::make_unique<AsyncState>();
+  return *async_;
+}
+
+bool Behaviour::CancelDestroyToken() {
+  if (!async_ || !async_->destroySource) return false;
+  async_->destroySource->Cancel();
+  return true;
 }
 
 bool Behaviour::isActiveAndEnabled() const { return enabled_called_; }
@@ -28,15 +40,16 @@ void Behaviour::SetEnabled(bool enabled) {
 }
 
 CancellationToken Behaviour::DestroyToken() {
-  if (!destroy_source_) {
-    destroy_source_.emplace();
-    if (destroyed_) destroy_source_->Cancel();
+  auto& source = Async().destroySource;
+  if (!source) {
+    source.emplace();
+    if (destroyed_) source->Cancel();
   }
-  return destroy_source_->Token();
+  return source->Token();
 }
 
 void Behaviour::PruneFinishedRoutines() {
-  std::erase_if(routines_, [](const auto& entry) { return entry.second.task.IsCompleted(); });
+  std::erase_if(Async().routines, [](const auto& entry) { return entry.second.task.IsCompleted(); });
 }
 
 RoutineHandle Behaviour::StartRoutine(std::function<Task<void>(CancellationToken)> routine) {
@@ -46,21 +59,24 @@ RoutineHandle Behaviour::StartRoutine(std::function<Task<void>(CancellationToken
   }
   PruneFinishedRoutines();
   const RoutineHandle handle = g_next_routine++;
-  Routine& entry = routines_[handle];
+  Routine& entry = Async().routines[handle];
   Task<void> task = routine(entry.source.Token());
   Task<void> detached = task;
   detached.Forget();
   // The routine may have stopped this behaviour (and cleared the table) before it first suspended.
-  auto it = routines_.find(handle);
-  if (it != routines_.end()) it->second.task = std::move(task);
+  auto& routines = async_->routines;
+  auto it = routines.find(handle);
+  if (it != routines.end()) it->second.task = std::move(task);
   return handle;
 }
 
 void Behaviour::StopRoutine(RoutineHandle handle) {
-  auto it = routines_.find(handle);
-  if (it == routines_.end()) return;
+  if (!async_) return;
+  auto& routines = async_->routines;
+  auto it = routines.find(handle);
+  if (it == routines.end()) return;
   CancellationTokenSource source = it->second.source;
-  routines_.erase(it);
+  routines.erase(it);
   source.Cancel();
   if (Engine* engine = Engine::Current()) engine->scheduler().ResumeCanceled();
 }
@@ -68,21 +84,23 @@ void Behaviour::StopRoutine(RoutineHandle handle) {
 void Behaviour::StopAllRoutines() { CancelRoutines(false); }
 
 bool Behaviour::MarkRoutinesStopping() {
-  for (auto& [handle, routine] : routines_) routine.stopping = true;
-  return !routines_.empty();
+  if (!HasRoutines()) return false;
+  for (auto& [handle, routine] : async_->routines) routine.stopping = true;
+  return true;
 }
 
 void Behaviour::CancelRoutines(bool onlyStopping) {
-  if (routines_.empty()) return;
+  if (!HasRoutines()) return;
   // Off the table first: cancelling runs foreign code (token callbacks), which may start or stop more.
+  auto& routines = async_->routines;
   std::vector<CancellationTokenSource> sources;
-  for (auto it = routines_.begin(); it != routines_.end();) {
+  for (auto it = routines.begin(); it != routines.end();) {
     if (onlyStopping && !it->second.stopping) {
       ++it;
       continue;
     }
     sources.push_back(it->second.source);
-    it = routines_.erase(it);
+    it = routines.erase(it);
   }
   for (auto& source : sources) source.Cancel();
   if (Engine* engine = Engine::Current(); engine && !sources.empty()) engine->scheduler().ResumeCanceled();
@@ -90,7 +108,8 @@ void Behaviour::CancelRoutines(bool onlyStopping) {
 
 size_t Behaviour::RunningRoutineCount() const {
   size_t count = 0;
-  for (const auto& [handle, routine] : routines_)
+  if (!async_) return count;
+  for (const auto& [handle, routine] : async_->routines)
     if (!routine.stopping && (!routine.task.Valid() || !routine.task.IsCompleted())) ++count;
   return count;
 }

@@ -19,10 +19,16 @@
 //   - a dying behaviour (its own or its object's destroy has begun) is never enabled again;
 //   - nothing is called on a behaviour after its OnDestroy, and it is freed in the same destroy.
 // Hooks nest: a hook that enables another behaviour sees that behaviour's OnEnable run inside the call.
+//
+// A hook the behaviour's type does not override costs nothing: the engine neither calls it nor, for the
+// per-frame hooks, visits the behaviour (AddComponent<T> reads which hooks T overrides).
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 
 #include "engine/async/cancellation.h"
@@ -33,6 +39,26 @@ namespace tovak::engine {
 
 // Identifies one routine started by a behaviour; 0 is none.
 using RoutineHandle = uint64_t;
+
+// The hooks, as bits of the set a behaviour's type overrides.
+enum BehaviourHook : uint16_t {
+  kHookAwake = 1 << 0,
+  kHookOnEnable = 1 << 1,
+  kHookStart = 1 << 2,
+  kHookUpdate = 1 << 3,
+  kHookFixedUpdate = 1 << 4,
+  kHookLateUpdate = 1 << 5,
+  kHookOnDisable = 1 << 6,
+  kHookOnDestroy = 1 << 7,
+  kHookOnApplicationFocus = 1 << 8,
+  kHookOnApplicationPause = 1 << 9,
+  kHookOnApplicationQuit = 1 << 10,
+  kAllHooks = (1 << 11) - 1,
+};
+
+namespace detail {
+struct BehaviourHooks;
+}
 
 class Behaviour : public Component {
  public:
@@ -48,6 +74,7 @@ class Behaviour : public Component {
   // Starts a routine now; it gets a token that is cancelled when the routine is stopped or the behaviour
   // is disabled or destroyed, and must pass it to what it awaits (NextFrame(token), Delay(ms, type, token)).
   // Refused with an error line while the behaviour is not active and enabled. Main thread only.
+  // NOTE: WhenAny ends normally when the first task to end was cancelled; check the token after it.
   RoutineHandle StartRoutine(std::function<Task<void>(CancellationToken)> routine);
   // Both cancel and unwind the stopped routines before they return (their waits throw OperationCanceled),
   // so a routine never outlives its behaviour. Main thread only.
@@ -73,12 +100,23 @@ class Behaviour : public Component {
  private:
   friend class Engine;
   friend class GameObject;
+  friend struct detail::BehaviourHooks;
 
   struct Routine {
     CancellationTokenSource source;
     Task<void> task;
     bool stopping = false;  // stopped by a disable whose OnDisable has not returned yet
   };
+  // Made on first use, so that a behaviour that runs no routine stays small (the frame loop reads
+  // behaviours, and fewer cache lines per behaviour is what keeps it close to a plain loop).
+  struct AsyncState {
+    std::optional<CancellationTokenSource> destroySource;
+    std::unordered_map<RoutineHandle, Routine> routines;
+  };
+  AsyncState& Async();
+  bool HasRoutines() const { return async_ && !async_->routines.empty(); }
+  // Cancels the DestroyToken if one was handed out; true when it was.
+  bool CancelDestroyToken();
 
   void PruneFinishedRoutines();
   // A disable marks the running routines first and cancels them after OnDisable, so routines started by
@@ -92,9 +130,39 @@ class Behaviour : public Component {
   bool started_ = false;
   bool enabled_called_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyed_ = false;
+  bool start_queued_ = false;     // waits in the engine's start queue
+  uint16_t hooks_ = kAllHooks;    // what the most derived type overrides (all when not known)
   int32_t registry_index_ = -1;
-  std::optional<CancellationTokenSource> destroy_source_;
-  std::unordered_map<RoutineHandle, Routine> routines_;
+  std::array<int32_t, 3> frame_index_ = {-1, -1, -1};  // places in the engine's per-frame hook lists
+  std::unique_ptr<AsyncState> async_;
 };
 
+namespace detail {
+
+// Which hooks T overrides, read from the type: a hook is left out only when naming it on T finds
+// Behaviour's own. NOTE: an override T hides from this friend of Behaviour (protected or private in T
+// or in a class between) makes the name inaccessible here, which counts as overridden, as it is.
+struct BehaviourHooks {
+// True when naming `hook` on T finds Behaviour's own.
+#define TOVAK_INHERITS_HOOK(hook) \
+  requires { requires std::is_same_v<decltype(&T::hook), decltype(&Behaviour::hook)>; }
+  template <class T>
+  static constexpr uint16_t Of() {
+    const uint16_t inherited = (TOVAK_INHERITS_HOOK(Awake) ? kHookAwake : 0) |
+                               (TOVAK_INHERITS_HOOK(OnEnable) ? kHookOnEnable : 0) |
+                               (TOVAK_INHERITS_HOOK(Start) ? kHookStart : 0) |
+                               (TOVAK_INHERITS_HOOK(Update) ? kHookUpdate : 0) |
+                               (TOVAK_INHERITS_HOOK(FixedUpdate) ? kHookFixedUpdate : 0) |
+                               (TOVAK_INHERITS_HOOK(LateUpdate) ? kHookLateUpdate : 0) |
+                               (TOVAK_INHERITS_HOOK(OnDisable) ? kHookOnDisable : 0) |
+                               (TOVAK_INHERITS_HOOK(OnDestroy) ? kHookOnDestroy : 0) |
+                               (TOVAK_INHERITS_HOOK(OnApplicationFocus) ? kHookOnApplicationFocus : 0) |
+                               (TOVAK_INHERITS_HOOK(OnApplicationPause) ? kHookOnApplicationPause : 0) |
+                               (TOVAK_INHERITS_HOOK(OnApplicationQuit) ? kHookOnApplicationQuit : 0);
+    return static_cast<uint16_t>(kAllHooks & ~inherited);
+  }
+#undef TOVAK_INHERITS_HOOK
+};
+
+}  // namespace detail
 }  // namespace tovak::engine

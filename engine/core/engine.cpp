@@ -60,10 +60,42 @@ void Engine::CallHook(Behaviour* b, const char* hook, F&& f) {
   }
 }
 
+template <class... Args>
+void Engine::Raise(EngineEvent<Args...>& e, const char* name, Args... args) {
+  const auto& handlers = e.event.Handlers();
+  if (handlers.empty()) return;
+  // A snapshot, as Event::Invoke takes one: handlers may subscribe and unsubscribe meanwhile. The event's
+  // buffer is reused, so a steady frame allocates nothing; a raise from inside a handler gets its own.
+  std::vector<typename Event<Args...>::Handler> nested;
+  const bool outer = !e.raising;
+  auto& snapshot = outer ? e.snapshot : nested;
+  snapshot.assign(handlers.begin(), handlers.end());
+  e.raising = true;
+  for (const auto& handler : snapshot) {
+    try {
+      handler(args...);
+    } catch (const std::exception& ex) {
+      Debug::LogException(ex);
+    } catch (...) {
+      Debug::LogError(std::string("Unknown exception in a ") + name + " handler");
+    }
+  }
+  if (outer) e.raising = false;
+  snapshot.clear();
+}
+
+namespace {
+constexpr std::array<uint16_t, 3> kFrameListHooks = {kHookFixedUpdate, kHookUpdate, kHookLateUpdate};
+}
+
 void Engine::Register(Behaviour* b) {
   b->registry_index_ = static_cast<int32_t>(behaviours_.size());
   behaviours_.push_back(b);
-  pending_start_.push_back(b);
+  for (size_t k = 0; k < kFrameListCount; ++k) {
+    if (!(b->hooks_ & kFrameListHooks[k])) continue;
+    b->frame_index_[k] = static_cast<int32_t>(frame_lists_[k].entries.size());
+    frame_lists_[k].entries.push_back({b, false});
+  }
 }
 
 void Engine::Unregister(Behaviour* b) {
@@ -73,14 +105,52 @@ void Engine::Unregister(Behaviour* b) {
     ++dead_behaviours_;
   }
   b->registry_index_ = -1;
-  if (!b->started_) std::erase(pending_start_, b);
+  for (size_t k = 0; k < kFrameListCount; ++k) {
+    auto& entries = frame_lists_[k].entries;
+    const auto i = static_cast<size_t>(b->frame_index_[k]);
+    if (b->frame_index_[k] >= 0 && i < entries.size() && entries[i].behaviour == b) {
+      entries[i] = {};
+      ++frame_lists_[k].dead;
+    }
+    b->frame_index_[k] = -1;
+  }
+  if (b->start_queued_) {
+    std::replace(pending_start_.begin(), pending_start_.end(), b, static_cast<Behaviour*>(nullptr));
+    std::replace(start_scratch_.begin(), start_scratch_.end(), b, static_cast<Behaviour*>(nullptr));
+    b->start_queued_ = false;
+  }
 }
 
 void Engine::CompactRegistry() {
-  if (dead_behaviours_ == 0) return;
-  std::erase(behaviours_, nullptr);
-  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registry_index_ = static_cast<int32_t>(i);
-  dead_behaviours_ = 0;
+  if (dead_behaviours_ != 0) {
+    std::erase(behaviours_, nullptr);
+    for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registry_index_ = static_cast<int32_t>(i);
+    dead_behaviours_ = 0;
+  }
+  for (size_t k = 0; k < kFrameListCount; ++k) {
+    FrameList& list = frame_lists_[k];
+    if (list.dead == 0) continue;
+    std::erase_if(list.entries, [](const FrameEntry& entry) { return entry.behaviour == nullptr; });
+    for (size_t i = 0; i < list.entries.size(); ++i)
+      list.entries[i].behaviour->frame_index_[k] = static_cast<int32_t>(i);
+    list.dead = 0;
+  }
+}
+
+void Engine::SyncFrameEntries(Behaviour* b) {
+  const bool ready = b->started_ && b->enabled_called_;
+  for (size_t k = 0; k < kFrameListCount; ++k)
+    if (const int32_t i = b->frame_index_[k]; i >= 0) frame_lists_[k].entries[static_cast<size_t>(i)].ready = ready;
+}
+
+template <class Call>
+void Engine::RunFrameHook(FrameList& list, const char* hook, Call call) {
+  // Index loop over the size at the start: hooks may add behaviours (they wait for the next frame) and
+  // remove them (their entry goes null and not ready).
+  for (size_t i = 0, n = list.entries.size(); i < n; ++i) {
+    const FrameEntry entry = list.entries[i];
+    if (entry.ready) CallHook(entry.behaviour, hook, [&call, &entry] { call(entry.behaviour); });
+  }
 }
 
 bool Engine::CanBeEnabled(const Behaviour* b) {
@@ -98,13 +168,18 @@ void Engine::ActivateBehaviour(Behaviour* b) {
   Ref<Behaviour> alive(b);
   if (!b->awoken_) {
     b->awoken_ = true;
-    CallHook(b, "Awake", [b] { b->Awake(); });
+    if (b->hooks_ & kHookAwake) CallHook(b, "Awake", [b] { b->Awake(); });
     if (!alive) return;
   }
   // Looked at again: Awake may have changed anything.
   if (!b->enabled_called_ && CanBeEnabled(b)) {
     b->enabled_called_ = true;
-    CallHook(b, "OnEnable", [b] { b->OnEnable(); });
+    if (!b->started_ && !b->start_queued_) {
+      b->start_queued_ = true;
+      pending_start_.push_back(b);
+    }
+    SyncFrameEntries(b);
+    if (b->hooks_ & kHookOnEnable) CallHook(b, "OnEnable", [b] { b->OnEnable(); });
   }
 }
 
@@ -128,8 +203,9 @@ void Engine::DeactivateBehaviour(Behaviour* b) {
   // are only marked here and unwind after OnDisable (a nested OnEnable's new routines are kept).
   const bool stopping = b->MarkRoutinesStopping();
   b->enabled_called_ = false;
+  SyncFrameEntries(b);
   Ref<Behaviour> alive(b);
-  CallHook(b, "OnDisable", [b] { b->OnDisable(); });
+  if (b->hooks_ & kHookOnDisable) CallHook(b, "OnDisable", [b] { b->OnDisable(); });
   if (stopping && alive) b->CancelRoutines(true);
 }
 
@@ -152,21 +228,23 @@ void Engine::RunPendingActivations() {
 
 void Engine::RunStarts() {
   if (pending_start_.empty()) return;
-  std::vector<Behaviour*> ready;
-  std::vector<Behaviour*> waiting;
-  for (Behaviour* b : pending_start_) (b->enabled_called_ ? ready : waiting).push_back(b);
-  pending_start_ = std::move(waiting);
-  std::vector<Ref<Behaviour>> refs(ready.begin(), ready.end());
-  for (auto& ref : refs) {
-    Behaviour* b = ref.get();
-    if (!b || b->started_) continue;
-    if (!b->enabled_called_) {  // disabled by an earlier Start: try again later
-      pending_start_.push_back(b);
-      continue;
-    }
+  // What is enabled during these Starts queues into the emptied pending_start_ for the next call.
+  start_scratch_.swap(pending_start_);
+  std::erase(start_scratch_, nullptr);
+  // In creation order, whatever order they were enabled in.
+  auto byCreation = [](const Behaviour* a, const Behaviour* b) { return a->registry_index_ < b->registry_index_; };
+  if (!std::is_sorted(start_scratch_.begin(), start_scratch_.end(), byCreation))
+    std::sort(start_scratch_.begin(), start_scratch_.end(), byCreation);
+  for (size_t i = 0; i < start_scratch_.size(); ++i) {
+    Behaviour* b = start_scratch_[i];  // nulled by Unregister if it went meanwhile
+    if (!b) continue;
+    b->start_queued_ = false;
+    if (b->started_ || !b->enabled_called_) continue;  // disabled meanwhile: queued again at its OnEnable
     b->started_ = true;
-    CallHook(b, "Start", [b] { b->Start(); });
+    SyncFrameEntries(b);
+    if (b->hooks_ & kHookStart) CallHook(b, "Start", [b] { b->Start(); });
   }
+  start_scratch_.clear();
 }
 
 void Engine::Tick() {
@@ -193,10 +271,7 @@ void Engine::Tick() {
       fixed_accumulator_ -= time_.fixedDeltaTime;
       time_.fixedTime += time_.fixedDeltaTime;
       time_.inFixedStep = true;
-      for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->enabled_called_) CallHook(b, "FixedUpdate", [b] { b->FixedUpdate(); });
-      }
+      RunFrameHook(frame_lists_[kFixedUpdateList], "FixedUpdate", [](Behaviour* b) { b->FixedUpdate(); });
       time_.inFixedStep = false;
     }
   }
@@ -204,16 +279,10 @@ void Engine::Tick() {
   // 4. awaiting coroutines, Start, Update
   scheduler_->RunUpdate();
   RunStarts();
-  for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enabled_called_) CallHook(b, "Update", [b] { b->Update(); });
-  }
+  RunFrameHook(frame_lists_[kUpdateList], "Update", [](Behaviour* b) { b->Update(); });
 
   // 5. late update
-  for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enabled_called_) CallHook(b, "LateUpdate", [b] { b->LateUpdate(); });
-  }
+  RunFrameHook(frame_lists_[kLateUpdateList], "LateUpdate", [](Behaviour* b) { b->LateUpdate(); });
 
   // 6. end of frame
   scheduler_->RunEndOfFrame();
@@ -221,7 +290,7 @@ void Engine::Tick() {
   // 7. deferred destroys
   RunDeferredDestroys();
   CompactRegistry();
-  frame_ended_.Invoke();
+  Raise(frame_ended_, "FrameEnded");
 }
 
 void Engine::RequestDestroy(Object* object) { pending_destroys_.emplace_back(object); }
@@ -312,13 +381,10 @@ void Engine::ActivateTree(GameObject* root) {
 void Engine::DestroyBehaviour(Behaviour* b) {
   Ref<Behaviour> alive(b);
   b->destroyed_ = true;
-  if (b->awoken_) CallHook(b, "OnDestroy", [b] { b->OnDestroy(); });
+  if (b->awoken_ && (b->hooks_ & kHookOnDestroy)) CallHook(b, "OnDestroy", [b] { b->OnDestroy(); });
   if (!alive) return;
   b->CancelRoutines(false);  // a disabled behaviour runs none; kept for one a nested destroy left on
-  if (b->destroy_source_) {
-    b->destroy_source_->Cancel();
-    scheduler_->ResumeCanceled();
-  }
+  if (b->CancelDestroyToken()) scheduler_->ResumeCanceled();
 }
 
 void Engine::DestroyComponentNow(Component* component) {
@@ -362,23 +428,26 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
 void Engine::SetFocus(bool hasFocus) {
   has_focus_ = hasFocus;
   for (size_t i = 0, n = behaviours_.size(); i < n; ++i)
-    if (Behaviour* b = behaviours_[i]) CallHook(b, "OnApplicationFocus", [b, hasFocus] { b->OnApplicationFocus(hasFocus); });
-  focus_changed_.Invoke(hasFocus);
+    if (Behaviour* b = behaviours_[i]; b && (b->hooks_ & kHookOnApplicationFocus))
+      CallHook(b, "OnApplicationFocus", [b, hasFocus] { b->OnApplicationFocus(hasFocus); });
+  Raise(focus_changed_, "FocusChanged", hasFocus);
 }
 
 void Engine::SetPaused(bool paused) {
   paused_ = paused;
   for (size_t i = 0, n = behaviours_.size(); i < n; ++i)
-    if (Behaviour* b = behaviours_[i]) CallHook(b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
-  pause_changed_.Invoke(paused);
+    if (Behaviour* b = behaviours_[i]; b && (b->hooks_ & kHookOnApplicationPause))
+      CallHook(b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
+  Raise(pause_changed_, "PauseChanged", paused);
 }
 
 void Engine::Quit() {
   if (quitting_) return;
   quitting_ = true;
   for (size_t i = 0, n = behaviours_.size(); i < n; ++i)
-    if (Behaviour* b = behaviours_[i]) CallHook(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
-  quitting_event_.Invoke();
+    if (Behaviour* b = behaviours_[i]; b && (b->hooks_ & kHookOnApplicationQuit))
+      CallHook(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
+  Raise(quitting_event_, "Quitting");
 }
 
 }  // namespace tovak::engine

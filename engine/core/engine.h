@@ -11,6 +11,7 @@
 //   6. end-of-frame work (EndOfFrame awaiters)
 //   7. deferred destroys (OnDisable, OnDestroy, then the objects go away), then FrameEnded
 
+#include <array>
 #include <deque>
 #include <memory>
 #include <string>
@@ -67,11 +68,12 @@ class Engine {
   bool HasFocus() const { return has_focus_; }
   bool IsPaused() const { return paused_; }
 
-  // Raised at the very end of every frame, after the deferred destroys.
-  Event<>& FrameEnded() { return frame_ended_; }
-  Event<bool>& FocusChanged() { return focus_changed_; }
-  Event<bool>& PauseChanged() { return pause_changed_; }
-  Event<>& Quitting() { return quitting_event_; }
+  // Raised at the very end of every frame, after the deferred destroys. Like the hooks, each handler is
+  // guarded: an exception it throws is logged and the other handlers still run.
+  Event<>& FrameEnded() { return frame_ended_.event; }
+  Event<bool>& FocusChanged() { return focus_changed_.event; }
+  Event<bool>& PauseChanged() { return pause_changed_.event; }
+  Event<>& Quitting() { return quitting_event_.event; }
 
   // Every live behaviour in creation order (entries of destroyed ones are skipped).
   template <class F>
@@ -95,6 +97,26 @@ class Engine {
     std::vector<GameObject*> becameInactive;
     std::vector<Ref<GameObject>> refs;
   };
+  // The behaviours whose type overrides one per-frame hook, in creation order. `ready` (started and
+  // enabled) is kept in step by the engine, so a frame walks only this list.
+  struct FrameEntry {
+    Behaviour* behaviour = nullptr;
+    bool ready = false;
+  };
+  struct FrameList {
+    std::vector<FrameEntry> entries;
+    size_t dead = 0;
+  };
+  enum FrameHook : size_t { kFixedUpdateList, kUpdateList, kLateUpdateList, kFrameListCount };
+
+  // An engine event with the buffer its guarded raise snapshots the handlers into.
+  template <class... Args>
+  struct EngineEvent {
+    Event<Args...> event;
+    std::vector<typename Event<Args...>::Handler> snapshot;
+    bool raising = false;
+  };
+
   ActivationScratch& AcquireActivationScratch() {
     if (activation_depth_ == activation_scratch_.size()) activation_scratch_.emplace_back();
     return activation_scratch_[activation_depth_++];
@@ -121,8 +143,13 @@ class Engine {
   void DeactivateBehaviour(Behaviour* b);
   void DeactivateBehaviours(GameObject* object);
   void RunStarts();
+  void SyncFrameEntries(Behaviour* b);  // after started_ or enabled_called_ changed
+  template <class Call>
+  void RunFrameHook(FrameList& list, const char* hook, Call call);
   template <class F>
   void CallHook(Behaviour* b, const char* hook, F&& f);
+  template <class... Args>
+  void Raise(EngineEvent<Args...>& e, const char* name, Args... args);
 
   IClock& clock_;
   uint64_t run_id_;
@@ -132,9 +159,12 @@ class Engine {
   std::unique_ptr<Scene> persistent_scene_;
   std::vector<Behaviour*> behaviours_;
   size_t dead_behaviours_ = 0;
+  std::array<FrameList, kFrameListCount> frame_lists_;
   std::vector<Ref<Object>> pending_destroys_;
   std::vector<Ref<GameObject>> pending_activations_;
+  // Enabled and not started yet, queued at OnEnable; swapped with the scratch while Start runs.
   std::vector<Behaviour*> pending_start_;
+  std::vector<Behaviour*> start_scratch_;
   std::deque<ActivationScratch> activation_scratch_;
   size_t activation_depth_ = 0;
   int construction_depth_ = 0;
@@ -146,10 +176,10 @@ class Engine {
   bool paused_ = false;
   bool quitting_ = false;
   bool shutting_down_ = false;
-  Event<> frame_ended_;
-  Event<bool> focus_changed_;
-  Event<bool> pause_changed_;
-  Event<> quitting_event_;
+  EngineEvent<> frame_ended_;
+  EngineEvent<bool> focus_changed_;
+  EngineEvent<bool> pause_changed_;
+  EngineEvent<> quitting_event_;
 };
 
 // Free form of Engine::Current()->FindFirstObjectByType<T>(); nullptr without an engine.

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/behaviour.h"
 #include "engine/core/component.h"
 #include "engine/core/transform.h"
 
@@ -120,6 +121,7 @@ T* GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = component.get();
+  if constexpr (std::is_base_of_v<Behaviour, T>) static_cast<Behaviour*>(raw)->hooks_ = detail::BehaviourHooks::Of<T>();
   if constexpr (std::is_base_of_v<Transform, T>) {
     ReplaceTransform(std::move(component));
   } else {

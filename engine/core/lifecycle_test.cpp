@@ -148,6 +148,16 @@ TEST(LifecycleOrderTest, HookOrderFollowsTheEngine) {
          parent->SetActive(true);
        },
        {}},
+      {"Start in creation order, whatever the order of enabling",
+       [](World& w) {
+         auto* a = AddRecorder(w.Create("a"), "A");
+         a->SetEnabled(false);
+         AddRecorder(w.Create("b"), "B");
+         a->SetEnabled(true);
+         g_calls.clear();
+         w.Step();
+       },
+       {"A.Start", "B.Start"}},
       {"frame order: FixedUpdate, Update, LateUpdate",
        [](World& w) {
          w.SetFrameMs(20);

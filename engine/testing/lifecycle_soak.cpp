@@ -294,13 +294,16 @@ void Soak::OnHook(Probe& probe, Hook hook) {
       if (!j.started) fail("before Start");
       if (!j.enabled || !probe.isActiveAndEnabled()) fail("while not enabled and active");
       break;
-    case Hook::OnDisable:
+    case Hook::OnDisable: {
+      // Dying counts from above too: a hook may move a live object into a tree whose destroy runs.
+      bool dying = probe.IsDestroyRequested();
+      for (const GameObject* o = go; o && !dying; o = o->parent()) dying = o->IsDestroyRequested();
       if (!j.enabled) fail("without OnEnable");
       if (probe.isActiveAndEnabled()) fail("while isActiveAndEnabled()");
-      if (probe.enabled() && go->activeInHierarchy() && !go->IsDestroyRequested() && !probe.IsDestroyRequested())
-        fail("while enabled, active and not dying");
+      if (probe.enabled() && go->activeInHierarchy() && !dying) fail("while enabled, active and not dying");
       j.enabled = false;
       break;
+    }
     case Hook::OnDestroy:
       if (!j.awoken) fail("without Awake");
       if (j.enabled) fail("while enabled (no OnDisable)");
