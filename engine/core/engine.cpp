@@ -61,17 +61,10 @@ void Engine::CallHook(Behaviour* b, const char* hook, F&& f) {
 }
 
 template <class... Args>
-void Engine::Raise(EngineEvent<Args...>& e, const char* name, Args... args) {
-  const auto& handlers = e.event.Handlers();
-  if (handlers.empty()) return;
-  // A snapshot, as Event::Invoke takes one: handlers may subscribe and unsubscribe meanwhile. The event's
-  // buffer is reused, so a steady frame allocates nothing; a raise from inside a handler gets its own.
-  std::vector<typename Event<Args...>::Handler> nested;
-  const bool outer = !e.raising;
-  auto& snapshot = outer ? e.snapshot : nested;
-  snapshot.assign(handlers.begin(), handlers.end());
-  e.raising = true;
-  for (const auto& handler : snapshot) {
+void Engine::Raise(Event<Args...>& e, const char* name, Args... args) {
+  if (e.Empty()) return;
+  // Each handler is guarded on its own; the event's delivery rules hold and nothing is copied.
+  e.InvokeEach([&](const auto& handler) {
     try {
       handler(args...);
     } catch (const std::exception& ex) {
@@ -79,9 +72,7 @@ void Engine::Raise(EngineEvent<Args...>& e, const char* name, Args... args) {
     } catch (...) {
       Debug::LogError(std::string("Unknown exception in a ") + name + " handler");
     }
-  }
-  if (outer) e.raising = false;
-  snapshot.clear();
+  });
 }
 
 namespace {

@@ -70,10 +70,10 @@ class Engine {
 
   // Raised at the very end of every frame, after the deferred destroys. Like the hooks, each handler is
   // guarded: an exception it throws is logged and the other handlers still run.
-  Event<>& FrameEnded() { return frame_ended_.event; }
-  Event<bool>& FocusChanged() { return focus_changed_.event; }
-  Event<bool>& PauseChanged() { return pause_changed_.event; }
-  Event<>& Quitting() { return quitting_event_.event; }
+  Event<>& FrameEnded() { return frame_ended_; }
+  Event<bool>& FocusChanged() { return focus_changed_; }
+  Event<bool>& PauseChanged() { return pause_changed_; }
+  Event<>& Quitting() { return quitting_event_; }
 
   // Every live behaviour in creation order (entries of destroyed ones are skipped).
   template <class F>
@@ -109,14 +109,6 @@ class Engine {
   };
   enum FrameHook : size_t { kFixedUpdateList, kUpdateList, kLateUpdateList, kFrameListCount };
 
-  // An engine event with the buffer its guarded raise snapshots the handlers into.
-  template <class... Args>
-  struct EngineEvent {
-    Event<Args...> event;
-    std::vector<typename Event<Args...>::Handler> snapshot;
-    bool raising = false;
-  };
-
   ActivationScratch& AcquireActivationScratch() {
     if (activation_depth_ == activation_scratch_.size()) activation_scratch_.emplace_back();
     return activation_scratch_[activation_depth_++];
@@ -149,7 +141,7 @@ class Engine {
   template <class F>
   void CallHook(Behaviour* b, const char* hook, F&& f);
   template <class... Args>
-  void Raise(EngineEvent<Args...>& e, const char* name, Args... args);
+  void Raise(Event<Args...>& e, const char* name, Args... args);
 
   IClock& clock_;
   uint64_t run_id_;
@@ -176,10 +168,10 @@ class Engine {
   bool paused_ = false;
   bool quitting_ = false;
   bool shutting_down_ = false;
-  EngineEvent<> frame_ended_;
-  EngineEvent<bool> focus_changed_;
-  EngineEvent<bool> pause_changed_;
-  EngineEvent<> quitting_event_;
+  Event<> frame_ended_;
+  Event<bool> focus_changed_;
+  Event<bool> pause_changed_;
+  Event<> quitting_event_;
 };
 
 // Free form of Engine::Current()->FindFirstObjectByType<T>(); nullptr without an engine.

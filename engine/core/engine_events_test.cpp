@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/subscription.h"
 #include "engine/testing/log_capture.h"
 #include "engine/testing/world.h"
 
@@ -19,17 +20,17 @@ using testing::World;
 TEST(EngineEventsTest, AThrowingHandlerIsLoggedAndTheOthersRun) {
   struct Case {
     const char* name;
-    std::function<void(Engine&, std::function<void()>)> subscribe;
+    std::function<Subscription(Engine&, std::function<void()>)> subscribe;
     std::function<void(World&)> raise;
   };
   const std::vector<Case> cases = {
-      {"FrameEnded", [](Engine& e, std::function<void()> f) { e.FrameEnded() += [f] { f(); }; },
+      {"FrameEnded", [](Engine& e, std::function<void()> f) { return e.FrameEnded().Subscribe([f] { f(); }); },
        [](World& w) { w.Step(); }},
-      {"FocusChanged", [](Engine& e, std::function<void()> f) { e.FocusChanged() += [f](bool) { f(); }; },
+      {"FocusChanged", [](Engine& e, std::function<void()> f) { return e.FocusChanged().Subscribe([f](bool) { f(); }); },
        [](World& w) { w.engine().SetFocus(false); }},
-      {"PauseChanged", [](Engine& e, std::function<void()> f) { e.PauseChanged() += [f](bool) { f(); }; },
+      {"PauseChanged", [](Engine& e, std::function<void()> f) { return e.PauseChanged().Subscribe([f](bool) { f(); }); },
        [](World& w) { w.engine().SetPaused(true); }},
-      {"Quitting", [](Engine& e, std::function<void()> f) { e.Quitting() += [f] { f(); }; },
+      {"Quitting", [](Engine& e, std::function<void()> f) { return e.Quitting().Subscribe([f] { f(); }); },
        [](World& w) { w.engine().Quit(); }},
   };
   for (const Case& c : cases) {
@@ -37,10 +38,11 @@ TEST(EngineEventsTest, AThrowingHandlerIsLoggedAndTheOthersRun) {
     World world;
     testing::LogCapture log;
     std::vector<std::string> ran;
-    c.subscribe(world.engine(), [&ran] { ran.push_back("first"); });
-    c.subscribe(world.engine(), [] { throw std::runtime_error("handler failed"); });
-    c.subscribe(world.engine(), [] { throw 7; });
-    c.subscribe(world.engine(), [&ran] { ran.push_back("last"); });
+    SubscriptionSet subscriptions;
+    subscriptions.Add(c.subscribe(world.engine(), [&ran] { ran.push_back("first"); }));
+    subscriptions.Add(c.subscribe(world.engine(), [] { throw std::runtime_error("handler failed"); }));
+    subscriptions.Add(c.subscribe(world.engine(), [] { throw 7; }));
+    subscriptions.Add(c.subscribe(world.engine(), [&ran] { ran.push_back("last"); }));
     EXPECT_NO_THROW(c.raise(world));
     EXPECT_EQ(ran, (std::vector<std::string>{"first", "last"}));
     EXPECT_TRUE(log.Contains(LogLevel::Exception, "std::runtime_error: handler failed"));
@@ -48,21 +50,22 @@ TEST(EngineEventsTest, AThrowingHandlerIsLoggedAndTheOthersRun) {
   }
 }
 
-TEST(EngineEventsTest, ARaiseCallsTheHandlersItStartedWith) {
+// The engine's events keep the delivery rules of every event while guarding each handler: a handler
+// ended during a raise and not yet reached is not called, one subscribed during it waits for the next.
+TEST(EngineEventsTest, ARaiseFollowsTheDeliveryRules) {
   World world;
   std::vector<std::string> ran;
-  Event<>::Handler second = [&ran] { ran.push_back("second"); };
-  Event<>::Handler late = [&ran] { ran.push_back("late"); };
-  world.engine().FrameEnded() += [&] {
+  Subscription second;
+  Subscription late;
+  Subscription first = world.engine().FrameEnded().Subscribe([&] {
     ran.push_back("first");
-    world.engine().FrameEnded() -= second;
-    world.engine().FrameEnded() += late;
-    world.engine().FrameEnded() -= late;  // removed again before the next frame
-  };
-  world.engine().FrameEnded() += second;
+    second.Reset();
+    if (!late.Active()) late = world.engine().FrameEnded().Subscribe([&ran] { ran.push_back("late"); });
+  });
+  second = world.engine().FrameEnded().Subscribe([&ran] { ran.push_back("second"); });
   world.Step();
   world.Step();
-  EXPECT_EQ(ran, (std::vector<std::string>{"first", "second", "first"}));
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "first", "late"}));
 }
 
 }  // namespace
