@@ -5,6 +5,7 @@
 #include <csignal>
 #include <thread>
 
+#include "app/boot.h"
 #include "engine/core/application.h"
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
@@ -12,14 +13,8 @@
 #include "engine/prefs/data_directory.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/sqlite_store.h"
-#include "game/account/account_events.h"
-#include "game/foundation/events/bootstrapper.h"
-#include "game/foundation/runtime/logger.h"
 #include "game/services/analytic_attribution.h"
-#include "game/services/analytic_factory.h"
-#include "game/services/iap_manager.h"
 #include "game/services/remote_config_manager.h"
-#include "game/services/services_events.h"
 #include "sdk/analytics/analytics_service.h"
 #include "sdk/attribution/attribution_service.h"
 #include "sdk/crash/crash_reporter.h"
@@ -103,14 +98,7 @@ int Run(const Options& options) {
     SteadyClock clock;
     Engine engine(clock);
     Prefs::SetStore(store);
-    Prefs::AttachTo(engine);
-    // Before the first scene: every message type is registered and the tagged logger has its level.
-    game::Bootstrapper::Initialize();
-    game::RegisterServicesEvents();
-    game::RegisterAccountEvents();
-    game::Logger::Init();
-    game::IAPManager::Init();
-    game::AnalyticFactory::Instance().Touch();
+    BootGame(engine);
     Debug::Log("tovak: " + options.app + " started");
     // NOTE: until the application root lands, which starts it itself.
     game::RemoteConfigManager::InitializeAsync().Forget();

@@ -1,12 +1,16 @@
-// Raise of a value message to 10 member-function subscribers. "ns_per_handler" is the bus's cost of one
-// handler call; "allocs_per_raise" counts heap allocations made while raising (it must stay 0).
+// Delivery of a value message to N member-function subscribers (N = 10 and 1,000), by the bus and by an
+// engine::Event, beside the plain-C++ floor: a loop over a std::vector<std::function> holding lambdas
+// that call the same member. "ns_per_handler" is the cost of one handler call; read the bus and the event
+// as ratios against the plain loop of the same run. "allocs_per_raise" counts heap allocations made while
+// delivering (it must stay 0).
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <functional>
+#include <vector>
 
+#include "engine/core/event.h"
+#include "engine/core/subscription.h"
 #include "game/foundation/events/events.h"
 #include "game/foundation/events/observer.h"
 
@@ -21,21 +25,55 @@ struct Counter {
   void OnPlay(const PlayEvent& e) { total += e.BetAmount; }
 };
 
-void BM_RaiseToTenSubscribers(benchmark::State& state) {
-  constexpr int kSubscribers = 10;
-  Counter counters[kSubscribers];
-  auto& binding = Observer::Instance().Get<PlayEvent>();
-  for (auto& c : counters) binding.Subscribe(EventHandler<PlayEvent>(&c, &Counter::OnPlay));
-  Raise(PlayEvent(1, 0));  // warms the snapshot buffer
+// Runs `raise` once per iteration and reports the cost per handler and the allocations per raise.
+template <class Raise>
+void Measure(benchmark::State& state, size_t handlers, Raise&& raise) {
+  raise();  // warms whatever a first delivery touches
   const long before = tovak::bench::Allocations();
-  for (auto _ : state) Raise(PlayEvent(1, 0));
+  for (auto _ : state) raise();
   const long allocations = tovak::bench::Allocations() - before;
-  for (auto& c : counters) binding.Unsubscribe(EventHandler<PlayEvent>(&c, &Counter::OnPlay));
-  benchmark::DoNotOptimize(counters[0].total);
   state.counters["allocs_per_raise"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-  state.counters["ns_per_handler"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSubscribers,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_handler"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(handlers),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_RaiseToTenSubscribers);
+
+void BM_BusRaise(benchmark::State& state) {
+  const auto n = static_cast<size_t>(state.range(0));
+  std::vector<Counter> counters(n);
+  auto& binding = Observer::Instance().Get<PlayEvent>();
+  tovak::engine::SubscriptionSet subscriptions;
+  for (auto& c : counters) subscriptions.Add(binding.Subscribe(EventHandler<PlayEvent>(&c, &Counter::OnPlay)));
+  const PlayEvent message(1, 0);
+  Measure(state, n, [&] { Raise(message); });
+  benchmark::DoNotOptimize(counters[0].total);
+}
+BENCHMARK(BM_BusRaise)->Arg(10)->Arg(1000);
+
+void BM_EventInvoke(benchmark::State& state) {
+  const auto n = static_cast<size_t>(state.range(0));
+  std::vector<Counter> counters(n);
+  tovak::engine::Event<const PlayEvent&> event;
+  tovak::engine::SubscriptionSet subscriptions;
+  for (auto& c : counters) subscriptions.Add(event.Subscribe({&c, &Counter::OnPlay}));
+  const PlayEvent message(1, 0);
+  Measure(state, n, [&] { event.Invoke(message); });
+  benchmark::DoNotOptimize(counters[0].total);
+}
+BENCHMARK(BM_EventInvoke)->Arg(10)->Arg(1000);
+
+// The floor: what a hand-written list of callbacks costs.
+void BM_PlainFunctionLoop(benchmark::State& state) {
+  const auto n = static_cast<size_t>(state.range(0));
+  std::vector<Counter> counters(n);
+  std::vector<std::function<void(const PlayEvent&)>> handlers;
+  for (auto& c : counters) handlers.emplace_back([&c](const PlayEvent& e) { c.OnPlay(e); });
+  const PlayEvent message(1, 0);
+  Measure(state, n, [&] {
+    for (const auto& handler : handlers) handler(message);
+  });
+  benchmark::DoNotOptimize(counters[0].total);
+}
+BENCHMARK(BM_PlainFunctionLoop)->Arg(10)->Arg(1000);
 
 }  // namespace

@@ -1,18 +1,23 @@
 #pragma once
-// Delegates with equality and multicast events, the C++ form of the engine's callbacks.
+// Delegates with equality, and multicast events whose handlers are held by owned subscriptions.
 //
-// A delegate made from (receiver, member function) equals any other made from the same pair, so code can
-// unsubscribe with a freshly made delegate. A delegate made from a lambda or other callable equals only
-// itself and its copies.
+// A delegate made from (receiver, member function) equals any other made from the same pair, so a source
+// can tell that a handler is already subscribed. A delegate made from a lambda or other callable equals
+// only itself and its copies.
 
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
+
+#include "engine/core/handler_list.h"
+#include "engine/core/subscription.h"
 
 namespace tovak::engine {
 
@@ -38,14 +43,19 @@ class Delegate<R(Args...)> {
 
   template <class F>
     requires(!std::is_same_v<std::decay_t<F>, Delegate> && std::is_invocable_r_v<R, F&, Args...>)
-  Delegate(F&& callable)  // NOLINT(google-explicit-constructor): lambdas convert like C# method groups
-      : call_(std::forward<F>(callable)), callable_id_(NextCallableId()) {}
-
-  R operator()(Args... args) const {
-    if (thunk_) return thunk_(*this, std::forward<Args>(args)...);
-    return call_(std::forward<Args>(args)...);
+  Delegate(F&& callable)  // NOLINT(google-explicit-constructor): a callable passes wherever a delegate is expected
+  {
+    using Fn = std::decay_t<F>;
+    if constexpr (std::is_constructible_v<bool, const Fn&>) {
+      if (!static_cast<bool>(callable)) return;  // an empty function or a null pointer: an empty delegate
+    }
+    callable_ = std::make_shared<Fn>(std::forward<F>(callable));
+    thunk_ = &CallCallable<Fn>;
+    callable_id_ = NextCallableId();
   }
-  explicit operator bool() const { return thunk_ != nullptr || static_cast<bool>(call_); }
+
+  R operator()(Args... args) const { return thunk_(*this, std::forward<Args>(args)...); }
+  explicit operator bool() const { return thunk_ != nullptr; }
 
   // The receiver of a member delegate, or nullptr.
   const void* Receiver() const { return receiver_; }
@@ -58,7 +68,9 @@ class Delegate<R(Args...)> {
   }
 
  private:
-  // Member delegates call through a plain function pointer: copying one never allocates.
+  // Every call is one jump through a plain function pointer. A member delegate holds the member function
+  // by value; a callable lives on the heap, shared by the copies: copying or moving a delegate never
+  // allocates and never moves a callable that may be running.
   using Thunk = R (*)(const Delegate&, Args...);
 
   template <class C, class M>
@@ -67,6 +79,10 @@ class Delegate<R(Args...)> {
     std::memcpy(&method, self.method_.data(), sizeof(M));
     C* receiver = static_cast<C*>(const_cast<void*>(self.receiver_));
     return (receiver->*method)(std::forward<Args>(args)...);
+  }
+  template <class Fn>
+  static R CallCallable(const Delegate& self, Args... args) {
+    return (*static_cast<Fn*>(self.callable_.get()))(std::forward<Args>(args)...);
   }
 
   template <class M>
@@ -82,64 +98,51 @@ class Delegate<R(Args...)> {
     return next.fetch_add(1, std::memory_order_relaxed);
   }
 
+  // What a member call reads comes first.
   Thunk thunk_ = nullptr;
-  std::function<R(Args...)> call_;
   const void* receiver_ = nullptr;
   std::array<unsigned char, 2 * sizeof(void*)> method_{};
-  size_t method_size_ = 0;
+  std::shared_ptr<void> callable_;
   const std::type_info* method_type_ = nullptr;
+  size_t method_size_ = 0;
   uint64_t callable_id_ = 0;
 };
 
-// A multicast callback. Invoke calls a snapshot of the handlers in the order they were added, so handlers
-// may add or remove handlers while it runs; an exception from a handler stops the invocation and
-// propagates (guard it where one failing handler must not stop the others). Main thread only.
+// A multicast callback. Subscribe hands back the owned Subscription that keeps the handler; Invoke calls
+// the handlers in the order they were subscribed under the delivery rules of HandlerList (handler_list.h),
+// so handlers may subscribe and end subscriptions while it runs. An exception from a handler stops the
+// invocation and propagates (guard it where one failing handler must not stop the others). Main thread
+// only.
 template <class... Args>
 class Event {
  public:
   using Handler = Delegate<void(Args...)>;
 
-  void Add(Handler handler) { handlers_.push_back(std::move(handler)); }
-
-  // Removes the last handler equal to the given one; true if one was removed.
-  bool Remove(const Handler& handler) {
-    for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it) {
-      if (*it == handler) {
-        handlers_.erase(std::next(it).base());
-        return true;
-      }
-    }
-    return false;
+  // An empty handler is refused with an empty Subscription.
+  [[nodiscard]] Subscription Subscribe(Handler handler) {
+    if (!handler) return {};
+    return handlers_.PushBack(std::move(handler));
   }
 
-  Event& operator+=(Handler handler) {
-    Add(std::move(handler));
-    return *this;
+  void Invoke(Args... args) {
+    handlers_.Deliver([&](const Handler& handler) { handler(args...); });
   }
-  Event& operator-=(const Handler& handler) {
-    Remove(handler);
-    return *this;
+  void operator()(Args... args) { Invoke(args...); }
+  // Calls call(handler) for each handler under the same rules, for raisers that guard each handler.
+  template <class Call>
+  void InvokeEach(Call&& call) {
+    handlers_.Deliver(std::forward<Call>(call));
   }
 
-  void Invoke(Args... args) const {
-    if (handlers_.empty()) return;
-    if (handlers_.size() == 1) {
-      Handler only = handlers_.front();
-      only(args...);
-      return;
-    }
-    const std::vector<Handler> snapshot = handlers_;
-    for (const Handler& handler : snapshot) handler(args...);
-  }
-  void operator()(Args... args) const { Invoke(std::forward<Args>(args)...); }
-
-  const std::vector<Handler>& Handlers() const { return handlers_; }
-  size_t Count() const { return handlers_.size(); }
-  bool Empty() const { return handlers_.empty(); }
-  void Clear() { handlers_.clear(); }
+  // Whether an equal handler is subscribed (same receiver and member function, or the same callable).
+  bool Contains(const Handler& handler) const { return handlers_.Contains(handler); }
+  size_t Count() const { return handlers_.Count(); }
+  bool Empty() const { return handlers_.Empty(); }
+  // Drops every handler; their subscriptions become inactive. For resets between tests and runs.
+  void Clear() { handlers_.Clear(); }
 
  private:
-  std::vector<Handler> handlers_;
+  HandlerList<Handler> handlers_;
 };
 
 }  // namespace tovak::engine

@@ -86,9 +86,9 @@ TEST_F(LocalizationTest, MissingKeyGivesTheKeyAndAWarning) {
 
 TEST_F(LocalizationTest, LocaleChangedFiresOnceAndOnlyOnAChange) {
   std::vector<std::string> seen;
-  Localization::LocaleChanged() += [&](const std::string& locale) {
+  const Subscription subscription = Localization::LocaleChanged().Subscribe([&](const std::string& locale) {
     seen.push_back(locale + ":" + Localization::GetString("StringTable", "NUMBER_ABBREVIATION.THOUSAND"));
-  };
+  });
 
   Localization::SetLocale("en");
   EXPECT_TRUE(seen.empty());
@@ -103,7 +103,7 @@ TEST_F(LocalizationTest, LocaleChangedFiresOnceAndOnlyOnAChange) {
 TEST_F(LocalizationTest, UnknownLocaleIsRefused) {
   Localization::SetLocale("el");
   int changes = 0;
-  Localization::LocaleChanged() += [&](const std::string&) { ++changes; };
+  const Subscription subscription = Localization::LocaleChanged().Subscribe([&](const std::string&) { ++changes; });
 
   for (const std::string locale : {"xx", "", "../StringTable/en", "en/../el", "EL"}) {
     SCOPED_TRACE(locale);

@@ -9,18 +9,11 @@
 namespace tovak::engine {
 namespace {
 
-struct Attachment {
-  Engine* engine = nullptr;
-  Event<>::Handler frameEnded;
-  Event<bool>::Handler focusChanged;
-  Event<bool>::Handler pauseChanged;
-  Event<>::Handler quitting;
-};
 
 struct State {
   std::mutex mutex;
   std::shared_ptr<KeyValueStore> store;
-  Attachment attachment;  // main thread only
+  SubscriptionSet attachment;  // to the engine's frame end, focus, pause and quit; main thread only
 };
 
 State& GetState() {
@@ -107,32 +100,18 @@ bool Prefs::Save() {
 
 void Prefs::AttachTo(Engine& engine) {
   Detach();
-  Attachment& a = GetState().attachment;
-  a.engine = &engine;
-  a.frameEnded = [] { SaveIfChanged(); };
-  a.focusChanged = [](bool hasFocus) {
+  SubscriptionSet& a = GetState().attachment;
+  a.Add(engine.FrameEnded().Subscribe([] { SaveIfChanged(); }));
+  a.Add(engine.FocusChanged().Subscribe([](bool hasFocus) {
     if (!hasFocus) SaveIfChanged();
-  };
-  a.pauseChanged = [](bool paused) {
+  }));
+  a.Add(engine.PauseChanged().Subscribe([](bool paused) {
     if (paused) SaveIfChanged();
-  };
-  a.quitting = [] { SaveIfChanged(); };
-  engine.FrameEnded() += a.frameEnded;
-  engine.FocusChanged() += a.focusChanged;
-  engine.PauseChanged() += a.pauseChanged;
-  engine.Quitting() += a.quitting;
+  }));
+  a.Add(engine.Quitting().Subscribe([] { SaveIfChanged(); }));
 }
 
-void Prefs::Detach() {
-  Attachment& a = GetState().attachment;
-  // NOTE: an engine that is gone already (Detach called too late) is not touched.
-  if (a.engine && a.engine == Engine::Current()) {
-    a.engine->FrameEnded().Remove(a.frameEnded);
-    a.engine->FocusChanged().Remove(a.focusChanged);
-    a.engine->PauseChanged().Remove(a.pauseChanged);
-    a.engine->Quitting().Remove(a.quitting);
-  }
-  a = Attachment{};
-}
+// An engine that is gone already left these subscriptions inactive: ending them does nothing.
+void Prefs::Detach() { GetState().attachment.Clear(); }
 
 }  // namespace tovak::engine

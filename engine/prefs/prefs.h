@@ -34,7 +34,7 @@ class Prefs {
   static bool Save();
 
   // Saves the store at the end of each frame that left unsaved changes, and at once on focus loss, pause
-  // and quit. Replaces an earlier attachment. Call Detach() before the engine is destroyed.
+  // and quit. Replaces an earlier attachment; ends with Detach() or with the engine.
   static void AttachTo(Engine& engine);
   static void Detach();
 };

@@ -86,7 +86,7 @@ TEST(ButtonTest, ClickIsGatedByInteractableActiveEnabledAndCanvasGroups) {
     t.self = world.Create("Self", t.parent);
     t.button = t.self->AddComponent<Button>();
     int clicks = 0;
-    t.button->onClick += [&clicks] { ++clicks; };
+    const Subscription subscription = t.button->onClick.Subscribe([&clicks] { ++clicks; });
     c.setup(t);
 
     t.button->Click();
@@ -100,8 +100,9 @@ TEST(ButtonTest, ClickReachesEveryHandlerAndFollowsLaterChanges) {
   GameObject* go = world.Create("Play");
   auto* button = go->AddComponent<Button>();
   std::vector<int> calls;
-  button->onClick += [&calls] { calls.push_back(1); };
-  button->onClick += [&calls] { calls.push_back(2); };
+  SubscriptionSet subscriptions;
+  subscriptions.Add(button->onClick.Subscribe([&calls] { calls.push_back(1); }));
+  subscriptions.Add(button->onClick.Subscribe([&calls] { calls.push_back(2); }));
 
   button->Click();
   EXPECT_EQ(calls, (std::vector<int>{1, 2}));

@@ -22,12 +22,11 @@ BaseAccountService::BaseAccountService() {
   Observer& bus = Observer::Instance();
   auto& requests = bus.Get<PlayerDataUpdateRequestEvent>();
   auto& logins = bus.Get<LoginCompletedEvent>();
-  requests.SubscribePrimary(EventHandler<PlayerDataUpdateRequestEvent>(this, &BaseAccountService::OnPlayerDataUpdateRequest));
-  logins.SubscribePrimary(EventHandler<LoginCompletedEvent>(this, &BaseAccountService::OnLoginCompleted));
-  subscribed_ = true;
+  subscriptions_.Add(requests.SubscribePrimary({this, &BaseAccountService::OnPlayerDataUpdateRequest}));
+  subscriptions_.Add(logins.SubscribePrimary({this, &BaseAccountService::OnLoginCompleted}));
 }
 
-BaseAccountService::~BaseAccountService() { Unsubscribe(); }
+BaseAccountService::~BaseAccountService() = default;
 
 std::string BaseAccountService::ID() const { return TryGetProperty<std::string>(PlayerDataKeys::ID, ""); }
 
@@ -39,16 +38,7 @@ bool BaseAccountService::UpdateProperty(std::string_view key, nlohmann::json val
   return properties_->Update(key, std::move(value), force);
 }
 
-void BaseAccountService::Dispose() { Unsubscribe(); }
-
-void BaseAccountService::Unsubscribe() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  Observer& bus = Observer::Instance();
-  bus.Get<PlayerDataUpdateRequestEvent>().Unsubscribe(
-      EventHandler<PlayerDataUpdateRequestEvent>(this, &BaseAccountService::OnPlayerDataUpdateRequest));
-  bus.Get<LoginCompletedEvent>().Unsubscribe(EventHandler<LoginCompletedEvent>(this, &BaseAccountService::OnLoginCompleted));
-}
+void BaseAccountService::Dispose() { subscriptions_.Clear(); }
 
 void BaseAccountService::OnPlayerDataUpdateRequest(const PlayerDataUpdateRequestEvent& request) {
   UpdateProperty(request.Key, request.Value, false);

@@ -18,6 +18,7 @@
 
 #include "engine/async/cancellation.h"
 #include "engine/async/task.h"
+#include "engine/core/subscription.h"
 #include "game/account/account_service_properties.h"
 #include "game/foundation/events/events.h"
 
@@ -37,7 +38,7 @@ class IAccount {
   virtual engine::Task<void> Save(bool isSync, engine::CancellationToken token) = 0;
   // Stores the value when `force` is set or it differs from the held one; true when it stored.
   virtual bool UpdateProperty(std::string_view key, nlohmann::json value, bool force) = 0;
-  // Unsubscribes the bus handlers; the map stays as it is.
+  // Ends the bus subscriptions; the map stays as it is.
   virtual void Dispose() = 0;
 
   // The key's value as T (account_service_conversion.h); `defaultValue` when absent. Conversion errors
@@ -72,10 +73,9 @@ class BaseAccountService : public IAccount {
  private:
   void OnPlayerDataUpdateRequest(const PlayerDataUpdateRequestEvent& request);
   void OnLoginCompleted(const LoginCompletedEvent& login);
-  void Unsubscribe();
 
   std::shared_ptr<AccountProperties> properties_ = std::make_shared<AccountProperties>();
-  bool subscribed_ = false;
+  engine::SubscriptionSet subscriptions_;  // to the bus, until Dispose
 };
 
 // The bag in the engine's key-value store under "user_properties", as the compact JSON of the map inside

@@ -128,7 +128,8 @@ TEST_F(PrefsAccountServiceTest, RequestsAreStoredBeforeEveryOtherSubscriberRuns)
   std::optional<PrefsAccountService> bag;
   EventHandler<PlayerDataUpdateRequestEvent> watcher(
       [&](const PlayerDataUpdateRequestEvent&) { levelsSeen.push_back(bag->TryGetProperty<int32_t>(PlayerDataKeys::Level, 1)); });
-  Observer::Instance().Get<PlayerDataUpdateRequestEvent>().Subscribe(watcher);  // subscribed first
+  const engine::Subscription subscription =
+      Observer::Instance().Get<PlayerDataUpdateRequestEvent>().Subscribe(watcher);  // subscribed first
   bag.emplace();
   Request("lv", 2);
   Request("lv", 3);

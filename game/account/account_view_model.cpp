@@ -64,16 +64,15 @@ engine::Task<void> AccountViewModel::InitializeAccountAsync() {
   firstRun_ = Read<bool>(PlayerDataKeys::FirstSession, true);
 
   Observer& bus = Observer::Instance();
-  bus.Get<GemPurchasedEvent>().SubscribePrimary({this, &AccountViewModel::OnGemPurchased});
-  bus.Get<GemSpentEvent>().SubscribePrimary({this, &AccountViewModel::OnGemSpent});
-  bus.Get<PlayerDataUpdateRequestEvent>().Subscribe({this, &AccountViewModel::OnPlayerDataUpdateRequest});
-  bus.Get<InventoryUpdateEvent>().Subscribe({this, &AccountViewModel::OnInventoryUpdate});
-  bus.Get<BalanceChangedEvent>().Subscribe({this, &AccountViewModel::OnBalanceChanged});
-  bus.Get<LeaderboardResetEvent>().Subscribe({this, &AccountViewModel::OnLeaderboardReset});
-  bus.Get<LoginCompletedEvent>().Subscribe({this, &AccountViewModel::OnLoginCompleted});
-  bus.Get<PlayEvent>().Subscribe({this, &AccountViewModel::OnPlay});
-  bus.Get<SpecialWheelSpanEvent>().Subscribe({this, &AccountViewModel::OnSpecialWheelSpan});
-  subscribed_ = true;
+  subscriptions_.Add(bus.Get<GemPurchasedEvent>().SubscribePrimary({this, &AccountViewModel::OnGemPurchased}));
+  subscriptions_.Add(bus.Get<GemSpentEvent>().SubscribePrimary({this, &AccountViewModel::OnGemSpent}));
+  subscriptions_.Add(bus.Get<PlayerDataUpdateRequestEvent>().Subscribe({this, &AccountViewModel::OnPlayerDataUpdateRequest}));
+  subscriptions_.Add(bus.Get<InventoryUpdateEvent>().Subscribe({this, &AccountViewModel::OnInventoryUpdate}));
+  subscriptions_.Add(bus.Get<BalanceChangedEvent>().Subscribe({this, &AccountViewModel::OnBalanceChanged}));
+  subscriptions_.Add(bus.Get<LeaderboardResetEvent>().Subscribe({this, &AccountViewModel::OnLeaderboardReset}));
+  subscriptions_.Add(bus.Get<LoginCompletedEvent>().Subscribe({this, &AccountViewModel::OnLoginCompleted}));
+  subscriptions_.Add(bus.Get<PlayEvent>().Subscribe({this, &AccountViewModel::OnPlay}));
+  subscriptions_.Add(bus.Get<SpecialWheelSpanEvent>().Subscribe({this, &AccountViewModel::OnSpecialWheelSpan}));
   saveTimer_->Start();
 }
 
@@ -90,10 +89,7 @@ engine::Task<void> AccountViewModel::InitializeInventoryAsync() {
       // The store facade is not initialised in this run: no purchases to grant.
     }
   }
-  if (store_) {
-    store_->OnPurchaseCompleteEvent += {this, &AccountViewModel::OnPurchaseComplete};
-    purchaseSubscribed_ = true;
-  }
+  if (store_) subscriptions_.Add(store_->OnPurchaseCompleteEvent.Subscribe({this, &AccountViewModel::OnPurchaseComplete}));
 }
 
 void AccountViewModel::TryClaimFirstSessionReward() {
@@ -110,22 +106,7 @@ void AccountViewModel::Dispose() {
   }
   if (account_) account_->Dispose();
   if (inventory_) inventory_->Dispose();
-  if (subscribed_) {
-    Observer& bus = Observer::Instance();
-    bus.Get<GemPurchasedEvent>().Unsubscribe({this, &AccountViewModel::OnGemPurchased});
-    bus.Get<GemSpentEvent>().Unsubscribe({this, &AccountViewModel::OnGemSpent});
-    bus.Get<PlayerDataUpdateRequestEvent>().Unsubscribe({this, &AccountViewModel::OnPlayerDataUpdateRequest});
-    bus.Get<InventoryUpdateEvent>().Unsubscribe({this, &AccountViewModel::OnInventoryUpdate});
-    bus.Get<BalanceChangedEvent>().Unsubscribe({this, &AccountViewModel::OnBalanceChanged});
-    bus.Get<LeaderboardResetEvent>().Unsubscribe({this, &AccountViewModel::OnLeaderboardReset});
-    bus.Get<LoginCompletedEvent>().Unsubscribe({this, &AccountViewModel::OnLoginCompleted});
-    bus.Get<PlayEvent>().Unsubscribe({this, &AccountViewModel::OnPlay});
-    bus.Get<SpecialWheelSpanEvent>().Unsubscribe({this, &AccountViewModel::OnSpecialWheelSpan});
-    subscribed_ = false;
-  }
-  // NOTE: unlike the bag's subscriptions, the purchase handler must not outlive this object.
-  if (purchaseSubscribed_ && store_) store_->OnPurchaseCompleteEvent -= {this, &AccountViewModel::OnPurchaseComplete};
-  purchaseSubscribed_ = false;
+  subscriptions_.Clear();  // the bus's messages and the store's purchases
 }
 
 // ---- properties ----

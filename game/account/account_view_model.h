@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/async/task.h"
+#include "engine/core/subscription.h"
 #include "game/account/account_service.h"
 #include "game/account/inventory.h"
 #include "game/account/inventory_events.h"
@@ -133,14 +134,13 @@ class AccountViewModel {
   std::unique_ptr<Timer> saveTimer_;
   bool dataChanged_ = false;
   bool firstRun_ = false;
-  bool subscribed_ = false;
   int64_t lastLoginTicks_ = 0;
   IntervalEventSender<int64_t> balanceSender_;
   CatalogueSource catalogue_;
   std::function<std::unique_ptr<IAccount>()> accountFactory_;
   IAnalytic* analytics_ = nullptr;
   IAPManager* store_ = nullptr;
-  bool purchaseSubscribed_ = false;
+  engine::SubscriptionSet subscriptions_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

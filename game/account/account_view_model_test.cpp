@@ -98,7 +98,8 @@ TEST_F(AccountViewModelTest, ARoundOfEconomyEndToEndAndARestartReadsTheSamePlaye
     EXPECT_TRUE(account.IsFirstSession());
     std::vector<EconomyPlace> places;
     EventHandler<InventoryUpdateEvent> onUpdate([&](const InventoryUpdateEvent& e) { places.push_back(e.Place); });
-    Observer::Instance().Get<InventoryUpdateEvent>().Subscribe(onUpdate);
+    engine::SubscriptionSet subscriptions;
+    subscriptions.Add(Observer::Instance().Get<InventoryUpdateEvent>().Subscribe(onUpdate));
     account.TryClaimFirstSessionReward();
     EXPECT_EQ(account.SoftCurrencyBalance(), 1000);  // "starting_chip" is not configured: 1000
     EXPECT_EQ(places, (std::vector<EconomyPlace>{EconomyPlace::Welcome}));
@@ -108,8 +109,8 @@ TEST_F(AccountViewModelTest, ARoundOfEconomyEndToEndAndARestartReadsTheSamePlaye
     int64_t balanceSeenByLaterSubscriber = -1;
     EventHandler<BalanceChangedEvent> onBalance([&](const BalanceChangedEvent& e) { balanceChanges.push_back(e.Amount); });
     EventHandler<GemSpentEvent> later([&](const GemSpentEvent&) { balanceSeenByLaterSubscriber = account.SoftCurrencyBalance(); });
-    Observer::Instance().Get<BalanceChangedEvent>().Subscribe(onBalance);
-    Observer::Instance().Get<GemSpentEvent>().Subscribe(later);
+    subscriptions.Add(Observer::Instance().Get<BalanceChangedEvent>().Subscribe(onBalance));
+    subscriptions.Add(Observer::Instance().Get<GemSpentEvent>().Subscribe(later));
     const int64_t scoreBefore = account.LeaderboardScore();
     Raise(GemSpentEvent({ProductItem(ProductType::Gem, 50)}, EconomyPlace::Play));
     Raise(PlayEvent(50, 0));
@@ -141,9 +142,6 @@ TEST_F(AccountViewModelTest, ARoundOfEconomyEndToEndAndARestartReadsTheSamePlaye
     balance = account.SoftCurrencyBalance();
     score = account.LeaderboardScore();
     plays = account.TotalPlayCount();
-    Observer::Instance().Get<InventoryUpdateEvent>().Unsubscribe(onUpdate);
-    Observer::Instance().Get<BalanceChangedEvent>().Unsubscribe(onBalance);
-    Observer::Instance().Get<GemSpentEvent>().Unsubscribe(later);
   }
   Observer::ClearAllSubscribersForTests();
   AccountRun restarted(dir / "app.prefs.sqlite", purchasingStore);
@@ -221,7 +219,7 @@ TEST_F(AccountViewModelTest, AnUpdateThatAddsAndSubtractsRaisesTwoBalanceMessage
   run.account.TryClaimFirstSessionReward();
   std::vector<int64_t> changes;
   EventHandler<BalanceChangedEvent> onBalance([&](const BalanceChangedEvent& e) { changes.push_back(e.Amount); });
-  Observer::Instance().Get<BalanceChangedEvent>().Subscribe(onBalance);
+  const engine::Subscription subscription = Observer::Instance().Get<BalanceChangedEvent>().Subscribe(onBalance);
   auto op = run.account.InventoryService()->CreateOperation()
                 .AddItems({ProductItem(ProductType::Gem, 100)})
                 .SubtractItems({ProductItem(ProductType::Gem, 30)})
@@ -230,7 +228,6 @@ TEST_F(AccountViewModelTest, AnUpdateThatAddsAndSubtractsRaisesTwoBalanceMessage
   auto done = op.ExecuteAsync();
   run.world.Run(done);
   EXPECT_EQ(changes, (std::vector<int64_t>{100, -30}));
-  Observer::Instance().Get<BalanceChangedEvent>().Unsubscribe(onBalance);
 }
 
 TEST_F(AccountViewModelTest, LeaderboardResetAndLogins) {

@@ -23,7 +23,7 @@ class PrefsInventoryServiceTest : public account_test::StoreTest {
   void SetUp() override {
     StoreTest::SetUp();
     DateUtils::SetClock(&clock_);
-    Observer::Instance().Get<InventoryUpdateEvent>().Subscribe(
+    updatesSubscription_ = Observer::Instance().Get<InventoryUpdateEvent>().Subscribe(
         EventHandler<InventoryUpdateEvent>([this](const InventoryUpdateEvent& update) { updates_.push_back(update); }));
   }
   void TearDown() override {
@@ -43,6 +43,7 @@ class PrefsInventoryServiceTest : public account_test::StoreTest {
   ManualUtcClock clock_{1'700'000'000'000};
   PrefsInventoryService inventory_;
   std::vector<InventoryUpdateEvent> updates_;
+  engine::Subscription updatesSubscription_;
 };
 
 // --- operations -----------------------------------------------------------------------------------------

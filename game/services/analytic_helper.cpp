@@ -25,33 +25,17 @@ void ForwardCrashLog(std::string_view message) {
   }
 }
 
-EventHandler<LoginCompletedEvent> LoginHandler(AnalyticHelper* helper) {
-  return EventHandler<LoginCompletedEvent>(helper, &AnalyticHelper::LoginCompleted);
-}
-
-IAPManager::PurchaseCompleteEvent::Handler PurchaseHandler(AnalyticHelper* helper) {
-  return IAPManager::PurchaseCompleteEvent::Handler(helper, &AnalyticHelper::OnPurchaseCompleteEvent);
-}
-
 }  // namespace
 
 AnalyticHelper::AnalyticHelper() {
-  IAPManager::Instance().OnPurchaseCompleteEvent += PurchaseHandler(this);
-  Observer::Instance().Get<LoginCompletedEvent>().Subscribe(LoginHandler(this));
+  subscriptions_.Add(IAPManager::Instance().OnPurchaseCompleteEvent.Subscribe({this, &AnalyticHelper::OnPurchaseCompleteEvent}));
+  subscriptions_.Add(Observer::Instance().Get<LoginCompletedEvent>().Subscribe({this, &AnalyticHelper::LoginCompleted}));
   // NOTE: the sink, not an OnMessageHandled handler: the logger already hands it exactly the crash-log
   // tags' lines, and connecting both would send every line twice.
   Logger::SetCrashLogSink(&AnalyticHelper::LoggerOnMessageHandled);
 }
 
-AnalyticHelper::~AnalyticHelper() {
-  Logger::SetCrashLogSink(nullptr);
-  Observer::Instance().Get<LoginCompletedEvent>().Unsubscribe(LoginHandler(this));
-  try {
-    IAPManager::Instance().OnPurchaseCompleteEvent -= PurchaseHandler(this);
-  } catch (const std::logic_error&) {
-    // The store facade is already gone, and our handler with it.
-  }
-}
+AnalyticHelper::~AnalyticHelper() { Logger::SetCrashLogSink(nullptr); }
 
 void AnalyticHelper::OnAdRevenuePaidEvent(std::string_view, const AdRevenueInfo& info) {
   AnalyticFactory::Instance().OnAdRevenuePaidEvent(info);

@@ -4,13 +4,14 @@
 // crash-log lines. The application root makes one after start-up; it lives for the run.
 //
 // Subscribes in its constructor to IAPManager's purchase completions (IAPManager::Init must have run),
-// the bus's LoginCompletedEvent and the logger's crash-log sink; the destructor undoes them. The ad
+// the bus's LoginCompletedEvent and the logger's crash-log sink; all end with it. The ad
 // handlers are called by whoever receives the ad-mediation SDK's notifications. Main thread only, except
 // that the crash-log sink may be called from any thread (lines from other threads reach the facade on the
 // main thread, in the next frame).
 
 #include <string_view>
 
+#include "engine/core/subscription.h"
 #include "game/foundation/events/events.h"
 #include "game/services/analytic_types.h"
 #include "game/services/iap_args.h"
@@ -35,6 +36,9 @@ class AnalyticHelper {
   // The logger's crash-log sink: it receives only the lines of tags marked for the crash log. A failure
   // of analytics is written to the engine log and never reaches the line's logger. Any thread.
   static void LoggerOnMessageHandled(std::string_view message);
+
+ private:
+  engine::SubscriptionSet subscriptions_;
 };
 
 }  // namespace tovak::game

@@ -17,8 +17,8 @@ std::unique_ptr<IAPManager>& Slot() {
 }  // namespace
 
 IAPManager::IAPManager(std::unique_ptr<IWrapper> wrapper) : wrapper_(std::move(wrapper)) {
-  wrapper_->AddPurchaseCompleteHandler({this, &IAPManager::OnWrapperPurchaseComplete});
-  wrapper_->AddLoadStoreCompleteHandler({this, &IAPManager::OnWrapperLoadStoreComplete});
+  wrapperSubscriptions_.Add(wrapper_->SubscribePurchaseComplete({this, &IAPManager::OnWrapperPurchaseComplete}));
+  wrapperSubscriptions_.Add(wrapper_->SubscribeLoadStoreComplete({this, &IAPManager::OnWrapperLoadStoreComplete}));
 }
 
 IAPManager::~IAPManager() = default;

@@ -66,6 +66,7 @@ class IAPManager {
   void OnWrapperLoadStoreComplete(IWrapper* sender, const LoadStoreCompleteArgs& args);
 
   std::unique_ptr<IWrapper> wrapper_;
+  engine::SubscriptionSet wrapperSubscriptions_;
 };
 
 }  // namespace tovak::game

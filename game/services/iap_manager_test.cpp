@@ -125,10 +125,10 @@ TEST_F(IAPManagerTest, AFailedLoadReportsTheReasonAndALaterLoadTriesAgain) {
 TEST_F(IAPManagerTest, ASuccessIsReportedOnceAndStaysPendingUntilConfirmed) {
   LoadStore();
   int starts = 0;
-  iap().OnPurchaseStart += [&] {
+  const engine::Subscription subscription = iap().OnPurchaseStart.Subscribe([&] {
     ++starts;
     EXPECT_EQ(service->PurchaseRequestCount(), 0);  // raised before the request
-  };
+  });
   Buy("gems_1");
   EXPECT_EQ(starts, 1);
   ASSERT_EQ(purchases.size(), 1u);
@@ -246,13 +246,15 @@ TEST_F(IAPManagerTest, APurchaseBeforeTheStoreLoadedFailsAtOnce) {
 
 TEST_F(IAPManagerTest, AThrowingSubscriberDoesNotStopTheOthers) {
   std::vector<std::string> calls;
-  iap().OnPurchaseCompleteEvent += [&](IAPManager* sender, const PurchaseCompleteArgs&) {
+  engine::SubscriptionSet subscriptions;
+  subscriptions.Add(iap().OnPurchaseCompleteEvent.Subscribe([&](IAPManager* sender, const PurchaseCompleteArgs&) {
     EXPECT_EQ(sender, &iap());
     calls.push_back("first");
     throw std::runtime_error("subscriber failed");
-  };
-  iap().OnPurchaseCompleteEvent += [&](IAPManager*, const PurchaseCompleteArgs&) { calls.push_back("second"); };
-  iap().OnPurchaseStart += [&] { throw std::runtime_error("start failed"); };
+  }));
+  subscriptions.Add(iap().OnPurchaseCompleteEvent.Subscribe(
+      [&](IAPManager*, const PurchaseCompleteArgs&) { calls.push_back("second"); }));
+  subscriptions.Add(iap().OnPurchaseStart.Subscribe([&] { throw std::runtime_error("start failed"); }));
   engine::testing::LogCapture log;
   iap().Load();
   world.Step();

@@ -37,6 +37,7 @@ class IAPTest : public ::testing::Test {
 
   // A fresh facade over a fresh service on the same kept store, as at the start of a run.
   void StartRun() {
+    subscriptions.Clear();
     IAPManager::ResetForTests();
     service = purchasing::PurchasingService::Create(store);
     service->SetCatalogue(TestCatalogue());
@@ -46,8 +47,10 @@ class IAPTest : public ::testing::Test {
     for (const char* id : {"gems_1", "gems_2", "gems_3"}) iap().AddProduct(id, StoreProductType::Consumable);
     purchases.clear();
     loads.clear();
-    iap().OnPurchaseCompleteEvent += [this](IAPManager*, const PurchaseCompleteArgs& args) { purchases.push_back(args); };
-    iap().OnLoadStoreCompleteEvent += [this](IAPManager*, const LoadStoreCompleteArgs& args) { loads.push_back(args); };
+    subscriptions.Add(iap().OnPurchaseCompleteEvent.Subscribe(
+        [this](IAPManager*, const PurchaseCompleteArgs& args) { purchases.push_back(args); }));
+    subscriptions.Add(iap().OnLoadStoreCompleteEvent.Subscribe(
+        [this](IAPManager*, const LoadStoreCompleteArgs& args) { loads.push_back(args); }));
   }
   IAPManager& iap() { return IAPManager::Instance(); }
   void LoadStore() {
@@ -65,6 +68,7 @@ class IAPTest : public ::testing::Test {
   std::shared_ptr<purchasing::PurchasingService> service;
   std::vector<PurchaseCompleteArgs> purchases;
   std::vector<LoadStoreCompleteArgs> loads;
+  engine::SubscriptionSet subscriptions;  // the test's own, to the facade of the current run
 };
 
 }  // namespace tovak::game::testing

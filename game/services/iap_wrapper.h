@@ -19,10 +19,8 @@ class IWrapper {
 
   virtual ~IWrapper() = default;
 
-  virtual void AddPurchaseCompleteHandler(PurchaseCompleteHandler handler) = 0;
-  virtual void RemovePurchaseCompleteHandler(const PurchaseCompleteHandler& handler) = 0;
-  virtual void AddLoadStoreCompleteHandler(LoadStoreCompleteHandler handler) = 0;
-  virtual void RemoveLoadStoreCompleteHandler(const LoadStoreCompleteHandler& handler) = 0;
+  [[nodiscard]] virtual engine::Subscription SubscribePurchaseComplete(PurchaseCompleteHandler handler) = 0;
+  [[nodiscard]] virtual engine::Subscription SubscribeLoadStoreComplete(LoadStoreCompleteHandler handler) = 0;
 
   virtual bool IsStoreLoadInProgress() const = 0;
   virtual bool IsStoreLoaded() const = 0;

@@ -108,7 +108,7 @@ TEST_F(RemoteConfigEmbeddedTest, ValuesThatDoNotFitTheTypeFail) {
 
 TEST_F(RemoteConfigEmbeddedTest, ReadsGiveDefaultsUntilTheParseEndsWithTheChange) {
   int changes = 0;
-  strategy.OnConfigChanged().Add([&] { ++changes; });
+  const engine::Subscription subscription = strategy.OnConfigChanged().Subscribe([&] { ++changes; });
   auto synced = strategy.IsSynced();  // may be awaited before the start: it waits for it
   EXPECT_FALSE(synced.IsCompleted());
   auto init = strategy.InitializeAsync(Settings(kDefaults));
@@ -130,7 +130,7 @@ TEST_F(RemoteConfigEmbeddedTest, EmptyDefaultsStillRaiseTheChange) {
     SCOPED_TRACE(defaults);
     RemoteConfigEmbedded fresh;
     int changes = 0;
-    fresh.OnConfigChanged().Add([&] { ++changes; });
+    const engine::Subscription subscription = fresh.OnConfigChanged().Subscribe([&] { ++changes; });
     auto init = fresh.InitializeAsync(Settings(defaults));
     Finish(init);
     EXPECT_TRUE(init.IsCompletedSuccessfully());
@@ -144,7 +144,7 @@ TEST_F(RemoteConfigEmbeddedTest, BrokenDefaultsOrAFailingSubscriberFailTheStart)
     SCOPED_TRACE(defaults);
     RemoteConfigEmbedded fresh;
     int changes = 0;
-    fresh.OnConfigChanged().Add([&] { ++changes; });
+    const engine::Subscription subscription = fresh.OnConfigChanged().Subscribe([&] { ++changes; });
     auto init = fresh.InitializeAsync(Settings(defaults));
     Finish(init);
     EXPECT_TRUE(init.IsFaulted());
@@ -152,7 +152,8 @@ TEST_F(RemoteConfigEmbeddedTest, BrokenDefaultsOrAFailingSubscriberFailTheStart)
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(fresh.GetConfigValue<int32_t>("a", 9), 9);
   }
-  strategy.OnConfigChanged().Add([] { throw std::runtime_error("subscriber failed"); });
+  const engine::Subscription subscription =
+      strategy.OnConfigChanged().Subscribe([] { throw std::runtime_error("subscriber failed"); });
   auto init = strategy.InitializeAsync(Settings(kDefaults));
   Finish(init);
   ASSERT_TRUE(init.IsFaulted());

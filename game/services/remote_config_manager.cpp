@@ -20,7 +20,7 @@ std::atomic<RemoteConfigManager*>& InstanceSlot() {
 }  // namespace
 
 RemoteConfigManager::RemoteConfigManager() : strategy_(std::make_unique<RemoteConfigOnline>()) {
-  strategy_->OnConfigChanged().Add({this, &RemoteConfigManager::OnStrategyConfigUpdated});
+  strategySubscription_ = strategy_->OnConfigChanged().Subscribe({this, &RemoteConfigManager::OnStrategyConfigUpdated});
 }
 
 RemoteConfigManager& RemoteConfigManager::Instance() {

@@ -86,6 +86,7 @@ class RemoteConfigManager {
   static void ReportFailure(const std::string& configKey, const std::string& typeName, const char* reason);
 
   std::unique_ptr<IRemoteConfig> strategy_;
+  engine::Subscription strategySubscription_;
 };
 
 template <class T>

@@ -27,10 +27,10 @@ class RemoteConfigManagerTest : public RemoteConfigTest {
  protected:
   void SetUp() override {
     RemoteConfigTest::SetUp();
-    RemoteConfigManager::OnConfigChanged.Add([this](RemoteConfigManager* sender, const EmptyEventArgs&) {
+    subscriptions.Add(RemoteConfigManager::OnConfigChanged.Subscribe([this](RemoteConfigManager* sender, const EmptyEventArgs&) {
       ++changes;
       lastSender = sender;
-    });
+    }));
   }
 
   engine::Task<void> Start(const std::string& defaults = kDefaults) {

@@ -22,7 +22,7 @@ class RemoteConfigOnlineTest : public RemoteConfigTest {
  protected:
   void SetUp() override {
     RemoteConfigTest::SetUp();
-    strategy.OnConfigChanged().Add([this] { ++changes; });
+    subscriptions.Add(strategy.OnConfigChanged().Subscribe([this] { ++changes; }));
     server->SetValues(json{{"starting_chip", 2500}, {"huge", 3000000000}});
   }
 
@@ -168,8 +168,8 @@ TEST_F(RemoteConfigOnlineTest, AnyOtherErrorEndsTheStartUpWithALineAndNeverFault
        },
        "std::runtime_error: no services"},
       {"failing change subscriber",
-       [](RemoteConfigOnline& s) {
-         s.OnConfigChanged().Add([] { throw std::logic_error("subscriber failed"); });
+       [this](RemoteConfigOnline& s) {
+         subscriptions.Add(s.OnConfigChanged().Subscribe([] { throw std::logic_error("subscriber failed"); }));
          return s.InitializeAsync(Settings(kDefaults));
        },
        "std::logic_error: subscriber failed"},

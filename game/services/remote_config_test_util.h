@@ -57,6 +57,7 @@ class RemoteConfigTest : public ::testing::Test {
   std::shared_ptr<sdk::remoteconfig::ScriptedSource> server = std::make_shared<sdk::remoteconfig::ScriptedSource>();
   std::shared_ptr<sdk::remoteconfig::RemoteConfigService> service;
   int64_t nowMs = 1'700'000'000'000;
+  engine::SubscriptionSet subscriptions;  // the test's own
 
  private:
   static void ResetStatics() {

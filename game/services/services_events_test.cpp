@@ -20,11 +20,12 @@ TEST(ServicesEventsTest, APurchaseCompletedEventReadsThroughToItsPurchase) {
                    (e.IsSuccess() ? "ok" : "failed") + (e.IsProduction() ? " production" : "") + " " +
                    e.Receipt().value_or("-"));
   });
-  Observer::Instance().Get<PurchaseCompletedEvent>().Subscribe(handler);
+  engine::Subscription subscription = Observer::Instance().Get<PurchaseCompletedEvent>().Subscribe(handler);
   Raise(PurchaseCompletedEvent(PurchaseCompleteArgs("gems_1", "receipt", true, std::nullopt, "txn_1")));
   const PurchaseCompletedEvent failed(PurchaseCompleteArgs("", std::nullopt, false, PurchaseFailureReason::UserCancelled));
   Raise(failed);
-  Observer::Instance().Get<PurchaseCompletedEvent>().Unsubscribe(handler);
+  subscription.Reset();
+  Raise(failed);  // nobody listens any more
   EXPECT_EQ(seen, (std::vector<std::string>{"purchase_completed gems_1 txn_1 ok production receipt",
                                             "purchase_completed   failed -"}));
   EXPECT_EQ(failed.FailedReason(), PurchaseFailureReason::UserCancelled);

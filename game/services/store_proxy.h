@@ -30,10 +30,12 @@ class StoreProxy final : public IWrapper, public sdk::purchasing::IStoreListener
   StoreProxy& operator=(const StoreProxy&) = delete;
 
   // IWrapper
-  void AddPurchaseCompleteHandler(PurchaseCompleteHandler handler) override { on_purchase_complete_.Add(std::move(handler)); }
-  void RemovePurchaseCompleteHandler(const PurchaseCompleteHandler& handler) override { on_purchase_complete_.Remove(handler); }
-  void AddLoadStoreCompleteHandler(LoadStoreCompleteHandler handler) override { on_load_store_complete_.Add(std::move(handler)); }
-  void RemoveLoadStoreCompleteHandler(const LoadStoreCompleteHandler& handler) override { on_load_store_complete_.Remove(handler); }
+  [[nodiscard]] engine::Subscription SubscribePurchaseComplete(PurchaseCompleteHandler handler) override {
+    return on_purchase_complete_.Subscribe(std::move(handler));
+  }
+  [[nodiscard]] engine::Subscription SubscribeLoadStoreComplete(LoadStoreCompleteHandler handler) override {
+    return on_load_store_complete_.Subscribe(std::move(handler));
+  }
   bool IsStoreLoadInProgress() const override { return is_store_load_in_progress_; }
   bool IsStoreLoaded() const override { return is_store_loaded_; }
   void Load() override;

@@ -16,10 +16,10 @@ class StoreProxyTest : public testing::IAPTest {
     IAPManager::ResetForTests();  // this test drives a proxy of its own
     proxy.AddProduct("gems_1", StoreProductType::Consumable);
     proxy.AddProduct("gems_2", StoreProductType::Consumable);
-    proxy.AddPurchaseCompleteHandler([this](IWrapper* sender, const PurchaseCompleteArgs& args) {
+    subscriptions.Add(proxy.SubscribePurchaseComplete([this](IWrapper* sender, const PurchaseCompleteArgs& args) {
       EXPECT_EQ(sender, &proxy);
       purchases.push_back(args);
-    });
+    }));
     proxy.Load();
     world.Step();
   }

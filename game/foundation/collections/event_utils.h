@@ -14,7 +14,6 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
-#include <vector>
 
 #include "engine/core/debug.h"
 #include "engine/core/event.h"
@@ -34,7 +33,7 @@ class EventUtils {
 
   // Invokes every handler in order inside one guard; nothing for an event without handlers.
   template <class... Args>
-  static void FireEventWithoutReflection(const engine::Event<Args...>& handler, std::type_identity_t<Args>... args) {
+  static void FireEventWithoutReflection(engine::Event<Args...>& handler, std::type_identity_t<Args>... args) {
     if (handler.Empty()) return;
     try {
       handler.Invoke(args...);
@@ -43,20 +42,15 @@ class EventUtils {
     }
   }
 
-  // Calls each handler of a snapshot of the invocation list in its own guard, skipping empty entries.
+  // Calls each handler in its own guard, under the event's delivery rules.
   template <class... Args>
-  static void FireEventInTryCatchWithParam(const engine::Event<Args...>& callback, std::type_identity_t<Args>... args) {
-    if (callback.Empty()) return;
-    const std::vector<typename engine::Event<Args...>::Handler> snapshot = callback.Handlers();
-    for (const auto& entry : snapshot) {
-      if (!entry) continue;
-      Guarded([&] { entry(args...); });
-    }
+  static void FireEventInTryCatchWithParam(engine::Event<Args...>& callback, std::type_identity_t<Args>... args) {
+    callback.InvokeEach([&](const typename engine::Event<Args...>::Handler& entry) { Guarded([&] { entry(args...); }); });
   }
 
   // The same fan-out for an event, and the guard for a single callback (nothing when it is empty).
   template <class... Args>
-  static void FireEventInTryCatch(const engine::Event<Args...>& handler, std::type_identity_t<Args>... args) {
+  static void FireEventInTryCatch(engine::Event<Args...>& handler, std::type_identity_t<Args>... args) {
     FireEventInTryCatchWithParam<Args...>(handler, args...);
   }
   template <class... Args>
@@ -69,9 +63,7 @@ class EventUtils {
   template <class... Args>
   static bool IsEventHandlerRegistered(const engine::Event<Args...>& eventHandler,
                                        const typename engine::Event<Args...>::Handler& prospectiveHandler) {
-    for (const auto& entry : eventHandler.Handlers())
-      if (entry == prospectiveHandler) return true;
-    return false;
+    return eventHandler.Contains(prospectiveHandler);
   }
 
  private:

@@ -30,14 +30,15 @@ struct Fixture {
   Listener first{&calls, "first"};
   Listener third{&calls, "third"};
   engine::Event<Sender*, int> event;
+  engine::SubscriptionSet subscriptions;
 
   explicit Fixture(std::function<void()> failure) {
-    event += engine::Delegate<void(Sender*, int)>(&first, &Listener::OnDone);
-    event += [this, failure](Sender*, int) {
+    subscriptions.Add(event.Subscribe({&first, &Listener::OnDone}));
+    subscriptions.Add(event.Subscribe([this, failure](Sender*, int) {
       calls.push_back("second");
       failure();
-    };
-    event += engine::Delegate<void(Sender*, int)>(&third, &Listener::OnDone);
+    }));
+    subscriptions.Add(event.Subscribe({&third, &Listener::OnDone}));
   }
 };
 
@@ -85,7 +86,7 @@ TEST(EventUtilsTest, EmptyEventsAndCallbacksDoNothing) {
   EXPECT_EQ(log.Count(LogLevel::Exception), 1u);
   engine::Event<> noArgs;
   int ran = 0;
-  noArgs += [&] { ++ran; };
+  const engine::Subscription subscription = noArgs.Subscribe([&] { ++ran; });
   EventUtils::FireEventInTryCatch(noArgs);
   EXPECT_EQ(ran, 1);
 }
@@ -96,9 +97,11 @@ TEST(EventUtilsTest, RegisteredMeansAnEqualHandlerIsSubscribed) {
   engine::Event<Sender*, int> event;
   using Handler = engine::Delegate<void(Sender*, int)>;
   EXPECT_FALSE(EventUtils::IsEventHandlerRegistered(event, Handler(&a, &Listener::OnDone)));
-  event += Handler(&a, &Listener::OnDone);
+  engine::Subscription subscription = event.Subscribe(Handler(&a, &Listener::OnDone));
   EXPECT_TRUE(EventUtils::IsEventHandlerRegistered(event, Handler(&a, &Listener::OnDone)));  // a fresh one
   EXPECT_FALSE(EventUtils::IsEventHandlerRegistered(event, Handler(&b, &Listener::OnDone)));
+  subscription.Reset();
+  EXPECT_FALSE(EventUtils::IsEventHandlerRegistered(event, Handler(&a, &Listener::OnDone)));
 }
 
 }  // namespace

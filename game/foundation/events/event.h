@@ -3,6 +3,10 @@
 // TOVAK_EVENT(Type, name, isClassMessage); a class message is one object shared by all handlers of a
 // delivery, a value record is a plain copyable record (handlers receive it as const&, so no handler can
 // change what the next one sees).
+//
+// Messages are self-contained values: a message holds what its handlers need by value (numbers, strings,
+// products, JSON), never a pointer, reference or view into something that dies with the delivery (the
+// causing message, a caller's local), so a handler may copy it and keep the copy across a co_await.
 
 #include <string_view>
 

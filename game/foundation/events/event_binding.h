@@ -1,20 +1,21 @@
 #pragma once
 // One message type's ordered list of handlers, and its delivery.
 //
-// Delivery walks a snapshot of the list taken when it starts: a handler unsubscribed during the delivery
-// and not yet reached is skipped, one subscribed during it waits for the next publication, and a
-// publication from inside a handler is a complete nested delivery. A handler that throws is logged; the
-// others still run. Snapshots live in buffers reused per nesting depth, so a steady delivery allocates
-// nothing. Main thread only.
+// Subscribing hands back the owned engine::Subscription that keeps the handler. Delivery follows the
+// rules of engine::HandlerList: a handler whose subscription ends during the delivery and was not reached
+// yet is skipped, one subscribed during it waits for the next publication, and a publication from inside
+// a handler is a complete nested delivery. A handler that throws is logged; the others still run. A
+// delivery copies and searches nothing and allocates nothing. Main thread only.
 
-#include <deque>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <typeindex>
-#include <vector>
 
 #include "engine/core/debug.h"
 #include "engine/core/event.h"
+#include "engine/core/handler_list.h"
+#include "engine/core/subscription.h"
 
 namespace tovak::game {
 
@@ -37,58 +38,28 @@ class IEventBinding<void> {
 template <class T>
 class IEventBinding : public IEventBinding<void> {
  public:
-  virtual void Subscribe(EventHandler<T> handler) = 0;
-  virtual void SubscribePrimary(EventHandler<T> handler) = 0;
-  virtual void Unsubscribe(const EventHandler<T>& handler) = 0;
+  // Appends the handler. An empty handler, or one equal to a subscribed handler, is refused with an empty
+  // Subscription (the subscribed one keeps its place).
+  [[nodiscard]] virtual engine::Subscription Subscribe(EventHandler<T> handler) = 0;
+  // Puts the handler in front of every other, under the same refusals: the latest primary runs first.
+  [[nodiscard]] virtual engine::Subscription SubscribePrimary(EventHandler<T> handler) = 0;
   virtual void Execute(const T& message) = 0;
 };
 
 template <class T>
 class EventBinding final : public IEventBinding<T> {
  public:
-  // Appends the handler unless an equal one is already there.
-  void Subscribe(EventHandler<T> handler) override {
-    if (!IsRegistered(handler)) subscribers_.push_back(std::move(handler));
+  [[nodiscard]] engine::Subscription Subscribe(EventHandler<T> handler) override {
+    if (!handler || handlers_.Contains(handler)) return {};
+    return handlers_.PushBack(std::move(handler));
   }
-  // Puts the handler in front of every other unless an equal one is already there (it keeps its place).
-  void SubscribePrimary(EventHandler<T> handler) override {
-    if (!IsRegistered(handler)) subscribers_.insert(subscribers_.begin(), std::move(handler));
-  }
-  // Removes the first equal handler, if any.
-  void Unsubscribe(const EventHandler<T>& handler) override {
-    for (auto it = subscribers_.begin(); it != subscribers_.end(); ++it) {
-      if (*it == handler) {
-        subscribers_.erase(it);
-        return;
-      }
-    }
-  }
-  bool IsRegistered(const EventHandler<T>& handler) const {
-    for (const auto& h : subscribers_)
-      if (h == handler) return true;
-    return false;
+  [[nodiscard]] engine::Subscription SubscribePrimary(EventHandler<T> handler) override {
+    if (!handler || handlers_.Contains(handler)) return {};
+    return handlers_.PushFront(std::move(handler));
   }
 
   void Execute(const T& message) override {
-    if (depth_ == snapshots_.size()) snapshots_.emplace_back();
-    std::vector<EventHandler<T>>& snapshot = snapshots_[depth_];
-    snapshot.assign(subscribers_.begin(), subscribers_.end());
-    ++depth_;
-    struct Leave {
-      EventBinding* self;
-      std::vector<EventHandler<T>>* snapshot;
-      ~Leave() {
-        snapshot->clear();
-        --self->depth_;
-      }
-    } leave{this, &snapshot};
-
-    for (const EventHandler<T>& handler : snapshot) {
-      if (!IsRegistered(handler)) continue;  // unsubscribed earlier in this delivery
-      if (!handler) {
-        RemoveFirstEmpty();
-        continue;
-      }
+    handlers_.Deliver([&message](const EventHandler<T>& handler) {
       try {
         handler(message);
       } catch (const std::exception& e) {
@@ -97,27 +68,16 @@ class EventBinding final : public IEventBinding<T> {
         engine::Debug::LogException(std::make_exception_ptr(std::runtime_error(
             "unknown exception in a handler of '" + std::string(message.EventName()) + "'")));
       }
-    }
+    });
   }
 
   std::type_index GenericType() const override { return typeid(T); }
-  size_t SubscriberCount() const override { return subscribers_.size(); }
-  void Clear() override { subscribers_.clear(); }
-  const std::vector<EventHandler<T>>& Subscribers() const { return subscribers_; }
+  size_t SubscriberCount() const override { return handlers_.Count(); }
+  // Drops every handler; their subscriptions become inactive.
+  void Clear() override { handlers_.Clear(); }
 
  private:
-  void RemoveFirstEmpty() {
-    for (auto it = subscribers_.begin(); it != subscribers_.end(); ++it) {
-      if (!*it) {
-        subscribers_.erase(it);
-        return;
-      }
-    }
-  }
-
-  std::vector<EventHandler<T>> subscribers_;
-  std::deque<std::vector<EventHandler<T>>> snapshots_;
-  size_t depth_ = 0;
+  engine::HandlerList<EventHandler<T>> handlers_;
 };
 
 }  // namespace tovak::game

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/testing/log_capture.h"
@@ -42,70 +44,95 @@ class EventBusTest : public ::testing::Test {
 
   IEventBinding<PingEvent>& Pings() { return Observer::Instance().Get<PingEvent>(); }
   EventHandler<PingEvent> Of(Listener& l) { return {&l, &Listener::OnPing}; }
+  void Keep(engine::Subscription subscription) { kept.Add(std::move(subscription)); }
 
   std::vector<std::string> log;
   Listener a{&log, "a"}, b{&log, "b"}, c{&log, "c"}, d{&log, "d"};
+  engine::SubscriptionSet kept;
+  engine::Subscription ofB;
 };
 
 TEST_F(EventBusTest, SubscribersRunPrimaryFirstAndOnlyOnce) {
-  Pings().Subscribe(Of(a));
-  Pings().Subscribe(Of(a));  // a fresh handler from the same receiver and member is the same handler
-  Pings().Subscribe(Of(b));
-  Pings().SubscribePrimary(Of(c));
-  Pings().SubscribePrimary(Of(d));  // the later primary runs first
-  Pings().SubscribePrimary(Of(b));  // already there: keeps its place
+  engine::SubscriptionSet subs;
+  engine::Subscription ofA = Pings().Subscribe(Of(a));
+  EXPECT_FALSE(Pings().Subscribe(Of(a)).Active());  // a fresh handler of the same receiver and member is the same
+  subs.Add(Pings().Subscribe(Of(b)));
+  subs.Add(Pings().SubscribePrimary(Of(c)));
+  subs.Add(Pings().SubscribePrimary(Of(d)));              // the later primary runs first
+  EXPECT_FALSE(Pings().SubscribePrimary(Of(b)).Active());  // already there: keeps its place
+  EXPECT_FALSE(Pings().Subscribe(EventHandler<PingEvent>()).Active());
+  EXPECT_EQ(Pings().SubscriberCount(), 4u);
   Raise(PingEvent(1));
   EXPECT_EQ(log, (std::vector<std::string>{"d1", "c1", "a1", "b1"}));
-  Pings().Unsubscribe(Of(a));
-  Pings().Unsubscribe(Of(a));  // not there any more: nothing happens
+  ofA.Reset();
+  ofA.Reset();  // ended already: nothing happens
   log.clear();
   Raise(PingEvent(2));
   EXPECT_EQ(log, (std::vector<std::string>{"d2", "c2", "b2"}));
+  subs.Clear();
+  EXPECT_EQ(Pings().SubscriberCount(), 0u);
 }
 
-TEST_F(EventBusTest, ChangesDuringADeliveryFollowTheSnapshotRules) {
+TEST_F(EventBusTest, ChangesDuringADeliveryFollowTheDeliveryRules) {
   struct Case {
     const char* name;
     std::function<void(EventBusTest&)> arrange;
     std::vector<std::string> first, second;
   };
   const std::vector<Case> cases = {
-      {"unsubscribing a later handler skips it",
+      {"ending a later subscription skips it",
        [](EventBusTest& t) {
-         t.Pings().Subscribe([&t](const PingEvent&) { t.Pings().Unsubscribe(t.Of(t.b)); });
-         t.Pings().Subscribe(t.Of(t.b));
+         t.Keep(t.Pings().Subscribe([&t](const PingEvent&) { t.ofB.Reset(); }));
+         t.ofB = t.Pings().Subscribe(t.Of(t.b));
        },
        {},
        {}},
-      {"subscribing during a delivery waits for the next one",
+      {"subscribing during a delivery waits for the next one, at either end",
        [](EventBusTest& t) {
-         t.Pings().Subscribe([&t](const PingEvent&) { t.Pings().Subscribe(t.Of(t.c)); });
-       },
-       {},
-       {"c2"}},
-      {"unsubscribed and subscribed again before it is reached: called once",
-       [](EventBusTest& t) {
-         t.Pings().Subscribe([&t](const PingEvent&) {
-           t.Pings().Unsubscribe(t.Of(t.a));
-           t.Pings().Subscribe(t.Of(t.a));
-         });
-         t.Pings().Subscribe(t.Of(t.a));
+         t.Keep(t.Pings().Subscribe([&t](const PingEvent& e) {
+           if (e.Value != 1) return;
+           t.Keep(t.Pings().Subscribe(t.Of(t.c)));
+           t.Keep(t.Pings().SubscribePrimary(t.Of(t.d)));
+         }));
+         t.Keep(t.Pings().Subscribe(t.Of(t.a)));
        },
        {"a1"},
-       {"a2"}},
+       {"d2", "a2", "c2"}},
+      {"ended and subscribed again before it is reached: a new subscription, for the next one",
+       [](EventBusTest& t) {
+         t.Keep(t.Pings().Subscribe([&t](const PingEvent& e) {
+           if (e.Value != 1) return;
+           t.ofB.Reset();
+           t.ofB = t.Pings().Subscribe(t.Of(t.b));
+         }));
+         t.ofB = t.Pings().Subscribe(t.Of(t.b));
+       },
+       {},
+       {"b2"}},
       {"publishing from a handler is a complete nested delivery",
        [](EventBusTest& t) {
-         t.Pings().Subscribe([](const PingEvent& e) {
+         t.Keep(t.Pings().Subscribe([](const PingEvent& e) {
            if (e.Value < 10) Raise(PingEvent(e.Value * 10));
-         });
-         t.Pings().Subscribe(t.Of(t.b));
+         }));
+         t.Keep(t.Pings().Subscribe(t.Of(t.b)));
        },
        {"b10", "b1"},
        {"b20", "b2"}},
+      {"a primary subscribed in a nested delivery runs in neither",
+       [](EventBusTest& t) {
+         t.Keep(t.Pings().Subscribe([&t](const PingEvent& e) {
+           if (e.Value == 1) Raise(PingEvent(10));
+           if (e.Value == 10) t.Keep(t.Pings().SubscribePrimary(t.Of(t.d)));
+         }));
+         t.Keep(t.Pings().Subscribe(t.Of(t.b)));
+       },
+       {"b10", "b1"},
+       {"d2", "b2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Observer::ClearAllSubscribersForTests();
+    kept.Clear();
+    ofB.Reset();
     log.clear();
     c.arrange(*this);
     Raise(PingEvent(1));
@@ -118,35 +145,37 @@ TEST_F(EventBusTest, ChangesDuringADeliveryFollowTheSnapshotRules) {
 
 TEST_F(EventBusTest, AFailingHandlerIsLoggedAndTheRestStillRun) {
   LogCapture capture;
-  Pings().Subscribe([](const PingEvent&) { throw std::runtime_error("handler failed"); });
-  Pings().Subscribe(Of(a));
+  Keep(Pings().Subscribe([](const PingEvent&) { throw std::runtime_error("handler failed"); }));
+  Keep(Pings().Subscribe(Of(a)));
   Raise(PingEvent(3));
   EXPECT_EQ(log, (std::vector<std::string>{"a3"}));
   EXPECT_EQ(capture.Count(LogLevel::Exception), 1u);
   EXPECT_TRUE(capture.Contains(LogLevel::Exception, "std::runtime_error: handler failed"));
 }
 
-TEST_F(EventBusTest, EmptyHandlersAreNeverCalledAndLeaveOnTheNextDelivery) {
-  Pings().Subscribe(EventHandler<PingEvent>());
-  Pings().Subscribe(Of(a));
-  EXPECT_EQ(Pings().SubscriberCount(), 2u);
-  Raise(PingEvent(4));
-  EXPECT_EQ(log, (std::vector<std::string>{"a4"}));
-  EXPECT_EQ(Pings().SubscriberCount(), 1u);
-}
-
 TEST_F(EventBusTest, LambdaHandlersEqualOnlyThemselves) {
   int calls = 0;
   auto count = [&calls](const PingEvent&) { ++calls; };
   EventHandler<PingEvent> first(count), second(count);
-  Pings().Subscribe(first);
-  Pings().Subscribe(second);  // a different handler, though made from the same lambda
-  Pings().Subscribe(first);
+  engine::Subscription ofFirst = Pings().Subscribe(first);
+  Keep(Pings().Subscribe(second));  // a different handler, though made from the same lambda
+  EXPECT_FALSE(Pings().Subscribe(first).Active());
   Raise(PingEvent(5));
   EXPECT_EQ(calls, 2);
-  Pings().Unsubscribe(first);
+  ofFirst.Reset();
   Raise(PingEvent(6));
   EXPECT_EQ(calls, 3);
+}
+
+TEST_F(EventBusTest, ClearingTheBusLeavesSubscriptionsInactive) {
+  engine::Subscription ofA = Pings().Subscribe(Of(a));
+  Observer::ClearAllSubscribersForTests();
+  EXPECT_FALSE(ofA.Active());
+  Raise(PingEvent(7));
+  EXPECT_TRUE(log.empty());
+  ofA = Pings().Subscribe(Of(a));  // subscribing again works
+  Raise(PingEvent(8));
+  EXPECT_EQ(log, (std::vector<std::string>{"a8"}));
 }
 
 TEST_F(EventBusTest, UnregisteredTypesAreReportedNotDelivered) {

@@ -1,6 +1,5 @@
 #include "game/foundation/runtime/logger.h"
 
-#include <iterator>
 #include <string>
 
 #include "engine/core/debug.h"
@@ -26,25 +25,32 @@ std::shared_ptr<const Logger::CrashLogSink> CurrentSink() {
 
 }  // namespace
 
-void MessageHandledEvent::Add(MessageHandledDelegate handler) {
+engine::Subscription MessageHandledEvent::Subscribe(MessageHandledDelegate handler) {
+  if (!handler) return {};
+  auto node = std::make_shared<Node>(std::move(handler));
   std::lock_guard lock(mutex_);
-  auto next = std::make_shared<List>(*handlers_);
-  next->push_back(std::move(handler));
-  handlers_ = std::move(next);
+  List next = *handlers_;
+  next.push_back(node);
+  Publish(std::move(next));
+  return Bind(*node);
 }
 
-bool MessageHandledEvent::Remove(const MessageHandledDelegate& handler) {
+void MessageHandledEvent::Unlink(engine::SubscriptionSlot& slot) noexcept {
+  Node& ended = static_cast<Node&>(slot);
+  ended.live.store(false, std::memory_order_release);
   std::lock_guard lock(mutex_);
-  for (auto it = handlers_->rbegin(); it != handlers_->rend(); ++it) {
-    if (*it == handler) {
-      auto next = std::make_shared<List>(*handlers_);
-      next->erase(next->begin() + std::distance(handlers_->begin(), std::next(it).base()));
-      handlers_ = std::move(next);
-      return true;
-    }
+  try {
+    List next;
+    next.reserve(handlers_->size());
+    for (const auto& node : *handlers_)
+      if (node.get() != &ended) next.push_back(node);
+    Publish(std::move(next));
+  } catch (...) {
+    // NOTE: out of memory: the ended node stays listed but is never called; the next change drops it.
   }
-  return false;
 }
+
+void MessageHandledEvent::Publish(List next) { handlers_ = std::make_shared<const List>(std::move(next)); }
 
 void MessageHandledEvent::Invoke(std::string_view message, const LoggerConfigs::TagArgs& tagArgs) const {
   std::shared_ptr<const List> handlers;
@@ -52,17 +58,25 @@ void MessageHandledEvent::Invoke(std::string_view message, const LoggerConfigs::
     std::lock_guard lock(mutex_);
     handlers = handlers_;
   }
-  for (const MessageHandledDelegate& handler : *handlers) handler(message, tagArgs);
+  for (const auto& node : *handlers)
+    if (node->live.load(std::memory_order_acquire)) node->handler(message, tagArgs);
 }
 
 size_t MessageHandledEvent::Count() const {
   std::lock_guard lock(mutex_);
-  return handlers_->size();
+  size_t live = 0;
+  for (const auto& node : *handlers_)
+    if (node->live.load(std::memory_order_relaxed)) ++live;
+  return live;
 }
 
 void MessageHandledEvent::Clear() {
   std::lock_guard lock(mutex_);
-  handlers_ = std::make_shared<const List>();
+  for (const auto& node : *handlers_) {
+    node->live.store(false, std::memory_order_release);
+    Orphan(*node);
+  }
+  Publish({});
 }
 
 void Logger::LogInfo(std::string_view message, std::string_view tag) { Log(message, LogType::Info, tag); }

@@ -4,10 +4,11 @@
 // to the engine log when the tag is active, and hands it to every OnMessageHandled handler either way.
 // Lines of tags marked for the crash log also go to the crash-log sink.
 //
-// Log runs on the caller's thread and calls the sink and handlers synchronously there; adding and removing
-// handlers and setting the sink are safe from any thread. Logging from a worker thread needs the settings
+// Log runs on the caller's thread and calls the sink and handlers synchronously there; setting the sink
+// is safe from any thread, subscribing to OnMessageHandled is for the main thread. Logging from a worker thread needs the settings
 // loaded first (Init does that).
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/subscription.h"
 #include "game/foundation/runtime/logger_configs.h"
 
 namespace tovak::game {
@@ -26,28 +28,33 @@ inline constexpr std::string_view IAP = "IAP";
 
 using MessageHandledDelegate = engine::Delegate<void(std::string_view message, const LoggerConfigs::TagArgs& tagArgs)>;
 
-// A multicast callback whose handler list is replaced as a whole on every change, so it may be changed
-// from any thread while another thread invokes it.
-class MessageHandledEvent {
+// A multicast callback that may be invoked from any thread while handlers come and go: the list of the
+// moment is replaced as a whole on every change, and a handler whose subscription ended is not called
+// again. Subscribe, the end of its subscriptions and Clear run on one thread at a time (the main thread).
+class MessageHandledEvent final : engine::SubscriptionSource {
  public:
-  void Add(MessageHandledDelegate handler);
-  // Removes the last handler equal to the given one; true if one was removed.
-  bool Remove(const MessageHandledDelegate& handler);
-  MessageHandledEvent& operator+=(MessageHandledDelegate handler) {
-    Add(std::move(handler));
-    return *this;
-  }
-  MessageHandledEvent& operator-=(const MessageHandledDelegate& handler) {
-    Remove(handler);
-    return *this;
-  }
+  MessageHandledEvent() = default;
+  ~MessageHandledEvent() override { Clear(); }
+
+  // An empty handler is refused with an empty Subscription.
+  [[nodiscard]] engine::Subscription Subscribe(MessageHandledDelegate handler);
   // The handlers of the moment, in subscription order; a throwing handler stops the rest and propagates.
   void Invoke(std::string_view message, const LoggerConfigs::TagArgs& tagArgs) const;
   size_t Count() const;
+  // Drops every handler; their subscriptions become inactive.
   void Clear();
 
  private:
-  using List = std::vector<MessageHandledDelegate>;
+  struct Node final : engine::SubscriptionSlot {
+    explicit Node(MessageHandledDelegate h) : handler(std::move(h)) {}
+    MessageHandledDelegate handler;
+    std::atomic<bool> live{true};  // read by invoking threads; the slot's own state is the main thread's
+  };
+  using List = std::vector<std::shared_ptr<Node>>;
+
+  void Unlink(engine::SubscriptionSlot& slot) noexcept override;
+  void Publish(List next);
+
   mutable std::mutex mutex_;
   std::shared_ptr<const List> handlers_ = std::make_shared<const List>();
 };

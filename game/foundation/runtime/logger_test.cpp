@@ -76,9 +76,10 @@ TEST_F(LoggerTest, TheTagDecidesWhereALineGoes) {
   };
   std::vector<Handled> handled;
   Lines crashLog;
-  Logger::OnMessageHandled() += [&](std::string_view message, const LoggerConfigs::TagArgs& args) {
-    handled.push_back({std::string(message), args.Tag()});
-  };
+  const engine::Subscription subscription =
+      Logger::OnMessageHandled().Subscribe([&](std::string_view message, const LoggerConfigs::TagArgs& args) {
+        handled.push_back({std::string(message), args.Tag()});
+      });
   Logger::SetCrashLogSink([&](std::string_view message) { crashLog.emplace_back(message); });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tag);
@@ -117,9 +118,10 @@ TEST_F(LoggerTest, ALineBelowTheLevelIsDroppedByTheEngineLogButStillHandled) {
   Logger::Init();
   EXPECT_EQ(engine::Debug::MinimumLevel(), LogLevel::Warning);
   Lines handled;
-  Logger::OnMessageHandled() += [&](std::string_view message, const LoggerConfigs::TagArgs&) {
-    handled.emplace_back(message);
-  };
+  const engine::Subscription subscription =
+      Logger::OnMessageHandled().Subscribe([&](std::string_view message, const LoggerConfigs::TagArgs&) {
+        handled.emplace_back(message);
+      });
   LogCapture log;
   Logger::LogInfo("quiet");
   Logger::LogWarning("loud");
@@ -147,32 +149,42 @@ struct Listener {
   void OnLine(std::string_view message, const LoggerConfigs::TagArgs&) { seen.emplace_back(message); }
 };
 
-TEST_F(LoggerTest, HandlersRunInOrderAndAThrowingOneStopsTheRest) {
+TEST_F(LoggerTest, HandlersRunInOrderUntilTheirSubscriptionEndsAndAThrowingOneStopsTheRest) {
   Install(R"({"tags": [{"tag": "DEFAULT"}]})");
   Listener listener;
   Lines order;
-  Logger::OnMessageHandled() += [&](std::string_view, const LoggerConfigs::TagArgs&) { order.push_back("first"); };
-  Logger::OnMessageHandled() += MessageHandledDelegate(&listener, &Listener::OnLine);
+  MessageHandledEvent& event = Logger::OnMessageHandled();
+  engine::SubscriptionSet subscriptions;
+  engine::Subscription ending;
+  subscriptions.Add(event.Subscribe([&](std::string_view message, const LoggerConfigs::TagArgs&) {
+    order.push_back("first");
+    if (message == "b") ending.Reset();  // not reached yet: not called for this line
+  }));
+  ending = event.Subscribe(MessageHandledDelegate(&listener, &Listener::OnLine));
   Logger::LogInfo("a");
   EXPECT_EQ(order, Lines{"first"});
   EXPECT_EQ(listener.seen, Lines{"a"});
-
-  // A freshly made delegate of the same receiver and member removes the subscription.
-  EXPECT_TRUE(Logger::OnMessageHandled().Remove(MessageHandledDelegate(&listener, &Listener::OnLine)));
-  Logger::OnMessageHandled() += [](std::string_view, const LoggerConfigs::TagArgs&) {
-    throw std::runtime_error("handler failed");
-  };
-  Logger::OnMessageHandled() += MessageHandledDelegate(&listener, &Listener::OnLine);
-  EXPECT_THROW(Logger::LogInfo("b"), std::runtime_error);
-  EXPECT_EQ(order, (Lines{"first", "first"}));
+  Logger::LogInfo("b");
   EXPECT_EQ(listener.seen, Lines{"a"});
-  EXPECT_EQ(Logger::OnMessageHandled().Count(), 3u);
+  EXPECT_FALSE(ending.Active());
+
+  subscriptions.Add(event.Subscribe([](std::string_view, const LoggerConfigs::TagArgs&) {
+    throw std::runtime_error("handler failed");
+  }));
+  subscriptions.Add(event.Subscribe(MessageHandledDelegate(&listener, &Listener::OnLine)));
+  EXPECT_THROW(Logger::LogInfo("c"), std::runtime_error);
+  EXPECT_EQ(order, (Lines{"first", "first", "first"}));
+  EXPECT_EQ(listener.seen, Lines{"a"});
+  EXPECT_EQ(event.Count(), 3u);
+  subscriptions.Clear();
+  EXPECT_EQ(event.Count(), 0u);
 }
 
 TEST_F(LoggerTest, WithoutTheAssetEveryTaggedLineOnlyWarns) {
   LogCapture log;
   bool handled = false;
-  Logger::OnMessageHandled() += [&](std::string_view, const LoggerConfigs::TagArgs&) { handled = true; };
+  const engine::Subscription subscription =
+      Logger::OnMessageHandled().Subscribe([&](std::string_view, const LoggerConfigs::TagArgs&) { handled = true; });
   Logger::LogError("lost");
   EXPECT_EQ(log.Texts(LogLevel::Warning),
             (Lines{"Resource not found: LoggerConfigs", "TAG \"DEFAULT\" is not found in LoggerConfig"}));

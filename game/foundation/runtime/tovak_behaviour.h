@@ -4,6 +4,7 @@
 // Main thread only.
 
 #include "engine/core/behaviour.h"
+#include "engine/core/subscription.h"
 #include "game/foundation/runtime/app_root.h"
 #include "game/foundation/events/observer.h"
 #include "game/foundation/runtime/service_manager.h"
@@ -24,30 +25,25 @@ class TovakBehaviour : public engine::Behaviour {
   // The creation hook: overrides call TovakBehaviour::Awake() first.
   void Awake() override {}
 
+  // The subscription of one of this component's member functions to T's messages; the component keeps it
+  // (an engine::SubscriptionSet or engine::Subscription member), which ends it at the latest when the
+  // component is destroyed. An equal handler already subscribed gets an empty one.
   template <class T, class C>
-  void Subscribe(void (C::*handler)(const T&)) {
-    Observer::Instance().Get<T>().Subscribe(EventHandler<T>(Self<C>(), handler));
+  [[nodiscard]] engine::Subscription Subscribe(void (C::*handler)(const T&)) {
+    return Observer::Instance().Get<T>().Subscribe(EventHandler<T>(Self<C>(), handler));
   }
   template <class T, class C>
-  void SubscribePrimary(void (C::*handler)(const T&)) {
-    Observer::Instance().Get<T>().SubscribePrimary(EventHandler<T>(Self<C>(), handler));
-  }
-  template <class T, class C>
-  void Unsubscribe(void (C::*handler)(const T&)) {
-    Observer::Instance().Get<T>().Unsubscribe(EventHandler<T>(Self<C>(), handler));
+  [[nodiscard]] engine::Subscription SubscribePrimary(void (C::*handler)(const T&)) {
+    return Observer::Instance().Get<T>().SubscribePrimary(EventHandler<T>(Self<C>(), handler));
   }
 
   template <class T>
-  void Subscribe(EventHandler<T> handler) {
-    Observer::Instance().Get<T>().Subscribe(std::move(handler));
+  [[nodiscard]] engine::Subscription Subscribe(EventHandler<T> handler) {
+    return Observer::Instance().Get<T>().Subscribe(std::move(handler));
   }
   template <class T>
-  void SubscribePrimary(EventHandler<T> handler) {
-    Observer::Instance().Get<T>().SubscribePrimary(std::move(handler));
-  }
-  template <class T>
-  void Unsubscribe(const EventHandler<T>& handler) {
-    Observer::Instance().Get<T>().Unsubscribe(handler);
+  [[nodiscard]] engine::Subscription SubscribePrimary(EventHandler<T> handler) {
+    return Observer::Instance().Get<T>().SubscribePrimary(std::move(handler));
   }
 
  private:

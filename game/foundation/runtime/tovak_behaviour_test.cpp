@@ -33,14 +33,16 @@ class PlayCounter : public TovakBehaviour {
     TovakBehaviour::Awake();
     awakeSubscriptions = static_cast<int>(Observer::Instance().Get<PlayEvent>().SubscriberCount());
   }
-  void OnEnable() override { Subscribe(&PlayCounter::OnPlay); }
-  void OnDisable() override { Unsubscribe(&PlayCounter::OnPlay); }
+  void OnEnable() override { subscriptions_.Add(Subscribe(&PlayCounter::OnPlay)); }
+  void OnDisable() override { subscriptions_.Clear(); }
 
  private:
   void OnPlay(const PlayEvent&) {
     ++plays;
     if (disableOnPlay) disableOnPlay->SetEnabled(false);
   }
+
+  engine::SubscriptionSet subscriptions_;
 };
 
 class TovakBehaviourTest : public ::testing::Test {

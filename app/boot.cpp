@@ -1,0 +1,24 @@
+#include "app/boot.h"
+
+#include "engine/core/engine.h"
+#include "engine/prefs/prefs.h"
+#include "game/account/account_events.h"
+#include "game/foundation/events/bootstrapper.h"
+#include "game/foundation/runtime/logger.h"
+#include "game/services/analytic_factory.h"
+#include "game/services/iap_manager.h"
+#include "game/services/services_events.h"
+
+namespace tovak::app {
+
+void BootGame(engine::Engine& engine) {
+  engine::Prefs::AttachTo(engine);
+  game::Bootstrapper::Initialize();
+  game::RegisterServicesEvents();
+  game::RegisterAccountEvents();
+  game::Logger::Init();
+  game::IAPManager::Init();
+  game::AnalyticFactory::Instance().Touch();
+}
+
+}  // namespace tovak::app

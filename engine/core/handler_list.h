@@ -1,0 +1,126 @@
+#pragma once
+// HandlerList: the ordered handlers of one source and their delivery, shared by engine::Event and the
+// game's event bus. Each handler is held by an owned Subscription (subscription.h).
+//
+// Delivery rules: a delivery calls the handlers in list order as they stand when it starts. A handler
+// added during a delivery (at either end) waits for the next one; a handler whose subscription ends
+// during a delivery is not called if it was not reached yet; a delivery started from a handler is a
+// complete nested delivery. A delivery neither copies the list nor searches it, and allocates nothing.
+// Main thread only.
+
+#include <cstddef>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/subscription.h"
+
+namespace tovak::engine {
+
+template <class Handler>
+class HandlerList final : public SubscriptionSource {
+ public:
+  HandlerList() = default;
+  // Leaves every subscription inactive. Safe from inside one of its own handlers: the running deliveries
+  // stop after the current handler, which keeps its storage until it returns.
+  ~HandlerList() override {
+    OrphanAll();
+    if (!deliveries_) return;
+    Delivery* outermost = deliveries_;
+    for (Delivery* d = deliveries_; d; d = d->outer) {
+      d->sourceGone = true;
+      outermost = d;
+    }
+    outermost->orphans = std::move(entries_);  // moving the vector keeps every entry where it is
+  }
+
+  [[nodiscard]] Subscription PushBack(Handler handler) {
+    entries_.emplace_back(std::move(handler));
+    return Bind(entries_.back());
+  }
+  [[nodiscard]] Subscription PushFront(Handler handler) {
+    entries_.emplace(entries_.begin(), std::move(handler));
+    ++pushed_front_;  // every running delivery has the new entry behind it: its places move one along
+    return Bind(entries_.front());
+  }
+
+  // Calls call(handler) for each handler under the delivery rules. An exception from `call` stops this
+  // delivery and propagates.
+  template <class Call>
+  void Deliver(Call&& call) {
+    const size_t end = entries_.size();
+    if (end == 0) return;
+    Delivery delivery(deliveries_);
+    deliveries_ = &delivery;
+    struct Leave {
+      HandlerList* self;
+      Delivery* delivery;
+      ~Leave() {
+        if (delivery->sourceGone) return;
+        self->deliveries_ = delivery->outer;
+        if (!self->deliveries_ && self->dead_ != 0) self->Compact();
+      }
+    } leave{this, &delivery};
+    // NOTE: the place is a local (kept in a register): while a delivery runs, the list only moves when an
+    // entry is put in front, and pushed_front_ counts those.
+    const size_t frontAtStart = pushed_front_;
+    for (size_t i = 0; i < end; ++i) {
+      Entry& entry = entries_[i + (pushed_front_ - frontAtStart)];
+      if (!entry.Subscribed()) continue;
+      // NOTE: the call may move the entries (a handler subscribes): a delegate reads nothing of itself
+      // once its call has started, and nothing here touches `entry` after it.
+      call(entry.handler);
+      if (delivery.sourceGone) return;
+    }
+  }
+
+  // Whether an equal handler is subscribed (a scan: for subscribing, not for delivering).
+  bool Contains(const Handler& handler) const {
+    for (const Entry& entry : entries_)
+      if (entry.Subscribed() && entry.handler == handler) return true;
+    return false;
+  }
+  size_t Count() const { return entries_.size() - dead_; }
+  bool Empty() const { return Count() == 0; }
+  // Drops every handler; their subscriptions become inactive.
+  void Clear() {
+    OrphanAll();
+    dead_ = entries_.size();
+    if (!deliveries_) Compact();
+  }
+
+ private:
+  struct Entry final : SubscriptionSlot {
+    explicit Entry(Handler h) : handler(std::move(h)) {}
+    Handler handler;
+  };
+  static_assert(std::is_nothrow_move_constructible_v<Entry>, "the list grows by moving its entries");
+  // One running delivery, so that the list can tell it that it is gone.
+  struct Delivery {
+    explicit Delivery(Delivery* outerDelivery) : outer(outerDelivery) {}
+    Delivery* outer;
+    bool sourceGone = false;
+    std::vector<Entry> orphans;  // the list, when it is destroyed under this delivery
+  };
+
+  void Unlink(SubscriptionSlot&) noexcept override {
+    ++dead_;
+    // NOTE: entries are only dropped while no delivery runs, as a running one indexes the list.
+    if (!deliveries_ && dead_ * 2 >= entries_.size()) Compact();
+  }
+  void OrphanAll() noexcept {
+    for (Entry& entry : entries_)
+      if (entry.Subscribed()) Orphan(entry);
+  }
+  void Compact() noexcept {
+    std::erase_if(entries_, [](const Entry& entry) { return !entry.Subscribed(); });
+    dead_ = 0;
+  }
+
+  std::vector<Entry> entries_;
+  size_t dead_ = 0;  // ended entries not dropped yet
+  size_t pushed_front_ = 0;  // entries ever put in front
+  Delivery* deliveries_ = nullptr;  // the innermost running delivery
+};
+
+}  // namespace tovak::engine
