@@ -89,7 +89,6 @@ void Canvas::OnDisable() {
   CanvasSystem::NoteStructureChanged();
 }
 
-void Canvas::LateUpdate() { CanvasSystem::Current().FrameUpdate(); }
 
 float CanvasScaler::ComputeScaleFactor(Vector2 screen, float screenDpi) const {
   switch (uiScaleMode) {

@@ -57,7 +57,6 @@ class Canvas : public Behaviour {
  protected:
   void OnEnable() override;
   void OnDisable() override;
-  void LateUpdate() override;
 
  private:
   friend class CanvasSystem;

@@ -67,6 +67,7 @@ CanvasSystem& CanvasSystem::Current() {
 
 void CanvasSystem::ResetForRun(uint64_t runId) {
   run_id_ = runId;
+  frame_ended_.Reset();
   structure_stamp_ = 0;
   geometry_stamp_ = 0;
   filled_geometry_ = 0;
@@ -84,10 +85,16 @@ void CanvasSystem::ResetForRun(uint64_t runId) {
 }
 
 void CanvasSystem::RegisterCanvas(Canvas* canvas) {
-  if (std::find(registered_.begin(), registered_.end(), canvas) == registered_.end()) registered_.push_back(canvas);
+  if (std::find(registered_.begin(), registered_.end(), canvas) != registered_.end()) return;
+  registered_.push_back(canvas);
+  Engine* engine = Engine::Current();
+  if (!frame_ended_.Active() && engine) frame_ended_ = engine->FrameEnded().Subscribe({this, &CanvasSystem::OnFrameEnded});
 }
 
-void CanvasSystem::UnregisterCanvas(Canvas* canvas) { std::erase(registered_, canvas); }
+void CanvasSystem::UnregisterCanvas(Canvas* canvas) {
+  std::erase(registered_, canvas);
+  if (registered_.empty()) frame_ended_.Reset();
+}
 
 // ---- structure ----
 

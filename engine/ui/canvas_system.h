@@ -9,7 +9,8 @@
 //   layout     the layout roots marked dirty, rebuilt at the next update (LayoutRebuilder)
 //   draw order every drawn graphic back to front: sorting layer, sorting order, then hierarchy order
 //
-// Update() runs once at the end of every frame (and from Canvas::ForceUpdateCanvases): scalers, pending
+// Update() runs once at the very end of every frame while a canvas is enabled (the engine's FrameEnded,
+// after every LateUpdate and the deferred destroys) and from Canvas::ForceUpdateCanvases: scalers, pending
 // layouts, size-change notifications, meshes, selectable transitions and the draw order. A frame in which
 // nothing changed costs a few comparisons and allocates nothing. Raycasts bring the structure and the
 // geometry up to date first, so they see the rects as they are at the moment of the raycast.
@@ -24,6 +25,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/subscription.h"
 
 namespace tovak::engine {
 
@@ -84,6 +86,7 @@ class CanvasSystem {
   // Lays out the subtree of `root` now (after bringing the element lists up to date).
   void RebuildLayoutNow(RectTransform* root);
   bool IsRebuildingLayout() const { return rebuilding_layout_; }
+  bool HasPendingLayout() const { return !pending_layout_.empty() || !deferred_layout_.empty(); }
 
   void RegisterCanvas(Canvas* canvas);
   void UnregisterCanvas(Canvas* canvas);
@@ -136,6 +139,7 @@ class CanvasSystem {
   };
 
   void ResetForRun(uint64_t runId);
+  void OnFrameEnded() { FrameUpdate(); }
   void EnsureStructure();
   void ClearElementLists();  // keeps their storage
   void RebuildStructure();
@@ -169,6 +173,7 @@ class CanvasSystem {
   bool rebuilding_layout_ = false;
 
   std::vector<Canvas*> registered_;
+  Subscription frame_ended_;  // held while a canvas is registered
   std::vector<Node> nodes_;
   std::vector<CanvasEntry> canvases_;
   std::vector<GraphicEntry> graphics_;

@@ -41,7 +41,9 @@ void Text::Lay(const std::vector<TextElement>& elements, float wrapWidth, std::v
     line.width = 0;
     line.maxSize = 0;
     int last = end - 1;
-    while (last >= line.first && IsSpace(elements[static_cast<size_t>(last)])) --last;  // trailing spaces
+    // Trailing spaces and the line break take no width.
+    while (last >= line.first && (IsSpace(elements[static_cast<size_t>(last)]) || IsBreak(elements[static_cast<size_t>(last)])))
+      --last;
     for (int k = line.first; k < end; ++k) {
       const TextElement& e = elements[static_cast<size_t>(k)];
       line.maxSize = std::max(line.maxSize, e.size);
@@ -77,7 +79,9 @@ void Text::Lay(const std::vector<TextElement>& elements, float wrapWidth, std::v
     if (IsSpace(e)) lastSpace = i;
     width += advance;
   }
-  if (line.first < static_cast<int>(elements.size()) || lines.empty()) close(static_cast<int>(elements.size()));
+  // What follows the last break is a line too, even an empty one.
+  if (line.first < static_cast<int>(elements.size()) || lines.empty() || IsBreak(elements.back()))
+    close(static_cast<int>(elements.size()));
 }
 
 float Text::HeightOf(const std::vector<Line>& lines) {
