@@ -112,6 +112,7 @@ void CanvasSystem::ClearElementLists() {
   selectables_.clear();
   selectable_nodes_.clear();
   layout_groups_.clear();
+  layout_parts_.clear();
 }
 
 void CanvasSystem::RebuildStructure() {
@@ -161,6 +162,14 @@ void CanvasSystem::Visit(GameObject* object, int parentNode, int canvas, int fil
   nodes_.back().rect = rect;
   nodes_.back().object = object;
   nodes_.back().parent = parentNode;
+  rect->system_node_ = node;
+  rect->system_stamp_ = structure_stamp_;
+  if (parentNode >= 0) {
+    Node& p = nodes_[static_cast<size_t>(parentNode)];
+    if (p.lastChild >= 0) nodes_[static_cast<size_t>(p.lastChild)].nextSibling = node;
+    else p.firstChild = node;
+    p.lastChild = node;
+  }
 
   const size_t count = object->componentCount();
   for (size_t i = 0; i < count; ++i) {
@@ -204,8 +213,10 @@ void CanvasSystem::Visit(GameObject* object, int parentNode, int canvas, int fil
     }
     if (const auto* m = dynamic_cast<const MaskBase*>(c); m && m->isActiveAndEnabled()) clipNode = node;
   }
+  const int firstPart = static_cast<int>(layout_parts_.size());
   for (size_t i = 0; i < count; ++i) {
     Component* c = object->GetComponentAt(i);
+    if (const LayoutPart part = LayoutPart::Of(c); part.any()) layout_parts_.push_back(part);
     if (auto* g = dynamic_cast<Graphic*>(c); g && g->isActiveAndEnabled() && canvas >= 0)
       graphics_.push_back({g, node, canvas, -1});
     if (auto* s = dynamic_cast<Selectable*>(c)) {
@@ -216,6 +227,8 @@ void CanvasSystem::Visit(GameObject* object, int parentNode, int canvas, int fil
     if (auto* h = dynamic_cast<IRectTransformDimensionsChangeHandler*>(c)) size_watches_.push_back({node, h});
   }
   Node& n = nodes_[static_cast<size_t>(node)];
+  n.firstPart = firstPart;
+  n.partCount = static_cast<int>(layout_parts_.size()) - firstPart;
   n.filterHead = filterHead;
   n.groupHead = groupHead;
   n.clipNode = clipNode;
@@ -256,6 +269,21 @@ int CanvasSystem::CanvasIndexOf(const Canvas& canvas) const {
       canvases_[static_cast<size_t>(canvas.system_index_)].canvas == &canvas)
     return canvas.system_index_;
   return -1;
+}
+
+int CanvasSystem::NodeOf(const RectTransform& rect) const {
+  if (structure_stamp_ != structure_version_ || rect.system_stamp_ != structure_stamp_) return -1;
+  const int node = rect.system_node_;
+  if (node < 0 || node >= static_cast<int>(nodes_.size()) || nodes_[static_cast<size_t>(node)].rect != &rect) return -1;
+  return node;
+}
+
+bool CanvasSystem::LayoutPartsOf(const RectTransform& rect, std::span<const LayoutPart>& parts) const {
+  const int node = NodeOf(rect);
+  if (node < 0) return false;
+  const Node& n = nodes_[static_cast<size_t>(node)];
+  parts = std::span<const LayoutPart>(layout_parts_).subspan(static_cast<size_t>(n.firstPart), static_cast<size_t>(n.partCount));
+  return true;
 }
 
 // ---- geometry ----

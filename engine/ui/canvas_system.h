@@ -26,6 +26,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/subscription.h"
+#include "engine/ui/layout_part.h"
 
 namespace tovak::engine {
 
@@ -88,6 +89,20 @@ class CanvasSystem {
   bool IsRebuildingLayout() const { return rebuilding_layout_; }
   bool HasPendingLayout() const { return !pending_layout_.empty() || !deferred_layout_.empty(); }
 
+  // The layout parts of a rect's object from the element lists; false when the lists do not hold the
+  // rect as it is now (the caller looks at the object itself).
+  bool LayoutPartsOf(const RectTransform& rect, std::span<const LayoutPart>& parts) const;
+  // Calls f(RectTransform&) for each child rect of `rect` from the element lists; false (and no call)
+  // when the lists do not hold the rect.
+  template <class F>
+  bool ForEachChildRect(const RectTransform& rect, F&& f) const {
+    const int node = NodeOf(rect);
+    if (node < 0) return false;
+    for (int c = nodes_[static_cast<size_t>(node)].firstChild; c >= 0; c = nodes_[static_cast<size_t>(c)].nextSibling)
+      f(*nodes_[static_cast<size_t>(c)].rect);
+    return true;
+  }
+
   void RegisterCanvas(Canvas* canvas);
   void UnregisterCanvas(Canvas* canvas);
 
@@ -99,6 +114,11 @@ class CanvasSystem {
     int filterHead = -1;  // first raycast filter of this node's chain, up to an overriding canvas
     int groupHead = -1;   // first canvas group of this node's chain, up to the root
     int clipNode = -1;    // nearest node (this one included) with an enabled mask
+    int firstChild = -1;  // child rects, in order
+    int lastChild = -1;
+    int nextSibling = -1;
+    int firstPart = 0;    // range in layout_parts_
+    int partCount = 0;
     Rect local;           // the rect in its own space
     Matrix4x4 world;
     // Screen point to rect space: x = a*(sx - tx) + c*(sy - ty), y = b*(sx - tx) + d*(sy - ty).
@@ -157,6 +177,8 @@ class CanvasSystem {
   bool GroupsAllowAt(int node) const;
   float GroupAlpha(int node) const;
   int CanvasIndexOf(const Canvas& canvas) const;
+  // The rect's node while the lists are current, else -1.
+  int NodeOf(const RectTransform& rect) const;
   static bool LocalPoint(const Node& node, Vector2 screenPoint, Vector2& local);
 
   static inline uint64_t structure_version_ = 1;
@@ -184,6 +206,7 @@ class CanvasSystem {
   std::vector<Selectable*> selectables_;
   std::vector<int> selectable_nodes_;
   std::vector<LayoutGroup*> layout_groups_;
+  std::vector<LayoutPart> layout_parts_;
   std::vector<Ref<RectTransform>> pending_layout_;
   std::vector<Ref<RectTransform>> deferred_layout_;
   std::vector<std::pair<int, Ref<RectTransform>>> layout_scratch_;

@@ -250,7 +250,9 @@ void Image::AddRadial(VertexHelper& vh, const Rect& r, Vector2 c, float start, f
     if (offset < 0) offset += 360.0f;
     if (offset > 1e-4f && offset < span - 1e-4f) inside[static_cast<size_t>(count++)] = {offset, corner};
   }
-  std::sort(inside.begin(), inside.begin() + count, [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (int i = 1; i < count; ++i)  // at most four: an insertion sort
+    for (int k = i; k > 0 && inside[static_cast<size_t>(k)].first < inside[static_cast<size_t>(k - 1)].first; --k)
+      std::swap(inside[static_cast<size_t>(k)], inside[static_cast<size_t>(k - 1)]);
 
   const int centre = vh.currentVertCount();
   vh.AddVert(Vector3(c), color, map(c));

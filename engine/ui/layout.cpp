@@ -6,59 +6,57 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas_system.h"
-#include "engine/ui/live_components.h"
 #include "engine/ui/rect_transform.h"
 
 namespace tovak::engine {
 namespace {
 
-RectTransform* ChildRect(const GameObject& object, int i) {
-  GameObject* child = object.GetChild(i);
-  return child ? dynamic_cast<RectTransform*>(child->transform()) : nullptr;
+bool HasElementsOrGroup(const RectTransform& rect) {
+  return LayoutUtility::HasLivePart(rect, [](const LayoutPart& p) { return p.element != nullptr; });
 }
 
-// Children first, then the object's own elements; a subtree without layout elements or groups is skipped.
+// Children first, then the object's own elements; a subtree without layout elements is skipped.
 template <class F>
-void Calculate(RectTransform* rect, F&& action) {
-  if (!rect) return;
-  const GameObject& object = *rect->gameObject();
-  if (!HasLive<ILayoutElement>(object) && !HasLive<ILayoutGroup>(object)) return;
-  for (int i = 0; i < object.childCount(); ++i) Calculate(ChildRect(object, i), action);
-  for (size_t i = 0; i < object.componentCount(); ++i) {
-    Component* c = object.GetComponentAt(i);
-    auto* e = dynamic_cast<ILayoutElement*>(c);
-    if (e && IsLive(*c)) action(*e);
-  }
+void Calculate(RectTransform& rect, F&& action) {
+  if (!HasElementsOrGroup(rect)) return;
+  LayoutUtility::ForEachChildRect(rect, [&](RectTransform& child) { Calculate(child, action); });
+  LayoutUtility::ForEachPart(rect, [&](const LayoutPart& p) {
+    if (p.element && p.live()) action(*p.element);
+  });
 }
 
 // The object's self controllers, then its other controllers, then the children.
 template <class F>
-void Control(RectTransform* rect, F&& action) {
-  if (!rect) return;
-  const GameObject& object = *rect->gameObject();
-  if (!HasLive<ILayoutController>(object)) return;
+void Control(RectTransform& rect, F&& action) {
+  if (!LayoutUtility::HasLivePart(rect, [](const LayoutPart& p) { return p.controller != nullptr; })) return;
   for (int pass = 0; pass < 2; ++pass) {
-    for (size_t i = 0; i < object.componentCount(); ++i) {
-      Component* c = object.GetComponentAt(i);
-      auto* controller = dynamic_cast<ILayoutController*>(c);
-      if (!controller || !IsLive(*c)) continue;
-      const bool self = dynamic_cast<ILayoutSelfController*>(c) != nullptr;
-      if (self == (pass == 0)) action(*controller);
-    }
+    LayoutUtility::ForEachPart(rect, [&](const LayoutPart& p) {
+      if (p.controller && p.selfController == (pass == 0) && p.live()) action(*p.controller);
+    });
   }
-  for (int i = 0; i < object.childCount(); ++i) Control(ChildRect(object, i), action);
+  LayoutUtility::ForEachChildRect(rect, [&](RectTransform& child) { Control(child, action); });
 }
 
 }  // namespace
 
+LayoutPart LayoutPart::Of(Component* component) {
+  LayoutPart part;
+  part.component = component;
+  part.behaviour = dynamic_cast<const Behaviour*>(component);
+  part.element = dynamic_cast<ILayoutElement*>(component);
+  part.controller = dynamic_cast<ILayoutController*>(component);
+  part.ignorer = dynamic_cast<ILayoutIgnorer*>(component);
+  part.selfController = dynamic_cast<ILayoutSelfController*>(component) != nullptr;
+  part.group = dynamic_cast<ILayoutGroup*>(component) != nullptr;
+  return part;
+}
+
 LayoutUtility::Sizes LayoutUtility::GetSizes(const RectTransform& rect, int axis) {
-  const GameObject& object = *rect.gameObject();
   float value[3] = {0, 0, 0};
   int priority[3] = {INT_MIN, INT_MIN, INT_MIN};
-  for (size_t i = 0; i < object.componentCount(); ++i) {
-    Component* c = object.GetComponentAt(i);
-    const auto* e = dynamic_cast<const ILayoutElement*>(c);
-    if (!e || !IsLive(*c)) continue;
+  ForEachPart(rect, [&](const LayoutPart& part) {
+    const ILayoutElement* e = part.element;
+    if (!e || !part.live()) return;
     const int p = e->layoutPriority();
     const float props[3] = {axis == 0 ? e->minWidth() : e->minHeight(), axis == 0 ? e->preferredWidth() : e->preferredHeight(),
                             axis == 0 ? e->flexibleWidth() : e->flexibleHeight()};
@@ -71,7 +69,7 @@ LayoutUtility::Sizes LayoutUtility::GetSizes(const RectTransform& rect, int axis
         value[k] = props[k];
       }
     }
-  }
+  });
   return {value[0], std::max(value[0], value[1]), value[2]};
 }
 
@@ -83,10 +81,11 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* layoutRoot) {
 
 void LayoutRebuilder::Rebuild(RectTransform* layoutRoot) {
   if (!layoutRoot || !layoutRoot->gameObject()->activeInHierarchy()) return;
-  Calculate(layoutRoot, [](ILayoutElement& e) { e.CalculateLayoutInputHorizontal(); });
-  Control(layoutRoot, [](ILayoutController& c) { c.SetLayoutHorizontal(); });
-  Calculate(layoutRoot, [](ILayoutElement& e) { e.CalculateLayoutInputVertical(); });
-  Control(layoutRoot, [](ILayoutController& c) { c.SetLayoutVertical(); });
+  RectTransform& root = *layoutRoot;
+  Calculate(root, [](ILayoutElement& e) { e.CalculateLayoutInputHorizontal(); });
+  Control(root, [](ILayoutController& c) { c.SetLayoutHorizontal(); });
+  Calculate(root, [](ILayoutElement& e) { e.CalculateLayoutInputVertical(); });
+  Control(root, [](ILayoutController& c) { c.SetLayoutVertical(); });
 }
 
 }  // namespace tovak::engine

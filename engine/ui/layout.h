@@ -11,12 +11,16 @@
 // LayoutRebuilder::MarkLayoutForRebuild queues a rebuild for the next canvas update;
 // ForceRebuildLayoutImmediate runs it now. Main thread only.
 
+#include <span>
+#include <vector>
+
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "engine/ui/layout_part.h"
 
 namespace tovak::engine {
 
 class RectTransform;
-
 class ILayoutElement {
  public:
   virtual ~ILayoutElement() = default;
@@ -53,6 +57,20 @@ class ILayoutIgnorer {
 // The sizes the layout elements on a rect's object report, combined by priority.
 class LayoutUtility {
  public:
+  // The layout parts of the rect's object, in component order (from the canvas's lists when current).
+  template <class F>
+  static void ForEachPart(const RectTransform& rect, F&& f);
+  // The child rects of the rect's object, in order, active or not.
+  template <class F>
+  static void ForEachChildRect(const RectTransform& rect, F&& f);
+  // Whether the object has a live part for which `test` holds.
+  template <class Test>
+  static bool HasLivePart(const RectTransform& rect, Test&& test) {
+    bool found = false;
+    ForEachPart(rect, [&](const LayoutPart& p) { found = found || (test(p) && p.live()); });
+    return found;
+  }
+
   struct Sizes {
     float min = 0, preferred = 0, flexible = 0;
   };
@@ -78,5 +96,34 @@ class LayoutRebuilder {
   // The four passes over one subtree, without bringing the canvas up to date.
   static void Rebuild(RectTransform* layoutRoot);
 };
+
+}  // namespace tovak::engine
+
+#include "engine/ui/canvas_system.h"
+#include "engine/ui/rect_transform.h"
+
+namespace tovak::engine {
+
+template <class F>
+void LayoutUtility::ForEachPart(const RectTransform& rect, F&& f) {
+  std::span<const LayoutPart> parts;
+  if (CanvasSystem::Current().LayoutPartsOf(rect, parts)) {
+    for (const LayoutPart& p : parts) f(p);
+    return;
+  }
+  const GameObject& object = *rect.gameObject();
+  for (size_t i = 0; i < object.componentCount(); ++i) {
+    const LayoutPart p = LayoutPart::Of(object.GetComponentAt(i));
+    if (p.any()) f(p);
+  }
+}
+
+template <class F>
+void LayoutUtility::ForEachChildRect(const RectTransform& rect, F&& f) {
+  if (CanvasSystem::Current().ForEachChildRect(rect, f)) return;
+  const GameObject& object = *rect.gameObject();
+  for (int i = 0; i < object.childCount(); ++i)
+    if (auto* child = dynamic_cast<RectTransform*>(object.GetChild(i)->transform())) f(*child);
+}
 
 }  // namespace tovak::engine

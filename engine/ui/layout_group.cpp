@@ -4,7 +4,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas_system.h"
-#include "engine/ui/live_components.h"
 #include "engine/ui/rect_transform.h"
 
 namespace tovak::engine {
@@ -14,13 +13,8 @@ float At(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
 void SetAt(Vector2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
 float At(Vector3 v, int axis) { return axis == 0 ? v.x : v.y; }
 
-bool IgnoresLayout(const GameObject& object) {
-  for (size_t i = 0; i < object.componentCount(); ++i) {
-    Component* c = object.GetComponentAt(i);
-    const auto* ignorer = dynamic_cast<const ILayoutIgnorer*>(c);
-    if (ignorer && IsLive(*c) && ignorer->ignoreLayout()) return true;
-  }
-  return false;
+bool IgnoresLayout(const RectTransform& rect) {
+  return LayoutUtility::HasLivePart(rect, [](const LayoutPart& p) { return p.ignorer && p.ignorer->ignoreLayout(); });
 }
 
 }  // namespace
@@ -69,13 +63,11 @@ bool LayoutGroup::ChildrenChanged() {
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
   rect_children_.clear();
-  const GameObject& object = *gameObject();
-  for (int i = 0; i < object.childCount(); ++i) {
-    GameObject* child = object.GetChild(i);
-    auto* rect = dynamic_cast<RectTransform*>(child->transform());
-    if (!rect || !child->activeInHierarchy() || IgnoresLayout(*child)) continue;
-    rect_children_.push_back(rect);
-  }
+  const RectTransform* self = rectTransform();
+  if (!self) return;
+  LayoutUtility::ForEachChildRect(*self, [this](RectTransform& child) {
+    if (child.gameObject()->activeInHierarchy() && !IgnoresLayout(child)) rect_children_.push_back(&child);
+  });
 }
 
 void LayoutGroup::SetLayoutInputForAxis(float totalMin, float totalPreferred, float totalFlexible, int axis) {
@@ -90,9 +82,12 @@ float LayoutGroup::GetAlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
-  const float required = requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? padding_.horizontal() : padding_.vertical());
   const RectTransform* r = rectTransform();
-  const float available = r ? At(r->rect().size(), axis) : 0.0f;
+  return StartOffset(axis, requiredSpaceWithoutPadding, r ? At(r->rect().size(), axis) : 0.0f);
+}
+
+float LayoutGroup::StartOffset(int axis, float requiredSpaceWithoutPadding, float available) const {
+  const float required = requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? padding_.horizontal() : padding_.vertical());
   const float surplus = available - required;
   return static_cast<float>(axis == 0 ? padding_.left : padding_.top) + surplus * GetAlignmentOnAxis(axis);
 }
@@ -185,7 +180,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
       const ChildSizes& s = sizes[static_cast<size_t>(i)];
       const float scale = use_scale_[axis] ? At(child.localScale(), axis) : 1.0f;
       const float required = std::clamp(inner, s.min, s.flexible > 0 ? size : s.preferred);
-      const float startOffset = GetStartOffset(axis, required * scale);
+      const float startOffset = StartOffset(axis, required * scale, size);
       if (control) {
         SetChildAlongAxis(child, axis, startOffset, required, scale);
       } else {
@@ -200,8 +195,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
   const float surplus = size - GetTotalPreferredSize(axis);
   if (surplus > 0) {
     if (GetTotalFlexibleSize(axis) == 0)
-      pos = GetStartOffset(axis, GetTotalPreferredSize(axis) -
-                                     static_cast<float>(axis == 0 ? padding_.horizontal() : padding_.vertical()));
+      pos = StartOffset(axis, GetTotalPreferredSize(axis) - static_cast<float>(axis == 0 ? padding_.horizontal() : padding_.vertical()),
+                        size);
     else if (GetTotalFlexibleSize(axis) > 0)
       flexibleMultiplier = surplus / GetTotalFlexibleSize(axis);
   }

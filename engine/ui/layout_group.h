@@ -67,6 +67,8 @@ class LayoutGroup : public Behaviour,
   float GetAlignmentOnAxis(int axis) const;
   // Where content of that size starts along the axis (padding and alignment taken into account).
   float GetStartOffset(int axis, float requiredSpaceWithoutPadding) const;
+  // The same inside `available` units (the group's own size along the axis).
+  float StartOffset(int axis, float requiredSpaceWithoutPadding, float available) const;
   // Places a child: anchors at the upper left, the size along the axis (when given) and the position.
   static void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size, float scaleFactor = 1);
   static void SetChildAlongAxisKeepingSize(RectTransform& child, int axis, float pos, float scaleFactor = 1);

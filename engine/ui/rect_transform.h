@@ -89,6 +89,9 @@ class RectTransform : public Transform {
   Vector2 pivot_{0.5f, 0.5f};
   Vector2 anchored_position_;
   Vector2 size_delta_{100, 100};
+  // Its place in the canvas's element lists, valid while system_stamp_ matches them.
+  int system_node_ = -1;
+  uint64_t system_stamp_ = 0;
   // The size last reported to the object's size-change handlers.
   Vector2 reported_size_;
   bool size_reported_ = false;
