@@ -9,7 +9,7 @@
 // screen pixels from the lower-left corner.
 //
 // With simulateMouseWithTouches (on by default) the first finger down also drives mouse button 0 and
-// the mouse position, as a phone's engine does; mousePresent() stays false until a real mouse is fed.
+// the mouse position; mousePresent() stays false until a real mouse is fed.
 
 #include <span>
 #include <string>

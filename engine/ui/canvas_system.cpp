@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 
 #include "engine/core/application.h"
@@ -328,6 +329,12 @@ void CanvasSystem::RefreshGeometry() {
     n.tx = n.world.m[3][0];
     n.ty = n.world.m[3][1];
     n.worldBounds = WorldBounds(n.world, n.local);
+    RectTransform& changed = *n.rect;
+    if (!(changed.seen_rect_ == n.local) || std::memcmp(&changed.seen_world_, &n.world, sizeof(Matrix4x4)) != 0) {
+      changed.seen_rect_ = n.local;
+      changed.seen_world_ = n.world;
+      changed.has_changed_ = true;
+    }
   }
 }
 

@@ -5,7 +5,8 @@
 //   structure  the UI elements below every root canvas in hierarchy order, with their canvas, sorting,
 //              raycast filters and canvas groups; rebuilt when a UI component is enabled or disabled, a rect
 //              is created, destroyed, reparented or reordered, or a canvas's sorting changes
-//   geometry   each element's rect and local-to-world matrix; redone when any rect or transform value changed
+//   geometry   each element's rect and local-to-world matrix; redone when a rect's values (anchors, size,
+//              pivot, position, rotation, scale) changed
 //   layout     the layout roots marked dirty, rebuilt at the next update (LayoutRebuilder)
 //   draw order every drawn graphic back to front: sorting layer, sorting order, then hierarchy order
 //
@@ -16,6 +17,8 @@
 // geometry up to date first, so they see the rects as they are at the moment of the raycast.
 //
 // Screen-space overlay only: the world space of a root canvas is screen pixels from the lower left.
+// NOTE: only rects report changes. A plain transform ends a UI tree (nothing below it is on the canvas),
+// and a plain parent above a root canvas that moves is seen only at the next change of a rect.
 // Main thread only.
 
 #include <cstdint>

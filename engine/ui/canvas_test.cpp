@@ -80,6 +80,35 @@ TEST(CanvasTest, TheRootFollowsAScreenChangeAtTheNextUpdate) {
   EXPECT_EQ(ui.root->position(), Vector3(300, 400, 0));
 }
 
+TEST(CanvasTest, ScreenFactsAreSettableAndTheSafeAreaDefaultsToTheWholeScreen) {
+  ScreenScope screen(1080, 2340, 440);
+  EXPECT_EQ(Screen::safeArea(), (Rect{0, 0, 1080, 2340}));
+  Screen::SetSafeArea(Rect{0, 80, 1080, 2180});
+  Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
+  EXPECT_EQ(Screen::safeArea(), (Rect{0, 80, 1080, 2180}));
+  EXPECT_EQ(Screen::orientation(), ScreenOrientation::LandscapeLeft);
+  EXPECT_EQ(Screen::dpi(), 440);
+}
+
+TEST(CanvasTest, RectsTellTheyChangedAlsoThroughAnAncestor) {
+  UiScene ui(1000, 1000);
+  RectTransform* panel = Element(ui.world, "Panel", ui.root->gameObject(), {0, 0, 400, 400});
+  RectTransform* content = Element(ui.world, "Content", panel->gameObject(), {0, 0, 0, 0});
+  content->SetAnchorMax({1, 1});
+  RectTransform* other = Element(ui.world, "Other", ui.root->gameObject(), {500, 0, 10, 10});
+  ui.world.Step();
+  for (RectTransform* r : {panel, content, other}) r->SetHasChanged(false);
+  ui.world.Step();
+  EXPECT_FALSE(content->hasChanged());
+
+  panel->SetSizeDelta({300, 400});
+  EXPECT_TRUE(panel->hasChanged());
+  EXPECT_FALSE(content->hasChanged()) << "seen at the canvas's next update";
+  ui.world.Step();
+  EXPECT_TRUE(content->hasChanged());
+  EXPECT_FALSE(other->hasChanged());
+}
+
 TEST(CanvasTest, SortingLayersAreFoundByName) {
   EXPECT_EQ(SortingLayer::GetLayerValueFromName("Default"), 0);
   EXPECT_EQ(SortingLayer::GetLayerValueFromName("Popover"), 1);

@@ -1,5 +1,5 @@
 #pragma once
-// EventSystem: turns the raw pointers of engine/input into UI events each frame, as a phone's engine does.
+// EventSystem: turns the raw pointers of engine/input into UI events each frame.
 //
 // For every touch (or, with no touch and a real mouse present, the mouse) it raycasts the UI and sends,
 // to the topmost object from the hit up that handles each event:

@@ -25,11 +25,19 @@ RectTransform::~RectTransform() { CanvasSystem::NoteStructureChanged(); }
 void RectTransform::Set(Vector2& field, Vector2 v) {
   if (field == v) return;
   field = v;
+  has_changed_ = true;
   CanvasSystem::NoteGeometryChanged();
 }
 
-void RectTransform::OnParentChanged() { CanvasSystem::NoteStructureChanged(); }
-void RectTransform::OnLocalChanged() { CanvasSystem::NoteGeometryChanged(); }
+void RectTransform::OnParentChanged() {
+  has_changed_ = true;
+  CanvasSystem::NoteStructureChanged();
+}
+
+void RectTransform::OnLocalChanged() {
+  has_changed_ = true;
+  CanvasSystem::NoteGeometryChanged();
+}
 
 Rect RectTransform::RectIn(const Rect& parentRect) const {
   const Vector2 size = Vector2::Scale(anchor_max_ - anchor_min_, parentRect.size()) + size_delta_;

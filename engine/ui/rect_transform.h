@@ -65,6 +65,12 @@ class RectTransform : public Transform {
   Vector3 localPosition() const override;
   void SetLocalPosition(Vector3 p) override;
 
+  // Set when its values, its parent or its place among its siblings change, and (for a rect on a canvas)
+  // at the canvas's next update when its rect or its world placement changed through an ancestor; only
+  // cleared by SetHasChanged(false).
+  bool hasChanged() const { return has_changed_; }
+  void SetHasChanged(bool value) { has_changed_ = value; }
+
   // The rect and the local position this element has inside a parent rect; the canvas computes whole
   // trees with them, parent first.
   Rect RectIn(const Rect& parentRect) const;
@@ -89,6 +95,10 @@ class RectTransform : public Transform {
   Vector2 pivot_{0.5f, 0.5f};
   Vector2 anchored_position_;
   Vector2 size_delta_{100, 100};
+  bool has_changed_ = true;
+  // What the canvas last computed for it, to tell a change that came through an ancestor.
+  Rect seen_rect_;
+  Matrix4x4 seen_world_;
   // Its place in the canvas's element lists, valid while system_stamp_ matches them.
   int system_node_ = -1;
   uint64_t system_stamp_ = 0;
