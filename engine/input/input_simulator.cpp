@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/async/scheduler.h"
+#include "engine/core/engine.h"
 #include "engine/input/input.h"
 
 namespace tovak::engine {
@@ -21,6 +22,7 @@ struct InputSimulator::Script {
   int fingerId;
   std::deque<Step> steps;
   bool scheduled = false;
+  uint64_t scheduledRun = 0;  // the engine run whose scheduler holds the posted step
   // Where the script leaves the pointer once every queued step has run (what the next step starts from).
   Vector2 endPosition;
   bool endPressed = false;
@@ -78,10 +80,14 @@ void InputSimulator::RunNext(const std::weak_ptr<Script>& weak) {
 }
 
 void InputSimulator::Schedule(const std::shared_ptr<Script>& script) {
-  if (script->scheduled || script->steps.empty()) return;
+  Engine* engine = Engine::Current();
+  const uint64_t run = engine ? engine->RunId() : 0;
+  // A step posted to an engine that has gone since will never run: post it again.
+  if ((script->scheduled && script->scheduledRun == run) || script->steps.empty()) return;
   Scheduler* scheduler = Scheduler::Current();
   if (!scheduler) throw std::logic_error("No scheduler is running");
   script->scheduled = true;
+  script->scheduledRun = run;
   std::weak_ptr<Script> weak = script;
   scheduler->Post([weak] { RunNext(weak); });
 }

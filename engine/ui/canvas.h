@@ -51,7 +51,8 @@ class Canvas : public Behaviour {
   int effectiveSortingLayer() const;
   int effectiveSortingOrder() const;
 
-  // Brings every canvas up to date now: pending layouts, meshes and draw order. Main thread only.
+  // Brings every canvas up to date now: pending layouts, meshes and draw order. Does nothing when called
+  // from inside a canvas update (a size-change handler). Main thread only.
   static void ForceUpdateCanvases();
 
  protected:
