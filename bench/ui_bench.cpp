@@ -26,7 +26,7 @@
 #include "engine/ui/layout_element.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_test_scene.h"
+#include "engine/ui/ui_test_util.h"
 
 #include "bench/allocation_counter.h"
 

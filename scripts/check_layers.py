@@ -17,7 +17,7 @@ import sys
 import tempfile
 
 # The engine libraries a layer above the engine may use (engine/testing is for tests only).
-ENGINE = ["engine/prefs", "engine/localization", "engine/ui"]
+ENGINE = ["engine/prefs", "engine/localization", "engine/input", "engine/ui"]
 SDK = ["sdk/ads", "sdk/analytics", "sdk/attribution", "sdk/crash", "sdk/device", "sdk/gameservices",
        "sdk/purchasing", "sdk/push", "sdk/remoteconfig"]
 
@@ -28,7 +28,8 @@ LAYERS = {
     "engine/prefs": ["engine/core"],
     "engine/resources": ["engine/core"],
     "engine/localization": ["engine/resources"],
-    "engine/ui": ["engine/core"],
+    "engine/input": ["engine/core"],
+    "engine/ui": ["engine/input"],
     "engine/testing": ["engine/core"],
     "sdk/common": [],  # free of the engine
     "sdk/ads": ["sdk/analytics"],

@@ -9,7 +9,7 @@
 #include "engine/ui/canvas_system.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/sorting_layer.h"
-#include "engine/ui/ui_test_scene.h"
+#include "engine/ui/ui_test_util.h"
 
 namespace tovak::engine {
 namespace {

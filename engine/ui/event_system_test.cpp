@@ -9,7 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_input.h"
-#include "engine/ui/ui_test_scene.h"
+#include "engine/ui/ui_test_util.h"
 
 namespace tovak::engine {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/testing/world.h"
 #include "engine/ui/material.h"
 #include "engine/ui/sprite.h"
-#include "engine/ui/ui_test_scene.h"
+#include "engine/ui/ui_test_util.h"
 
 namespace tovak::engine {
 namespace {

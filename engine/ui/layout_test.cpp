@@ -8,7 +8,7 @@
 #include "engine/ui/layout_element.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_test_scene.h"
+#include "engine/ui/ui_test_util.h"
 
 namespace tovak::engine {
 namespace {

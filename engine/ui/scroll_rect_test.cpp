@@ -9,7 +9,7 @@
 #include "engine/input/input_simulator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/mask.h"
-#include "engine/ui/ui_test_scene.h"
+#include "engine/ui/ui_test_util.h"
 
 namespace tovak::engine {
 namespace {

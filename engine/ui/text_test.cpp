@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/ui_test_scene.h"
+#include "engine/ui/ui_test_util.h"
 
 namespace tovak::engine {
 namespace {

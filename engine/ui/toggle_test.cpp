@@ -6,7 +6,7 @@
 
 #include "engine/input/input_simulator.h"
 #include "engine/ui/ui_input.h"
-#include "engine/ui/ui_test_scene.h"
+#include "engine/ui/ui_test_util.h"
 
 namespace tovak::engine {
 namespace {
