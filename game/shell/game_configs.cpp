@@ -79,17 +79,17 @@ void RequirePresent(const T& value, std::string_view key) {
 // the packaged one's reading, and a packaged one that cannot be read either gives T{} (an error line each).
 template <class T, class Parse>
 std::pair<T, std::string> ReadText(std::string_view key, const std::string& remote, const std::string& packaged, Parse parse) {
-  try {
-    return {parse(remote), remote};
-  } catch (const std::exception& e) {
-    engine::Debug::LogError("GameConfigs: " + Quoted(key) + " could not be read (" + e.what() + "); the packaged value is used");
-  }
   if (remote != packaged) {
     try {
-      return {parse(packaged), packaged};
+      return {parse(remote), remote};
     } catch (const std::exception& e) {
-      engine::Debug::LogError("GameConfigs: the packaged " + Quoted(key) + " could not be read: " + e.what());
+      engine::Debug::LogError("GameConfigs: " + Quoted(key) + " could not be read (" + e.what() + "); the packaged value is used");
     }
+  }
+  try {
+    return {parse(packaged), packaged};
+  } catch (const std::exception& e) {
+    engine::Debug::LogError("GameConfigs: the packaged " + Quoted(key) + " could not be read: " + e.what());
   }
   return {T{}, std::string()};
 }

@@ -120,13 +120,16 @@ TEST_F(GameConfigsTest, ARequiredModelMissingEverywhereIsLoggedAndTheLoadGoesOn)
   Run(synced);
   json asset = Asset();
   asset["defaultConfig"].erase("rating");
-  asset["defaultConfig"].erase("plinko_model_v3");
+  asset["defaultConfig"]["plinko_model_v3"] = "[1]";
   GameConfigs& configs = UseAsset(asset);
   Run(configs.Load());
   EXPECT_EQ(configs.Rating(), nullptr);
   EXPECT_FALSE(configs.MachineModel().has_value());
   EXPECT_TRUE(configs.FortuneWheel());
+  // NOTE: the two reads run side by side on the thread pool, so their lines come in either order.
+  EXPECT_EQ(log.Count(LogLevel::Error), 3u);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "GameConfigs: \"rating\" is neither in the remote configuration nor packaged"));
+  EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "GameConfigs: the packaged \"plinko_model_v3\" could not be read: "));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "GameConfigs: \"plinko_model_v3\" is neither in the remote configuration nor packaged"));
   EXPECT_EQ(machineChanges, 0);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// TovakApp: which app of the family a build is. The number of each member is part of the packaged
-// configuration assets; the gaps are apps the family no longer builds.
+// TovakApp: which app of the family a build is. The members' numbers, which have gaps, are what the
+// packaged configuration assets hold. The functions are stateless: any thread.
 
 #include <array>
 #include <cstdint>
