@@ -51,7 +51,9 @@ AutoPopupUserData& Entry(GameConfigs& configs, AutoLBReason reason) {
 }
 
 TEST_F(GameConfigsTest, LoadTakesEachValueFromTheRemoteElseFromThePackage) {
-  StartRemoteConfig({{"rating", R"({"use_native_dialog": false, "ys": 5})"}, {"ball_drop_experience", 7}});
+  StartRemoteConfig({{"rating", R"({"use_native_dialog": false, "ys": 5})"},
+                     {"ball_drop_experience", 7},
+                     {"main_menu_rewarded_video_reward", 300}});
   Run(synced);
   GameConfigs& configs = UseAsset(Asset());
   NativeUtilsFactory::SetUseNativeDialog(true);
@@ -62,6 +64,7 @@ TEST_F(GameConfigsTest, LoadTakesEachValueFromTheRemoteElseFromThePackage) {
   EXPECT_FALSE(NativeUtilsFactory::UseNativeDialog());
   EXPECT_EQ(configs.BallDropExperience(), 7);
   EXPECT_EQ(configs.Character(), 2);
+  EXPECT_EQ(configs.MainMenuRewardedVideoRewardAsProduct(), (std::vector<ProductItem>{ProductItem(ProductType::Gem, 300)}));
   ASSERT_TRUE(configs.FortuneWheel());
   ASSERT_EQ(configs.FortuneWheel()->Items.size(), 2u);
   EXPECT_EQ(configs.FortuneWheel()->Items[1].Index, 1);
