@@ -3,18 +3,11 @@
 #include <algorithm>
 #include <charconv>
 
+#include "game/shell/tovak_app.h"
 #include "sdk/remoteconfig/make_source.h"
 
 namespace tovak::app {
 namespace {
-
-bool IsAppName(const std::string& name) {
-  if (name.empty() || name.size() > 64) return false;
-  for (char c : name)
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'))
-      return false;
-  return true;
-}
 
 template <class T>
 std::optional<T> ParseWhole(const std::string& text) {
@@ -65,11 +58,19 @@ bool IsPackageName(const std::string& name) {
   return true;
 }
 
+// The apps' names as '|'-separated choices.
+std::string AppChoices() {
+  std::string choices;
+  for (game::TovakApp app : game::AllTovakApps()) choices += (choices.empty() ? "" : "|") + game::ToString(app);
+  return choices;
+}
+
 }  // namespace
 
 std::string Usage() {
   return "usage: tovak [options]\n"
-         "  --app NAME       the app of the family to run (default plinko)\n"
+         "  --app NAME       the app of the family to run, in any letter case (default Corvane):\n" +
+         ChoiceLines(AppChoices()) +
          "  --data-dir DIR   folder of the saved data (default $TOVAK_DATA_DIR, else ~/.local/share/tovak)\n"
          "  --seed N         seed of the run's random numbers\n"
          "  --frames N       run N frames, then quit (default: run until interrupted)\n"
@@ -149,11 +150,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (arg == "--app") {
       if (!value(v)) return result;
-      if (!IsAppName(v)) {
-        result.error = "--app needs a name of letters, digits, '_' or '-', got '" + v + "'";
+      const std::optional<game::TovakApp> app = game::ParseTovakApp(v);
+      if (!app) {
+        result.error = "--app needs one of " + game::TovakAppChoices() + ", got '" + v + "'";
         return result;
       }
-      o.app = v;
+      o.app = game::ToString(*app);
     } else if (arg == "--data-dir") {
       if (!value(v)) return result;
       if (v.empty()) {

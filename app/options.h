@@ -15,7 +15,7 @@
 namespace tovak::app {
 
 struct Options {
-  std::string app = "plinko";
+  std::string app = "Corvane";  // a TovakApp member's name as the family spells it
   std::optional<std::string> dataDir;
   std::optional<uint64_t> seed;
   std::optional<int64_t> frames;  // run this many frames, then quit; without it, run until stopped

@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
+#include "game/shell/tovak_app.h"
 #include "sdk/ads/ads_types.h"
 
 namespace tovak::app {
 namespace {
 
 TEST(OptionsTest, AcceptsEveryOptionInBothForms) {
-  const ParseResult r = ParseOptions({"--app", "mines", "--data-dir=/tmp/x", "--seed", "7", "--frames=120", "--headless"});
+  const ParseResult r = ParseOptions({"--app", "quenby", "--data-dir=/tmp/x", "--seed", "7", "--frames=120", "--headless"});
   ASSERT_EQ(r.error, "");
-  EXPECT_EQ(r.options.app, "mines");
+  EXPECT_EQ(r.options.app, "Quenby");
   EXPECT_EQ(r.options.dataDir, "/tmp/x");
   EXPECT_EQ(r.options.seed, 7u);
   EXPECT_EQ(r.options.frames, 120);
@@ -48,8 +51,27 @@ TEST(OptionsTest, AcceptsEveryOptionInBothForms) {
   EXPECT_EQ(device.options.pushToken, "tok-1");
   EXPECT_TRUE(ParseOptions({"--help"}).options.help);
   const ParseResult defaults = ParseOptions({});
-  EXPECT_EQ(defaults.options.app, "plinko");
+  EXPECT_EQ(defaults.options.app, "Corvane");
   EXPECT_FALSE(defaults.options.frames);
+}
+
+// Each app by its name in any letter case, kept as the family spells it (its saved data is named so).
+TEST(OptionsTest, AppTakesEveryNameOfTheFamilyInAnyCase) {
+  const std::string usage = Usage();
+  for (game::TovakApp app : game::AllTovakApps()) {
+    const std::string name = game::ToString(app);
+    SCOPED_TRACE(name);
+    std::string lower = name, upper = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const std::string& given : {name, lower, upper}) {
+      const ParseResult r = ParseOptions({"--app", given});
+      ASSERT_EQ(r.error, "");
+      EXPECT_EQ(r.options.app, name);
+    }
+    EXPECT_EQ(ParseOptions({"--app=" + lower}).options.app, name);
+    EXPECT_NE(usage.find(name + (app == game::AllTovakApps().back() ? "\n" : ",")), std::string::npos);
+  }
 }
 
 TEST(OptionsTest, RejectsBadInputWithOneLine) {
@@ -60,7 +82,10 @@ TEST(OptionsTest, RejectsBadInputWithOneLine) {
       {{"--frames", "12x"}, "--frames needs a whole number >= 0, got '12x'"},
       {{"--seed", "abc"}, "--seed needs a whole number >= 0, got 'abc'"},
       {{"--seed="}, "--seed needs a whole number >= 0, got ''"},
-      {{"--app", "../etc"}, "--app needs a name of letters, digits, '_' or '-', got '../etc'"},
+      {{"--app", "../etc"}, "--app needs one of " + game::TovakAppChoices() + ", got '../etc'"},
+      {{"--app", "plinko"}, "--app needs one of " + game::TovakAppChoices() + ", got 'plinko'"},
+      {{"--app="}, "--app needs one of " + game::TovakAppChoices() + ", got ''"},
+      {{"--app"}, "--app needs a value"},
       {{"--data-dir", ""}, "--data-dir needs a folder"},
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--remote-config", "file:///etc/passwd"},

@@ -19,6 +19,7 @@
 #include "game/services/native_utils_factory.h"
 #include "game/services/push_notification_helper.h"
 #include "game/services/remote_config_manager.h"
+#include "game/shell/game_configs.h"
 #include "sdk/ads/ads_service.h"
 #include "sdk/analytics/analytics_service.h"
 #include "sdk/attribution/attribution_service.h"
@@ -139,6 +140,9 @@ int Run(const Options& options) {
     SteadyClock clock;
     Engine engine(clock);
     Prefs::SetStore(store);
+    // The app's packaged configuration; the attribution provider starts with its tokens.
+    if (const auto app = game::ParseTovakApp(options.app)) game::GameConfigs::SelectApp(*app);
+    game::AnalyticAttribution::SetConfigs(game::GameConfigs::Instance().AttributionBuildConfig());
     BootGame(engine);
     Debug::Log("tovak: " + options.app + " started");
     // NOTE: until the application root lands, which starts these itself.

@@ -9,6 +9,9 @@
 
 #include "engine/prefs/sqlite_store.h"
 #include "engine/testing/log_capture.h"
+#include "game/services/analytic_factory.h"
+#include "game/shell/game_configs.h"
+#include "sdk/analytics/record_sink.h"
 
 namespace tovak::app {
 namespace {
@@ -27,14 +30,32 @@ class RunnerTest : public ::testing::Test {
 
 TEST_F(RunnerTest, RunsTheFrameBudgetAndLeavesAReadableStore) {
   Options options;
-  options.app = "mines";
+  options.app = "Quenby";
   options.dataDir = dir_.string();
   options.frames = 3;
   options.seed = 1;
   engine::testing::LogCapture log;
   EXPECT_EQ(tovak::app::Run(options), 0);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "tovak: stopped after 3 frames"));
-  EXPECT_NE(engine::SqliteStore::Open(dir_ / "mines.prefs.sqlite"), nullptr);
+  EXPECT_NE(engine::SqliteStore::Open(dir_ / "Quenby.prefs.sqlite"), nullptr);
+}
+
+// The attribution stand-in starts with the app token of the app's packaged configuration.
+TEST_F(RunnerTest, TheAttributionStartsWithTheAppsToken) {
+  for (const char* app : {"Corvane", "Elmsby"}) {
+    SCOPED_TRACE(app);
+    Options options;
+    options.app = app;
+    options.dataDir = dir_.string();
+    options.frames = 1;
+    game::AnalyticFactory::ResetForTests();  // the providers start once per process, as in the app
+    ASSERT_EQ(tovak::app::Run(options), 0);
+    const auto records = sdk::analytics::JsonLinesFile::ReadAll(dir_ / (std::string(app) + ".attribution.jsonl"));
+    ASSERT_FALSE(records.empty());
+    const std::string token = game::GameConfigs::LoadOrCreateInstance(*game::ParseTovakApp(app)).Attribution().appToken;
+    ASSERT_FALSE(token.empty());
+    EXPECT_EQ(records.front()["start"]["app_token"], token) << records.front().dump();
+  }
 }
 
 TEST_F(RunnerTest, AnUnusableDataFolderFailsWithAnError) {

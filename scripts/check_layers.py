@@ -50,11 +50,12 @@ LAYERS = {
     "game/services": ["game/foundation/sampling"],
     "game/account": ["game/services"],
     "game/identity": ["game/account"],
-    "app": ["game/identity"],
+    "game/shell": ["game/identity"],
+    "app": ["game/shell"],
     # Programs beside the app: anything below it.
-    "bench": ["game/identity", "engine/testing"],
-    "fuzz": ["game/identity", "engine/testing"],
-    "tools": ["game/identity", "engine/testing"],
+    "bench": ["game/shell", "engine/testing"],
+    "fuzz": ["game/shell", "engine/testing"],
+    "tools": ["game/shell", "engine/testing"],
 }
 TEST_EXTRA = ["engine/testing"]
 
@@ -165,8 +166,8 @@ def self_test():
          "game/foundation/text may not include game/foundation/events/bus.h"),
         ({"game/services/iap.h": '#include "game/account/account.h"\n'}, "game/services may not include game/account"),
         ({"bench/bus_bench.cpp": '#include "app/runner.h"\n'}, "bench may not include app/runner.h"),
-        ({"game/shell/menu.h": ""}, "game/shell/menu.h:1: the folder is in no layer"),
-        ({"game/account/account.h": '#include "game/shell/menu.h"\n'}, "game/shell/menu.h is in no layer"),
+        ({"game/mainmenu/menu.h": ""}, "game/mainmenu/menu.h:1: the folder is in no layer"),
+        ({"game/account/account.h": '#include "game/mainmenu/menu.h"\n'}, "game/mainmenu/menu.h is in no layer"),
     ]
 
     def plant(root, files):
