@@ -159,7 +159,7 @@ int Run(const Options& options) {
       }
       engine.Tick();
       ++frames;
-      PaceFrame(next, engine.targetFrameRate());
+      PaceFrame(next, engine.TargetFrameRate());
     }
     // A fetch still waiting for a slow server must not hold up the pool's shutdown.
     sdk::remoteconfig::RemoteConfigService::DefaultInstance()->AbortFetches();

@@ -116,7 +116,7 @@ class BootedWorldTest : public ::testing::Test {
     sdk::crash::CrashReporter::SetDefaultInstance(std::make_shared<sdk::crash::CrashReporter>(sink_));
 
     engine::Prefs::SetStore(store_);
-    BootGame(world_.engine());
+    BootGame(world_.GetEngine());
     game::RemoteConfigManager::InitializeAsync().Forget();
   }
   ~BootedWorldTest() override {

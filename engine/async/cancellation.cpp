@@ -83,7 +83,7 @@ uint64_t CancellationState::Register(std::function<void()> callback) {
   {
     std::lock_guard lock(mutex_);
     if (!canceled_.load(std::memory_order_relaxed)) {
-      uint64_t id = nextId_++;
+      uint64_t id = next_id_++;
       callbacks_.emplace_back(id, std::move(callback));
       return id;
     }

@@ -97,7 +97,7 @@ class CancellationState {
  private:
   std::mutex mutex_;
   std::atomic<bool> canceled_{false};
-  uint64_t nextId_ = 1;
+  uint64_t next_id_ = 1;
   std::vector<std::pair<uint64_t, std::function<void()>>> callbacks_;
 };
 

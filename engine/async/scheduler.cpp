@@ -47,18 +47,18 @@ class Scheduler::PhaseGuard {
  public:
   explicit PhaseGuard(Scheduler& scheduler) : scheduler_(scheduler) {
     if (!scheduler_.IsMainThread()) throw std::logic_error("Scheduler frame functions are main thread only");
-    if (scheduler_.inPhase_) throw std::logic_error("Scheduler frame functions must not be re-entered");
-    scheduler_.inPhase_ = true;
+    if (scheduler_.in_phase_) throw std::logic_error("Scheduler frame functions must not be re-entered");
+    scheduler_.in_phase_ = true;
   }
   PhaseGuard(const PhaseGuard&) = delete;
   PhaseGuard& operator=(const PhaseGuard&) = delete;
-  ~PhaseGuard() { scheduler_.inPhase_ = false; }
+  ~PhaseGuard() { scheduler_.in_phase_ = false; }
 
  private:
   Scheduler& scheduler_;
 };
 
-Scheduler::Scheduler() : mainThread_(std::this_thread::get_id()) {}
+Scheduler::Scheduler() : main_thread_(std::this_thread::get_id()) {}
 
 Scheduler::~Scheduler() {
   pool_.reset();
@@ -69,13 +69,13 @@ Scheduler::~Scheduler() {
   for (;;) {
     std::vector<std::function<void()>> posted;
     {
-      std::lock_guard lock(postMutex_);
+      std::lock_guard lock(post_mutex_);
       posted.swap(posted_);
     }
     std::vector<Waiter> update;
-    update.swap(updateWaiters_);
+    update.swap(update_waiters_);
     std::vector<Waiter> end;
-    end.swap(endWaiters_);
+    end.swap(end_waiters_);
     std::vector<CancelTimer> timers;
     timers.swap(timers_);
     if (posted.empty() && update.empty() && end.empty() && timers.empty()) break;
@@ -88,15 +88,15 @@ void Scheduler::SetCurrent(Scheduler* scheduler) { g_current.store(scheduler, st
 
 void Scheduler::Post(std::function<void()> action) {
   if (!action) throw std::invalid_argument("Scheduler::Post needs an action");
-  std::lock_guard lock(postMutex_);
+  std::lock_guard lock(post_mutex_);
   posted_.push_back(std::move(action));
 }
 
 void Scheduler::BeginFrame(int64_t frameCount, double time, double unscaledTime, double realtime) {
   PhaseGuard guard(*this);
-  frameCount_ = frameCount;
+  frame_count_ = frameCount;
   time_ = time;
-  unscaledTime_ = unscaledTime;
+  unscaled_time_ = unscaledTime;
   realtime_ = realtime;
   ++serial_;
 }
@@ -104,7 +104,7 @@ void Scheduler::BeginFrame(int64_t frameCount, double time, double unscaledTime,
 void Scheduler::RunPosted() {
   PhaseGuard guard(*this);
   {
-    std::lock_guard lock(postMutex_);
+    std::lock_guard lock(post_mutex_);
     running_.swap(posted_);
   }
   for (auto& action : running_) RunReporting(action);
@@ -116,31 +116,31 @@ void Scheduler::RunUpdate() {
   FireCancelTimers();
 
   // Only the waiters queued before this call are looked at: resumed coroutines queue into
-  // updateWaiters_, which is empty now. NOTE: what a resumed coroutine does may run ResumeCanceled,
-  // which takes cancelled waiters out of updateScratch_ by releasing their handles in place; the
+  // update_waiters_, which is empty now. NOTE: what a resumed coroutine does may run ResumeCanceled,
+  // which takes cancelled waiters out of update_scratch_ by releasing their handles in place; the
   // vector itself is only changed here, after the walk.
-  updateScratch_.swap(updateWaiters_);
-  for (size_t i = 0; i < updateScratch_.size(); ++i) {
-    if (!updateScratch_[i].handle) continue;
-    if (std::coroutine_handle<> due = TakeIfDue(updateScratch_[i])) detail::ResumeReporting(due);
+  update_scratch_.swap(update_waiters_);
+  for (size_t i = 0; i < update_scratch_.size(); ++i) {
+    if (!update_scratch_[i].handle) continue;
+    if (std::coroutine_handle<> due = TakeIfDue(update_scratch_[i])) detail::ResumeReporting(due);
   }
-  std::erase_if(updateScratch_, [](const Waiter& waiter) { return !waiter.handle; });
+  std::erase_if(update_scratch_, [](const Waiter& waiter) { return !waiter.handle; });
   // Still waiting first, then those that started during the call: resumption keeps the order of waiting.
-  for (auto& waiter : updateWaiters_) updateScratch_.push_back(std::move(waiter));
-  updateWaiters_.clear();
-  updateScratch_.swap(updateWaiters_);
+  for (auto& waiter : update_waiters_) update_scratch_.push_back(std::move(waiter));
+  update_waiters_.clear();
+  update_scratch_.swap(update_waiters_);
 }
 
 void Scheduler::RunEndOfFrame() {
   PhaseGuard guard(*this);
-  endScratch_.swap(endWaiters_);
-  for (size_t i = 0; i < endScratch_.size(); ++i) {
-    Waiter& waiter = endScratch_[i];
+  end_scratch_.swap(end_waiters_);
+  for (size_t i = 0; i < end_scratch_.size(); ++i) {
+    Waiter& waiter = end_scratch_[i];
     if (!waiter.handle) continue;  // resumed by ResumeCanceled meanwhile
     if (waiter.record->token.IsCancellationRequested()) waiter.record->canceled = true;
     detail::ResumeReporting(waiter.handle.Release());
   }
-  endScratch_.clear();
+  end_scratch_.clear();
 }
 
 void Scheduler::ResumeCanceled() {
@@ -152,11 +152,11 @@ void Scheduler::ResumeCanceled() {
       return waiter.handle && waiter.record->token.IsCancellationRequested();
     };
     // The queues a running frame function is walking: taken in place (see RunUpdate).
-    for (auto* walked : {&updateScratch_, &endScratch_}) {
+    for (auto* walked : {&update_scratch_, &end_scratch_}) {
       for (auto& waiter : *walked)
         if (isCanceled(waiter)) ready.push_back(std::move(waiter));
     }
-    for (auto* queue : {&updateWaiters_, &endWaiters_}) {
+    for (auto* queue : {&update_waiters_, &end_waiters_}) {
       for (auto& waiter : *queue)
         if (isCanceled(waiter)) ready.push_back(std::move(waiter));
       std::erase_if(*queue, [](const Waiter& waiter) { return !waiter.handle; });
@@ -174,7 +174,7 @@ double Scheduler::Now(DelayType type) const {
     case DelayType::DeltaTime:
       return time_;
     case DelayType::UnscaledDeltaTime:
-      return unscaledTime_;
+      return unscaled_time_;
     case DelayType::Realtime:
       return realtime_;
   }
@@ -182,7 +182,7 @@ double Scheduler::Now(DelayType type) const {
 }
 
 ThreadPool& Scheduler::Pool() {
-  std::lock_guard lock(poolMutex_);
+  std::lock_guard lock(pool_mutex_);
   if (!pool_) {
     size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
     pool_ = std::make_unique<ThreadPool>(threads);
@@ -193,9 +193,9 @@ ThreadPool& Scheduler::Pool() {
 void Scheduler::AddWaiter(std::coroutine_handle<> handle, detail::WaitRecord* record) {
   Waiter waiter{detail::OwnedHandle(handle), record, serial_};
   if (record->kind == detail::WaitKind::EndOfFrame) {
-    endWaiters_.push_back(std::move(waiter));
+    end_waiters_.push_back(std::move(waiter));
   } else {
-    updateWaiters_.push_back(std::move(waiter));
+    update_waiters_.push_back(std::move(waiter));
   }
 }
 
@@ -239,25 +239,25 @@ std::coroutine_handle<> Scheduler::TakeIfDue(Waiter& waiter) {
 }
 
 void Scheduler::FireCancelTimers() {
-  timerScratch_.swap(timers_);
+  timer_scratch_.swap(timers_);
   size_t kept = 0;
-  for (size_t i = 0; i < timerScratch_.size(); ++i) {
-    CancelTimer& timer = timerScratch_[i];
+  for (size_t i = 0; i < timer_scratch_.size(); ++i) {
+    CancelTimer& timer = timer_scratch_[i];
     auto state = timer.state.lock();
     // Dropped when nobody can observe the source any more, it is cancelled already, or CancelAfter
     // was called again since.
     if (!state || state->IsCancellationRequested() || state->timerGeneration != timer.generation) continue;
-    if (unscaledTime_ >= timer.due - kTimeTolerance) {
+    if (unscaled_time_ >= timer.due - kTimeTolerance) {
       state->Cancel();  // may add timers: they land in timers_
       continue;
     }
-    if (kept != i) timerScratch_[kept] = std::move(timer);
+    if (kept != i) timer_scratch_[kept] = std::move(timer);
     ++kept;
   }
-  timerScratch_.erase(timerScratch_.begin() + static_cast<std::ptrdiff_t>(kept), timerScratch_.end());
-  for (auto& timer : timers_) timerScratch_.push_back(std::move(timer));
+  timer_scratch_.erase(timer_scratch_.begin() + static_cast<std::ptrdiff_t>(kept), timer_scratch_.end());
+  for (auto& timer : timers_) timer_scratch_.push_back(std::move(timer));
   timers_.clear();
-  timerScratch_.swap(timers_);
+  timer_scratch_.swap(timers_);
 }
 
 }  // namespace tovak::engine

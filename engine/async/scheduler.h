@@ -66,7 +66,7 @@ class Scheduler {
   // Any thread: runs `action` on the main thread in the next RunPosted. Throws std::invalid_argument
   // for an empty action.
   void Post(std::function<void()> action);
-  bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
+  bool IsMainThread() const { return std::this_thread::get_id() == main_thread_; }
 
   // Main thread only, in this order each frame; they throw std::logic_error from another thread or
   // when re-entered. Times are in seconds.
@@ -88,7 +88,7 @@ class Scheduler {
   void ResumeCanceled();
 
   double Now(DelayType type) const;  // as of the last BeginFrame; 0 before the first
-  int64_t FrameCount() const { return frameCount_; }
+  int64_t FrameCount() const { return frame_count_; }
   // Any thread. Created on first use with min(4, hardware threads) threads, at least 1.
   ThreadPool& Pool();
 
@@ -113,30 +113,30 @@ class Scheduler {
   std::coroutine_handle<> TakeIfDue(Waiter& waiter);
   void FireCancelTimers();
 
-  std::thread::id mainThread_;
-  bool inPhase_ = false;
-  int64_t frameCount_ = 0;
-  // Counts BeginFrame calls. NOTE: kept apart from frameCount_ so that a wait started before the first
+  std::thread::id main_thread_;
+  bool in_phase_ = false;
+  int64_t frame_count_ = 0;
+  // Counts BeginFrame calls. NOTE: kept apart from frame_count_ so that a wait started before the first
   // frame (serial 0) resumes in the first one whatever number the engine gives it.
   uint64_t serial_ = 0;
   double time_ = 0;
-  double unscaledTime_ = 0;
+  double unscaled_time_ = 0;
   double realtime_ = 0;
 
-  std::mutex postMutex_;
+  std::mutex post_mutex_;
   std::vector<std::function<void()>> posted_;
   std::vector<std::function<void()>> running_;
 
   // The *Scratch_ vectors are swapped with the queues while they run, so a steady frame reuses
   // capacity instead of allocating.
-  std::vector<Waiter> updateWaiters_;
-  std::vector<Waiter> updateScratch_;
-  std::vector<Waiter> endWaiters_;
-  std::vector<Waiter> endScratch_;
+  std::vector<Waiter> update_waiters_;
+  std::vector<Waiter> update_scratch_;
+  std::vector<Waiter> end_waiters_;
+  std::vector<Waiter> end_scratch_;
   std::vector<CancelTimer> timers_;
-  std::vector<CancelTimer> timerScratch_;
+  std::vector<CancelTimer> timer_scratch_;
 
-  std::mutex poolMutex_;
+  std::mutex pool_mutex_;
   std::unique_ptr<ThreadPool> pool_;
 };
 

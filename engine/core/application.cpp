@@ -51,7 +51,7 @@ DeviceFacts& Application::MutableFacts() { return Facts(); }
 
 int Application::targetFrameRate() {
   Engine* e = Engine::Current();
-  return e ? e->targetFrameRate() : -1;
+  return e ? e->TargetFrameRate() : -1;
 }
 void Application::SetTargetFrameRate(int fps) {
   if (Engine* e = Engine::Current()) e->SetTargetFrameRate(fps);

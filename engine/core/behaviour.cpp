@@ -78,7 +78,7 @@ void Behaviour::StopRoutine(RoutineHandle handle) {
   CancellationTokenSource source = it->second.source;
   routines.erase(it);
   source.Cancel();
-  if (Engine* engine = Engine::Current()) engine->scheduler().ResumeCanceled();
+  if (Engine* engine = Engine::Current()) engine->GetScheduler().ResumeCanceled();
 }
 
 void Behaviour::StopAllRoutines() { CancelRoutines(false); }
@@ -103,7 +103,7 @@ void Behaviour::CancelRoutines(bool onlyStopping) {
     it = routines.erase(it);
   }
   for (auto& source : sources) source.Cancel();
-  if (Engine* engine = Engine::Current(); engine && !sources.empty()) engine->scheduler().ResumeCanceled();
+  if (Engine* engine = Engine::Current(); engine && !sources.empty()) engine->GetScheduler().ResumeCanceled();
 }
 
 size_t Behaviour::RunningRoutineCount() const {

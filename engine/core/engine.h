@@ -59,11 +59,11 @@ class Engine {
   void Quit();  // OnApplicationQuit to every behaviour, then Quitting; the app ends its loop after this
   bool IsQuitting() const { return quitting_; }
 
-  TimeState& time() { return time_; }
-  Scheduler& scheduler() { return *scheduler_; }
-  IClock& clock() { return clock_; }
+  TimeState& GetTime() { return time_; }
+  Scheduler& GetScheduler() { return *scheduler_; }
+  IClock& Clock() { return clock_; }
   double RealtimeSinceStartup() const { return clock_.NowSeconds() - start_clock_; }
-  int targetFrameRate() const { return target_frame_rate_; }
+  int TargetFrameRate() const { return target_frame_rate_; }
   void SetTargetFrameRate(int fps) { target_frame_rate_ = fps; }
   bool HasFocus() const { return has_focus_; }
   bool IsPaused() const { return paused_; }

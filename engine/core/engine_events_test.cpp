@@ -27,11 +27,11 @@ TEST(EngineEventsTest, AThrowingHandlerIsLoggedAndTheOthersRun) {
       {"FrameEnded", [](Engine& e, std::function<void()> f) { return e.FrameEnded().Subscribe([f] { f(); }); },
        [](World& w) { w.Step(); }},
       {"FocusChanged", [](Engine& e, std::function<void()> f) { return e.FocusChanged().Subscribe([f](bool) { f(); }); },
-       [](World& w) { w.engine().SetFocus(false); }},
+       [](World& w) { w.GetEngine().SetFocus(false); }},
       {"PauseChanged", [](Engine& e, std::function<void()> f) { return e.PauseChanged().Subscribe([f](bool) { f(); }); },
-       [](World& w) { w.engine().SetPaused(true); }},
+       [](World& w) { w.GetEngine().SetPaused(true); }},
       {"Quitting", [](Engine& e, std::function<void()> f) { return e.Quitting().Subscribe([f] { f(); }); },
-       [](World& w) { w.engine().Quit(); }},
+       [](World& w) { w.GetEngine().Quit(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -39,10 +39,10 @@ TEST(EngineEventsTest, AThrowingHandlerIsLoggedAndTheOthersRun) {
     testing::LogCapture log;
     std::vector<std::string> ran;
     SubscriptionSet subscriptions;
-    subscriptions.Add(c.subscribe(world.engine(), [&ran] { ran.push_back("first"); }));
-    subscriptions.Add(c.subscribe(world.engine(), [] { throw std::runtime_error("handler failed"); }));
-    subscriptions.Add(c.subscribe(world.engine(), [] { throw 7; }));
-    subscriptions.Add(c.subscribe(world.engine(), [&ran] { ran.push_back("last"); }));
+    subscriptions.Add(c.subscribe(world.GetEngine(), [&ran] { ran.push_back("first"); }));
+    subscriptions.Add(c.subscribe(world.GetEngine(), [] { throw std::runtime_error("handler failed"); }));
+    subscriptions.Add(c.subscribe(world.GetEngine(), [] { throw 7; }));
+    subscriptions.Add(c.subscribe(world.GetEngine(), [&ran] { ran.push_back("last"); }));
     EXPECT_NO_THROW(c.raise(world));
     EXPECT_EQ(ran, (std::vector<std::string>{"first", "last"}));
     EXPECT_TRUE(log.Contains(LogLevel::Exception, "std::runtime_error: handler failed"));
@@ -57,12 +57,12 @@ TEST(EngineEventsTest, ARaiseFollowsTheDeliveryRules) {
   std::vector<std::string> ran;
   Subscription second;
   Subscription late;
-  Subscription first = world.engine().FrameEnded().Subscribe([&] {
+  Subscription first = world.GetEngine().FrameEnded().Subscribe([&] {
     ran.push_back("first");
     second.Reset();
-    if (!late.Active()) late = world.engine().FrameEnded().Subscribe([&ran] { ran.push_back("late"); });
+    if (!late.Active()) late = world.GetEngine().FrameEnded().Subscribe([&ran] { ran.push_back("late"); });
   });
-  second = world.engine().FrameEnded().Subscribe([&ran] { ran.push_back("second"); });
+  second = world.GetEngine().FrameEnded().Subscribe([&ran] { ran.push_back("second"); });
   world.Step();
   world.Step();
   EXPECT_EQ(ran, (std::vector<std::string>{"first", "first", "late"}));

@@ -152,7 +152,7 @@ TEST(LifecycleFaultTest, WhatAHookPutsUnderADyingObjectIsDestroyedWithIt) {
       if (!c.tearDownTheWorld) {
         Object::Destroy(parent);
         world.Step();
-        EXPECT_EQ(world.engine().ActiveScene().rootCount(), 0);
+        EXPECT_EQ(world.GetEngine().ActiveScene().rootCount(), 0);
       }
     }
     EXPECT_TRUE(tokenCanceled);

@@ -174,9 +174,9 @@ TEST(LifecycleOrderTest, HookOrderFollowsTheEngine) {
          AddRecorder(go, "A");
          AddRecorder(w.Create("b"), "B");
          g_calls.clear();
-         w.engine().SetFocus(false);
-         w.engine().SetPaused(true);
-         w.engine().Quit();
+         w.GetEngine().SetFocus(false);
+         w.GetEngine().SetPaused(true);
+         w.GetEngine().Quit();
        },
        {"A.Focus(0)", "B.Focus(0)", "A.Pause(1)", "B.Pause(1)", "A.Quit", "B.Quit"}},
   };
@@ -202,7 +202,7 @@ TEST_F(LifecycleTest, DestroyIsDeferredAndRefReadsNullAfterwards) {
   EXPECT_FALSE(goRef);
   EXPECT_FALSE(rRef);
   EXPECT_EQ(rRef.get(), nullptr);
-  EXPECT_EQ(world.engine().ActiveScene().rootCount(), 0);
+  EXPECT_EQ(world.GetEngine().ActiveScene().rootCount(), 0);
 }
 
 TEST_F(LifecycleTest, DestroyOneComponentKeepsTheObject) {
@@ -363,14 +363,14 @@ TEST_F(LifecycleTest, KeptObjectsSurviveASceneLoad) {
   auto* gone = world.Create("gone");
   AddRecorder(gone, "G");
   Ref<GameObject> keptRef(kept), goneRef(gone);
-  world.engine().DontDestroyOnLoad(keptChild);  // the root is what is kept
+  world.GetEngine().DontDestroyOnLoad(keptChild);  // the root is what is kept
   g_calls.clear();
-  world.engine().LoadScene("Next");
+  world.GetEngine().LoadScene("Next");
   EXPECT_TRUE(keptRef);
   EXPECT_FALSE(goneRef);
   EXPECT_EQ(g_calls, (Calls{"G.OnDisable", "G.OnDestroy"}));
-  EXPECT_EQ(world.engine().ActiveScene().name(), "Next");
-  EXPECT_EQ(keptChild->scene(), &world.engine().PersistentScene());
+  EXPECT_EQ(world.GetEngine().ActiveScene().name(), "Next");
+  EXPECT_EQ(keptChild->scene(), &world.GetEngine().PersistentScene());
 }
 
 TEST_F(LifecycleTest, TransformsComposeThroughParents) {

@@ -68,7 +68,7 @@ TEST(RoutineTest, RefusedWhileInactiveAndStoppedByDestroy) {
   world.Step();
   Object::Destroy(go);
   world.Step(3);  // the routine must not touch the destroyed behaviour
-  EXPECT_EQ(world.engine().ActiveScene().rootCount(), 0);
+  EXPECT_EQ(world.GetEngine().ActiveScene().rootCount(), 0);
 }
 
 TEST(RoutineTest, DestroyTokenIsCancelledWhenTheBehaviourGoes) {

@@ -9,7 +9,7 @@ namespace {
 const TimeState& Read() {
   static const TimeState none{};
   Engine* engine = Engine::Current();
-  return engine ? engine->time() : none;
+  return engine ? engine->GetTime() : none;
 }
 }  // namespace
 
@@ -20,7 +20,7 @@ float Time::deltaTime() {
 float Time::unscaledDeltaTime() { return Read().unscaledDeltaTime; }
 float Time::timeScale() { return Read().timeScale; }
 void Time::SetTimeScale(float scale) {
-  if (Engine* e = Engine::Current()) e->time().timeScale = std::max(0.0f, scale);
+  if (Engine* e = Engine::Current()) e->GetTime().timeScale = std::max(0.0f, scale);
 }
 float Time::time() { return static_cast<float>(Read().time); }
 double Time::timeAsDouble() { return Read().time; }
@@ -35,11 +35,11 @@ double Time::realtimeSinceStartupAsDouble() {
 int64_t Time::frameCount() { return Read().frameCount; }
 float Time::fixedDeltaTime() { return Read().fixedDeltaTime; }
 void Time::SetFixedDeltaTime(float seconds) {
-  if (Engine* e = Engine::Current()) e->time().fixedDeltaTime = std::max(0.0001f, seconds);
+  if (Engine* e = Engine::Current()) e->GetTime().fixedDeltaTime = std::max(0.0001f, seconds);
 }
 float Time::maximumDeltaTime() { return Read().maximumDeltaTime; }
 void Time::SetMaximumDeltaTime(float seconds) {
-  if (Engine* e = Engine::Current()) e->time().maximumDeltaTime = std::max(0.0001f, seconds);
+  if (Engine* e = Engine::Current()) e->GetTime().maximumDeltaTime = std::max(0.0001f, seconds);
 }
 float Time::fixedTime() { return Read().fixedTime; }
 

@@ -31,7 +31,7 @@ TEST(TimeTest, FrameTimesFollowTheClockAndTheScale) {
   EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 0.01f);
   EXPECT_NEAR(Time::timeAsDouble(), 0.015, 1e-9);
   EXPECT_NEAR(Time::unscaledTimeAsDouble(), 0.02, 1e-9);
-  world.clock().AdvanceMs(5);  // the real-time clock moves between frames too
+  world.Clock().AdvanceMs(5);  // the real-time clock moves between frames too
   EXPECT_NEAR(Time::realtimeSinceStartupAsDouble(), 0.025, 1e-9);
   Time::SetTimeScale(-3);
   EXPECT_EQ(Time::timeScale(), 0.0f);

@@ -91,7 +91,7 @@ TEST_F(PrefsTest, AnAttachedEngineSavesAtTheEndOfEachFrameThatChangedSomething) 
   auto store = std::make_shared<MemoryStore>();
   Prefs::SetStore(store);
   testing::World world;
-  Prefs::AttachTo(world.engine());
+  Prefs::AttachTo(world.GetEngine());
   Writer* writer = world.Create("writer")->AddComponent<Writer>();
 
   world.Step(3);
@@ -125,8 +125,8 @@ TEST_F(PrefsTest, FocusLossPauseAndQuitSaveAtOnce) {
   auto store = std::make_shared<MemoryStore>();
   Prefs::SetStore(store);
   testing::World world;
-  Prefs::AttachTo(world.engine());
-  Engine& engine = world.engine();
+  Prefs::AttachTo(world.GetEngine());
+  Engine& engine = world.GetEngine();
 
   Prefs::SetInt("a", 1);
   engine.SetFocus(true);
@@ -155,13 +155,13 @@ TEST_F(PrefsTest, AttachingAgainReplacesTheEarlierAttachment) {
   auto store = std::make_shared<MemoryStore>();
   Prefs::SetStore(store);
   testing::World world;
-  Prefs::AttachTo(world.engine());
-  Prefs::AttachTo(world.engine());
-  EXPECT_EQ(world.engine().FrameEnded().Count(), 1u);
-  EXPECT_EQ(world.engine().Quitting().Count(), 1u);
+  Prefs::AttachTo(world.GetEngine());
+  Prefs::AttachTo(world.GetEngine());
+  EXPECT_EQ(world.GetEngine().FrameEnded().Count(), 1u);
+  EXPECT_EQ(world.GetEngine().Quitting().Count(), 1u);
   Prefs::Detach();
-  EXPECT_EQ(world.engine().FrameEnded().Count(), 0u);
-  EXPECT_EQ(world.engine().FocusChanged().Count(), 0u);
+  EXPECT_EQ(world.GetEngine().FrameEnded().Count(), 0u);
+  EXPECT_EQ(world.GetEngine().FocusChanged().Count(), 0u);
 }
 
 TEST_F(PrefsTest, AWriteInAFrameIsInTheFileAtThatFramesEnd) {
@@ -170,7 +170,7 @@ TEST_F(PrefsTest, AWriteInAFrameIsInTheFileAtThatFramesEnd) {
   Prefs::SetStore(SqliteStore::Open(file));
   ASSERT_NE(Prefs::Store(), nullptr);
   testing::World world;
-  Prefs::AttachTo(world.engine());
+  Prefs::AttachTo(world.GetEngine());
   Writer* writer = world.Create("writer")->AddComponent<Writer>();
   writer->write = true;
   prefs_test::RawDb raw(file);
@@ -186,7 +186,7 @@ TEST_F(PrefsTest, WhenCommittedCompletesWithTheOutcomeOfTheCommitThatCarriesTheW
   auto store = std::make_shared<MemoryStore>();
   Prefs::SetStore(store);
   testing::World world;
-  Prefs::AttachTo(world.engine());
+  Prefs::AttachTo(world.GetEngine());
 
   Task<bool> nothingPending = Prefs::WhenCommitted();
   ASSERT_TRUE(nothingPending.IsCompleted());
@@ -216,7 +216,7 @@ TEST_F(PrefsTest, WhenCommittedCompletesWithTheOutcomeOfTheCommitThatCarriesTheW
 
   Prefs::SetInt("a", 3);
   Task<bool> onFocusLoss = Prefs::WhenCommitted();
-  world.engine().SetFocus(false);
+  world.GetEngine().SetFocus(false);
   EXPECT_TRUE(onFocusLoss.Result());
 
   Prefs::SetInt("a", 4);
@@ -236,7 +236,7 @@ TEST_F(PrefsTest, AWaiterThatWritesAgainWaitsForTheNextCommit) {
   auto store = std::make_shared<MemoryStore>();
   Prefs::SetStore(store);
   testing::World world;
-  Prefs::AttachTo(world.engine());
+  Prefs::AttachTo(world.GetEngine());
   std::vector<bool> outcomes;
   auto twice = [&]() -> Task<void> {
     for (int i = 0; i < 2; ++i) {

@@ -22,7 +22,7 @@ class SqliteStore final : public CachedStore {
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
 
-  const std::filesystem::path& file() const { return file_; }
+  const std::filesystem::path& File() const { return file_; }
 
  protected:
   bool Commit(const PrefTable& table) override;

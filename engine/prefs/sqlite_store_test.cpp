@@ -34,7 +34,7 @@ TEST(SqliteStoreTest, OpenMakesTheFoldersAndAVersionedWalFile) {
   {
     auto store = SqliteStore::Open(file);
     ASSERT_NE(store, nullptr);
-    EXPECT_EQ(store->file(), file);
+    EXPECT_EQ(store->File(), file);
     store->SetString("s", "text");
     store->SetInt("i", -3);
     store->SetFloat("f", 1.0f);

@@ -560,9 +560,9 @@ void Soak::Broadcast(bool focus) {
   ++broadcast_;
   Trace(focus ? "SetFocus" : "SetPaused");
   if (focus)
-    world_->engine().SetFocus(Chance(50));
+    world_->GetEngine().SetFocus(Chance(50));
   else
-    world_->engine().SetPaused(Chance(50));
+    world_->GetEngine().SetPaused(Chance(50));
   for (size_t id = 0; id < probes_.size(); ++id)
     if (probes_[id] && journals_[id].broadcast != broadcast_) Fail(journals_[id].name + ": missed a broadcast");
 }
@@ -617,7 +617,7 @@ LifecycleSoakResult Soak::Run() {
     created_in_frame_ = 0;
     const double ms = NextFrameMs();
     Trace("step " + std::to_string(ms) + " ms");
-    world->clock().AdvanceMs(ms);
+    world->Clock().AdvanceMs(ms);
     world->TickWithoutAdvance();
     ++passes_;
     CheckDestroyWatches();

@@ -21,9 +21,9 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  Engine& engine() { return *engine_; }
-  ManualClock& clock() { return clock_; }
-  double frameMs() const { return frame_ms_; }
+  Engine& GetEngine() { return *engine_; }
+  ManualClock& Clock() { return clock_; }
+  double FrameMs() const { return frame_ms_; }
   void SetFrameMs(double ms) { frame_ms_ = ms; }
 
   GameObject* Create(std::string name = "GameObject", GameObject* parent = nullptr) {

@@ -49,7 +49,7 @@ struct SavedRound {
   if (!store) _exit(10);
   engine::Prefs::SetStore(store);
   engine::testing::World world;
-  engine::Prefs::AttachTo(world.engine());
+  engine::Prefs::AttachTo(world.GetEngine());
   PrefsAccountService bag;
   PrefsInventoryService inventory;
   auto bagLoaded = bag.InitializeAsync({});

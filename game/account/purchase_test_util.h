@@ -90,7 +90,7 @@ class PurchaseRun {
     Observer::ClearAllSubscribersForTests();
     PrefsUtils::ClearCacheForTests();
     engine::Prefs::SetStore(std::move(appStore));
-    engine::Prefs::AttachTo(world.engine());
+    engine::Prefs::AttachTo(world.GetEngine());
 
     service = sdk::purchasing::PurchasingService::Create(std::move(purchasingStore));
     service->SetCatalogue({{"gems_small", {"100 Gems", "$0.99", "USD", 0.99}, true},

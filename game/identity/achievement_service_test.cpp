@@ -128,7 +128,7 @@ TEST_F(AchievementServiceTest, FocusLossReportsEveryChangedAchievement) {
   Settle();
   const size_t before = plugin().Reports().size();
   EXPECT_EQ(before, 2u);
-  world.engine().SetFocus(false);
+  world.GetEngine().SetFocus(false);
   Settle();
   ASSERT_EQ(plugin().Reports().size(), before + 1) << "the win is up to date already";
   EXPECT_NEAR(plugin().Reports().back().percent, 20, 1e-6);

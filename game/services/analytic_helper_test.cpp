@@ -120,7 +120,7 @@ TEST_F(AnalyticHelperTest, APurchaseWhoseRecordCannotBeCommittedIsReportedAtItsN
 TEST_F(AnalyticHelperTest, APurchaseOfAProductTheStoreDoesNotOfferGivesAnExceptionLineOnly) {
   LoadStore();
   engine::testing::LogCapture log;
-  helper->OnPurchaseCompleteEvent(&iap(), PurchaseCompleteArgs("gems_3", "receipt", true, std::nullopt));
+  helper->OnPurchaseCompleteEvent(&Iap(), PurchaseCompleteArgs("gems_3", "receipt", true, std::nullopt));
   EXPECT_EQ(log.Texts(LogLevel::Exception),
             (std::vector<std::string>{"std::runtime_error: gems_3  product is not exist in productList"}));
   EXPECT_TRUE(analyticsSink->Records().empty());
@@ -202,7 +202,7 @@ TEST_F(AnalyticHelperTest, TheHelperLetsGoOfEverythingItSubscribed) {
   Raise(LoginCompletedEvent(AuthenticationType::Guest, "p-1", false, ""));
   EXPECT_TRUE(crashSink->Records().empty());
   EXPECT_TRUE(analyticsSink->Records().empty());
-  EXPECT_EQ(iap().OnPurchaseCompleteEvent.Count(), 1u);  // the test's own
+  EXPECT_EQ(Iap().OnPurchaseCompleteEvent.Count(), 1u);  // the test's own
 }
 
 }  // namespace

@@ -243,7 +243,7 @@ TEST_F(HttpCrossManagerTest, AnUnsupportedTypeIsAnsweredWithTheErrorAndNotKeptRu
 }
 
 TEST_F(HttpCrossManagerTest, WithoutAManagerWhileTheAppQuitsARequestIsAnsweredAsNotSent) {
-  world.engine().Quit();
+  world.GetEngine().Quit();
   ASSERT_EQ(HttpCrossManager::Instance(), nullptr);
   std::vector<Answer> answers;
   auto request = HttpCrossRequest::Create(server.Url("/data"), Record(answers));

@@ -33,20 +33,20 @@ TEST(IAPManagerInitTest, InstanceNeedsInitAndInitMakesOne) {
 
 TEST_F(IAPManagerTest, LoadRunsOnceUnlessForcedAndNotOffline) {
   engine::Application::MutableFacts().internetReachability = engine::NetworkReachability::NotReachable;
-  iap().Load();
+  Iap().Load();
   world.Step();
-  EXPECT_FALSE(iap().IsStoreLoadInProgress());
+  EXPECT_FALSE(Iap().IsStoreLoadInProgress());
   EXPECT_EQ(service->InitializeCount(), 0);
   EXPECT_TRUE(loads.empty());
 
   engine::Application::MutableFacts().internetReachability = engine::NetworkReachability::ReachableViaLocalAreaNetwork;
-  iap().Load();
-  EXPECT_TRUE(iap().IsStoreLoadInProgress());
-  iap().Load(true);  // a load runs already
+  Iap().Load();
+  EXPECT_TRUE(Iap().IsStoreLoadInProgress());
+  Iap().Load(true);  // a load runs already
   world.Step();
   EXPECT_EQ(service->InitializeCount(), 1);
-  EXPECT_TRUE(iap().IsStoreLoaded());
-  EXPECT_FALSE(iap().IsStoreLoadInProgress());
+  EXPECT_TRUE(Iap().IsStoreLoaded());
+  EXPECT_FALSE(Iap().IsStoreLoadInProgress());
   ASSERT_EQ(loads.size(), 1u);
   EXPECT_TRUE(loads[0].IsSuccess());
   EXPECT_FALSE(loads[0].Error());
@@ -54,22 +54,22 @@ TEST_F(IAPManagerTest, LoadRunsOnceUnlessForcedAndNotOffline) {
   EXPECT_EQ(loads[0].LanguageErrorMessageKey(), "GOOGLE_PLAY_CONNECTION_ERROR");
   EXPECT_EQ(loads[0].LanguageErrorTitleKey(), "CONNECT_ERROR_TITLE");
 
-  iap().Load();
+  Iap().Load();
   world.Step();
   EXPECT_EQ(service->InitializeCount(), 1);
 
   // A forced load reloads: until the service answers, the store counts as not loaded.
-  iap().Load(true);
-  EXPECT_FALSE(iap().IsStoreLoaded());
-  EXPECT_TRUE(iap().IsStoreLoadInProgress());
+  Iap().Load(true);
+  EXPECT_FALSE(Iap().IsStoreLoaded());
+  EXPECT_TRUE(Iap().IsStoreLoadInProgress());
   try {
-    iap().GetProductByProductId("gems_1");
+    Iap().GetProductByProductId("gems_1");
     FAIL() << "no exception";
   } catch (const std::logic_error& e) {
     EXPECT_STREQ(e.what(), "First LoadStore");
   }
   world.Step();
-  EXPECT_TRUE(iap().IsStoreLoaded());
+  EXPECT_TRUE(Iap().IsStoreLoaded());
   EXPECT_EQ(loads.size(), 2u);
 }
 
@@ -77,7 +77,7 @@ TEST_F(IAPManagerTest, ProductLookupGivesOnlyOfferedProductsOfTheLoadedConfigura
   service->SetCatalogue({{"gems_1", {"500 Gems", "$0.99", "USD", 0.99}, true},
                          {"remove_ads", {"No Ads", "4,99 €", "EUR", 4.99}, true}});
   LoadStore();
-  const std::optional<IAPProductTemplate> gems = iap().GetProductByProductId("gems_1");
+  const std::optional<IAPProductTemplate> gems = Iap().GetProductByProductId("gems_1");
   ASSERT_TRUE(gems);
   EXPECT_EQ(gems->Title, "500 Gems");
   EXPECT_EQ(gems->FormatedPrice, "$0.99");
@@ -86,15 +86,15 @@ TEST_F(IAPManagerTest, ProductLookupGivesOnlyOfferedProductsOfTheLoadedConfigura
   EXPECT_DOUBLE_EQ(gems->Price, 0.99);
   EXPECT_EQ(gems->Tax, 0.0f);
   EXPECT_EQ(gems->StoreName, "TovakStore");
-  EXPECT_FALSE(iap().GetProductByProductId("gems_2"));  // configured, the service does not list it
-  EXPECT_FALSE(iap().GetProductByProductId("unknown"));
+  EXPECT_FALSE(Iap().GetProductByProductId("gems_2"));  // configured, the service does not list it
+  EXPECT_FALSE(Iap().GetProductByProductId("unknown"));
 
   // Added after the load: offered only from the next (forced) load on.
-  iap().AddProduct("remove_ads", StoreProductType::NonConsumable);
-  EXPECT_FALSE(iap().GetProductByProductId("remove_ads"));
-  iap().Load(true);
+  Iap().AddProduct("remove_ads", StoreProductType::NonConsumable);
+  EXPECT_FALSE(Iap().GetProductByProductId("remove_ads"));
+  Iap().Load(true);
   world.Step();
-  EXPECT_EQ(iap().GetProductByProductId("remove_ads")->CurrencyCode, "EUR");
+  EXPECT_EQ(Iap().GetProductByProductId("remove_ads")->CurrencyCode, "EUR");
 }
 
 TEST_F(IAPManagerTest, AFailedLoadReportsTheReasonAndALaterLoadTriesAgain) {
@@ -107,10 +107,10 @@ TEST_F(IAPManagerTest, AFailedLoadReportsTheReasonAndALaterLoadTriesAgain) {
     const auto& [reason, name] = cases[i];
     engine::testing::LogCapture log;
     service->FailNextInitializations(1, reason);
-    iap().Load();
+    Iap().Load();
     world.Step();
-    EXPECT_FALSE(iap().IsStoreLoaded());
-    EXPECT_FALSE(iap().IsStoreLoadInProgress());
+    EXPECT_FALSE(Iap().IsStoreLoaded());
+    EXPECT_FALSE(Iap().IsStoreLoadInProgress());
     EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"OnInitializeFailed , error: " + name +
                                                                    " , message: The store cannot be reached: " + name});
     ASSERT_EQ(loads.size(), i + 1);
@@ -125,7 +125,7 @@ TEST_F(IAPManagerTest, AFailedLoadReportsTheReasonAndALaterLoadTriesAgain) {
 TEST_F(IAPManagerTest, ASuccessIsReportedOnceAndStaysPendingUntilConfirmed) {
   LoadStore();
   int starts = 0;
-  const engine::Subscription subscription = iap().OnPurchaseStart.Subscribe([&] {
+  const engine::Subscription subscription = Iap().OnPurchaseStart.Subscribe([&] {
     ++starts;
     EXPECT_EQ(service->PurchaseRequestCount(), 0);  // raised before the request
   });
@@ -142,7 +142,7 @@ TEST_F(IAPManagerTest, ASuccessIsReportedOnceAndStaysPendingUntilConfirmed) {
   EXPECT_EQ(service->PendingPurchases().size(), 1u);  // not finished until its granter says so
 
   // A reload delivers it again: not reported twice in one run.
-  iap().Load(true);
+  Iap().Load(true);
   world.Step();
   EXPECT_EQ(purchases.size(), 1u);
 
@@ -152,7 +152,7 @@ TEST_F(IAPManagerTest, ASuccessIsReportedOnceAndStaysPendingUntilConfirmed) {
   ASSERT_EQ(purchases.size(), 1u);
   EXPECT_EQ(purchases[0].TransactionId(), "txn_1");
 
-  EXPECT_TRUE(iap().ConfirmPendingPurchase(purchases[0]));
+  EXPECT_TRUE(Iap().ConfirmPendingPurchase(purchases[0]));
   EXPECT_EQ(service->ConfirmedTransactions(), std::vector<std::string>{"txn_1"});
   StartRun();
   LoadStore();
@@ -166,17 +166,17 @@ TEST_F(IAPManagerTest, ConfirmingWhatIsNotWaitingChangesNothing) {
   Buy("gems_3");  // not offered: fails before any outcome
   ASSERT_EQ(purchases.size(), 3u);
   engine::testing::LogCapture log;
-  EXPECT_TRUE(iap().ConfirmPendingPurchase(purchases[1]));
-  EXPECT_FALSE(iap().ConfirmPendingPurchase(purchases[1]));
-  EXPECT_FALSE(iap().ConfirmPendingPurchase("gems_1", "txn_2"));
-  EXPECT_FALSE(iap().ConfirmPendingPurchase(purchases[2]));
+  EXPECT_TRUE(Iap().ConfirmPendingPurchase(purchases[1]));
+  EXPECT_FALSE(Iap().ConfirmPendingPurchase(purchases[1]));
+  EXPECT_FALSE(Iap().ConfirmPendingPurchase("gems_1", "txn_2"));
+  EXPECT_FALSE(Iap().ConfirmPendingPurchase(purchases[2]));
   EXPECT_EQ(log.Texts(LogLevel::Warning),
             (std::vector<std::string>{
                 "ConfirmPendingPurchase: no purchase of gems_2 (transaction 'txn_2') is waiting to be confirmed",
                 "ConfirmPendingPurchase: no purchase of gems_1 (transaction 'txn_2') is waiting to be confirmed",
                 "ConfirmPendingPurchase: the failed purchase of gems_3 has nothing to confirm"}));
   EXPECT_EQ(service->ConfirmedTransactions(), std::vector<std::string>{"txn_2"});
-  EXPECT_TRUE(iap().ConfirmPendingPurchase(purchases[0]));
+  EXPECT_TRUE(Iap().ConfirmPendingPurchase(purchases[0]));
 }
 
 TEST_F(IAPManagerTest, EveryFailureReachesTheSubscribersAsAFailedCompletion) {
@@ -236,7 +236,7 @@ TEST_F(IAPManagerTest, APurchaseStartedWhileAnotherIsPendingFails) {
 
 TEST_F(IAPManagerTest, APurchaseBeforeTheStoreLoadedFailsAtOnce) {
   engine::testing::LogCapture log;
-  iap().Purchase("gems_1");
+  Iap().Purchase("gems_1");
   ASSERT_EQ(purchases.size(), 1u);
   EXPECT_EQ(purchases[0].FailedReason(), PurchaseFailureReason::PurchasingUnavailable);
   EXPECT_EQ(purchases[0].ProductId(), "gems_1");
@@ -247,16 +247,16 @@ TEST_F(IAPManagerTest, APurchaseBeforeTheStoreLoadedFailsAtOnce) {
 TEST_F(IAPManagerTest, AThrowingSubscriberDoesNotStopTheOthers) {
   std::vector<std::string> calls;
   engine::SubscriptionSet subscriptions;
-  subscriptions.Add(iap().OnPurchaseCompleteEvent.Subscribe([&](IAPManager* sender, const PurchaseCompleteArgs&) {
-    EXPECT_EQ(sender, &iap());
+  subscriptions.Add(Iap().OnPurchaseCompleteEvent.Subscribe([&](IAPManager* sender, const PurchaseCompleteArgs&) {
+    EXPECT_EQ(sender, &Iap());
     calls.push_back("first");
     throw std::runtime_error("subscriber failed");
   }));
-  subscriptions.Add(iap().OnPurchaseCompleteEvent.Subscribe(
+  subscriptions.Add(Iap().OnPurchaseCompleteEvent.Subscribe(
       [&](IAPManager*, const PurchaseCompleteArgs&) { calls.push_back("second"); }));
-  subscriptions.Add(iap().OnPurchaseStart.Subscribe([&] { throw std::runtime_error("start failed"); }));
+  subscriptions.Add(Iap().OnPurchaseStart.Subscribe([&] { throw std::runtime_error("start failed"); }));
   engine::testing::LogCapture log;
-  iap().Load();
+  Iap().Load();
   world.Step();
   Buy("gems_1");
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
@@ -265,7 +265,7 @@ TEST_F(IAPManagerTest, AThrowingSubscriberDoesNotStopTheOthers) {
 
 TEST_F(IAPManagerTest, ASuccessWithoutSubscribersIsKeptForTheNextRun) {
   LoadStore();
-  iap().OnPurchaseCompleteEvent.Clear();
+  Iap().OnPurchaseCompleteEvent.Clear();
   engine::testing::LogCapture log;
   Buy("gems_1");
   EXPECT_TRUE(log.Contains(LogLevel::Warning,
@@ -280,11 +280,11 @@ TEST_F(IAPManagerTest, RestoreOutsideApplePlatformsOnlyAnswersFalse) {
   LoadStore();
   engine::testing::LogCapture log;
   std::vector<bool> answers;
-  iap().RestorePurchases([&](bool ok) {
+  Iap().RestorePurchases([&](bool ok) {
     answers.push_back(ok);
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);  // called before the line
   });
-  iap().RestorePurchases();
+  Iap().RestorePurchases();
   EXPECT_EQ(answers, std::vector<bool>{false});
   EXPECT_EQ(log.Texts(LogLevel::Error), (std::vector<std::string>{"Restore platform is not supported : Linux",
                                                                   "Restore platform is not supported : Linux"}));
@@ -295,15 +295,15 @@ TEST_F(IAPManagerTest, RestoreOnApplePlatformsAsksTheService) {
   engine::testing::LogCapture log;
   std::vector<bool> answers;
   auto record = [&](bool ok) { answers.push_back(ok); };
-  iap().RestorePurchases(record);
+  Iap().RestorePurchases(record);
   EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"RestorePurchases: the store is not loaded"});
 
   LoadStore();
   Buy("gems_1");
-  iap().RestorePurchases(record);
+  Iap().RestorePurchases(record);
   world.Step();
   service->FailNextRestores(1, "no account");
-  iap().RestorePurchases(record);
+  Iap().RestorePurchases(record);
   world.Step();
   EXPECT_EQ(answers, (std::vector<bool>{false, true, false}));
   EXPECT_EQ(log.Texts(LogLevel::Warning), (std::vector<std::string>{"RestorePurchases continuing: True,errorMessage:",

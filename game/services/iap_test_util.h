@@ -44,22 +44,22 @@ class IAPTest : public ::testing::Test {
     service->SetOffersUnlisted(false);
     purchasing::PurchasingService::SetDefaultInstance(service);
     IAPManager::Init();
-    for (const char* id : {"gems_1", "gems_2", "gems_3"}) iap().AddProduct(id, StoreProductType::Consumable);
+    for (const char* id : {"gems_1", "gems_2", "gems_3"}) Iap().AddProduct(id, StoreProductType::Consumable);
     purchases.clear();
     loads.clear();
-    subscriptions.Add(iap().OnPurchaseCompleteEvent.Subscribe(
+    subscriptions.Add(Iap().OnPurchaseCompleteEvent.Subscribe(
         [this](IAPManager*, const PurchaseCompleteArgs& args) { purchases.push_back(args); }));
-    subscriptions.Add(iap().OnLoadStoreCompleteEvent.Subscribe(
+    subscriptions.Add(Iap().OnLoadStoreCompleteEvent.Subscribe(
         [this](IAPManager*, const LoadStoreCompleteArgs& args) { loads.push_back(args); }));
   }
-  IAPManager& iap() { return IAPManager::Instance(); }
+  IAPManager& Iap() { return IAPManager::Instance(); }
   void LoadStore() {
-    iap().Load();
+    Iap().Load();
     world.Step();
-    ASSERT_TRUE(iap().IsStoreLoaded());
+    ASSERT_TRUE(Iap().IsStoreLoaded());
   }
   void Buy(const std::string& id) {
-    iap().Purchase(id);
+    Iap().Purchase(id);
     world.Step();
   }
 

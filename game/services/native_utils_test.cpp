@@ -126,15 +126,15 @@ TEST_F(NativeUtilsTest, APermissionChangedWhileAwayIsReportedOnceOnReturn) {
   std::vector<MICROPHONE_PERMISSION_RESULT> updates;
   engine::Subscription subscription =
       NativeUtilsFactory::OnPermissionUpdate().Subscribe([&](MICROPHONE_PERMISSION_RESULT r) { updates.push_back(r); });
-  world.engine().SetFocus(false);
+  world.GetEngine().SetFocus(false);
   bridge->SetPermission(DeviceUtils::microphonePermissionStr, PermissionState::Granted);
-  world.engine().SetFocus(true);
-  world.engine().SetPaused(true);
-  world.engine().SetPaused(false);
+  world.GetEngine().SetFocus(true);
+  world.GetEngine().SetPaused(true);
+  world.GetEngine().SetPaused(false);
   EXPECT_EQ(updates, std::vector<MICROPHONE_PERMISSION_RESULT>{MICROPHONE_PERMISSION_RESULT::Granted});
   bridge->SetPermission(DeviceUtils::microphonePermissionStr, PermissionState::Denied);
-  world.engine().SetPaused(true);
-  world.engine().SetPaused(false);
+  world.GetEngine().SetPaused(true);
+  world.GetEngine().SetPaused(false);
   EXPECT_EQ(updates.back(), MICROPHONE_PERMISSION_RESULT::Denied);
   EXPECT_EQ(updates.size(), 2u);
 }

@@ -19,7 +19,7 @@ class FileSource final : public IConfigSource {
   // than kMaxAnswerBytes, or not a valid answer.
   engine::Task<ConfigValues> FetchAsync() override;
 
-  const std::filesystem::path& file() const { return file_; }
+  const std::filesystem::path& File() const { return file_; }
 
  private:
   std::filesystem::path file_;

@@ -34,8 +34,8 @@ class HttpSource final : public IConfigSource {
   // The request fails with FetchError "<url>: aborted".
   void Abort() override { stop_->store(true); }
 
-  const std::string& url() const { return url_; }
-  int timeoutMs() const { return timeout_ms_; }
+  const std::string& Url() const { return url_; }
+  int TimeoutMs() const { return timeout_ms_; }
 
  private:
   std::string url_;

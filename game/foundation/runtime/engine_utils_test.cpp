@@ -86,7 +86,7 @@ TEST(EngineUtilsTest, CreateObjectsRefusesTypesThatAreNoBehaviourOrSceneObject) 
   EXPECT_TRUE(total.empty());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
                            "You can't instantiate object which type non derived Behaviour or is not type SceneObject!"));
-  EXPECT_EQ(world.engine().ActiveScene().rootCount(), 0);
+  EXPECT_EQ(world.GetEngine().ActiveScene().rootCount(), 0);
 }
 
 TEST(EngineUtilsTest, ObjectPathGoesFromTheHighestAncestorReached) {

@@ -43,7 +43,7 @@ TEST(SingletonBehaviourTest, TheFirstInstanceWinsAndASecondLosesItsComponent) {
   EXPECT_TRUE(engine::Ref<engine::GameObject>(secondObject));
   EXPECT_EQ(log.Texts(LogLevel::Exception),
             (std::vector<std::string>{"std::runtime_error: Instance of Jukebox  already exists, removing "}));
-  world.engine().LoadScene("Next");  // the first registered itself and survives
+  world.GetEngine().LoadScene("Next");  // the first registered itself and survives
   EXPECT_EQ(Jukebox::Instance(), first);
 }
 
@@ -53,14 +53,14 @@ TEST(SingletonBehaviourTest, InstanceCreatesOneThatSurvivesSceneLoadsAndNothingW
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->gameObject()->name(), "Jukebox");
   EXPECT_EQ(made->awakes, 1);
-  world.engine().LoadScene("Next");
+  world.GetEngine().LoadScene("Next");
   EXPECT_EQ(Jukebox::Instance(), made);
-  world.engine().Quit();
+  world.GetEngine().Quit();
   EXPECT_EQ(Jukebox::Instance(), made);  // still registered
   engine::Object::Destroy(made->gameObject());
   world.Step();
   EXPECT_EQ(Jukebox::Instance(), nullptr);  // quitting: nothing new
-  EXPECT_EQ(world.engine().PersistentScene().rootCount(), 0);
+  EXPECT_EQ(world.GetEngine().PersistentScene().rootCount(), 0);
 }
 
 TEST(SingletonBehaviourTest, ANewRunStartsAfresh) {
@@ -168,7 +168,7 @@ TEST(MainThreadDispatcherTest, ReentrantEnqueueRunsInTheSameDrainAndAFailureWait
 
 TEST(MainThreadDispatcherTest, WithoutADispatcherTheActionIsDropped) {
   World world;
-  world.engine().Quit();  // quitting: no dispatcher can be made
+  world.GetEngine().Quit();  // quitting: no dispatcher can be made
   LogCapture log;
   bool ran = false;
   EngineMainThreadDispatcher::Enqueue([&] { ran = true; });

@@ -76,7 +76,7 @@ TEST(TimerTest, TicksFromTheLastTickValueAndEndsExactlyOnTheTarget) {
 TEST(TimerTest, CountsOnTheThirtyTwoBitRealTimeClock) {
   World world(100);
   // Late in a run the float clock is coarse: 10000.1 s reads as 10000.099609375 s.
-  world.clock().AdvanceSeconds(10000);
+  world.Clock().AdvanceSeconds(10000);
   Timer timer(0, 5000);
   timer.Start();
   world.Step();
@@ -237,7 +237,7 @@ TEST(TimerTest, TheHostIsOneManagerThatOutlivesSceneLoads) {
   ASSERT_NE(host, nullptr);
   EXPECT_EQ(host->gameObject()->name(), "TimerManager");
   EXPECT_EQ(host->RunningRoutineCount(), 2u);
-  world.engine().LoadScene("Next");
+  world.GetEngine().LoadScene("Next");
   world.Step(4);
   EXPECT_EQ(first.CurrentTime(), 1000);
   EXPECT_EQ(second.CurrentTime(), 4000);
