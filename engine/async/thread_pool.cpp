@@ -31,6 +31,11 @@ void ThreadPool::Enqueue(std::function<void()> job) {
   wake_.notify_one();
 }
 
+void ThreadPool::WaitIdle() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return jobs_.empty() && running_ == 0; });
+}
+
 void ThreadPool::Work() {
   for (;;) {
     std::function<void()> job;
@@ -40,12 +45,17 @@ void ThreadPool::Work() {
       if (jobs_.empty()) return;  // stopping, and nothing left to run
       job = std::move(jobs_.front());
       jobs_.pop_front();
+      ++running_;
     }
     try {
       job();
     } catch (...) {
       detail::ReportUnhandledException(std::current_exception());
     }
+    // NOTE: the job's captures go before the pool reports idle, so a waiter sees them released.
+    job = nullptr;
+    std::lock_guard lock(mutex_);
+    if (--running_ == 0 && jobs_.empty()) idle_.notify_all();
   }
 }
 

@@ -22,6 +22,8 @@ class ThreadPool {
 
   // Any thread. A job that throws is reported to the unhandled-exception handler.
   void Enqueue(std::function<void()> job);
+  // Blocks until no job is queued or running, including what the jobs queue. Not from a job.
+  void WaitIdle();
   size_t Size() const { return threads_.size(); }
 
  private:
@@ -29,7 +31,9 @@ class ThreadPool {
 
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable idle_;
   std::deque<std::function<void()>> jobs_;
+  size_t running_ = 0;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };

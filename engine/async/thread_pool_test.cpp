@@ -30,6 +30,23 @@ TEST(ThreadPoolTest, DestructionRunsEverythingQueuedIncludingWhatJobsQueue) {
   EXPECT_EQ(inner, 10);
 }
 
+TEST(ThreadPoolTest, WaitIdleReturnsOnlyOnceEveryJobAndWhatItQueuedHasRun) {
+  ThreadPool pool(3);
+  pool.WaitIdle();  // nothing queued: at once
+  std::atomic<int> outer{0};
+  std::atomic<int> inner{0};
+  for (int i = 0; i < 100; ++i) {
+    pool.Enqueue([&, i] {
+      std::this_thread::yield();
+      ++outer;
+      if (i % 10 == 0) pool.Enqueue([&] { ++inner; });
+    });
+  }
+  pool.WaitIdle();
+  EXPECT_EQ(outer, 100);
+  EXPECT_EQ(inner, 10);
+}
+
 TEST(ThreadPoolTest, JobsRunOffTheCallingThread) {
   std::set<std::thread::id> threads;
   std::mutex mutex;

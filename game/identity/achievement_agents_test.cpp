@@ -80,6 +80,9 @@ TEST_F(AchievementAgentTest, ALoginCountsOncePerActivationWhenTheLastIsADayAgo) 
     std::optional<int64_t> hoursAgo;  // none: no login loaded yet
     double counted;
   };
+  // NOTE: each case loads its own account from the one store. The fixture's account would hear the same
+  // logins and its timed save would put "lld" into the store a later case loads as having no login.
+  account.Dispose();
   for (const Case& c : {Case{23, 0}, Case{25, 1}, Case{std::nullopt, 1}}) {
     AccountViewModel fresh;
     fresh.SetAnalytics(&analytics);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/async/scheduler.h"
 #include "engine/prefs/memory_store.h"
 #include "engine/prefs/prefs.h"
 #include "engine/testing/log_capture.h"
@@ -44,10 +45,17 @@ class RemoteConfigTest : public ::testing::Test {
     return settings;
   }
 
-  // Steps until the task is done; a hung task fails the test.
+  // Steps until the task is done; a hung task fails the test. Before each frame the thread pool's work
+  // is waited for, so its results arrive in the frame after it was queued and the manual clock moves by
+  // the frames the task needs, however slowly the workers run.
   template <class T>
   void Finish(const engine::Task<T>& task) {
-    ASSERT_TRUE(world.StepUntil([&] { return task.IsCompleted(); }, 100000));
+    ASSERT_TRUE(world.StepUntil(
+        [&] {
+          engine::Scheduler::Current()->Pool().WaitIdle();
+          return task.IsCompleted();
+        },
+        100000));
   }
 
   engine::testing::World world{100};
