@@ -17,7 +17,7 @@ import sys
 import tempfile
 
 # The engine libraries a layer above the engine may use (engine/testing is for tests only).
-ENGINE = ["engine/prefs", "engine/localization", "engine/ui"]
+ENGINE = ["engine/prefs", "engine/localization", "engine/ui", "engine/physics"]
 SDK = ["sdk/analytics", "sdk/attribution", "sdk/crash", "sdk/purchasing", "sdk/remoteconfig"]
 
 # Each layer and the layers it builds on, lowest first. Mirrors the DEPS of the CMake targets.
@@ -28,6 +28,7 @@ LAYERS = {
     "engine/resources": ["engine/core"],
     "engine/localization": ["engine/resources"],
     "engine/ui": ["engine/core"],
+    "engine/physics": ["engine/ui"],
     "engine/testing": ["engine/core"],
     "sdk/common": [],  # free of the engine
     "sdk/analytics": ["sdk/common"] + ENGINE,

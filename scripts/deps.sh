@@ -6,6 +6,7 @@ packages=(
   cmake ninja-build g++ clang python3
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libsqlite3-dev libssl-dev libbrotli-dev libcurl4-openssl-dev libicu-dev
+  libbox2d-dev
 )
 
 missing=()

@@ -1,0 +1,223 @@
+#include "engine/physics/contact_dispatch.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/collider2d.h"
+
+namespace tovak::engine::detail {
+namespace {
+
+bool BeingDestroyed(const GameObject* object) {
+  for (const GameObject* o = object; o; o = o->parent())
+    if (o->IsDestroyRequested()) return true;
+  return false;
+}
+
+// Calls `call(handler)` for each ContactHandler2D on the receiver's object, while the object is active
+// and neither it nor the receiver is being destroyed; a handler's exception is logged and the others
+// still run. False when the receiver could not be told at all.
+template <class Call>
+bool Tell(Collider2D& receiver, Call&& call) {
+  GameObject* object = receiver.gameObject();
+  if (!object || !object->activeInHierarchy() || receiver.IsDestroyRequested() || BeingDestroyed(object))
+    return false;
+  Ref<GameObject> alive(object);
+  // Index loop over the count at the start: handlers may add components (which wait for the next event).
+  const size_t count = object->componentCount();
+  for (size_t i = 0; i < count && alive && i < object->componentCount() && object->activeInHierarchy(); ++i) {
+    Component* component = object->GetComponentAt(i);
+    if (component->IsDestroyRequested()) continue;
+    auto* handler = dynamic_cast<ContactHandler2D*>(component);
+    if (!handler) continue;
+    try {
+      call(*handler);
+    } catch (const std::exception& e) {
+      Debug::LogException(e);
+    } catch (...) {
+      Debug::LogError("Unknown exception in a contact callback of '" + object->name() + "'");
+    }
+  }
+  return true;
+}
+
+// The collision as `receiver` sees it: the normals turned to point at it.
+Collision2D CollisionFor(Collider2D& receiver, Collider2D& other, const ContactDispatch::Manifold* manifold,
+                         bool receiverIsA) {
+  std::array<ContactPoint2D, 2> points{};
+  int count = 0;
+  if (manifold) {
+    const Vector2 normal = receiverIsA ? -manifold->normal : manifold->normal;
+    count = std::min(manifold->pointCount, 2);
+    for (int i = 0; i < count; ++i)
+      points[static_cast<size_t>(i)] = {manifold->points[static_cast<size_t>(i)], normal,
+                                        manifold->separations[static_cast<size_t>(i)]};
+  }
+  return Collision2D(&other, &receiver, {points.data(), static_cast<size_t>(count)});
+}
+
+}  // namespace
+
+// ---- handles ----
+
+ColliderHandle ContactDispatch::Register(Collider2D* collider) {
+  uint32_t slot;
+  if (!free_slots_.empty()) {
+    slot = free_slots_.back();
+    free_slots_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  slots_[slot].collider = collider;
+  return {slot, slots_[slot].generation};
+}
+
+void ContactDispatch::Unregister(ColliderHandle handle) {
+  if (handle.slot >= slots_.size() || slots_[handle.slot].generation != handle.generation) return;
+  Slot& slot = slots_[handle.slot];
+  slot.collider = nullptr;
+  ++slot.generation;
+  free_slots_.push_back(handle.slot);
+}
+
+Collider2D* ContactDispatch::Resolve(ColliderHandle handle) const {
+  if (handle.slot >= slots_.size()) return nullptr;
+  const Slot& slot = slots_[handle.slot];
+  return slot.generation == handle.generation ? slot.collider : nullptr;
+}
+
+Collider2D* ContactDispatch::Current(ColliderHandle handle, uint64_t fixture) const {
+  Collider2D* collider = Resolve(handle);
+  return collider && collider->fixture_ && collider->fixture_id_ == fixture ? collider : nullptr;
+}
+
+// ---- recording ----
+
+void ContactDispatch::RecordBegin(ColliderHandle a, uint64_t fixtureA, ColliderHandle b, uint64_t fixtureB,
+                                  bool trigger, const Manifold& manifold) {
+  queue_.push_back({Kind::Begin, trigger, a, b, fixtureA, fixtureB, manifold});
+}
+
+void ContactDispatch::RecordEnd(ColliderHandle a, uint64_t fixtureA, ColliderHandle b, uint64_t fixtureB) {
+  queue_.push_back({Kind::End, false, a, b, fixtureA, fixtureB, {}});
+}
+
+// ---- delivery ----
+
+void ContactDispatch::Deliver(uint64_t step) {
+  if (delivering_) return;
+  step_ = step;
+  delivering_ = true;
+  ProcessQueue();
+  DeliverStays(step);
+  ProcessQueue();
+  delivering_ = false;
+  Compact();
+}
+
+void ContactDispatch::FlushIfIdle() {
+  if (delivering_ || queue_.empty()) return;
+  delivering_ = true;
+  ProcessQueue();
+  delivering_ = false;
+  Compact();
+}
+
+void ContactDispatch::Clear() {
+  queue_.clear();
+  next_ = 0;
+  pairs_.clear();
+  dead_pairs_ = 0;
+}
+
+void ContactDispatch::ProcessQueue() {
+  // Handlers may record more (a collider they disable ends its contacts); those join this loop.
+  while (next_ < queue_.size()) {
+    const Event e = queue_[next_++];
+    if (e.kind == Kind::Begin)
+      ProcessBegin(e);
+    else
+      ProcessEnd(e);
+  }
+  queue_.clear();
+  next_ = 0;
+}
+
+void ContactDispatch::ProcessBegin(const Event& e) {
+  // A collider that left the world after the step has its end queued behind this: the contact is over
+  // before anyone heard of it.
+  Collider2D* a = Current(e.a, e.fixtureA);
+  Collider2D* b = Current(e.b, e.fixtureB);
+  if (!a || !b) return;
+  pairs_.push_back({e.a, e.b, e.fixtureA, e.fixtureB, e.trigger, true, false, false, step_});
+  const size_t index = pairs_.size() - 1;
+  const Manifold* manifold = e.trigger ? nullptr : &e.manifold;
+  const bool toldA = e.trigger ? Tell(*a, [b](ContactHandler2D& h) { h.OnTriggerEnter2D(*b); })
+                               : Tell(*a, [&, collision = CollisionFor(*a, *b, manifold, true)](ContactHandler2D& h) {
+                                   h.OnCollisionEnter2D(collision);
+                                 });
+  pairs_[index].enteredA = toldA;
+  // A's handlers may have taken either collider out of the world meanwhile.
+  a = Current(e.a, e.fixtureA);
+  b = Current(e.b, e.fixtureB);
+  if (!a || !b) return;
+  const bool toldB = e.trigger ? Tell(*b, [a](ContactHandler2D& h) { h.OnTriggerEnter2D(*a); })
+                               : Tell(*b, [&, collision = CollisionFor(*b, *a, manifold, false)](ContactHandler2D& h) {
+                                   h.OnCollisionEnter2D(collision);
+                                 });
+  pairs_[index].enteredB = toldB;
+}
+
+void ContactDispatch::ProcessEnd(const Event& e) {
+  auto it = std::find_if(pairs_.begin(), pairs_.end(), [&e](const Pair& p) {
+    return p.alive && p.fixtureA == e.fixtureA && p.fixtureB == e.fixtureB;
+  });
+  if (it == pairs_.end()) return;
+  const Pair pair = *it;
+  it->alive = false;
+  ++dead_pairs_;
+  // Exits name the other collider, so both must still exist; they do unless the scene was torn down.
+  Collider2D* a = Resolve(pair.a);
+  Collider2D* b = Resolve(pair.b);
+  if (pair.enteredA && a && b) {
+    if (pair.trigger)
+      Tell(*a, [b](ContactHandler2D& h) { h.OnTriggerExit2D(*b); });
+    else
+      Tell(*a, [collision = CollisionFor(*a, *b, nullptr, true)](ContactHandler2D& h) { h.OnCollisionExit2D(collision); });
+  }
+  a = Resolve(pair.a);
+  b = Resolve(pair.b);
+  if (pair.enteredB && a && b) {
+    if (pair.trigger)
+      Tell(*b, [a](ContactHandler2D& h) { h.OnTriggerExit2D(*a); });
+    else
+      Tell(*b, [collision = CollisionFor(*b, *a, nullptr, false)](ContactHandler2D& h) { h.OnCollisionExit2D(collision); });
+  }
+}
+
+void ContactDispatch::DeliverStays(uint64_t step) {
+  // Stays only begin no new pairs, so the count is fixed; a pair may end meanwhile (its end is queued and
+  // its fixture gone, which Current sees).
+  for (size_t i = 0, n = pairs_.size(); i < n; ++i) {
+    const Pair pair = pairs_[i];
+    if (!pair.alive || !pair.trigger || pair.step >= step) continue;
+    Collider2D* a = Current(pair.a, pair.fixtureA);
+    Collider2D* b = Current(pair.b, pair.fixtureB);
+    if (a && b && pair.enteredA) Tell(*a, [b](ContactHandler2D& h) { h.OnTriggerStay2D(*b); });
+    a = Current(pair.a, pair.fixtureA);
+    b = Current(pair.b, pair.fixtureB);
+    if (a && b && pair.enteredB) Tell(*b, [a](ContactHandler2D& h) { h.OnTriggerStay2D(*a); });
+  }
+}
+
+void ContactDispatch::Compact() {
+  if (dead_pairs_ == 0) return;
+  std::erase_if(pairs_, [](const Pair& p) { return !p.alive; });
+  dead_pairs_ = 0;
+}
+
+}  // namespace tovak::engine::detail
