@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <typeinfo>
 
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
@@ -10,6 +11,25 @@
 
 namespace tovak::engine::detail {
 namespace {
+
+// The component as a contact handler, or nullptr. A cross cast costs a type search through the
+// hierarchy, so the answer is kept per most-derived type (its offset to the handler never varies).
+ContactHandler2D* HandlerOf(Component* component) {
+  struct Known {
+    const std::type_info* type;
+    bool handler;
+    std::ptrdiff_t offset;
+  };
+  static std::vector<Known> known;
+  const std::type_info* type = &typeid(*component);
+  for (const Known& k : known)
+    if (k.type == type)
+      return k.handler ? reinterpret_cast<ContactHandler2D*>(reinterpret_cast<char*>(component) + k.offset) : nullptr;
+  auto* handler = dynamic_cast<ContactHandler2D*>(component);
+  known.push_back({type, handler != nullptr,
+                   handler ? reinterpret_cast<char*>(handler) - reinterpret_cast<char*>(component) : 0});
+  return handler;
+}
 
 bool BeingDestroyed(const GameObject* object) {
   for (const GameObject* o = object; o; o = o->parent())
@@ -31,7 +51,7 @@ bool Tell(Collider2D& receiver, Call&& call) {
   for (size_t i = 0; i < count && alive && i < object->componentCount() && object->activeInHierarchy(); ++i) {
     Component* component = object->GetComponentAt(i);
     if (component->IsDestroyRequested()) continue;
-    auto* handler = dynamic_cast<ContactHandler2D*>(component);
+    ContactHandler2D* handler = HandlerOf(component);
     if (!handler) continue;
     try {
       call(*handler);

@@ -503,15 +503,17 @@ void PhysicsWorld2D::WakeAround(BodyRecord& record) {
 
 void PhysicsWorld2D::SyncBodiesFromTransforms(float seconds) {
   poses_.BeginPass();
+  bool continuous = false;
   for (auto& owned : records_) {
     BodyRecord& record = *owned;
     b2Body* body = record.body;
     if (!body->IsEnabled()) continue;
+    continuous |= body->IsBullet();
     if (const int layer = record.object->layer(); layer != record.layer) {
       record.layer = layer;
       for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
     }
-    const Pose2D pose = poses_.Read(*record.object->transform());
+    const Pose2D pose = poses_.Read(*record.object->transform(), record.poseKey, record.transformPose);
     if (!(pose.scale == record.transformPose.scale)) {
       record.transformPose.scale = pose.scale;
       RefreshShapes(record);
@@ -540,6 +542,9 @@ void PhysicsWorld2D::SyncBodiesFromTransforms(float seconds) {
       body->SetAwake(true);
     }
   }
+  // NOTE: Box2D sweeps every dynamic body against the static ones when continuous physics is on, at a cost
+  // per nearby pair whether the body moves fast or not; it is on only while a Continuous body is there.
+  world_->SetContinuousPhysics(continuous);
 }
 
 void PhysicsWorld2D::SyncTransformsFromBodies() {
@@ -557,6 +562,7 @@ void PhysicsWorld2D::SyncTransformsFromBodies() {
       record.bodyAngle = angle;
       record.transformPose =
           poses_.Write(*record.object->transform(), ToUnits(p), turned ? std::optional<float>(angle) : std::nullopt);
+      record.poseKey.transform = nullptr;  // read in full at the next step
     }
     if (record.restoreLinear) {
       body->SetLinearVelocity({record.savedVx, record.savedVy});

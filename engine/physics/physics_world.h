@@ -42,6 +42,7 @@ struct BodyRecord {
   // The transform's pose as last read or written, and the body's as last placed or seen (metres,
   // radians): a change on either side since is a move to carry over.
   Pose2D transformPose;
+  PoseKey poseKey;
   float bodyX = 0, bodyY = 0, bodyAngle = 0;
   // The user's velocity, put back after a MovePosition / MoveRotation step.
   bool restoreLinear = false, restoreAngular = false;

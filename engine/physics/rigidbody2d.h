@@ -32,7 +32,9 @@ struct BodyRecord;
 class PhysicsWorld2D;
 
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
-// Continuous: checked against dynamic bodies between steps too, not only against static ones.
+// Discrete: checked at each step, so a fast body may pass through a thin collider. Continuous: swept
+// between steps against every other body; while one is in the world, Box2D sweeps every dynamic body
+// against the static ones too.
 enum class CollisionDetectionMode2D { Discrete, Continuous };
 // Force: applied over the next step (units·kg/s²). Impulse: a change of momentum at once (units·kg/s).
 enum class ForceMode2D { Force, Impulse };

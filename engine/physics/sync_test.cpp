@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,46 @@ TEST(SyncTest, RectMovedByItsAnchoredPositionMovesItsBody) {
   RectOf(canvas)->SetAnchoredPosition({150, 20});
   world.Step();
   ExpectNear(body->position(), {450, 220});
+}
+
+TEST(SyncTest, BodyFollowsWhateverMovesItsRect) {
+  // A kinematic body on a rect anchored to its parent's top-right corner, two levels under a root.
+  struct Case {
+    const char* name;
+    std::function<void(GameObject* root, GameObject* parent, GameObject* self)> change;
+  };
+  const std::vector<Case> cases = {
+      {"its parent resized", [](GameObject*, GameObject* p, GameObject*) { RectOf(p)->SetSizeDelta({300, 100}); }},
+      {"its root moved", [](GameObject* r, GameObject*, GameObject*) { RectOf(r)->SetAnchoredPosition({-40, 70}); }},
+      {"its root turned", [](GameObject* r, GameObject*, GameObject*) { r->transform()->SetLocalEulerAngles({0, 0, 30}); }},
+      {"its parent scaled", [](GameObject*, GameObject* p, GameObject*) { p->transform()->SetLocalScale({2, 2, 1}); }},
+      {"its anchors stretched", [](GameObject*, GameObject*, GameObject* o) { RectOf(o)->SetAnchorMin({0, 0}); }},
+      {"its pivot moved between stretched anchors",
+       [](GameObject*, GameObject*, GameObject* o) {
+         RectOf(o)->SetAnchorMin({0, 0});
+         RectOf(o)->SetAnchoredPosition({0, 0});
+         RectOf(o)->SetPivot({0, 0});
+       }},
+      {"its position set in the world", [](GameObject*, GameObject*, GameObject* o) { o->transform()->SetPosition({5, 6, 0}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world(kStepMs);
+    GameObject* root = MakeRect("Root", {10, 10}, {1000, 1000});
+    GameObject* parent = MakeRect("Parent", {0, 0}, {200, 200}, root);
+    GameObject* self = MakeRect("Self", {-20, -20}, {20, 20}, parent);
+    RectOf(self)->SetAnchorMin({1, 1});
+    RectOf(self)->SetAnchorMax({1, 1});
+    AddBox(self, {20, 20});
+    Rigidbody2D* body = AddBody(self, RigidbodyType2D::Kinematic);
+    world.Step(2);
+    ExpectNear(body->position(), WorldPosition(self));
+    const Vector2 before = body->position();
+    c.change(root, parent, self);
+    world.Step();
+    ExpectNear(body->position(), WorldPosition(self));
+    EXPECT_FALSE(before == body->position());
+  }
 }
 
 TEST(SyncTest, StaticColliderFollowsItsRect) {
