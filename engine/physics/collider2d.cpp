@@ -40,7 +40,7 @@ void Collider2D::SetIsTrigger(bool trigger) {
 }
 
 void Collider2D::SetOffset(Vector2 offset) {
-  offset_ = offset;
+  offset_ = {std::isfinite(offset.x) ? offset.x : 0.0f, std::isfinite(offset.y) ? offset.y : 0.0f};
   ShapeChanged();
 }
 

@@ -36,6 +36,11 @@
 // does a plain kinematic body touch a static one. A kinematic body that must report its contacts with
 // static colliders sets useFullKinematicContacts (rigidbody2d.h says how).
 //
+// Bad values: Box2D ends the process on some inputs and spreads NaN from others, so neither reaches it.
+// A transform that is not at a finite place leaves its body where it was (with one warning line); a
+// velocity, force, move or gravity that is not finite is ignored; a shape's size is kept above a small
+// minimum (and non-finite sizes get it), so a collider of size 0 is a point that still touches.
+//
 // Determinism: the same scene stepped the same way gives the same positions, bit for bit, in one build:
 // bodies and contacts are visited in creation order and nothing depends on addresses or the clock.
 

@@ -27,8 +27,23 @@ uint64_t g_next_world_id = 1;
 
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
-// No shape reaches Box2D with a zero size: its mass and centroid would be NaN.
-constexpr float kMinExtent = 0.0005f;
+// NOTE: Box2D checks its inputs with assertions that end the process (they are on in the system's
+// library), and takes NaN quietly into every body it touches. So no shape reaches it smaller than this
+// (in metres: a box's area must exceed FLT_EPSILON) or smaller than a hundredth of its distance from its
+// body's origin (the body's rotational inertia about its centre is a difference that must stay above 0),
+// and no position, angle or velocity that is not finite reaches it at all.
+constexpr float kMinExtentMeters = 0.001f;
+constexpr float kMaxExtentMeters = 1e6f;
+constexpr float kMinExtentPerOffset = 0.01f;
+
+// An extent that is not finite is no size at all: it gets the smallest.
+float Extent(float meters, float minimum) {
+  return std::isfinite(meters) ? std::clamp(meters, minimum, kMaxExtentMeters) : minimum;
+}
+float Coordinate(float meters) {
+  return std::isnan(meters) ? 0.0f : std::clamp(meters, -kMaxExtentMeters, kMaxExtentMeters);
+}
+bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 BodyRecord* RecordOf(b2Body* body) { return reinterpret_cast<BodyRecord*>(body->GetUserData().pointer); }
 
@@ -151,6 +166,10 @@ PhysicsWorld2D* PhysicsWorld2D::Instance() {
 }
 
 void PhysicsWorld2D::SetGravity(Vector2 unitsPerSecondSquared) {
+  if (!Finite(unitsPerSecondSquared)) {
+    Debug::LogError("Physics2D: gravity must be finite; it stays as it was");
+    return;
+  }
   gravity_ = unitsPerSecondSquared;
   if (world_) world_->SetGravity(ToMeters(gravity_));
 }
@@ -209,8 +228,10 @@ BodyRecord& PhysicsWorld2D::RecordFor(GameObject& object) {
   record.transformPose = poses_.Read(*object.transform());
   b2BodyDef def;
   def.type = b2_staticBody;
-  def.position = ToMeters(record.transformPose.position);
-  def.angle = record.transformPose.angle;
+  // An unsound transform places the body at the origin; Place takes it on from there once it is sound.
+  const b2Vec2 position = ToMeters(record.transformPose.position);
+  def.position.Set(Coordinate(position.x), Coordinate(position.y));
+  def.angle = std::isfinite(record.transformPose.angle) ? record.transformPose.angle : 0.0f;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&record);
   record.body = world_->CreateBody(&def);
   record.bodyX = record.body->GetPosition().x;
@@ -278,13 +299,14 @@ void PhysicsWorld2D::ApplyMass(BodyRecord& record) {
 
 void PhysicsWorld2D::ShapeFor(const Collider2D& c, Vector2 scale, b2CircleShape& circle, b2PolygonShape& box) {
   const float s = Physics2D::kUnitsPerMeter;
-  const b2Vec2 center(c.offset_.x * scale.x / s, c.offset_.y * scale.y / s);
+  const b2Vec2 center(Coordinate(c.offset_.x * scale.x / s), Coordinate(c.offset_.y * scale.y / s));
+  const float minimum = std::max(kMinExtentMeters, kMinExtentPerOffset * center.Length());
   if (c.shape_ == Collider2D::Shape::Circle) {
-    circle.m_radius = std::max(c.radius_ * std::max(std::fabs(scale.x), std::fabs(scale.y)), kMinExtent) / s;
+    circle.m_radius = Extent(c.radius_ * std::fmax(std::fabs(scale.x), std::fabs(scale.y)) / s, minimum);
     circle.m_p = center;
   } else {
-    box.SetAsBox(std::max(c.size_.x * std::fabs(scale.x) * 0.5f, kMinExtent) / s,
-                 std::max(c.size_.y * std::fabs(scale.y) * 0.5f, kMinExtent) / s, center, 0);
+    box.SetAsBox(Extent(c.size_.x * std::fabs(scale.x) * 0.5f / s, minimum),
+                 Extent(c.size_.y * std::fabs(scale.y) * 0.5f / s, minimum), center, 0);
   }
 }
 
@@ -460,7 +482,7 @@ void PhysicsWorld2D::Step(float seconds) {
     Debug::LogError("Physics2D: a step cannot run inside a step or from a contact callback");
     return;
   }
-  if (!world_ || !(seconds > 0)) return;
+  if (!world_ || !(seconds > 0) || !std::isfinite(seconds)) return;
   ++step_count_;
   SyncBodiesFromTransforms(seconds);
   stepping_ = true;
@@ -472,7 +494,15 @@ void PhysicsWorld2D::Step(float seconds) {
 
 void PhysicsWorld2D::Place(BodyRecord& record, const Pose2D& pose) {
   b2Body* body = record.body;
-  body->SetTransform(ToMeters(pose.position), pose.angle);
+  if (!Finite(pose.position) || !std::isfinite(pose.angle)) {
+    if (!record.warnedUnsound)
+      Debug::LogWarning("Physics2D: '" + record.object->name() + "' is not at a finite place; its body stays where it was");
+    record.warnedUnsound = true;
+    return;
+  }
+  record.warnedUnsound = false;
+  const b2Vec2 position = ToMeters(pose.position);
+  body->SetTransform({Coordinate(position.x), Coordinate(position.y)}, pose.angle);
   record.transformPose = pose;
   record.bodyX = body->GetPosition().x;
   record.bodyY = body->GetPosition().y;

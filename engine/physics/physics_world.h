@@ -38,6 +38,7 @@ struct BodyRecord {
   Collider2D* colliders = nullptr;  // linked through Collider2D::next_in_body_
   size_t index = 0;                 // place in the world's list
   bool standIn = false;             // contacts disabled before solving (rigidbody2d.h)
+  bool warnedUnsound = false;       // its transform's place was not finite, and that was said
   int layer = 0;
   // The transform's pose as last read or written, and the body's as last placed or seen (metres,
   // radians): a change on either side since is a move to carry over.

@@ -107,7 +107,10 @@ Pose2D PoseCache::Write(Transform& transform, Vector2 position, std::optional<fl
     parent.hasToLocal = true;
   }
   const float worldZ = parent.toWorld.MultiplyPoint(transform.localPosition()).z;
-  transform.SetLocalPosition(parent.toLocal.MultiplyPoint({position.x, position.y, worldZ}));
+  const Vector3 local = parent.toLocal.MultiplyPoint({position.x, position.y, worldZ});
+  // Under a parent scaled to nothing there is no local place for a world one: the transform is left.
+  if (!std::isfinite(local.x) || !std::isfinite(local.y) || !std::isfinite(local.z)) return Read(transform);
+  transform.SetLocalPosition(local);
   if (angle) transform.SetLocalRotation(Quaternion::Euler(0, 0, (*angle - parent.angle) * Mathf::Rad2Deg));
   const Pose2D now = Read(transform);
   // The children of a moved transform read their parent afresh.

@@ -14,7 +14,8 @@ using detail::ToMeters;
 using detail::ToUnits;
 
 namespace {
-float NonNegative(float v) { return std::isnan(v) ? 0.0f : std::max(0.0f, v); }
+float NonNegative(float v) { return std::isfinite(v) ? std::max(0.0f, v) : 0.0f; }
+bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 }  // namespace
 
 // Made at once, so that the world's FixedUpdate comes before that of behaviours made after this body.
@@ -56,12 +57,12 @@ void Rigidbody2D::SetSimulated(bool simulated) {
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
-  gravity_scale_ = std::isnan(scale) ? 0.0f : scale;
+  gravity_scale_ = std::isfinite(scale) ? scale : 0.0f;
   SettingChanged();
 }
 
 void Rigidbody2D::SetMass(float mass) {
-  mass_ = std::isnan(mass) ? 1.0f : std::max(0.0001f, mass);
+  mass_ = std::isfinite(mass) ? std::max(0.0001f, mass) : 1.0f;
   SettingChanged();
 }
 
@@ -92,6 +93,7 @@ Vector2 Rigidbody2D::velocity() const {
 }
 
 void Rigidbody2D::SetVelocity(Vector2 unitsPerSecond) {
+  if (!Finite(unitsPerSecond)) return;
   velocity_ = unitsPerSecond;
   if (!record_) return;
   record_->restoreLinear = false;  // a velocity set meanwhile is the one to keep after a MovePosition
@@ -103,6 +105,7 @@ float Rigidbody2D::angularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+  if (!std::isfinite(degreesPerSecond)) return;
   angular_velocity_ = degreesPerSecond;
   if (!record_) return;
   record_->restoreAngular = false;
@@ -121,17 +124,19 @@ float Rigidbody2D::rotation() const {
 }
 
 void Rigidbody2D::MovePosition(Vector2 position) {
+  if (!Finite(position)) return;
   move_position_ = position;
   has_move_position_ = true;
 }
 
 void Rigidbody2D::MoveRotation(float degrees) {
+  if (!std::isfinite(degrees)) return;
   move_rotation_ = degrees;
   has_move_rotation_ = true;
 }
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
-  if (!record_ || record_->standIn) return;
+  if (!record_ || record_->standIn || !Finite(force)) return;
   b2Body* body = record_->body;
   if (body->GetType() != b2_dynamicBody) return;
   if (mode == ForceMode2D::Force)
