@@ -57,6 +57,25 @@ TEST(CollisionTest, BallFallingOntoBoxReportsOneEnterWithAnUpwardNormal) {
   EXPECT_NEAR(s.body->velocity().y, 0, 1);
 }
 
+TEST(CollisionTest, BoxLandingFlatReportsTwoPointsWithTheSameNormal) {
+  World world(kStepMs);
+  GameObject* ground = MakeRect("Ground", {0, -10}, {400, 20});
+  AddBox(ground, {400, 20});
+  GameObject* crate = MakeRect("Crate", {0, 60}, {40, 20});
+  AddBox(crate, {40, 20});
+  AddBody(crate)->SetFreezeRotation(true);
+  auto* log = crate->AddComponent<ContactLog>();
+  world.StepFor(2000);
+  ASSERT_EQ(log->Lines(), (std::vector<std::string>{"enter:Ground"}));
+  const auto& contacts = log->entries[0].contacts;
+  ASSERT_EQ(contacts.size(), 2u);
+  for (const ContactPoint2D& c : contacts) {
+    EXPECT_NEAR(c.normal.x, 0, 1e-5);
+    EXPECT_NEAR(c.normal.y, 1, 1e-5);
+  }
+  EXPECT_NEAR(std::fabs(contacts[0].point.x - contacts[1].point.x), 40, 2);
+}
+
 TEST(CollisionTest, TheCollisionNamesBothCollidersAndKeepsThemAsWeakHandles) {
   World world(kStepMs);
   BallOnBox s = MakeBallOnBox();

@@ -37,11 +37,12 @@ bool BeingDestroyed(const GameObject* object) {
   return false;
 }
 
-// Calls `call(handler)` for each ContactHandler2D on the receiver's object, while the object is active
-// and neither it nor the receiver is being destroyed; a handler's exception is logged and the others
-// still run. False when the receiver could not be told at all.
-template <class Call>
-bool Tell(Collider2D& receiver, Call&& call) {
+// Calls `call(handler, other)` for each ContactHandler2D on the receiver's object, while the object is
+// active and neither it nor the receiver is being destroyed, and while `other()` still finds the other
+// collider (a handler that tears a scene down takes it away at once); a handler's exception is logged and
+// the others still run. False when the receiver could not be told at all.
+template <class Other, class Call>
+bool Tell(Collider2D& receiver, Other&& other, Call&& call) {
   GameObject* object = receiver.gameObject();
   if (!object || !object->activeInHierarchy() || receiver.IsDestroyRequested() || BeingDestroyed(object))
     return false;
@@ -53,8 +54,10 @@ bool Tell(Collider2D& receiver, Call&& call) {
     if (component->IsDestroyRequested()) continue;
     ContactHandler2D* handler = HandlerOf(component);
     if (!handler) continue;
+    Collider2D* o = other();
+    if (!o) break;
     try {
-      call(*handler);
+      call(*handler, *o);
     } catch (const std::exception& e) {
       Debug::LogException(e);
     } catch (...) {
@@ -176,20 +179,27 @@ void ContactDispatch::ProcessBegin(const Event& e) {
   pairs_.push_back({e.a, e.b, e.fixtureA, e.fixtureB, e.trigger, true, false, false, step_});
   const size_t index = pairs_.size() - 1;
   const Manifold* manifold = e.trigger ? nullptr : &e.manifold;
-  const bool toldA = e.trigger ? Tell(*a, [b](ContactHandler2D& h) { h.OnTriggerEnter2D(*b); })
-                               : Tell(*a, [&, collision = CollisionFor(*a, *b, manifold, true)](ContactHandler2D& h) {
-                                   h.OnCollisionEnter2D(collision);
-                                 });
-  pairs_[index].enteredA = toldA;
+  auto otherOfA = [this, &e] { return Current(e.b, e.fixtureB); };
+  auto otherOfB = [this, &e] { return Current(e.a, e.fixtureA); };
+  auto enterTrigger = [](ContactHandler2D& h, Collider2D& other) { h.OnTriggerEnter2D(other); };
+  if (e.trigger) {
+    pairs_[index].enteredA = Tell(*a, otherOfA, enterTrigger);
+  } else {
+    const Collision2D collision = CollisionFor(*a, *b, manifold, true);
+    pairs_[index].enteredA =
+        Tell(*a, otherOfA, [&collision](ContactHandler2D& h, Collider2D&) { h.OnCollisionEnter2D(collision); });
+  }
   // A's handlers may have taken either collider out of the world meanwhile.
   a = Current(e.a, e.fixtureA);
   b = Current(e.b, e.fixtureB);
   if (!a || !b) return;
-  const bool toldB = e.trigger ? Tell(*b, [a](ContactHandler2D& h) { h.OnTriggerEnter2D(*a); })
-                               : Tell(*b, [&, collision = CollisionFor(*b, *a, manifold, false)](ContactHandler2D& h) {
-                                   h.OnCollisionEnter2D(collision);
-                                 });
-  pairs_[index].enteredB = toldB;
+  if (e.trigger) {
+    pairs_[index].enteredB = Tell(*b, otherOfB, enterTrigger);
+  } else {
+    const Collision2D collision = CollisionFor(*b, *a, manifold, false);
+    pairs_[index].enteredB =
+        Tell(*b, otherOfB, [&collision](ContactHandler2D& h, Collider2D&) { h.OnCollisionEnter2D(collision); });
+  }
 }
 
 void ContactDispatch::ProcessEnd(const Event& e) {
@@ -201,36 +211,35 @@ void ContactDispatch::ProcessEnd(const Event& e) {
   it->alive = false;
   ++dead_pairs_;
   // Exits name the other collider, so both must still exist; they do unless the scene was torn down.
-  Collider2D* a = Resolve(pair.a);
-  Collider2D* b = Resolve(pair.b);
-  if (pair.enteredA && a && b) {
-    if (pair.trigger)
-      Tell(*a, [b](ContactHandler2D& h) { h.OnTriggerExit2D(*b); });
-    else
-      Tell(*a, [collision = CollisionFor(*a, *b, nullptr, true)](ContactHandler2D& h) { h.OnCollisionExit2D(collision); });
-  }
-  a = Resolve(pair.a);
-  b = Resolve(pair.b);
-  if (pair.enteredB && a && b) {
-    if (pair.trigger)
-      Tell(*b, [a](ContactHandler2D& h) { h.OnTriggerExit2D(*a); });
-    else
-      Tell(*b, [collision = CollisionFor(*b, *a, nullptr, false)](ContactHandler2D& h) { h.OnCollisionExit2D(collision); });
+  TellExit(pair.a, pair.b, pair.enteredA, pair.trigger, true);
+  TellExit(pair.b, pair.a, pair.enteredB, pair.trigger, false);
+}
+
+void ContactDispatch::TellExit(ColliderHandle receiver, ColliderHandle other, bool entered, bool trigger,
+                               bool receiverIsA) {
+  Collider2D* r = Resolve(receiver);
+  Collider2D* o = Resolve(other);
+  if (!entered || !r || !o) return;
+  auto otherNow = [this, other] { return Resolve(other); };
+  if (trigger) {
+    Tell(*r, otherNow, [](ContactHandler2D& h, Collider2D& c) { h.OnTriggerExit2D(c); });
+  } else {
+    const Collision2D collision = CollisionFor(*r, *o, nullptr, receiverIsA);
+    Tell(*r, otherNow, [&collision](ContactHandler2D& h, Collider2D&) { h.OnCollisionExit2D(collision); });
   }
 }
 
 void ContactDispatch::DeliverStays(uint64_t step) {
-  // Stays only begin no new pairs, so the count is fixed; a pair may end meanwhile (its end is queued and
-  // its fixture gone, which Current sees).
+  // Stays begin no new pairs, so the count is fixed; a pair may end meanwhile (its end is queued and its
+  // fixture gone, which Current sees).
+  auto stay = [](ContactHandler2D& h, Collider2D& other) { h.OnTriggerStay2D(other); };
   for (size_t i = 0, n = pairs_.size(); i < n; ++i) {
     const Pair pair = pairs_[i];
     if (!pair.alive || !pair.trigger || pair.step >= step) continue;
-    Collider2D* a = Current(pair.a, pair.fixtureA);
-    Collider2D* b = Current(pair.b, pair.fixtureB);
-    if (a && b && pair.enteredA) Tell(*a, [b](ContactHandler2D& h) { h.OnTriggerStay2D(*b); });
-    a = Current(pair.a, pair.fixtureA);
-    b = Current(pair.b, pair.fixtureB);
-    if (a && b && pair.enteredB) Tell(*b, [a](ContactHandler2D& h) { h.OnTriggerStay2D(*a); });
+    auto otherOfA = [this, &pair] { return Current(pair.b, pair.fixtureB); };
+    auto otherOfB = [this, &pair] { return Current(pair.a, pair.fixtureA); };
+    if (Collider2D* a = Current(pair.a, pair.fixtureA); a && pair.enteredA) Tell(*a, otherOfA, stay);
+    if (Collider2D* b = Current(pair.b, pair.fixtureB); b && pair.enteredB) Tell(*b, otherOfB, stay);
   }
 }
 

@@ -81,6 +81,7 @@ class ContactDispatch {
   void ProcessQueue();
   void ProcessBegin(const Event& e);
   void ProcessEnd(const Event& e);
+  void TellExit(ColliderHandle receiver, ColliderHandle other, bool entered, bool trigger, bool receiverIsA);
   void DeliverStays(uint64_t step);
   void Compact();
 

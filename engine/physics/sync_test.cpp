@@ -110,6 +110,27 @@ TEST(SyncTest, FallingBodyWritesItsPositionBackToItsRect) {
   EXPECT_FLOAT_EQ(RectOf(ball)->anchoredPosition().x, 0);
 }
 
+TEST(SyncTest, PlainTransformsCarryBodiesAsRectsDo) {
+  World world(kStepMs);
+  GameObject* holder = GameObject::Create("Holder");
+  holder->transform()->SetLocalPosition({100, 0, 0});
+  GameObject* ball = GameObject::Create("Ball", holder);
+  ball->transform()->SetLocalPosition({0, 50, 0});
+  AddCircle(ball, 10);
+  Rigidbody2D* body = AddBody(ball);
+  body->SetGravityScale(0);
+  world.Step();
+  ExpectNear(body->position(), {100, 50});
+
+  ball->transform()->SetLocalPosition({20, 50, 0});
+  world.Step();
+  ExpectNear(body->position(), {120, 50});
+
+  body->SetVelocity({0, -100});
+  world.Step(10);
+  EXPECT_NEAR(ball->transform()->localPosition().y, 30, 1e-2);
+}
+
 TEST(SyncTest, SpinningBodyTurnsItsTransform) {
   World world(kStepMs);
   GameObject* wheel = MakeRect("Wheel", {0, 0}, {20, 20});

@@ -132,5 +132,20 @@ TEST(TriggerTest, ExitDeliveredFromACallbackComesAfterTheEnterThatCausedIt) {
   EXPECT_EQ(s.ballLog->Count("trigger-enter"), s.ballLog->entries.size());
 }
 
+TEST(TriggerTest, HandlerThatLoadsASceneMidDeliveryStopsTheRestCleanly) {
+  // A zone kept across loads loads a new scene when the ball enters it: the ball goes at once, and
+  // neither the zone's second handler nor the ball hears about a collider that is gone.
+  World world(kStepMs);
+  Crossing s = MakeCrossing();
+  world.engine().DontDestroyOnLoad(s.zone);
+  auto* second = s.zone->AddComponent<ContactLog>();
+  s.zoneLog->react = [&](const std::string& kind, Collider2D&) {
+    if (kind == "trigger-enter") world.engine().LoadScene("Next");
+  };
+  world.Step(40);
+  EXPECT_EQ(s.zoneLog->Lines(), (std::vector<std::string>{"trigger-enter:Ball"}));
+  EXPECT_TRUE(second->entries.empty());
+}
+
 }  // namespace
 }  // namespace tovak::engine
