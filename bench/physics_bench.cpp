@@ -1,11 +1,14 @@
 // One physics step of a Plinko-sized board: 300 static pegs and 100 chips that follow recorded points,
 // one point per step (kinematic bodies with full contacts, placed through their rects), and a behaviour
-// on every peg that hears its collisions.
+// on every peg that hears its collisions. A chip that reaches the end of its path goes back to its pool
+// and comes out again at the top (deactivated and activated, so its body leaves the world and joins it
+// again), as chips do during play: about one every two steps.
 //
 //   BM_PlinkoBoardStep          the engine: one 20 ms frame, which is one fixed step: the chips' replay,
 //                               the world's transform sync, Box2D's step, the write-back and the callbacks
 //   BM_PlinkoBoardStepRawBox2D  the floor: the same world on Box2D alone, each chip placed with
-//                               SetTransform and each begun contact counted by a bare listener
+//                               SetTransform (and made again when it goes back to the pool) and each
+//                               begun contact counted by a bare listener
 //
 // Read the ratio of the two (and the engine's time against its 0.2 ms budget). allocs_per_step counts
 // operator new, box2d_allocs_per_step Box2D's own allocator, both after a warm-up lap of every path: a
@@ -93,6 +96,10 @@ class ChipReplay : public Behaviour {
 
  protected:
   void FixedUpdate() override {
+    if (next == 0) {  // back to the pool, and out again
+      gameObject()->SetActive(false);
+      gameObject()->SetActive(true);
+    }
     static_cast<RectTransform*>(transform())->SetAnchoredPosition((*path)[next]);
     next = (next + 1) % path->size();
   }
@@ -175,18 +182,25 @@ void BM_PlinkoBoardStepRawBox2D(benchmark::State& state) {
   chip.m_radius = kChipRadius / s;
   std::vector<b2Body*> chips;
   std::vector<size_t> next;
-  for (int c = 0; c < kChipCount; ++c) {
+  auto makeChip = [&] {
     b2BodyDef def;
     def.type = b2_dynamicBody;
     def.gravityScale = 0;
     def.allowSleep = false;
     b2Body* body = world.CreateBody(&def);
     body->CreateFixture(&chip, 1);
-    chips.push_back(body);
+    return body;
+  };
+  for (int c = 0; c < kChipCount; ++c) {
+    chips.push_back(makeChip());
     next.push_back(static_cast<size_t>(c * 7) % kPathLength);
   }
   auto step = [&] {
     for (size_t c = 0; c < chips.size(); ++c) {
+      if (next[c] == 0) {  // back to the pool, and out again
+        world.DestroyBody(chips[c]);
+        chips[c] = makeChip();
+      }
       const Vector2 p = board.paths[c][next[c]];
       next[c] = (next[c] + 1) % kPathLength;
       chips[c]->SetTransform({p.x / s, p.y / s}, 0);
