@@ -17,7 +17,7 @@ import sys
 import tempfile
 
 # The engine libraries a layer above the engine may use (engine/testing is for tests only).
-ENGINE = ["engine/prefs", "engine/localization", "engine/input", "engine/ui"]
+ENGINE = ["engine/prefs", "engine/localization", "engine/input", "engine/ui", "engine/physics"]
 SDK = ["sdk/ads", "sdk/analytics", "sdk/attribution", "sdk/crash", "sdk/device", "sdk/gameservices",
        "sdk/purchasing", "sdk/push", "sdk/remoteconfig"]
 
@@ -30,6 +30,7 @@ LAYERS = {
     "engine/localization": ["engine/resources"],
     "engine/input": ["engine/core"],
     "engine/ui": ["engine/input"],
+    "engine/physics": ["engine/ui"],
     "engine/testing": ["engine/core"],
     "sdk/common": [],  # free of the engine
     "sdk/ads": ["sdk/analytics"],

@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libsqlite3-dev libssl-dev libbrotli-dev libcurl4-openssl-dev libicu-dev
   libcpp-httplib-dev
+  libbox2d-dev
 )
 
 missing=()

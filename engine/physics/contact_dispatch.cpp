@@ -1,0 +1,252 @@
+#include "engine/physics/contact_dispatch.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <typeinfo>
+
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/collider2d.h"
+
+namespace tovak::engine::detail {
+namespace {
+
+// The component as a contact handler, or nullptr. A cross cast costs a type search through the
+// hierarchy, so the answer is kept per most-derived type (its offset to the handler never varies).
+ContactHandler2D* HandlerOf(Component* component) {
+  struct Known {
+    const std::type_info* type;
+    bool handler;
+    std::ptrdiff_t offset;
+  };
+  static std::vector<Known> known;
+  const std::type_info* type = &typeid(*component);
+  for (const Known& k : known)
+    if (k.type == type)
+      return k.handler ? reinterpret_cast<ContactHandler2D*>(reinterpret_cast<char*>(component) + k.offset) : nullptr;
+  auto* handler = dynamic_cast<ContactHandler2D*>(component);
+  known.push_back({type, handler != nullptr,
+                   handler ? reinterpret_cast<char*>(handler) - reinterpret_cast<char*>(component) : 0});
+  return handler;
+}
+
+bool BeingDestroyed(const GameObject* object) {
+  for (const GameObject* o = object; o; o = o->parent())
+    if (o->IsDestroyRequested()) return true;
+  return false;
+}
+
+// Calls `call(handler, other)` for each ContactHandler2D on the receiver's object, while the object is
+// active and neither it nor the receiver is being destroyed, and while `other()` still finds the other
+// collider (a handler that tears a scene down takes it away at once); a handler's exception is logged and
+// the others still run. False when the receiver could not be told at all.
+template <class Other, class Call>
+bool Tell(Collider2D& receiver, Other&& other, Call&& call) {
+  GameObject* object = receiver.gameObject();
+  if (!object || !object->activeInHierarchy() || receiver.IsDestroyRequested() || BeingDestroyed(object))
+    return false;
+  Ref<GameObject> alive(object);
+  // Index loop over the count at the start: handlers may add components (which wait for the next event).
+  const size_t count = object->componentCount();
+  for (size_t i = 0; i < count && alive && i < object->componentCount() && object->activeInHierarchy(); ++i) {
+    Component* component = object->GetComponentAt(i);
+    if (component->IsDestroyRequested()) continue;
+    ContactHandler2D* handler = HandlerOf(component);
+    if (!handler) continue;
+    Collider2D* o = other();
+    if (!o) break;
+    try {
+      call(*handler, *o);
+    } catch (const std::exception& e) {
+      Debug::LogException(e);
+    } catch (...) {
+      Debug::LogError("Unknown exception in a contact callback of '" + object->name() + "'");
+    }
+  }
+  return true;
+}
+
+// The collision as `receiver` sees it: the normals turned to point at it.
+Collision2D CollisionFor(Collider2D& receiver, Collider2D& other, const ContactDispatch::Manifold* manifold,
+                         bool receiverIsA) {
+  std::array<ContactPoint2D, 2> points{};
+  int count = 0;
+  if (manifold) {
+    const Vector2 normal = receiverIsA ? -manifold->normal : manifold->normal;
+    count = std::min(manifold->pointCount, 2);
+    for (int i = 0; i < count; ++i)
+      points[static_cast<size_t>(i)] = {manifold->points[static_cast<size_t>(i)], normal,
+                                        manifold->separations[static_cast<size_t>(i)]};
+  }
+  return Collision2D(&other, &receiver, {points.data(), static_cast<size_t>(count)});
+}
+
+}  // namespace
+
+// ---- handles ----
+
+ColliderHandle ContactDispatch::Register(Collider2D* collider) {
+  uint32_t slot;
+  if (!free_slots_.empty()) {
+    slot = free_slots_.back();
+    free_slots_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  slots_[slot].collider = collider;
+  return {slot, slots_[slot].generation};
+}
+
+void ContactDispatch::Unregister(ColliderHandle handle) {
+  if (handle.slot >= slots_.size() || slots_[handle.slot].generation != handle.generation) return;
+  Slot& slot = slots_[handle.slot];
+  slot.collider = nullptr;
+  ++slot.generation;
+  free_slots_.push_back(handle.slot);
+}
+
+Collider2D* ContactDispatch::Resolve(ColliderHandle handle) const {
+  if (handle.slot >= slots_.size()) return nullptr;
+  const Slot& slot = slots_[handle.slot];
+  return slot.generation == handle.generation ? slot.collider : nullptr;
+}
+
+Collider2D* ContactDispatch::Current(ColliderHandle handle, uint64_t fixture) const {
+  Collider2D* collider = Resolve(handle);
+  return collider && collider->fixture_ && collider->fixture_id_ == fixture ? collider : nullptr;
+}
+
+// ---- recording ----
+
+void ContactDispatch::RecordBegin(ColliderHandle a, uint64_t fixtureA, ColliderHandle b, uint64_t fixtureB,
+                                  bool trigger, const Manifold& manifold) {
+  queue_.push_back({Kind::Begin, trigger, a, b, fixtureA, fixtureB, manifold});
+}
+
+void ContactDispatch::RecordEnd(ColliderHandle a, uint64_t fixtureA, ColliderHandle b, uint64_t fixtureB) {
+  queue_.push_back({Kind::End, false, a, b, fixtureA, fixtureB, {}});
+}
+
+// ---- delivery ----
+
+void ContactDispatch::Deliver(uint64_t step) {
+  if (delivering_) return;
+  step_ = step;
+  delivering_ = true;
+  ProcessQueue();
+  DeliverStays(step);
+  ProcessQueue();
+  delivering_ = false;
+  Compact();
+}
+
+void ContactDispatch::FlushIfIdle() {
+  if (delivering_ || queue_.empty()) return;
+  delivering_ = true;
+  ProcessQueue();
+  delivering_ = false;
+  Compact();
+}
+
+void ContactDispatch::Clear() {
+  queue_.clear();
+  next_ = 0;
+  pairs_.clear();
+  dead_pairs_ = 0;
+}
+
+void ContactDispatch::ProcessQueue() {
+  // Handlers may record more (a collider they disable ends its contacts); those join this loop.
+  while (next_ < queue_.size()) {
+    const Event e = queue_[next_++];
+    if (e.kind == Kind::Begin)
+      ProcessBegin(e);
+    else
+      ProcessEnd(e);
+  }
+  queue_.clear();
+  next_ = 0;
+}
+
+void ContactDispatch::ProcessBegin(const Event& e) {
+  // A collider that left the world after the step has its end queued behind this: the contact is over
+  // before anyone heard of it.
+  Collider2D* a = Current(e.a, e.fixtureA);
+  Collider2D* b = Current(e.b, e.fixtureB);
+  if (!a || !b) return;
+  pairs_.push_back({e.a, e.b, e.fixtureA, e.fixtureB, e.trigger, true, false, false, step_});
+  const size_t index = pairs_.size() - 1;
+  const Manifold* manifold = e.trigger ? nullptr : &e.manifold;
+  auto otherOfA = [this, &e] { return Current(e.b, e.fixtureB); };
+  auto otherOfB = [this, &e] { return Current(e.a, e.fixtureA); };
+  auto enterTrigger = [](ContactHandler2D& h, Collider2D& other) { h.OnTriggerEnter2D(other); };
+  if (e.trigger) {
+    pairs_[index].enteredA = Tell(*a, otherOfA, enterTrigger);
+  } else {
+    const Collision2D collision = CollisionFor(*a, *b, manifold, true);
+    pairs_[index].enteredA =
+        Tell(*a, otherOfA, [&collision](ContactHandler2D& h, Collider2D&) { h.OnCollisionEnter2D(collision); });
+  }
+  // A's handlers may have taken either collider out of the world meanwhile.
+  a = Current(e.a, e.fixtureA);
+  b = Current(e.b, e.fixtureB);
+  if (!a || !b) return;
+  if (e.trigger) {
+    pairs_[index].enteredB = Tell(*b, otherOfB, enterTrigger);
+  } else {
+    const Collision2D collision = CollisionFor(*b, *a, manifold, false);
+    pairs_[index].enteredB =
+        Tell(*b, otherOfB, [&collision](ContactHandler2D& h, Collider2D&) { h.OnCollisionEnter2D(collision); });
+  }
+}
+
+void ContactDispatch::ProcessEnd(const Event& e) {
+  auto it = std::find_if(pairs_.begin(), pairs_.end(), [&e](const Pair& p) {
+    return p.alive && p.fixtureA == e.fixtureA && p.fixtureB == e.fixtureB;
+  });
+  if (it == pairs_.end()) return;
+  const Pair pair = *it;
+  it->alive = false;
+  ++dead_pairs_;
+  // Exits name the other collider, so both must still exist; they do unless the scene was torn down.
+  TellExit(pair.a, pair.b, pair.enteredA, pair.trigger, true);
+  TellExit(pair.b, pair.a, pair.enteredB, pair.trigger, false);
+}
+
+void ContactDispatch::TellExit(ColliderHandle receiver, ColliderHandle other, bool entered, bool trigger,
+                               bool receiverIsA) {
+  Collider2D* r = Resolve(receiver);
+  Collider2D* o = Resolve(other);
+  if (!entered || !r || !o) return;
+  auto otherNow = [this, other] { return Resolve(other); };
+  if (trigger) {
+    Tell(*r, otherNow, [](ContactHandler2D& h, Collider2D& c) { h.OnTriggerExit2D(c); });
+  } else {
+    const Collision2D collision = CollisionFor(*r, *o, nullptr, receiverIsA);
+    Tell(*r, otherNow, [&collision](ContactHandler2D& h, Collider2D&) { h.OnCollisionExit2D(collision); });
+  }
+}
+
+void ContactDispatch::DeliverStays(uint64_t step) {
+  // Stays begin no new pairs, so the count is fixed; a pair may end meanwhile (its end is queued and its
+  // fixture gone, which Current sees).
+  auto stay = [](ContactHandler2D& h, Collider2D& other) { h.OnTriggerStay2D(other); };
+  for (size_t i = 0, n = pairs_.size(); i < n; ++i) {
+    const Pair pair = pairs_[i];
+    if (!pair.alive || !pair.trigger || pair.step >= step) continue;
+    auto otherOfA = [this, &pair] { return Current(pair.b, pair.fixtureB); };
+    auto otherOfB = [this, &pair] { return Current(pair.a, pair.fixtureA); };
+    if (Collider2D* a = Current(pair.a, pair.fixtureA); a && pair.enteredA) Tell(*a, otherOfA, stay);
+    if (Collider2D* b = Current(pair.b, pair.fixtureB); b && pair.enteredB) Tell(*b, otherOfB, stay);
+  }
+}
+
+void ContactDispatch::Compact() {
+  if (dead_pairs_ == 0) return;
+  std::erase_if(pairs_, [](const Pair& p) { return !p.alive; });
+  dead_pairs_ = 0;
+}
+
+}  // namespace tovak::engine::detail

@@ -1,0 +1,608 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/debug.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/physics/box2d_units.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/rigidbody2d.h"
+
+namespace tovak::engine {
+
+using detail::BodyRecord;
+using detail::ToMeters;
+using detail::ToUnits;
+
+namespace {
+
+PhysicsWorld2D* g_world = nullptr;
+uint64_t g_world_run = 0;  // the engine run the world belongs to
+uint64_t g_next_world_id = 1;
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+// NOTE: Box2D checks its inputs with assertions that end the process (they are on in the system's
+// library), and takes NaN quietly into every body it touches. So no shape reaches it smaller than this
+// (in metres: a box's area must exceed FLT_EPSILON) or smaller than a hundredth of its distance from its
+// body's origin (the body's rotational inertia about its centre is a difference that must stay above 0),
+// and no position, angle or velocity that is not finite reaches it at all.
+constexpr float kMinExtentMeters = 0.001f;
+constexpr float kMaxExtentMeters = 1e6f;
+constexpr float kMinExtentPerOffset = 0.01f;
+
+// An extent that is not finite is no size at all: it gets the smallest.
+float Extent(float meters, float minimum) {
+  return std::isfinite(meters) ? std::clamp(meters, minimum, kMaxExtentMeters) : minimum;
+}
+float Coordinate(float meters) {
+  return std::isnan(meters) ? 0.0f : std::clamp(meters, -kMaxExtentMeters, kMaxExtentMeters);
+}
+bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+BodyRecord* RecordOf(b2Body* body) { return reinterpret_cast<BodyRecord*>(body->GetUserData().pointer); }
+
+bool BeingDestroyed(const GameObject* object) {
+  for (const GameObject* o = object; o; o = o->parent())
+    if (o->IsDestroyRequested()) return true;
+  return false;
+}
+
+}  // namespace
+
+// ---- Box2D's callbacks: they only record ----
+
+namespace detail {
+
+class WorldCallbacks final : public b2ContactListener, public b2ContactFilter {
+ public:
+  explicit WorldCallbacks(PhysicsWorld2D& world) : world_(world) {}
+
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+    return !world_.IgnoresLayerCollision(RecordOf(a->GetBody())->layer, RecordOf(b->GetBody())->layer);
+  }
+
+  void BeginContact(b2Contact* contact) override {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    const bool trigger = fa->IsSensor() || fb->IsSensor();
+    ContactDispatch::Manifold manifold;
+    if (!trigger) {
+      b2WorldManifold world;
+      contact->GetWorldManifold(&world);
+      manifold.pointCount = std::min(contact->GetManifold()->pointCount, 2);
+      for (int i = 0; i < manifold.pointCount; ++i) {
+        manifold.points[static_cast<size_t>(i)] = ToUnits(world.points[i]);
+        manifold.separations[static_cast<size_t>(i)] = world.separations[i] * Physics2D::kUnitsPerMeter;
+      }
+      manifold.normal = {world.normal.x, world.normal.y};
+    }
+    const Collider2D& a = *ColliderOf(fa);
+    const Collider2D& b = *ColliderOf(fb);
+    world_.dispatch_.RecordBegin(HandleOf(a), a.fixture_id_, HandleOf(b), b.fixture_id_, trigger, manifold);
+  }
+
+  void EndContact(b2Contact* contact) override {
+    const Collider2D& a = *ColliderOf(contact->GetFixtureA());
+    const Collider2D& b = *ColliderOf(contact->GetFixtureB());
+    world_.dispatch_.RecordEnd(HandleOf(a), a.fixture_id_, HandleOf(b), b.fixture_id_);
+  }
+
+  void PreSolve(b2Contact* contact, const b2Manifold* /*oldManifold*/) override {
+    // A body that follows its transform reports contacts but takes and gives no impulse.
+    if (RecordOf(contact->GetFixtureA()->GetBody())->standIn || RecordOf(contact->GetFixtureB()->GetBody())->standIn)
+      contact->SetEnabled(false);
+  }
+
+ private:
+  static const Collider2D* ColliderOf(b2Fixture* fixture) {
+    return reinterpret_cast<const Collider2D*>(fixture->GetUserData().pointer);
+  }
+  static ColliderHandle HandleOf(const Collider2D& c) { return {c.slot_, c.slot_generation_}; }
+
+  PhysicsWorld2D& world_;
+};
+
+}  // namespace detail
+
+// ---- the world ----
+
+PhysicsWorld2D::PhysicsWorld2D()
+    : callbacks_(std::make_unique<detail::WorldCallbacks>(*this)),
+      gravity_{0, -9.81f * Physics2D::kUnitsPerMeter},
+      id_(g_next_world_id++) {
+  world_ = std::make_unique<b2World>(ToMeters(gravity_));
+  world_->SetContactListener(callbacks_.get());
+  world_->SetContactFilter(callbacks_.get());
+  Engine* engine = Engine::Current();
+  g_world = this;
+  g_world_run = engine ? engine->RunId() : 0;
+}
+
+PhysicsWorld2D::~PhysicsWorld2D() { Shutdown(); }
+
+void PhysicsWorld2D::OnDestroy() { Shutdown(); }
+
+void PhysicsWorld2D::Shutdown() {
+  if (g_world == this) g_world = nullptr;
+  if (!world_) return;
+  // The components outlive the world here (a scene torn down in a different order): they forget it.
+  for (auto& record : records_) {
+    if (record->rigidbody) record->rigidbody->record_ = nullptr;
+    for (Collider2D* c = record->colliders; c;) {
+      Collider2D* next = c->next_in_body_;
+      c->record_ = nullptr;
+      c->fixture_ = nullptr;
+      c->fixture_id_ = 0;
+      c->next_in_body_ = nullptr;
+      c = next;
+    }
+  }
+  records_.clear();
+  free_records_.clear();
+  dispatch_.Clear();
+  world_->SetContactListener(nullptr);
+  world_.reset();  // frees every body and fixture without calling back
+}
+
+PhysicsWorld2D* PhysicsWorld2D::Existing() {
+  Engine* engine = Engine::Current();
+  if (!engine || !g_world || g_world_run != engine->RunId()) return nullptr;
+  return g_world;
+}
+
+PhysicsWorld2D* PhysicsWorld2D::Instance() {
+  if (PhysicsWorld2D* world = Existing()) return world;
+  Engine* engine = Engine::Current();
+  if (!engine) return nullptr;
+  GameObject* object = GameObject::Create("Physics2DWorld");
+  engine->DontDestroyOnLoad(object);
+  return object->AddComponent<PhysicsWorld2D>();
+}
+
+void PhysicsWorld2D::SetGravity(Vector2 unitsPerSecondSquared) {
+  if (!Finite(unitsPerSecondSquared)) {
+    Debug::LogError("Physics2D: gravity must be finite; it stays as it was");
+    return;
+  }
+  gravity_ = unitsPerSecondSquared;
+  if (world_) world_->SetGravity(ToMeters(gravity_));
+}
+
+void PhysicsWorld2D::SetIgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+  if (layer1 < 0 || layer1 >= Physics2D::kLayerCount || layer2 < 0 || layer2 >= Physics2D::kLayerCount) {
+    Debug::LogError("Physics2D: layers must lie in [0, 31], got " + std::to_string(layer1) + " and " +
+                    std::to_string(layer2));
+    return;
+  }
+  const auto a = static_cast<size_t>(layer1);
+  const auto b = static_cast<size_t>(layer2);
+  if (ignore) {
+    ignored_layers_[a] |= 1u << b;
+    ignored_layers_[b] |= 1u << a;
+  } else {
+    ignored_layers_[a] &= ~(1u << b);
+    ignored_layers_[b] &= ~(1u << a);
+  }
+  if (!world_) return;
+  for (auto& record : records_)
+    for (b2Fixture* f = record->body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+}
+
+bool PhysicsWorld2D::IgnoresLayerCollision(int layer1, int layer2) const {
+  if (layer1 < 0 || layer1 >= Physics2D::kLayerCount || layer2 < 0 || layer2 >= Physics2D::kLayerCount) return false;
+  return (ignored_layers_[static_cast<size_t>(layer1)] >> layer2) & 1u;
+}
+
+b2Body* PhysicsWorld2D::BodyOf(const Rigidbody2D& rigidbody) const {
+  return rigidbody.record_ ? rigidbody.record_->body : nullptr;
+}
+
+bool PhysicsWorld2D::IsBodyEnabled(const BodyRecord& record) const { return record.body && record.body->IsEnabled(); }
+
+// ---- records and fixtures ----
+
+BodyRecord& PhysicsWorld2D::RecordFor(GameObject& object) {
+  for (size_t i = 0; i < object.componentCount(); ++i) {
+    Component* c = object.GetComponentAt(i);
+    if (auto* rb = dynamic_cast<Rigidbody2D*>(c); rb && rb->record_) return *rb->record_;
+    if (auto* col = dynamic_cast<Collider2D*>(c); col && col->record_) return *col->record_;
+  }
+  std::unique_ptr<BodyRecord> owned;
+  if (!free_records_.empty()) {
+    owned = std::move(free_records_.back());
+    free_records_.pop_back();
+    *owned = BodyRecord{};
+  } else {
+    owned = std::make_unique<BodyRecord>();
+  }
+  BodyRecord& record = *owned;
+  record.object = &object;
+  record.layer = object.layer();
+  poses_.BeginPass();
+  record.transformPose = poses_.Read(*object.transform());
+  b2BodyDef def;
+  def.type = b2_staticBody;
+  // An unsound transform places the body at the origin; Place takes it on from there once it is sound.
+  const b2Vec2 position = ToMeters(record.transformPose.position);
+  def.position.Set(Coordinate(position.x), Coordinate(position.y));
+  def.angle = std::isfinite(record.transformPose.angle) ? record.transformPose.angle : 0.0f;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(&record);
+  record.body = world_->CreateBody(&def);
+  record.bodyX = record.body->GetPosition().x;
+  record.bodyY = record.body->GetPosition().y;
+  record.bodyAngle = record.body->GetAngle();
+  record.index = records_.size();
+  records_.push_back(std::move(owned));
+  return record;
+}
+
+void PhysicsWorld2D::ReleaseRecord(BodyRecord& record) {
+  world_->DestroyBody(record.body);
+  const size_t index = record.index;
+  std::unique_ptr<BodyRecord> owned = std::move(records_[index]);
+  records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(index));
+  for (size_t i = index; i < records_.size(); ++i) records_[i]->index = i;
+  owned->body = nullptr;
+  owned->object = nullptr;
+  free_records_.push_back(std::move(owned));
+}
+
+void PhysicsWorld2D::ApplyBodySettings(BodyRecord& record) {
+  b2Body* body = record.body;
+  Rigidbody2D* rb = record.rigidbody;
+  b2BodyType type = b2_staticBody;
+  record.standIn = false;
+  if (rb) {
+    switch (rb->body_type_) {
+      case RigidbodyType2D::Dynamic:
+        type = b2_dynamicBody;
+        break;
+      case RigidbodyType2D::Kinematic:
+        record.standIn = rb->full_kinematic_contacts_;
+        type = record.standIn ? b2_dynamicBody : b2_kinematicBody;
+        break;
+      case RigidbodyType2D::Static:
+        break;
+    }
+  }
+  if (body->GetType() != type) body->SetType(type);
+  if (rb) {
+    body->SetGravityScale(record.standIn ? 0 : rb->gravity_scale_);
+    body->SetLinearDamping(record.standIn ? 0 : rb->drag_);
+    body->SetAngularDamping(record.standIn ? 0 : rb->angular_drag_);
+    if (body->IsFixedRotation() != rb->freeze_rotation_) body->SetFixedRotation(rb->freeze_rotation_);
+    body->SetBullet(!record.standIn && rb->detection_ == CollisionDetectionMode2D::Continuous);
+    body->SetSleepingAllowed(!record.standIn);
+  }
+  ApplyMass(record);
+  const bool enabled = rb ? rb->simulated_ : true;
+  if (body->IsEnabled() != enabled) body->SetEnabled(enabled);
+}
+
+void PhysicsWorld2D::ApplyMass(BodyRecord& record) {
+  b2Body* body = record.body;
+  if (body->GetType() != b2_dynamicBody || !record.rigidbody) return;
+  body->ResetMassData();
+  b2MassData data;
+  body->GetMassData(&data);
+  const float mass = record.rigidbody->mass_;
+  if (data.mass > 0) data.I *= mass / data.mass;
+  data.mass = mass;
+  body->SetMassData(&data);
+}
+
+void PhysicsWorld2D::ShapeFor(const Collider2D& c, Vector2 scale, b2CircleShape& circle, b2PolygonShape& box) {
+  const float s = Physics2D::kUnitsPerMeter;
+  const b2Vec2 center(Coordinate(c.offset_.x * scale.x / s), Coordinate(c.offset_.y * scale.y / s));
+  const float minimum = std::max(kMinExtentMeters, kMinExtentPerOffset * center.Length());
+  if (c.shape_ == Collider2D::Shape::Circle) {
+    circle.m_radius = Extent(c.radius_ * std::fmax(std::fabs(scale.x), std::fabs(scale.y)) / s, minimum);
+    circle.m_p = center;
+  } else {
+    box.SetAsBox(Extent(c.size_.x * std::fabs(scale.x) * 0.5f / s, minimum),
+                 Extent(c.size_.y * std::fabs(scale.y) * 0.5f / s, minimum), center, 0);
+  }
+}
+
+void PhysicsWorld2D::EnsureHandle(Collider2D& c) {
+  if (c.slot_world_ == id_) return;
+  const detail::ColliderHandle handle = dispatch_.Register(&c);
+  c.slot_ = handle.slot;
+  c.slot_generation_ = handle.generation;
+  c.slot_world_ = id_;
+}
+
+void PhysicsWorld2D::CreateFixture(Collider2D& c, BodyRecord& record) {
+  b2CircleShape circle;
+  b2PolygonShape box;
+  ShapeFor(c, record.transformPose.scale, circle, box);
+  b2FixtureDef def;
+  def.shape = c.shape_ == Collider2D::Shape::Circle ? static_cast<const b2Shape*>(&circle) : &box;
+  def.density = 1;
+  def.friction = c.material_.friction;
+  def.restitution = c.material_.bounciness;
+  def.isSensor = c.is_trigger_;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+  c.fixture_id_ = next_fixture_id_++;
+  c.record_ = &record;
+  c.next_in_body_ = record.colliders;
+  record.colliders = &c;
+  c.fixture_ = record.body->CreateFixture(&def);
+}
+
+void PhysicsWorld2D::DestroyFixture(Collider2D& c) {
+  BodyRecord& record = *c.record_;
+  record.body->DestroyFixture(c.fixture_);  // its touching contacts end here, with the fixture's id
+  c.fixture_ = nullptr;
+  c.fixture_id_ = 0;
+  for (Collider2D** link = &record.colliders; *link; link = &(*link)->next_in_body_) {
+    if (*link == &c) {
+      *link = c.next_in_body_;
+      break;
+    }
+  }
+  c.next_in_body_ = nullptr;
+  c.record_ = nullptr;
+}
+
+void PhysicsWorld2D::UpdateShape(Collider2D& c, Vector2 scale) {
+  b2CircleShape circle;
+  b2PolygonShape box;
+  ShapeFor(c, scale, circle, box);
+  b2Shape* shape = c.fixture_->GetShape();
+  if (c.shape_ == Collider2D::Shape::Circle) {
+    auto* target = static_cast<b2CircleShape*>(shape);
+    target->m_radius = circle.m_radius;
+    target->m_p = circle.m_p;
+  } else {
+    *static_cast<b2PolygonShape*>(shape) = box;
+  }
+  c.fixture_->SetFriction(c.material_.friction);
+  c.fixture_->SetRestitution(c.material_.bounciness);
+}
+
+void PhysicsWorld2D::RefreshShapes(BodyRecord& record) {
+  for (Collider2D* c = record.colliders; c; c = c->next_in_body_) UpdateShape(*c, record.transformPose.scale);
+  ApplyMass(record);
+  // Placing the body where it is moves its shapes' bounds in the broad phase.
+  record.body->SetTransform(record.body->GetPosition(), record.body->GetAngle());
+  WakeAround(record);
+}
+
+// ---- components joining and leaving ----
+
+void PhysicsWorld2D::AttachCollider(Collider2D& c) {
+  if (c.fixture_ || !world_ || !c.gameObject()) return;
+  EnsureHandle(c);
+  BodyRecord& record = RecordFor(*c.gameObject());
+  CreateFixture(c, record);
+  ApplyBodySettings(record);  // the mass changed; a body left switched off by a leaving rigidbody is back
+  WakeAround(record);
+  dispatch_.FlushIfIdle();
+}
+
+void PhysicsWorld2D::DetachCollider(Collider2D& c) {
+  if (!c.record_ || !world_) return;
+  RemoveFixture(c);
+  dispatch_.FlushIfIdle();
+}
+
+void PhysicsWorld2D::RemoveFixture(Collider2D& c) {
+  BodyRecord& record = *c.record_;
+  DestroyFixture(c);
+  if (!record.colliders && !record.rigidbody)
+    ReleaseRecord(record);
+  else
+    ApplyMass(record);
+}
+
+void PhysicsWorld2D::RebuildCollider(Collider2D& c) {
+  if (!c.record_ || !world_) return;
+  BodyRecord& record = *c.record_;
+  DestroyFixture(c);
+  CreateFixture(c, record);
+  ApplyMass(record);
+  dispatch_.FlushIfIdle();
+}
+
+void PhysicsWorld2D::RefreshCollider(Collider2D& c) {
+  if (!c.record_ || !world_) return;
+  BodyRecord& record = *c.record_;
+  UpdateShape(c, record.transformPose.scale);
+  for (b2ContactEdge* edge = record.body->GetContactList(); edge; edge = edge->next) {
+    edge->contact->ResetFriction();
+    edge->contact->ResetRestitution();
+  }
+  ApplyMass(record);
+  record.body->SetTransform(record.body->GetPosition(), record.body->GetAngle());
+  WakeAround(record);
+}
+
+void PhysicsWorld2D::ForgetCollider(Collider2D& c) {
+  if (c.slot_world_ != id_) return;
+  // Unregistered first: what its leaving records about it reads as gone, and nobody is told.
+  dispatch_.Unregister({c.slot_, c.slot_generation_});
+  c.slot_world_ = 0;
+  if (c.record_ && world_) RemoveFixture(c);
+}
+
+void PhysicsWorld2D::AttachRigidbody(Rigidbody2D& rb) {
+  if (rb.record_ || !world_ || !rb.gameObject()) return;
+  BodyRecord& record = RecordFor(*rb.gameObject());
+  if (record.rigidbody) {
+    Debug::LogError("Physics2D: '" + rb.gameObject()->name() +
+                    "' has more than one Rigidbody2D; only the first one is simulated");
+    return;
+  }
+  record.rigidbody = &rb;
+  rb.record_ = &record;
+  ApplyBodySettings(record);
+  record.body->SetLinearVelocity(ToMeters(rb.velocity_));
+  record.body->SetAngularVelocity(rb.angular_velocity_ * Mathf::Deg2Rad);
+  dispatch_.FlushIfIdle();
+}
+
+void PhysicsWorld2D::DetachRigidbody(Rigidbody2D& rb) {
+  if (!rb.record_ || !world_) return;
+  BodyRecord& record = *rb.record_;
+  // A body that leaves the world comes back at rest.
+  rb.velocity_ = {};
+  rb.angular_velocity_ = 0;
+  record.rigidbody = nullptr;
+  record.standIn = false;
+  record.restoreLinear = record.restoreAngular = false;
+  rb.record_ = nullptr;
+  if (!record.colliders)
+    ReleaseRecord(record);
+  else if (!record.object->activeInHierarchy() || BeingDestroyed(record.object))
+    record.body->SetEnabled(false);  // its colliders leave next; no need to make it static first
+  else
+    ApplyBodySettings(record);  // the colliders stay, as a static body
+  dispatch_.FlushIfIdle();
+}
+
+void PhysicsWorld2D::RefreshRigidbody(Rigidbody2D& rb) {
+  if (!rb.record_ || !world_) return;
+  ApplyBodySettings(*rb.record_);
+  dispatch_.FlushIfIdle();
+}
+
+// ---- the step ----
+
+void PhysicsWorld2D::FixedUpdate() { Step(Time::fixedDeltaTime()); }
+
+void PhysicsWorld2D::Step(float seconds) {
+  if (stepping_ || dispatch_.delivering()) {
+    Debug::LogError("Physics2D: a step cannot run inside a step or from a contact callback");
+    return;
+  }
+  if (!world_ || !(seconds > 0) || !std::isfinite(seconds)) return;
+  ++step_count_;
+  SyncBodiesFromTransforms(seconds);
+  stepping_ = true;
+  world_->Step(seconds, kVelocityIterations, kPositionIterations);
+  stepping_ = false;
+  SyncTransformsFromBodies();
+  dispatch_.Deliver(step_count_);
+}
+
+void PhysicsWorld2D::Place(BodyRecord& record, const Pose2D& pose) {
+  b2Body* body = record.body;
+  if (!Finite(pose.position) || !std::isfinite(pose.angle)) {
+    if (!record.warnedUnsound)
+      Debug::LogWarning("Physics2D: '" + record.object->name() + "' is not at a finite place; its body stays where it was");
+    record.warnedUnsound = true;
+    return;
+  }
+  record.warnedUnsound = false;
+  const b2Vec2 position = ToMeters(pose.position);
+  body->SetTransform({Coordinate(position.x), Coordinate(position.y)}, pose.angle);
+  record.transformPose = pose;
+  record.bodyX = body->GetPosition().x;
+  record.bodyY = body->GetPosition().y;
+  record.bodyAngle = body->GetAngle();
+  if (body->GetType() != b2_staticBody)
+    body->SetAwake(true);
+  else
+    WakeAround(record);
+}
+
+void PhysicsWorld2D::WakeAround(BodyRecord& record) {
+  // Box2D does not update a contact between a static body and a sleeping one, so a static collider that
+  // moves or grows onto a resting body would go unnoticed: the bodies its shapes now reach are woken.
+  b2Body* body = record.body;
+  if (body->GetType() != b2_staticBody || !body->IsEnabled()) return;
+  struct Waker final : b2QueryCallback {
+    b2Body* self = nullptr;
+    bool ReportFixture(b2Fixture* fixture) override {
+      b2Body* other = fixture->GetBody();
+      if (other != self && other->GetType() != b2_staticBody) other->SetAwake(true);
+      return true;
+    }
+  } waker;
+  waker.self = body;
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+    for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) world_->QueryAABB(&waker, f->GetAABB(i));
+}
+
+void PhysicsWorld2D::SyncBodiesFromTransforms(float seconds) {
+  poses_.BeginPass();
+  bool continuous = false;
+  for (auto& owned : records_) {
+    BodyRecord& record = *owned;
+    b2Body* body = record.body;
+    if (!body->IsEnabled()) continue;
+    continuous |= body->IsBullet();
+    if (const int layer = record.object->layer(); layer != record.layer) {
+      record.layer = layer;
+      for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+    }
+    const Pose2D pose = poses_.Read(*record.object->transform(), record.poseKey, record.transformPose);
+    if (!(pose.scale == record.transformPose.scale)) {
+      record.transformPose.scale = pose.scale;
+      RefreshShapes(record);
+    }
+    if (!(pose.position == record.transformPose.position) || pose.angle != record.transformPose.angle)
+      Place(record, pose);
+    Rigidbody2D* rb = record.rigidbody;
+    if (!rb || body->GetType() == b2_staticBody) continue;
+    if (rb->has_move_position_) {
+      rb->has_move_position_ = false;
+      if (!record.restoreLinear) {
+        record.savedVx = body->GetLinearVelocity().x;
+        record.savedVy = body->GetLinearVelocity().y;
+        record.restoreLinear = true;
+      }
+      body->SetLinearVelocity((1 / seconds) * (ToMeters(rb->move_position_) - body->GetPosition()));
+      body->SetAwake(true);
+    }
+    if (rb->has_move_rotation_) {
+      rb->has_move_rotation_ = false;
+      if (!record.restoreAngular) {
+        record.savedW = body->GetAngularVelocity();
+        record.restoreAngular = true;
+      }
+      body->SetAngularVelocity((rb->move_rotation_ * Mathf::Deg2Rad - body->GetAngle()) / seconds);
+      body->SetAwake(true);
+    }
+  }
+  // NOTE: Box2D sweeps every dynamic body against the static ones when continuous physics is on, at a cost
+  // per nearby pair whether the body moves fast or not; it is on only while a Continuous body is there.
+  world_->SetContinuousPhysics(continuous);
+}
+
+void PhysicsWorld2D::SyncTransformsFromBodies() {
+  poses_.BeginPass();
+  for (auto& owned : records_) {
+    BodyRecord& record = *owned;
+    b2Body* body = record.body;
+    if (!body->IsEnabled() || body->GetType() == b2_staticBody) continue;
+    const b2Vec2 p = body->GetPosition();
+    const float angle = body->GetAngle();
+    const bool turned = angle != record.bodyAngle;
+    if (p.x != record.bodyX || p.y != record.bodyY || turned) {
+      record.bodyX = p.x;
+      record.bodyY = p.y;
+      record.bodyAngle = angle;
+      record.transformPose =
+          poses_.Write(*record.object->transform(), ToUnits(p), turned ? std::optional<float>(angle) : std::nullopt);
+      record.poseKey.transform = nullptr;  // read in full at the next step
+    }
+    if (record.restoreLinear) {
+      body->SetLinearVelocity({record.savedVx, record.savedVy});
+      record.restoreLinear = false;
+    }
+    if (record.restoreAngular) {
+      body->SetAngularVelocity(record.savedW);
+      record.restoreAngular = false;
+    }
+  }
+}
+
+}  // namespace tovak::engine

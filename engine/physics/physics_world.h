@@ -1,0 +1,135 @@
+#pragma once
+// The physics world behind the components: one Box2D world per engine, on a "Physics2DWorld" object kept
+// across scene loads, stepped from its FixedUpdate (physics2d.h gives the rules). Components call it;
+// game code uses the components and Physics2D instead. Main thread only.
+//
+// Sections: the world | components joining and leaving | the step
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/math.h"
+#include "engine/physics/contact_dispatch.h"
+#include "engine/physics/pose_cache.h"
+
+class b2Body;
+class b2CircleShape;
+class b2PolygonShape;
+class b2World;
+
+namespace tovak::engine {
+
+class Collider2D;
+class GameObject;
+class Rigidbody2D;
+
+namespace detail {
+
+class WorldCallbacks;
+
+// The Box2D body of one object: its Rigidbody2D's, or a static one that carries its colliders.
+struct BodyRecord {
+  GameObject* object = nullptr;
+  b2Body* body = nullptr;
+  Rigidbody2D* rigidbody = nullptr;
+  Collider2D* colliders = nullptr;  // linked through Collider2D::next_in_body_
+  size_t index = 0;                 // place in the world's list
+  bool standIn = false;             // contacts disabled before solving (rigidbody2d.h)
+  bool warnedUnsound = false;       // its transform's place was not finite, and that was said
+  int layer = 0;
+  // The transform's pose as last read or written, and the body's as last placed or seen (metres,
+  // radians): a change on either side since is a move to carry over.
+  Pose2D transformPose;
+  PoseKey poseKey;
+  float bodyX = 0, bodyY = 0, bodyAngle = 0;
+  // The user's velocity, put back after a MovePosition / MoveRotation step.
+  bool restoreLinear = false, restoreAngular = false;
+  float savedVx = 0, savedVy = 0, savedW = 0;
+};
+
+}  // namespace detail
+
+class PhysicsWorld2D final : public Behaviour {
+ public:
+  // ---- the world ----
+  // Made by Instance() only.
+  PhysicsWorld2D();
+  ~PhysicsWorld2D() override;
+
+  // The running engine's world, made on first use; nullptr with no engine running.
+  static PhysicsWorld2D* Instance();
+  // The running engine's world if it was made (and not destroyed), else nullptr.
+  static PhysicsWorld2D* Existing();
+
+  Vector2 gravity() const { return gravity_; }
+  void SetGravity(Vector2 unitsPerSecondSquared);
+  void SetIgnoreLayerCollision(int layer1, int layer2, bool ignore);
+  bool IgnoresLayerCollision(int layer1, int layer2) const;
+  uint64_t stepCount() const { return step_count_; }
+  size_t bodyCount() const { return records_.size(); }
+
+  // ---- the step ----
+  // Not from a contact callback (refused with an error line).
+  void Step(float seconds);
+
+  // ---- components joining and leaving (called by the components) ----
+  void AttachCollider(Collider2D& collider);
+  void DetachCollider(Collider2D& collider);
+  // The collider's trigger flag changed: its contacts end and begin again as the other kind.
+  void RebuildCollider(Collider2D& collider);
+  // Its size, offset or material changed: the shape is changed in place, its contacts go on.
+  void RefreshCollider(Collider2D& collider);
+  // The collider is going away: it is forgotten without telling anyone.
+  void ForgetCollider(Collider2D& collider);
+  void AttachRigidbody(Rigidbody2D& rigidbody);
+  void DetachRigidbody(Rigidbody2D& rigidbody);
+  // A setting of the rigidbody changed (type, simulated, gravity, damping, mass, rotation, detection).
+  void RefreshRigidbody(Rigidbody2D& rigidbody);
+
+  b2Body* BodyOf(const Rigidbody2D& rigidbody) const;
+  bool IsBodyEnabled(const detail::BodyRecord& record) const;
+
+ protected:
+  void FixedUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  friend class detail::WorldCallbacks;
+
+  // The collider's shape in its body's frame, in metres, for the object's world scale.
+  static void ShapeFor(const Collider2D& collider, Vector2 scale, b2CircleShape& circle, b2PolygonShape& box);
+  void EnsureHandle(Collider2D& collider);
+  detail::BodyRecord& RecordFor(GameObject& object);
+  void ReleaseRecord(detail::BodyRecord& record);
+  void ApplyBodySettings(detail::BodyRecord& record);
+  void ApplyMass(detail::BodyRecord& record);
+  void CreateFixture(Collider2D& collider, detail::BodyRecord& record);
+  void DestroyFixture(Collider2D& collider);
+  // Destroys the fixture and lets the body go when nothing else holds it.
+  void RemoveFixture(Collider2D& collider);
+  void UpdateShape(Collider2D& collider, Vector2 scale);
+  void RefreshShapes(detail::BodyRecord& record);
+  void Place(detail::BodyRecord& record, const Pose2D& pose);
+  void WakeAround(detail::BodyRecord& record);
+  void SyncBodiesFromTransforms(float seconds);
+  void SyncTransformsFromBodies();
+  void Shutdown();
+
+  std::unique_ptr<detail::WorldCallbacks> callbacks_;
+  std::unique_ptr<b2World> world_;
+  detail::ContactDispatch dispatch_;
+  PoseCache poses_;
+  std::vector<std::unique_ptr<detail::BodyRecord>> records_;  // in the order they were made
+  std::vector<std::unique_ptr<detail::BodyRecord>> free_records_;
+  Vector2 gravity_;
+  std::array<uint32_t, 32> ignored_layers_{};  // bit j of entry i: layers i and j do not touch
+  uint64_t id_ = 0;
+  uint64_t step_count_ = 0;
+  uint64_t next_fixture_id_ = 1;
+  bool stepping_ = false;
+};
+
+}  // namespace tovak::engine
