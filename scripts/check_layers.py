@@ -17,7 +17,7 @@ import sys
 import tempfile
 
 # The engine libraries a layer above the engine may use (engine/testing is for tests only).
-ENGINE = ["engine/prefs", "engine/localization", "engine/ui"]
+ENGINE = ["engine/prefs", "engine/localization", "engine/ui", "engine/animation", "engine/tween"]
 SDK = ["sdk/ads", "sdk/analytics", "sdk/attribution", "sdk/crash", "sdk/gameservices", "sdk/purchasing",
        "sdk/remoteconfig"]
 
@@ -29,6 +29,8 @@ LAYERS = {
     "engine/resources": ["engine/core"],
     "engine/localization": ["engine/resources"],
     "engine/ui": ["engine/core"],
+    "engine/animation": ["engine/core"],
+    "engine/tween": ["engine/ui", "engine/animation"],
     "engine/testing": ["engine/core"],
     "sdk/common": [],  # free of the engine
     "sdk/ads": ["sdk/analytics"],
