@@ -29,7 +29,9 @@ LAYERS = {
     "engine/prefs": ["engine/core"],
     "engine/resources": ["engine/core"],
     "engine/localization": ["engine/resources"],
-    "engine/ui": ["engine/core"],
+    "engine/input": ["engine/core"],
+    # engine/testing: only for ui_test_scene.h, the ui tests' scene (a test helper not named *_test_util.h).
+    "engine/ui": ["engine/core", "engine/input", "engine/testing"],
     "engine/animation": ["engine/core"],
     "engine/tween": ["engine/ui", "engine/animation"],
     "engine/audio": ["engine/core"],

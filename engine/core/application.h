@@ -1,9 +1,14 @@
 #pragma once
 // Facts about the application and the device that game code reads; tests set them.
 
+#include <optional>
 #include <string>
 
+#include "engine/core/math.h"
+
 namespace tovak::engine {
+
+enum class ScreenOrientation { Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4, AutoRotation = 5 };
 
 enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
 
@@ -18,6 +23,8 @@ struct DeviceFacts {
   int screenWidth = 1080;
   int screenHeight = 1920;
   float screenDpi = 420;
+  ScreenOrientation screenOrientation = ScreenOrientation::Portrait;
+  std::optional<Rect> screenSafeArea;  // in pixels; none: the whole screen
   NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
 };
 
@@ -51,11 +58,26 @@ class SystemInfo {
   static int systemMemorySize() { return Application::facts().systemMemorySizeMb; }
 };
 
+// The setters are for tests and the app's options; main thread only.
 class Screen {
  public:
   static int width() { return Application::facts().screenWidth; }
   static int height() { return Application::facts().screenHeight; }
   static float dpi() { return Application::facts().screenDpi; }
+  static ScreenOrientation orientation() { return Application::facts().screenOrientation; }
+  // The part of the screen that notches and system bars leave free, in pixels from the lower left.
+  static Rect safeArea() {
+    const DeviceFacts& f = Application::facts();
+    return f.screenSafeArea.value_or(Rect{0, 0, static_cast<float>(f.screenWidth), static_cast<float>(f.screenHeight)});
+  }
+
+  static void SetSize(int width, int height) {
+    Application::MutableFacts().screenWidth = width;
+    Application::MutableFacts().screenHeight = height;
+  }
+  static void SetDpi(float dpi) { Application::MutableFacts().screenDpi = dpi; }
+  static void SetOrientation(ScreenOrientation o) { Application::MutableFacts().screenOrientation = o; }
+  static void SetSafeArea(std::optional<Rect> area) { Application::MutableFacts().screenSafeArea = area; }
 };
 
 }  // namespace tovak::engine

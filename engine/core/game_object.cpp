@@ -100,6 +100,7 @@ void GameObject::SetSiblingIndex(int index) {
   std::unique_ptr<GameObject> self = std::move(owner[static_cast<size_t>(current)]);
   owner.erase(owner.begin() + current);
   owner.insert(owner.begin() + target, std::move(self));
+  transform_->OnParentChanged();
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {

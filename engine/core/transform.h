@@ -12,13 +12,22 @@ class Transform : public Component {
 
   // Virtual so RectTransform can derive its position from its anchors.
   virtual Vector3 localPosition() const { return local_position_; }
-  virtual void SetLocalPosition(Vector3 p) { local_position_ = p; }
+  virtual void SetLocalPosition(Vector3 p) {
+    local_position_ = p;
+    OnLocalChanged();
+  }
   Quaternion localRotation() const { return local_rotation_; }
-  void SetLocalRotation(const Quaternion& q) { local_rotation_ = q; }
+  void SetLocalRotation(const Quaternion& q) {
+    local_rotation_ = q;
+    OnLocalChanged();
+  }
   Vector3 localEulerAngles() const { return local_rotation_.eulerAngles(); }
-  void SetLocalEulerAngles(Vector3 degrees) { local_rotation_ = Quaternion::Euler(degrees); }
+  void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
   Vector3 localScale() const { return local_scale_; }
-  void SetLocalScale(Vector3 s) { local_scale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    local_scale_ = s;
+    OnLocalChanged();
+  }
 
   Vector3 position() const;
   void SetPosition(Vector3 world);
@@ -41,8 +50,11 @@ class Transform : public Component {
   void SetAsLastSibling();
 
  protected:
-  // Called when the parent changed; RectTransform recomputes from it.
+  // Called when the parent or the place among the siblings changed; RectTransform recomputes from it.
   virtual void OnParentChanged() {}
+  // Called after the local position, rotation or scale was set; the UI canvas learns from it that its
+  // geometry moved.
+  virtual void OnLocalChanged() {}
 
  private:
   friend class GameObject;

@@ -1,15 +1,17 @@
 #include "engine/ui/button.h"
 
 #include "engine/core/game_object.h"
-#include "engine/ui/canvas_group.h"
 
 namespace tovak::engine {
-
-bool Button::IsInteractable() const { return interactable && IsInteractableInHierarchy(*gameObject()); }
 
 void Button::Click() {
   if (!isActiveAndEnabled() || !IsInteractable()) return;
   onClick.Invoke();
+}
+
+void Button::OnPointerClick(PointerEventData& eventData) {
+  if (eventData.button != InputButton::Left) return;
+  Click();
 }
 
 }  // namespace tovak::engine

@@ -1,5 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
+#include "engine/ui/canvas_system.h"
+
 namespace tovak::engine {
 namespace {
 
@@ -18,20 +20,43 @@ Vector2 RectTransform::AnchorReference(const Rect& parentRect) const {
   return parentRect.min() + Vector2::Scale(anchor, parentRect.size());
 }
 
-Rect RectTransform::rect() const {
-  const Vector2 size = Vector2::Scale(anchor_max_ - anchor_min_, ParentRect().size()) + size_delta_;
+RectTransform::~RectTransform() { CanvasSystem::NoteStructureChanged(); }
+
+void RectTransform::Set(Vector2& field, Vector2 v) {
+  if (field == v) return;
+  field = v;
+  has_changed_ = true;
+  CanvasSystem::NoteGeometryChanged();
+}
+
+void RectTransform::OnParentChanged() {
+  has_changed_ = true;
+  CanvasSystem::NoteStructureChanged();
+}
+
+void RectTransform::OnLocalChanged() {
+  has_changed_ = true;
+  CanvasSystem::NoteGeometryChanged();
+}
+
+Rect RectTransform::RectIn(const Rect& parentRect) const {
+  const Vector2 size = Vector2::Scale(anchor_max_ - anchor_min_, parentRect.size()) + size_delta_;
   const Vector2 position = -Vector2::Scale(pivot_, size);
   return {position.x, position.y, size.x, size.y};
 }
 
-Vector3 RectTransform::localPosition() const {
-  const Vector2 xy = AnchorReference(ParentRect()) + anchored_position_;
+Vector3 RectTransform::LocalPositionIn(const Rect& parentRect) const {
+  const Vector2 xy = AnchorReference(parentRect) + anchored_position_;
   return {xy.x, xy.y, Transform::localPosition().z};
 }
 
+Rect RectTransform::rect() const { return RectIn(ParentRect()); }
+
+Vector3 RectTransform::localPosition() const { return LocalPositionIn(ParentRect()); }
+
 void RectTransform::SetLocalPosition(Vector3 p) {
-  Transform::SetLocalPosition(p);
   anchored_position_ = Vector2{p.x, p.y} - AnchorReference(ParentRect());
+  Transform::SetLocalPosition(p);
 }
 
 Vector2 RectTransform::offsetMin() const { return anchored_position_ - Vector2::Scale(size_delta_, pivot_); }
@@ -42,14 +67,14 @@ Vector2 RectTransform::offsetMax() const {
 
 void RectTransform::SetOffsetMin(Vector2 v) {
   const Vector2 d = v - offsetMin();
-  size_delta_ -= d;
-  anchored_position_ += Vector2::Scale(d, Vector2::one() - pivot_);
+  SetSizeDelta(size_delta_ - d);
+  SetAnchoredPosition(anchored_position_ + Vector2::Scale(d, Vector2::one() - pivot_));
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
   const Vector2 d = v - offsetMax();
-  size_delta_ += d;
-  anchored_position_ += Vector2::Scale(d, pivot_);
+  SetSizeDelta(size_delta_ + d);
+  SetAnchoredPosition(anchored_position_ + Vector2::Scale(d, pivot_));
 }
 
 std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
@@ -67,18 +92,25 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   const int i = static_cast<int>(axis);
-  At(size_delta_, i) = size - Get(ParentRect().size(), i) * (Get(anchor_max_, i) - Get(anchor_min_, i));
+  Vector2 sizeDelta = size_delta_;
+  At(sizeDelta, i) = size - Get(ParentRect().size(), i) * (Get(anchor_max_, i) - Get(anchor_min_, i));
+  SetSizeDelta(sizeDelta);
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
   const int i = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
   const bool farEdge = edge == Edge::Top || edge == Edge::Right;
   const float anchor = farEdge ? 1.0f : 0.0f;
-  At(anchor_min_, i) = anchor;
-  At(anchor_max_, i) = anchor;
-  At(size_delta_, i) = size;
+  Vector2 anchorMin = anchor_min_, anchorMax = anchor_max_, sizeDelta = size_delta_, position = anchored_position_;
+  At(anchorMin, i) = anchor;
+  At(anchorMax, i) = anchor;
+  At(sizeDelta, i) = size;
   const float p = Get(pivot_, i);
-  At(anchored_position_, i) = farEdge ? -inset - size * (1 - p) : inset + size * p;
+  At(position, i) = farEdge ? -inset - size * (1 - p) : inset + size * p;
+  SetAnchorMin(anchorMin);
+  SetAnchorMax(anchorMax);
+  SetSizeDelta(sizeDelta);
+  SetAnchoredPosition(position);
 }
 
 }  // namespace tovak::engine

@@ -10,6 +10,8 @@
 // anchors (anchoredPosition zero), as a new UI element does.
 // NOTE: reparenting with worldPositionStays keeps the world position (anchoredPosition is recomputed);
 // without it, anchoredPosition and sizeDelta are kept and the element follows its new parent's rect.
+// NOTE: every change (values, parent, sibling order, creation and destruction) is reported to the canvas,
+// which redoes its geometry, layout and raycast data at its next update.
 
 #include <array>
 
@@ -24,20 +26,21 @@ class RectTransform : public Transform {
   enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
 
   RectTransform() = default;
+  ~RectTransform() override;
 
   Vector2 anchorMin() const { return anchor_min_; }
-  void SetAnchorMin(Vector2 v) { anchor_min_ = v; }
+  void SetAnchorMin(Vector2 v) { Set(anchor_min_, v); }
   Vector2 anchorMax() const { return anchor_max_; }
-  void SetAnchorMax(Vector2 v) { anchor_max_ = v; }
+  void SetAnchorMax(Vector2 v) { Set(anchor_max_, v); }
   // Changing the pivot keeps anchoredPosition, so the rect moves around the pivot point.
   Vector2 pivot() const { return pivot_; }
-  void SetPivot(Vector2 v) { pivot_ = v; }
+  void SetPivot(Vector2 v) { Set(pivot_, v); }
   // The pivot's position relative to the anchor reference point.
   Vector2 anchoredPosition() const { return anchored_position_; }
-  void SetAnchoredPosition(Vector2 v) { anchored_position_ = v; }
+  void SetAnchoredPosition(Vector2 v) { Set(anchored_position_, v); }
   // The rect's size minus the size spanned by the anchors.
   Vector2 sizeDelta() const { return size_delta_; }
-  void SetSizeDelta(Vector2 v) { size_delta_ = v; }
+  void SetSizeDelta(Vector2 v) { Set(size_delta_, v); }
 
   // The lower-left corner relative to the lower-left anchor, and the upper-right one relative to the
   // upper-right anchor. Setting one moves only that corner.
@@ -62,7 +65,26 @@ class RectTransform : public Transform {
   Vector3 localPosition() const override;
   void SetLocalPosition(Vector3 p) override;
 
+  // Set when its values, its parent or its place among its siblings change, and (for a rect on a canvas)
+  // at the canvas's next update when its rect or its world placement changed through an ancestor; only
+  // cleared by SetHasChanged(false).
+  bool hasChanged() const { return has_changed_; }
+  void SetHasChanged(bool value) { has_changed_ = value; }
+
+  // The rect and the local position this element has inside a parent rect; the canvas computes whole
+  // trees with them, parent first.
+  Rect RectIn(const Rect& parentRect) const;
+  Vector3 LocalPositionIn(const Rect& parentRect) const;
+
+ protected:
+  void OnParentChanged() override;
+  void OnLocalChanged() override;
+
  private:
+  friend class CanvasSystem;
+
+  void Set(Vector2& field, Vector2 v);
+
   // The parent RectTransform's rect, or a zero-size rect at the origin.
   Rect ParentRect() const;
   // Where the pivot sits in the parent's local space when anchoredPosition is zero.
@@ -73,6 +95,16 @@ class RectTransform : public Transform {
   Vector2 pivot_{0.5f, 0.5f};
   Vector2 anchored_position_;
   Vector2 size_delta_{100, 100};
+  bool has_changed_ = true;
+  // What the canvas last computed for it, to tell a change that came through an ancestor.
+  Rect seen_rect_;
+  Matrix4x4 seen_world_;
+  // Its place in the canvas's element lists, valid while system_stamp_ matches them.
+  int system_node_ = -1;
+  uint64_t system_stamp_ = 0;
+  // The size last reported to the object's size-change handlers.
+  Vector2 reported_size_;
+  bool size_reported_ = false;
 };
 
 }  // namespace tovak::engine

@@ -8,6 +8,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/random.h"
+#include "engine/ui/renderer.h"
 #include "game/foundation/text/date_utils.h"
 
 namespace tovak::game {
@@ -119,6 +120,18 @@ engine::Vector2 EngineUtils::GetCanvasWidthHeightAfterScale(engine::Vector2 refR
   const float refAspect = refResolution.x / refResolution.y;
   if (refAspect >= screenAspect) return {refResolution.x, refResolution.y * refAspect / screenAspect};
   return {refResolution.x * screenAspect / refAspect, refResolution.y};
+}
+
+engine::Bounds EngineUtils::CalculateCombinedBound(const engine::GameObject& parent) {
+  engine::Bounds combined;
+  for (const engine::Renderer* r : parent.GetComponentsInChildren<engine::Renderer>(false)) combined.Encapsulate(r->bounds());
+  return combined;
+}
+
+engine::SpritePtr EngineUtils::GetSprite(engine::TexturePtr texture) {
+  if (!texture) return nullptr;
+  const engine::Rect whole{0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)};
+  return engine::Sprite::Create(std::move(texture), whole, {0.5f, 0.5f});
 }
 
 }  // namespace tovak::game

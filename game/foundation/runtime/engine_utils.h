@@ -2,8 +2,7 @@
 // EngineUtils: small operations over scene objects, the screen and colours. Main thread only where they
 // touch scene objects or read the device facts.
 //
-// Not here because the engine has none of it yet: combined renderer bounds, the animation override, the
-// clipboard and sprites made from textures.
+// Not here because the engine has none of it yet: the animation override and the clipboard.
 
 #include <cstdint>
 #include <functional>
@@ -19,6 +18,8 @@
 #include "engine/core/prefab.h"
 #include "engine/core/transform.h"
 #include "engine/core/type_name.h"
+#include "engine/ui/bounds.h"
+#include "engine/ui/sprite.h"
 
 namespace tovak::game {
 
@@ -67,6 +68,13 @@ class EngineUtils {
   // The canvas size a reference resolution scales to on this screen (width or height kept, the other
   // stretched by the aspect ratios); the reference itself when the screen or the reference has no size.
   static engine::Vector2 GetCanvasWidthHeightAfterScale(engine::Vector2 refResolution);
+
+  // The smallest axis-aligned world box around the bounds of every renderer on `parent` and below it
+  // whose object is active; it starts as the empty box at the origin, so the origin is always inside.
+  static engine::Bounds CalculateCombinedBound(const engine::GameObject& parent);
+
+  // A sprite over the whole texture with its pivot at the centre; null for no texture.
+  static engine::SpritePtr GetSprite(engine::TexturePtr texture);
 
   // 1 when source differs from reverse, else 0.
   static constexpr int32_t ToInt(bool source, bool reverse) { return source != reverse ? 1 : 0; }

@@ -10,6 +10,7 @@
 #include "engine/core/random.h"
 #include "engine/testing/log_capture.h"
 #include "engine/testing/world.h"
+#include "engine/ui/renderer.h"
 #include "game/foundation/text/date_utils.h"
 
 namespace tovak::game {
@@ -188,6 +189,39 @@ TEST(EngineUtilsTest, UniqueIdIsTheTimeAndACompactGuid) {
   DateUtils::SetClock(nullptr);
   EXPECT_THAT(id, ::testing::MatchesRegex("1700000000123_[0-9a-f]{32}"));
   EXPECT_NE(id, EngineUtils::CreateUniqueId());
+}
+
+TEST(EngineUtilsTest, CombinedBoundsSpanActiveRenderersAndTheOrigin) {
+  World world;
+  auto texture = std::make_shared<engine::Texture2D>(engine::Texture2D{"chip", 100, 50});
+  engine::GameObject* parent = world.Create("Board");
+  EXPECT_EQ(EngineUtils::CalculateCombinedBound(*parent), engine::Bounds{});
+
+  engine::GameObject* a = world.Create("A", parent);
+  a->transform()->SetLocalPosition({3, 2, 0});
+  a->AddComponent<engine::SpriteRenderer>()->sprite = EngineUtils::GetSprite(texture);  // 1 x 0.5 units
+  engine::GameObject* hidden = world.Create("Hidden", parent);
+  hidden->transform()->SetLocalPosition({-10, -10, 0});
+  hidden->AddComponent<engine::SpriteRenderer>()->sprite = EngineUtils::GetSprite(texture);
+  hidden->SetActive(false);
+  engine::GameObject* c = world.Create("C", a);
+  c->transform()->SetLocalPosition({1, 0, 0});
+  c->transform()->SetLocalScale({2, 2, 1});
+  c->AddComponent<engine::SpriteRenderer>()->sprite = EngineUtils::GetSprite(texture);  // at (4, 2), 2 x 1
+
+  const engine::Bounds b = EngineUtils::CalculateCombinedBound(*parent);
+  EXPECT_EQ(b.min(), engine::Vector3(0, 0, 0));
+  EXPECT_EQ(b.max(), engine::Vector3(5, 2.5f, 0));
+}
+
+TEST(EngineUtilsTest, SpriteOverTheWholeTexture) {
+  auto texture = std::make_shared<engine::Texture2D>(engine::Texture2D{"flag", 64, 32});
+  const engine::SpritePtr sprite = EngineUtils::GetSprite(texture);
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->texture, texture);
+  EXPECT_EQ(sprite->rect, (engine::Rect{0, 0, 64, 32}));
+  EXPECT_EQ(sprite->pivot, engine::Vector2(0.5f, 0.5f));
+  EXPECT_EQ(EngineUtils::GetSprite(nullptr), nullptr);
 }
 
 TEST(EngineUtilsTest, SmallConstants) {

@@ -1,0 +1,635 @@
+#include "engine/ui/canvas_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <exception>
+
+#include "engine/core/application.h"
+#include "engine/core/debug.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_data.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/live_components.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+
+namespace tovak::engine {
+namespace {
+
+// Scene first (the active scene before the kept one), then sibling indices from the root down.
+void HierarchyPath(const GameObject* object, std::vector<int>& path) {
+  path.clear();
+  for (const GameObject* o = object; o; o = o->parent()) path.push_back(o->GetSiblingIndex());
+  Engine* engine = Engine::Current();
+  const bool kept = engine && object->scene() == &engine->PersistentScene();
+  path.push_back(kept ? 1 : 0);
+  std::reverse(path.begin(), path.end());
+}
+
+int ParentCount(const GameObject* object) {
+  int n = 0;
+  for (const GameObject* o = object->parent(); o; o = o->parent()) ++n;
+  return n;
+}
+
+Rect WorldBounds(const Matrix4x4& m, const Rect& r) {
+  const Vector3 corners[4] = {m.MultiplyPoint({r.xMin(), r.yMin(), 0}), m.MultiplyPoint({r.xMin(), r.yMax(), 0}),
+                              m.MultiplyPoint({r.xMax(), r.yMax(), 0}), m.MultiplyPoint({r.xMax(), r.yMin(), 0})};
+  float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+  for (const Vector3& c : corners) {
+    x0 = std::min(x0, c.x);
+    x1 = std::max(x1, c.x);
+    y0 = std::min(y0, c.y);
+    y1 = std::max(y1, c.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool IsIdentity(const Quaternion& q) { return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1; }
+
+}  // namespace
+
+CanvasSystem& CanvasSystem::Current() {
+  static CanvasSystem system;
+  Engine* engine = Engine::Current();
+  const uint64_t run = engine ? engine->RunId() : 0;
+  if (run != system.run_id_) system.ResetForRun(run);
+  return system;
+}
+
+void CanvasSystem::ResetForRun(uint64_t runId) {
+  run_id_ = runId;
+  frame_ended_.Reset();
+  structure_stamp_ = 0;
+  geometry_stamp_ = 0;
+  filled_geometry_ = 0;
+  filled_structure_ = 0;
+  updated_frame_ = -1;
+  updating_ = false;
+  rebuilding_layout_ = false;
+  registered_.clear();
+  ClearElementLists();
+  graphics_by_canvas_.clear();
+  pending_layout_.clear();
+  deferred_layout_.clear();
+  draw_.clear();
+  ++draw_stamp_;
+}
+
+void CanvasSystem::RegisterCanvas(Canvas* canvas) {
+  if (std::find(registered_.begin(), registered_.end(), canvas) != registered_.end()) return;
+  registered_.push_back(canvas);
+  Engine* engine = Engine::Current();
+  if (!frame_ended_.Active() && engine) frame_ended_ = engine->FrameEnded().Subscribe({this, &CanvasSystem::OnFrameEnded});
+}
+
+void CanvasSystem::UnregisterCanvas(Canvas* canvas) {
+  std::erase(registered_, canvas);
+  if (registered_.empty()) frame_ended_.Reset();
+}
+
+// ---- structure ----
+
+void CanvasSystem::EnsureStructure() {
+  if (structure_stamp_ != structure_version_) RebuildStructure();
+}
+
+void CanvasSystem::ClearElementLists() {
+  nodes_.clear();
+  canvases_.clear();
+  graphics_.clear();
+  filters_.clear();
+  groups_.clear();
+  size_watches_.clear();
+  selectables_.clear();
+  selectable_nodes_.clear();
+  layout_groups_.clear();
+  layout_parts_.clear();
+}
+
+void CanvasSystem::RebuildStructure() {
+  structure_stamp_ = structure_version_;
+  ClearElementLists();
+
+  // Root canvases, in hierarchy order.
+  roots_scratch_.clear();
+  for (Canvas* c : registered_)
+    if (c->isActiveAndEnabled() && c->isRootCanvas()) roots_scratch_.push_back(c);
+  if (roots_scratch_.size() > 1) {
+    std::vector<std::pair<std::vector<int>, Canvas*>> keyed;
+    keyed.reserve(roots_scratch_.size());
+    for (Canvas* c : roots_scratch_) {
+      keyed.emplace_back();
+      HierarchyPath(c->gameObject(), keyed.back().first);
+      keyed.back().second = c;
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i) roots_scratch_[i] = keyed[i].second;
+  }
+  for (Canvas* root : roots_scratch_) Visit(root->gameObject(), -1, -1, -1, -1, -1);
+
+  // Each canvas's own graphics, in hierarchy order.
+  std::vector<int> counts(canvases_.size(), 0);
+  for (const GraphicEntry& g : graphics_) ++counts[static_cast<size_t>(g.canvas)];
+  int offset = 0;
+  for (size_t i = 0; i < canvases_.size(); ++i) {
+    canvases_[i].firstGraphic = offset;
+    canvases_[i].graphicCount = 0;
+    offset += counts[i];
+  }
+  graphics_by_canvas_.assign(graphics_.size(), 0);
+  for (size_t i = 0; i < graphics_.size(); ++i) {
+    CanvasEntry& c = canvases_[static_cast<size_t>(graphics_[i].canvas)];
+    graphics_by_canvas_[static_cast<size_t>(c.firstGraphic + c.graphicCount++)] = static_cast<int>(i);
+  }
+  geometry_stamp_ = 0;
+  SortDrawOrder();
+}
+
+void CanvasSystem::Visit(GameObject* object, int parentNode, int canvas, int filterHead, int groupHead, int clipNode) {
+  auto* rect = dynamic_cast<RectTransform*>(object->transform());
+  if (!rect) return;  // a plain transform ends the UI tree
+  const int node = static_cast<int>(nodes_.size());
+  nodes_.emplace_back();
+  nodes_.back().rect = rect;
+  nodes_.back().object = object;
+  nodes_.back().parent = parentNode;
+  rect->system_node_ = node;
+  rect->system_stamp_ = structure_stamp_;
+  if (parentNode >= 0) {
+    Node& p = nodes_[static_cast<size_t>(parentNode)];
+    if (p.lastChild >= 0) nodes_[static_cast<size_t>(p.lastChild)].nextSibling = node;
+    else p.firstChild = node;
+    p.lastChild = node;
+  }
+
+  const size_t count = object->componentCount();
+  for (size_t i = 0; i < count; ++i) {
+    auto* c = dynamic_cast<Canvas*>(object->GetComponentAt(i));
+    if (!c || !c->isActiveAndEnabled()) continue;
+    CanvasEntry entry;
+    entry.canvas = c;
+    entry.node = node;
+    entry.root = canvas < 0;
+    if (entry.root || c->overrideSorting()) {
+      entry.layer = c->sortingLayerID();
+      entry.order = c->sortingOrder();
+    } else {
+      entry.layer = canvases_[static_cast<size_t>(canvas)].layer;
+      entry.order = canvases_[static_cast<size_t>(canvas)].order;
+    }
+    c->system_index_ = static_cast<int>(canvases_.size());
+    c->system_stamp_ = structure_stamp_;
+    canvases_.push_back(entry);
+    canvas = c->system_index_;
+    // Raycast filters above a canvas that overrides sorting do not reach below it.
+    if (!entry.root && c->overrideSorting()) filterHead = -1;
+    break;
+  }
+  // This object's filters and groups come first in its chains, in component order.
+  for (size_t i = count; i-- > 0;) {
+    Component* c = object->GetComponentAt(i);
+    if (const auto* f = dynamic_cast<const ICanvasRaycastFilter*>(c)) {
+      FilterEntry entry;
+      entry.filter = f;
+      entry.group = dynamic_cast<const CanvasGroup*>(c);
+      entry.mask = dynamic_cast<const MaskBase*>(c);
+      entry.node = node;
+      entry.next = filterHead;
+      filterHead = static_cast<int>(filters_.size());
+      filters_.push_back(entry);
+    }
+    if (const auto* g = dynamic_cast<const CanvasGroup*>(c)) {
+      groups_.push_back({g, node, groupHead});
+      groupHead = static_cast<int>(groups_.size()) - 1;
+    }
+    if (const auto* m = dynamic_cast<const MaskBase*>(c); m && m->isActiveAndEnabled()) clipNode = node;
+  }
+  const int firstPart = static_cast<int>(layout_parts_.size());
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = object->GetComponentAt(i);
+    if (const LayoutPart part = LayoutPart::Of(c); part.any()) layout_parts_.push_back(part);
+    if (auto* g = dynamic_cast<Graphic*>(c); g && g->isActiveAndEnabled() && canvas >= 0)
+      graphics_.push_back({g, node, canvas, -1});
+    if (auto* s = dynamic_cast<Selectable*>(c)) {
+      selectables_.push_back(s);
+      selectable_nodes_.push_back(node);
+    }
+    if (auto* l = dynamic_cast<LayoutGroup*>(c)) layout_groups_.push_back(l);
+    if (auto* h = dynamic_cast<IRectTransformDimensionsChangeHandler*>(c)) size_watches_.push_back({node, h});
+  }
+  Node& n = nodes_[static_cast<size_t>(node)];
+  n.firstPart = firstPart;
+  n.partCount = static_cast<int>(layout_parts_.size()) - firstPart;
+  n.filterHead = filterHead;
+  n.groupHead = groupHead;
+  n.clipNode = clipNode;
+  for (int i = 0; i < object->childCount(); ++i) Visit(object->GetChild(i), node, canvas, filterHead, groupHead, clipNode);
+}
+
+void CanvasSystem::SortDrawOrder() {
+  ++draw_stamp_;
+  scratch_.resize(graphics_.size());
+  for (size_t i = 0; i < scratch_.size(); ++i) scratch_[i] = static_cast<int>(i);
+  std::stable_sort(scratch_.begin(), scratch_.end(), [this](int a, int b) {
+    const CanvasEntry& ca = canvases_[static_cast<size_t>(graphics_[static_cast<size_t>(a)].canvas)];
+    const CanvasEntry& cb = canvases_[static_cast<size_t>(graphics_[static_cast<size_t>(b)].canvas)];
+    if (ca.layer != cb.layer) return ca.layer < cb.layer;
+    return ca.order < cb.order;
+  });
+  draw_.resize(graphics_.size());
+  for (size_t rank = 0; rank < scratch_.size(); ++rank) {
+    GraphicEntry& g = graphics_[static_cast<size_t>(scratch_[rank])];
+    g.drawIndex = static_cast<int>(rank);
+    g.graphic->depth_ = static_cast<int>(rank);
+    g.graphic->depth_stamp_ = draw_stamp_;
+    const CanvasEntry& c = canvases_[static_cast<size_t>(g.canvas)];
+    DrawItem& item = draw_[rank];
+    item = DrawItem{};
+    item.graphic = g.graphic;
+    item.canvas = c.canvas;
+    item.sortingLayer = c.layer;
+    item.sortingOrder = c.order;
+    item.depth = static_cast<int>(rank);
+  }
+  filled_structure_ = 0;
+}
+
+int CanvasSystem::CanvasIndexOf(const Canvas& canvas) const {
+  if (canvas.system_stamp_ == structure_stamp_ && canvas.system_index_ >= 0 &&
+      canvas.system_index_ < static_cast<int>(canvases_.size()) &&
+      canvases_[static_cast<size_t>(canvas.system_index_)].canvas == &canvas)
+    return canvas.system_index_;
+  return -1;
+}
+
+int CanvasSystem::NodeOf(const RectTransform& rect) const {
+  if (structure_stamp_ != structure_version_ || rect.system_stamp_ != structure_stamp_) return -1;
+  const int node = rect.system_node_;
+  if (node < 0 || node >= static_cast<int>(nodes_.size()) || nodes_[static_cast<size_t>(node)].rect != &rect) return -1;
+  return node;
+}
+
+bool CanvasSystem::LayoutPartsOf(const RectTransform& rect, std::span<const LayoutPart>& parts) const {
+  const int node = NodeOf(rect);
+  if (node < 0) return false;
+  const Node& n = nodes_[static_cast<size_t>(node)];
+  parts = std::span<const LayoutPart>(layout_parts_).subspan(static_cast<size_t>(n.firstPart), static_cast<size_t>(n.partCount));
+  return true;
+}
+
+// ---- geometry ----
+
+void CanvasSystem::RefreshGeometry() {
+  geometry_stamp_ = geometry_version_;
+  for (Node& n : nodes_) {
+    const RectTransform& rt = *n.rect;
+    if (n.parent < 0) {
+      n.local = rt.rect();
+      n.world = rt.localToWorldMatrix();
+    } else {
+      const Node& p = nodes_[static_cast<size_t>(n.parent)];
+      n.local = rt.RectIn(p.local);
+      const Vector3 position = rt.LocalPositionIn(p.local);
+      const Quaternion rotation = rt.localRotation();
+      const Vector3 scale = rt.localScale();
+      if (IsIdentity(rotation)) {
+        // Translation and scale only: a quarter of the work of the general product.
+        Matrix4x4 w = p.world;
+        for (int row = 0; row < 3; ++row) {
+          w.m[3][row] = p.world.m[0][row] * position.x + p.world.m[1][row] * position.y + p.world.m[2][row] * position.z +
+                        p.world.m[3][row];
+          w.m[0][row] = p.world.m[0][row] * scale.x;
+          w.m[1][row] = p.world.m[1][row] * scale.y;
+          w.m[2][row] = p.world.m[2][row] * scale.z;
+        }
+        n.world = w;
+      } else {
+        n.world = p.world * Matrix4x4::TRS(position, rotation, scale);
+      }
+    }
+    const float a = n.world.m[0][0], b = n.world.m[0][1], c = n.world.m[1][0], d = n.world.m[1][1];
+    const float det = a * d - b * c;
+    n.invertible = std::fabs(det) > 1e-12f;
+    if (n.invertible) {
+      n.ia = d / det;
+      n.ic = -c / det;
+      n.ib = -b / det;
+      n.id = a / det;
+    }
+    n.tx = n.world.m[3][0];
+    n.ty = n.world.m[3][1];
+    n.worldBounds = WorldBounds(n.world, n.local);
+    RectTransform& changed = *n.rect;
+    if (!(changed.seen_rect_ == n.local) || std::memcmp(&changed.seen_world_, &n.world, sizeof(Matrix4x4)) != 0) {
+      changed.seen_rect_ = n.local;
+      changed.seen_world_ = n.world;
+      changed.has_changed_ = true;
+    }
+  }
+}
+
+bool CanvasSystem::LocalPoint(const Node& n, Vector2 sp, Vector2& local) {
+  if (!n.invertible) return false;
+  const float x = sp.x - n.tx, y = sp.y - n.ty;
+  local = {n.ia * x + n.ic * y, n.ib * x + n.id * y};
+  return true;
+}
+
+void CanvasSystem::EnsureGeometry() {
+  EnsureStructure();
+  ApplyScalers();
+  if (geometry_stamp_ != geometry_version_) RefreshGeometry();
+}
+
+void CanvasSystem::ApplyScalers() {
+  const Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  if (screen.x <= 0 || screen.y <= 0) return;
+  const float dpi = Screen::dpi();
+  for (const CanvasEntry& entry : canvases_) {
+    if (!entry.root) continue;
+    Canvas& canvas = *entry.canvas;
+    const GameObject& object = *canvas.gameObject();
+    for (size_t i = 0; i < object.componentCount(); ++i) {
+      const auto* scaler = dynamic_cast<const CanvasScaler*>(object.GetComponentAt(i));
+      if (!scaler || !scaler->isActiveAndEnabled()) continue;
+      canvas.SetScaleFactor(scaler->ComputeScaleFactor(screen, dpi));
+      canvas.SetReferencePixelsPerUnit(scaler->ComputeReferencePixelsPerUnit(dpi));
+      break;
+    }
+    const float s = canvas.scaleFactor();
+    RectTransform& rt = *nodes_[static_cast<size_t>(entry.node)].rect;
+    rt.SetAnchorMin({0, 0});
+    rt.SetAnchorMax({0, 0});
+    rt.SetPivot({0.5f, 0.5f});
+    rt.SetSizeDelta(screen / s);
+    rt.SetAnchoredPosition(screen / 2);
+    if (!(rt.localScale() == Vector3(s, s, 1))) rt.SetLocalScale({s, s, 1});
+    if (!IsIdentity(rt.localRotation())) rt.SetLocalRotation(Quaternion::identity());
+    if (rt.Transform::localPosition().z != 0) rt.SetLocalPosition({rt.localPosition().x, rt.localPosition().y, 0});
+  }
+}
+
+// ---- per-update checks ----
+
+void CanvasSystem::PollContent() {
+  const uint64_t stamp = structure_stamp_;
+  for (size_t i = 0; i < graphics_.size() && stamp == structure_stamp_; ++i) {
+    Graphic* g = graphics_[i].graphic;
+    if (g->isActiveAndEnabled()) g->PollChanges();
+  }
+  for (size_t i = 0; i < layout_groups_.size() && stamp == structure_stamp_; ++i) {
+    LayoutGroup* l = layout_groups_[i];
+    if (l->isActiveAndEnabled() && l->ChildrenChanged()) l->SetDirty();
+  }
+}
+
+bool CanvasSystem::ReportSizeChanges() {
+  bool reported = false;
+  const uint64_t stamp = structure_stamp_;
+  size_t i = 0;
+  while (i < size_watches_.size()) {
+    const int node = size_watches_[i].node;
+    size_t end = i;
+    while (end < size_watches_.size() && size_watches_[end].node == node) ++end;
+    RectTransform& rt = *nodes_[static_cast<size_t>(node)].rect;
+    const Vector2 size = nodes_[static_cast<size_t>(node)].local.size();
+    const bool first = !rt.size_reported_;
+    const bool changed = !first && !(rt.reported_size_ == size);
+    rt.reported_size_ = size;
+    rt.size_reported_ = true;
+    if (changed) {
+      for (size_t k = i; k < end; ++k) {
+        IRectTransformDimensionsChangeHandler* h = size_watches_[k].handler;
+        const auto* b = dynamic_cast<const Behaviour*>(h);
+        if (b && !b->isActiveAndEnabled()) continue;
+        reported = true;
+        try {
+          h->OnRectTransformDimensionsChange();
+        } catch (const std::exception& e) {
+          Debug::LogException(e);
+        }
+        // A handler that changed the element lists ends this round; the caller asks again.
+        if (stamp != structure_stamp_ || stamp != structure_version_) return true;
+      }
+    }
+    i = end;
+  }
+  return reported;
+}
+
+void CanvasSystem::MarkLayoutForRebuild(RectTransform* rect) {
+  if (!rect || !rect->gameObject()) return;
+  RectTransform* root = rect;
+  for (GameObject* p = rect->gameObject()->parent(); p; p = p->parent()) {
+    auto* parentRect = dynamic_cast<RectTransform*>(p->transform());
+    if (!parentRect || !HasLive<ILayoutGroup>(*p)) break;
+    root = parentRect;
+  }
+  if (root == rect && !HasLive<ILayoutController>(*rect->gameObject())) return;
+  std::vector<Ref<RectTransform>>& list = rebuilding_layout_ ? deferred_layout_ : pending_layout_;
+  for (const Ref<RectTransform>& r : list)
+    if (r.get() == root) return;
+  list.emplace_back(root);
+}
+
+void CanvasSystem::RunPendingLayouts() {
+  if (pending_layout_.empty()) return;
+  layout_scratch_.clear();
+  for (Ref<RectTransform>& r : pending_layout_)
+    if (RectTransform* rt = r.get()) layout_scratch_.emplace_back(ParentCount(rt->gameObject()), rt);
+  pending_layout_.clear();
+  std::stable_sort(layout_scratch_.begin(), layout_scratch_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [depth, ref] : layout_scratch_) {
+    if (RectTransform* rt = ref.get()) {
+      try {
+        LayoutRebuilder::Rebuild(rt);
+      } catch (const std::exception& e) {
+        Debug::LogException(e);
+      }
+    }
+  }
+  layout_scratch_.clear();
+}
+
+void CanvasSystem::RebuildLayoutNow(RectTransform* root) {
+  if (!root) return;
+  EnsureStructure();
+  LayoutRebuilder::Rebuild(root);
+}
+
+void CanvasSystem::RebuildMeshes() {
+  const uint64_t stamp = structure_stamp_;
+  for (size_t i = 0; i < graphics_.size() && stamp == structure_stamp_; ++i) {
+    Graphic* g = graphics_[i].graphic;
+    if (g->verticesDirty() && g->isActiveAndEnabled()) g->Rebuild();
+  }
+}
+
+bool CanvasSystem::GroupsAllowAt(int node) const {
+  bool stop = false;
+  int current = -1;
+  for (int e = node >= 0 ? nodes_[static_cast<size_t>(node)].groupHead : -1; e >= 0; e = groups_[static_cast<size_t>(e)].next) {
+    const GroupEntry& entry = groups_[static_cast<size_t>(e)];
+    if (entry.node != current) {
+      if (stop) break;
+      current = entry.node;
+    }
+    if (!entry.group->enabled()) continue;
+    if (!entry.group->interactable) return false;
+    stop = stop || entry.group->ignoreParentGroups;
+  }
+  return true;
+}
+
+float CanvasSystem::GroupAlpha(int node) const {
+  float alpha = 1;
+  bool stop = false;
+  int current = -1;
+  for (int e = nodes_[static_cast<size_t>(node)].groupHead; e >= 0; e = groups_[static_cast<size_t>(e)].next) {
+    const GroupEntry& entry = groups_[static_cast<size_t>(e)];
+    if (entry.node != current) {
+      if (stop) break;
+      current = entry.node;
+    }
+    if (!entry.group->enabled()) continue;
+    alpha *= entry.group->alpha;
+    stop = stop || entry.group->ignoreParentGroups;
+  }
+  return alpha;
+}
+
+void CanvasSystem::UpdateSelectables() {
+  const uint64_t stamp = structure_stamp_;
+  for (size_t i = 0; i < selectables_.size() && stamp == structure_stamp_; ++i) {
+    Selectable* s = selectables_[i];
+    if (s->isActiveAndEnabled()) s->Show(s->Evaluate(GroupsAllowAt(selectable_nodes_[i])), false);
+  }
+}
+
+// ---- the update ----
+
+void CanvasSystem::FrameUpdate() {
+  const int64_t frame = Time::frameCount();
+  if (updated_frame_ == frame) return;
+  updated_frame_ = frame;
+  Update();
+}
+
+void CanvasSystem::Update() {
+  if (updating_) return;
+  updating_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{updating_};
+
+  for (Ref<RectTransform>& r : deferred_layout_) pending_layout_.push_back(std::move(r));
+  deferred_layout_.clear();
+
+  EnsureStructure();
+  PollContent();
+  EnsureGeometry();
+  for (int round = 0; round < 4 && ReportSizeChanges(); ++round) EnsureGeometry();
+
+  if (!pending_layout_.empty()) {
+    rebuilding_layout_ = true;
+    RunPendingLayouts();
+    EnsureGeometry();
+    for (int round = 0; round < 4 && ReportSizeChanges(); ++round) EnsureGeometry();
+    rebuilding_layout_ = false;
+  }
+  EnsureStructure();
+  RebuildMeshes();
+  UpdateSelectables();
+  EnsureGeometry();
+}
+
+std::span<const DrawItem> CanvasSystem::DrawOrder() {
+  Update();
+  FillDrawItems();
+  return draw_;
+}
+
+void CanvasSystem::FillDrawItems() {
+  const bool geometry = filled_geometry_ != geometry_stamp_ || filled_structure_ != structure_stamp_;
+  filled_geometry_ = geometry_stamp_;
+  filled_structure_ = structure_stamp_;
+  // draw_ and graphics_ come from the same rebuild: an entry's draw index is its item.
+  for (const GraphicEntry& g : graphics_) {
+    DrawItem& item = draw_[static_cast<size_t>(g.drawIndex)];
+    const Node& n = nodes_[static_cast<size_t>(g.node)];
+    if (geometry) {
+      item.localToWorld = n.world;
+      item.rect = n.local;
+      item.clipped = n.clipNode >= 0;
+      item.clipRect = item.clipped ? nodes_[static_cast<size_t>(n.clipNode)].worldBounds : Rect{};
+    }
+    item.alpha = GroupAlpha(g.node) * g.graphic->canvasRenderer().alpha;
+  }
+}
+
+// ---- raycasts ----
+
+bool CanvasSystem::FiltersPass(int head, Vector2 sp) const {
+  bool ignoreParents = false;
+  for (int e = head; e >= 0; e = filters_[static_cast<size_t>(e)].next) {
+    const FilterEntry& f = filters_[static_cast<size_t>(e)];
+    bool valid = true;
+    if (f.group) {
+      if (!f.group->enabled()) continue;
+      if (!ignoreParents && f.group->ignoreParentGroups) {
+        ignoreParents = true;
+        valid = f.group->blocksRaycasts;
+      } else if (!ignoreParents) {
+        valid = f.group->blocksRaycasts;
+      }
+    } else if (f.mask) {
+      if (!f.mask->isActiveAndEnabled()) continue;
+      Vector2 local;
+      const Node& n = nodes_[static_cast<size_t>(f.node)];
+      valid = LocalPoint(n, sp, local) && n.local.Contains(local);
+    } else {
+      valid = f.filter->IsRaycastLocationValid(sp);
+    }
+    if (!valid) return false;
+  }
+  return true;
+}
+
+void CanvasSystem::RaycastCanvas(const Canvas& canvas, Vector2 sp, GraphicRaycaster* module, std::vector<RaycastResult>& out) {
+  EnsureGeometry();
+  const int index = CanvasIndexOf(canvas);
+  if (index < 0) return;
+  const CanvasEntry& c = canvases_[static_cast<size_t>(index)];
+  for (int k = c.firstGraphic; k < c.firstGraphic + c.graphicCount; ++k) {
+    const GraphicEntry& g = graphics_[static_cast<size_t>(graphics_by_canvas_[static_cast<size_t>(k)])];
+    const Graphic& graphic = *g.graphic;
+    if (!graphic.raycastTarget || graphic.canvasRenderer().cull) continue;
+    const Node& n = nodes_[static_cast<size_t>(g.node)];
+    Vector2 local;
+    if (!LocalPoint(n, sp, local) || !n.local.Contains(local)) continue;
+    if (!graphic.IsRaycastLocationValidForGraphic(sp) || !FiltersPass(n.filterHead, sp)) continue;
+    RaycastResult r;
+    r.gameObject = graphic.gameObject();
+    r.module = module;
+    r.depth = g.drawIndex;
+    r.sortingLayer = c.layer;
+    r.sortingOrder = c.order;
+    r.screenPosition = sp;
+    r.worldPosition = n.world.MultiplyPoint(Vector3(local));
+    out.push_back(std::move(r));
+  }
+}
+
+}  // namespace tovak::engine

@@ -1,0 +1,223 @@
+#pragma once
+// The canvas system: what every canvas of the running engine holds, kept in flat lists that are rebuilt
+// only when something changed.
+//
+//   structure  the UI elements below every root canvas in hierarchy order, with their canvas, sorting,
+//              raycast filters and canvas groups; rebuilt when a UI component is enabled or disabled, a rect
+//              is created, destroyed, reparented or reordered, or a canvas's sorting changes
+//   geometry   each element's rect and local-to-world matrix; redone when a rect's values (anchors, size,
+//              pivot, position, rotation, scale) changed
+//   layout     the layout roots marked dirty, rebuilt at the next update (LayoutRebuilder)
+//   draw order every drawn graphic back to front: sorting layer, sorting order, then hierarchy order
+//
+// Update() runs once at the very end of every frame while a canvas is enabled (the engine's FrameEnded,
+// after every LateUpdate and the deferred destroys) and from Canvas::ForceUpdateCanvases: scalers, pending
+// layouts, size-change notifications, meshes, selectable transitions and the draw order. A frame in which
+// nothing changed costs a few comparisons and allocates nothing. Raycasts bring the structure and the
+// geometry up to date first, so they see the rects as they are at the moment of the raycast.
+//
+// Screen-space overlay only: the world space of a root canvas is screen pixels from the lower left.
+// NOTE: only rects report changes. A plain transform ends a UI tree (nothing below it is on the canvas),
+// and a plain parent above a root canvas that moves is seen only at the next change of a rect.
+// Main thread only.
+
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/subscription.h"
+#include "engine/ui/layout_part.h"
+
+namespace tovak::engine {
+
+class Behaviour;
+class Canvas;
+class CanvasGroup;
+class GameObject;
+class Graphic;
+class GraphicRaycaster;
+class ICanvasRaycastFilter;
+class IRectTransformDimensionsChangeHandler;
+class LayoutGroup;
+class RectTransform;
+class Selectable;
+class Text;
+struct RaycastResult;
+
+// One drawn graphic, as the window back end walks them.
+struct DrawItem {
+  Graphic* graphic = nullptr;
+  Canvas* canvas = nullptr;  // the nearest enabled canvas
+  int sortingLayer = 0;      // the layer's value (its place in the layer list)
+  int sortingOrder = 0;
+  int depth = 0;             // the item's index in the draw order
+  Matrix4x4 localToWorld;    // the graphic's rect space to screen pixels
+  Rect rect;                 // in the graphic's rect space
+  float alpha = 1;           // canvas groups' alpha times the graphic's renderer alpha
+  bool clipped = false;      // when set, only the part inside clipRect (screen pixels) shows
+  Rect clipRect;
+};
+
+class CanvasSystem {
+ public:
+  // The system of the running engine; a new engine starts an empty one.
+  static CanvasSystem& Current();
+
+  // Reports from the UI components; cheap, callable at any time, also with no engine running.
+  static void NoteStructureChanged() { ++structure_version_; }
+  static void NoteGeometryChanged() { ++geometry_version_; }
+
+  void Update();
+  // Update() unless it already ran in this frame (the frame loop's call).
+  void FrameUpdate();
+  // The element lists and their geometry only, as raycasts need them.
+  void EnsureGeometry();
+
+  // Back to front; brings everything up to date first. Valid until the next change of the UI.
+  std::span<const DrawItem> DrawOrder();
+
+  // Appends the hits of one canvas's own graphics (not those of canvases nested in it) at a screen point,
+  // in no particular order. `module` is recorded in each result.
+  void RaycastCanvas(const Canvas& canvas, Vector2 screenPoint, GraphicRaycaster* module, std::vector<RaycastResult>& out);
+
+  // Marks the layout root above `rect` (the top of the chain of enabled layout groups above it) for the
+  // next update; nothing when no layout controls it. A mark made during a layout pass, or while the size
+  // changes that pass caused are reported, waits for the update after.
+  void MarkLayoutForRebuild(RectTransform* rect);
+  // Lays out the subtree of `root` now (after bringing the element lists up to date).
+  void RebuildLayoutNow(RectTransform* root);
+  bool IsRebuildingLayout() const { return rebuilding_layout_; }
+  bool HasPendingLayout() const { return !pending_layout_.empty() || !deferred_layout_.empty(); }
+
+  // The layout parts of a rect's object from the element lists; false when the lists do not hold the
+  // rect as it is now (the caller looks at the object itself).
+  bool LayoutPartsOf(const RectTransform& rect, std::span<const LayoutPart>& parts) const;
+  // Calls f(RectTransform&) for each child rect of `rect` from the element lists; false (and no call)
+  // when the lists do not hold the rect.
+  template <class F>
+  bool ForEachChildRect(const RectTransform& rect, F&& f) const {
+    const int node = NodeOf(rect);
+    if (node < 0) return false;
+    for (int c = nodes_[static_cast<size_t>(node)].firstChild; c >= 0; c = nodes_[static_cast<size_t>(c)].nextSibling)
+      f(*nodes_[static_cast<size_t>(c)].rect);
+    return true;
+  }
+
+  void RegisterCanvas(Canvas* canvas);
+  void UnregisterCanvas(Canvas* canvas);
+
+ private:
+  struct Node {
+    RectTransform* rect = nullptr;
+    GameObject* object = nullptr;
+    int parent = -1;
+    int filterHead = -1;  // first raycast filter of this node's chain, up to an overriding canvas
+    int groupHead = -1;   // first canvas group of this node's chain, up to the root
+    int clipNode = -1;    // nearest node (this one included) with an enabled mask
+    int firstChild = -1;  // child rects, in order
+    int lastChild = -1;
+    int nextSibling = -1;
+    int firstPart = 0;    // range in layout_parts_
+    int partCount = 0;
+    Rect local;           // the rect in its own space
+    Matrix4x4 world;
+    // Screen point to rect space: x = a*(sx - tx) + c*(sy - ty), y = b*(sx - tx) + d*(sy - ty).
+    float ia = 0, ib = 0, ic = 0, id = 0, tx = 0, ty = 0;
+    bool invertible = false;
+    Rect worldBounds;     // axis-aligned bounds of the rect in screen pixels
+  };
+  struct CanvasEntry {
+    Canvas* canvas = nullptr;
+    int node = -1;
+    int layer = 0;
+    int order = 0;
+    bool root = false;
+    int firstGraphic = 0;  // range in graphics_by_canvas_
+    int graphicCount = 0;
+  };
+  struct GraphicEntry {
+    Graphic* graphic = nullptr;
+    int node = -1;
+    int canvas = -1;
+    int drawIndex = -1;
+  };
+  struct FilterEntry {
+    const ICanvasRaycastFilter* filter = nullptr;
+    const CanvasGroup* group = nullptr;  // set for canvas groups
+    const Behaviour* mask = nullptr;     // set for masks: tested against the node's geometry
+    int node = -1;
+    int next = -1;
+  };
+  struct GroupEntry {
+    const CanvasGroup* group = nullptr;
+    int node = -1;
+    int next = -1;
+  };
+  struct SizeWatch {
+    int node = -1;
+    IRectTransformDimensionsChangeHandler* handler = nullptr;
+  };
+
+  void ResetForRun(uint64_t runId);
+  void OnFrameEnded() { FrameUpdate(); }
+  void EnsureStructure();
+  void ClearElementLists();  // keeps their storage
+  void RebuildStructure();
+  void Visit(GameObject* object, int parentNode, int canvas, int filterHead, int groupHead, int clipNode);
+  void RefreshGeometry();
+  void ApplyScalers();
+  void PollContent();
+  bool ReportSizeChanges();
+  void RunPendingLayouts();
+  void RebuildMeshes();
+  void UpdateSelectables();
+  void SortDrawOrder();
+  void FillDrawItems();
+  bool FiltersPass(int head, Vector2 screenPoint) const;
+  bool GroupsAllowAt(int node) const;
+  float GroupAlpha(int node) const;
+  int CanvasIndexOf(const Canvas& canvas) const;
+  // The rect's node while the lists are current, else -1.
+  int NodeOf(const RectTransform& rect) const;
+  static bool LocalPoint(const Node& node, Vector2 screenPoint, Vector2& local);
+
+  static inline uint64_t structure_version_ = 1;
+  static inline uint64_t geometry_version_ = 1;
+
+  uint64_t run_id_ = 0;
+  uint64_t structure_stamp_ = 0;  // structure_version_ the lists were built at
+  uint64_t geometry_stamp_ = 0;
+  uint64_t draw_stamp_ = 0;       // bumped at every draw-order rebuild, read by Graphic::depth()
+  uint64_t filled_geometry_ = 0;  // geometry_stamp_ the draw items were filled at
+  uint64_t filled_structure_ = 0;
+  int64_t updated_frame_ = -1;
+  bool updating_ = false;
+  bool rebuilding_layout_ = false;
+
+  std::vector<Canvas*> registered_;
+  Subscription frame_ended_;  // held while a canvas is registered
+  std::vector<Node> nodes_;
+  std::vector<CanvasEntry> canvases_;
+  std::vector<GraphicEntry> graphics_;
+  std::vector<int> graphics_by_canvas_;
+  std::vector<FilterEntry> filters_;
+  std::vector<GroupEntry> groups_;
+  std::vector<SizeWatch> size_watches_;
+  std::vector<Selectable*> selectables_;
+  std::vector<int> selectable_nodes_;
+  std::vector<LayoutGroup*> layout_groups_;
+  std::vector<LayoutPart> layout_parts_;
+  std::vector<Ref<RectTransform>> pending_layout_;
+  std::vector<Ref<RectTransform>> deferred_layout_;
+  std::vector<std::pair<int, Ref<RectTransform>>> layout_scratch_;
+  std::vector<Canvas*> roots_scratch_;
+  std::vector<DrawItem> draw_;
+  std::vector<int> scratch_;
+
+  friend class Graphic;
+};
+
+}  // namespace tovak::engine

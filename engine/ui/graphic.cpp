@@ -1,0 +1,80 @@
+#include "engine/ui/graphic.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_system.h"
+#include "engine/ui/rect_transform.h"
+
+namespace tovak::engine {
+
+RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+
+Canvas* Graphic::canvas() const {
+  for (const GameObject* o = gameObject(); o; o = o->parent()) {
+    for (size_t i = 0; i < o->componentCount(); ++i) {
+      auto* c = dynamic_cast<Canvas*>(o->GetComponentAt(i));
+      if (c && c->isActiveAndEnabled()) return c;
+    }
+  }
+  return nullptr;
+}
+
+int Graphic::depth() const {
+  const CanvasSystem& system = CanvasSystem::Current();
+  return depth_stamp_ == system.draw_stamp_ ? depth_ : -1;
+}
+
+void Graphic::CrossFadeColor(Color target, float, bool, bool useAlpha) {
+  const Color c = useAlpha ? target : Color{target.r, target.g, target.b, renderer_.color.a};
+  renderer_.color = c;
+}
+
+void Graphic::CrossFadeAlpha(float alpha, float, bool) { renderer_.alpha = alpha; }
+
+const UIMesh& Graphic::mesh() {
+  if (vertices_dirty_) Rebuild();
+  return mesh_;
+}
+
+void Graphic::SetLayoutDirty() {
+  if (RectTransform* r = rectTransform()) CanvasSystem::Current().MarkLayoutForRebuild(r);
+}
+
+void Graphic::Rebuild() {
+  static thread_local VertexHelper helper;
+  helper.Clear();
+  mesh_color_ = color;
+  vertices_dirty_ = false;
+  OnPopulateMesh(helper);
+  helper.FillMesh(mesh_);
+}
+
+void Graphic::OnPopulateMesh(VertexHelper& vh) {
+  vh.Clear();
+  const RectTransform* r = rectTransform();
+  if (!r) return;
+  vh.AddQuad(r->rect(), color);
+}
+
+void Graphic::PollChanges() {
+  if (!(color == mesh_color_)) SetVerticesDirty();
+}
+
+void Graphic::OnRectTransformDimensionsChange() {
+  SetVerticesDirty();
+  if (!CanvasSystem::Current().IsRebuildingLayout()) SetLayoutDirty();
+}
+
+void Graphic::OnEnable() {
+  CanvasSystem::NoteStructureChanged();
+  SetAllDirty();
+}
+
+void Graphic::OnDisable() {
+  CanvasSystem::NoteStructureChanged();
+  SetLayoutDirty();
+}
+
+void Graphic::OnDestroy() { CanvasSystem::NoteStructureChanged(); }
+
+}  // namespace tovak::engine

@@ -1,0 +1,31 @@
+#include "engine/ui/renderer.h"
+
+#include <algorithm>
+
+#include "engine/core/transform.h"
+
+namespace tovak::engine {
+
+Bounds SpriteRenderer::localBounds() const {
+  if (!sprite || !(sprite->pixelsPerUnit > 0)) return Bounds{};
+  const float ppu = sprite->pixelsPerUnit;
+  const Vector2 size{sprite->rect.width / ppu, sprite->rect.height / ppu};
+  Vector2 pivot = sprite->pivot;
+  if (flipX) pivot.x = 1 - pivot.x;
+  if (flipY) pivot.y = 1 - pivot.y;
+  const Vector2 centre = Vector2::Scale(Vector2{0.5f, 0.5f} - pivot, size);
+  return Bounds(Vector3(centre), Vector3(size));
+}
+
+Bounds SpriteRenderer::bounds() const {
+  const Bounds local = localBounds();
+  const Matrix4x4 m = transform()->localToWorldMatrix();
+  const Vector3 lo = local.min(), hi = local.max();
+  Bounds world(m.MultiplyPoint(lo), Vector3::zero());
+  for (float x : {lo.x, hi.x})
+    for (float y : {lo.y, hi.y})
+      for (float z : {lo.z, hi.z}) world.Encapsulate(m.MultiplyPoint({x, y, z}));
+  return world;
+}
+
+}  // namespace tovak::engine
