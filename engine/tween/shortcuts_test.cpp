@@ -9,7 +9,9 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_test_scene.h"
 
 namespace tovak::engine {
 namespace {
@@ -117,11 +119,18 @@ TEST(ShortcutsTest, UiTweensReachTheirEnds) {
   EXPECT_EQ(text->color, Color(0, 1, 1, 1));
   EXPECT_FLOAT_EQ(group->alpha, 0.4f);
   EXPECT_FLOAT_EQ(image->fillAmount(), 0.3f);
+  auto* label = w.world.Create("Title")->AddComponent<Text>();
+  tween::FontSizeTo(label, 40, 0.25f);
+  auto material = std::make_shared<Material>();
+  tween::TextureOffsetTo(material, {0.5f, -2}, 0.25f);
   tween::OffsetMinTo(rect, {5, 6}, 0.25f);
   tween::OffsetMaxTo(rect, {-7, -8}, 0.25f);
   w.world.Step(2);
   EXPECT_EQ(rect->offsetMin(), Vector2(5, 6));
   EXPECT_EQ(rect->offsetMax(), Vector2(-7, -8));
+  EXPECT_EQ(label->fontSize, 40.0f);
+  EXPECT_EQ(material->mainTextureOffset(), Vector2(0.5f, -2));
+  EXPECT_EQ(tween::Kill(material.get()), 0);  // ended
 }
 
 TEST(ShortcutsTest, KillingAComponentsTweensOrDestroyingItStopsThem) {
@@ -138,6 +147,36 @@ TEST(ShortcutsTest, KillingAComponentsTweensOrDestroyingItStopsThem) {
   Object::Destroy(image->gameObject());
   w.world.Step(2);
   EXPECT_FALSE(fade.IsActive());
+}
+
+}  // namespace
+}  // namespace tovak::engine
+
+namespace tovak::engine {
+namespace {
+
+TEST(ShortcutsTest, AScrollViewsNormalisedPositionTweensOnItsAxes) {
+  testing::UiScene ui{1000, 1000};
+  ui.world.SetFrameMs(testing::kFrameMs);
+  Image* viewport = testing::ImageElement(ui.world, "View", ui.root->gameObject(), {0, 0, 1000, 1000});
+  RectTransform* content = testing::Element(ui.world, "Content", viewport->gameObject(), {0, 0, 0, 2000});
+  content->SetAnchorMin({0, 1});
+  content->SetAnchorMax({1, 1});
+  content->SetPivot({0, 1});
+  content->SetAnchoredPosition({0, 0});
+  auto* view = viewport->gameObject()->AddComponent<ScrollRect>();
+  view->content = content;
+  view->horizontal = false;
+  view->movementType = ScrollRect::MovementType::Clamped;
+  ui.world.Step();
+  tween::VerticalNormalizedPositionTo(view, 0.25f, 0.5f).SetEase(Ease::Linear);
+  ui.world.Step(2);
+  EXPECT_NEAR(view->verticalNormalizedPosition(), 0.625f, 1e-5);
+  ui.world.Step(2);
+  EXPECT_NEAR(content->anchoredPosition().y, 750, 1e-3);
+  tween::NormalizedPositionTo(view, {0, 1}, 0.25f);
+  ui.world.Step(2);
+  EXPECT_NEAR(content->anchoredPosition().y, 0, 1e-3);
 }
 
 }  // namespace
