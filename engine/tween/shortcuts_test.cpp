@@ -115,8 +115,8 @@ TEST(ShortcutsTest, UiTweensReachTheirEnds) {
   EXPECT_EQ(rect->anchorMax(), Vector2(1, 1));
   EXPECT_EQ(rect->pivot(), Vector2(0, 1));
   EXPECT_EQ(rect2->anchoredPosition(), Vector2(0, -5));
-  EXPECT_EQ(image->color, Color(1, 0, 0, 1));
-  EXPECT_EQ(text->color, Color(0, 1, 1, 1));
+  EXPECT_EQ(image->color, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(text->color, (Color{0, 1, 1, 1}));
   EXPECT_FLOAT_EQ(group->alpha, 0.4f);
   EXPECT_FLOAT_EQ(image->fillAmount(), 0.3f);
   auto* label = w.world.Create("Title")->AddComponent<Text>();
