@@ -17,7 +17,8 @@ import sys
 import tempfile
 
 # The engine libraries a layer above the engine may use (engine/testing is for tests only).
-ENGINE = ["engine/prefs", "engine/localization", "engine/input", "engine/ui", "engine/physics"]
+ENGINE = ["engine/prefs", "engine/localization", "engine/input", "engine/ui", "engine/physics",
+          "engine/animation", "engine/tween", "engine/audio", "engine/haptics", "engine/particles"]
 SDK = ["sdk/ads", "sdk/analytics", "sdk/attribution", "sdk/crash", "sdk/device", "sdk/gameservices",
        "sdk/purchasing", "sdk/push", "sdk/remoteconfig"]
 
@@ -31,6 +32,11 @@ LAYERS = {
     "engine/input": ["engine/core"],
     "engine/ui": ["engine/input"],
     "engine/physics": ["engine/ui"],
+    "engine/animation": ["engine/core"],
+    "engine/tween": ["engine/ui", "engine/animation"],
+    "engine/audio": ["engine/core"],
+    "engine/haptics": ["engine/core"],
+    "engine/particles": ["engine/core"],
     "engine/testing": ["engine/core"],
     "sdk/common": [],  # free of the engine
     "sdk/ads": ["sdk/analytics"],

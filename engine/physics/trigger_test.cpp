@@ -137,10 +137,10 @@ TEST(TriggerTest, HandlerThatLoadsASceneMidDeliveryStopsTheRestCleanly) {
   // neither the zone's second handler nor the ball hears about a collider that is gone.
   World world(kStepMs);
   Crossing s = MakeCrossing();
-  world.engine().DontDestroyOnLoad(s.zone);
+  world.GetEngine().DontDestroyOnLoad(s.zone);
   auto* second = s.zone->AddComponent<ContactLog>();
   s.zoneLog->react = [&](const std::string& kind, Collider2D&) {
-    if (kind == "trigger-enter") world.engine().LoadScene("Next");
+    if (kind == "trigger-enter") world.GetEngine().LoadScene("Next");
   };
   world.Step(40);
   EXPECT_EQ(s.zoneLog->Lines(), (std::vector<std::string>{"trigger-enter:Ball"}));

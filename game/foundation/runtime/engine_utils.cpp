@@ -134,4 +134,12 @@ engine::SpritePtr EngineUtils::GetSprite(engine::TexturePtr texture) {
   return engine::Sprite::Create(std::move(texture), whole, {0.5f, 0.5f});
 }
 
+void EngineUtils::OverrideAnimation(engine::Animator* animator, engine::AnimationClipPtr clip) {
+  if (!animator || !animator->runtimeAnimatorController()) return;
+  auto overrides = std::make_shared<engine::AnimatorOverrideController>(animator->runtimeAnimatorController());
+  for (const engine::AnimationClipPtr& original : overrides->runtimeAnimatorController()->animationClips())
+    overrides->SetOverride(original, clip);
+  animator->SetRuntimeAnimatorController(std::move(overrides));
+}
+
 }  // namespace tovak::game

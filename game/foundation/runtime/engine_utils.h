@@ -2,7 +2,7 @@
 // EngineUtils: small operations over scene objects, the screen and colours. Main thread only where they
 // touch scene objects or read the device facts.
 //
-// Not here because the engine has none of it yet: the animation override and the clipboard.
+// Not here because the engine has none of it yet: the clipboard.
 
 #include <cstdint>
 #include <functional>
@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/animation/animator.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
@@ -75,6 +76,10 @@ class EngineUtils {
 
   // A sprite over the whole texture with its pivot at the centre; null for no texture.
   static engine::SpritePtr GetSprite(engine::TexturePtr texture);
+
+  // Gives the animator an override controller over its current one that plays `clip` in place of every
+  // clip of that controller; nothing without an animator or a controller. Main thread only.
+  static void OverrideAnimation(engine::Animator* animator, engine::AnimationClipPtr clip);
 
   // 1 when source differs from reverse, else 0.
   static constexpr int32_t ToInt(bool source, bool reverse) { return source != reverse ? 1 : 0; }

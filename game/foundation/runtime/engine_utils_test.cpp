@@ -224,6 +224,27 @@ TEST(EngineUtilsTest, SpriteOverTheWholeTexture) {
   EXPECT_EQ(EngineUtils::GetSprite(nullptr), nullptr);
 }
 
+TEST(EngineUtilsTest, AnimationOverridePlaysTheClipInEveryState) {
+  World world;
+  auto idle = std::make_shared<engine::AnimationClip>(engine::AnimationClip{"Idle", 1, true});
+  auto laugh = std::make_shared<engine::AnimationClip>(engine::AnimationClip{"Laugh", 2, false});
+  auto controller = std::make_shared<engine::RuntimeAnimatorController>("Character");
+  controller->AddState({"idle", idle});
+  controller->AddState({"laugh", laugh});
+  auto* animator = world.Create("Character")->AddComponent<engine::Animator>();
+  EngineUtils::OverrideAnimation(animator, laugh);  // no controller yet: nothing
+  EXPECT_EQ(animator->runtimeAnimatorController(), nullptr);
+  animator->SetRuntimeAnimatorController(controller);
+  auto dance = std::make_shared<engine::AnimationClip>(engine::AnimationClip{"Dance", 3, false});
+  EngineUtils::OverrideAnimation(animator, dance);
+  auto* overrides = dynamic_cast<engine::AnimatorOverrideController*>(animator->runtimeAnimatorController().get());
+  ASSERT_NE(overrides, nullptr);
+  EXPECT_EQ(overrides->runtimeAnimatorController(), controller);
+  EXPECT_EQ(overrides->animationClips(), std::vector<engine::AnimationClipPtr>{dance});
+  animator->Play("laugh");
+  EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo().length, 3);
+}
+
 TEST(EngineUtilsTest, SmallConstants) {
   EXPECT_EQ(EngineUtils::ActivePlatform(), "Android");
   EXPECT_EQ(EngineUtils::ToInt(true, true), 0);

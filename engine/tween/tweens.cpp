@@ -1,0 +1,98 @@
+#include "engine/tween/tweens.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/time.h"
+#include "engine/tween/sequence_core.h"
+#include "engine/tween/tween_manager.h"
+
+namespace tovak::engine::tween {
+
+using engine::detail::TweenCore;
+using engine::detail::TweenManager;
+
+void detail::Register(const std::shared_ptr<TweenCore>& tween) {
+  TweenManager::Current().Add(tween, Time::frameCount());
+}
+
+Sequence NewSequence() {
+  auto core = std::make_shared<engine::detail::SequenceCore>();
+  detail::Register(core);
+  return Sequence(core);
+}
+
+Tween DelayedCall(float seconds, TweenCallback callback, bool ignoreTimeScale) {
+  Sequence call = NewSequence();
+  call.InsertCallback(0, std::move(callback)).SetDelay(seconds).SetIgnoreTimeScale(ignoreTimeScale);
+  return call;
+}
+
+namespace {
+// The matching tweens first, then the action: the action's callbacks may change the list.
+template <class Match, class Act>
+int ForMatching(Match match, Act act) {
+  TweenManager* manager = TweenManager::Existing();
+  if (!manager) return 0;
+  std::vector<std::shared_ptr<TweenCore>> found;
+  manager->ForEach([&](TweenCore& tween) {
+    if (match(tween)) found.push_back(tween.shared_from_this());
+    return true;
+  });
+  int count = 0;
+  for (auto& tween : found) {
+    if (!tween->IsActive()) continue;
+    act(*tween);
+    ++count;
+  }
+  return count;
+}
+}  // namespace
+
+int Kill(const void* target, bool complete) {
+  return ForMatching([target](TweenCore& t) { return t.MatchesTarget(target); },
+                     [complete](TweenCore& t) { t.Kill(complete); });
+}
+int Kill(const Object* target, bool complete) { return Kill(static_cast<const void*>(target), complete); }
+
+int KillById(std::string_view id, bool complete) {
+  return ForMatching([id](TweenCore& t) { return t.id == id; }, [complete](TweenCore& t) { t.Kill(complete); });
+}
+
+int KillAll(bool complete) {
+  return ForMatching([](TweenCore&) { return true; }, [complete](TweenCore& t) { t.Kill(complete); });
+}
+
+int Complete(const void* target, bool withCallbacks) {
+  return ForMatching([target](TweenCore& t) { return t.MatchesTarget(target) && !t.IsComplete(); },
+                     [withCallbacks](TweenCore& t) { t.Complete(withCallbacks); });
+}
+int Complete(const Object* target, bool withCallbacks) {
+  return Complete(static_cast<const void*>(target), withCallbacks);
+}
+
+int CompleteById(std::string_view id, bool withCallbacks) {
+  return ForMatching([id](TweenCore& t) { return t.id == id && !t.IsComplete(); },
+                     [withCallbacks](TweenCore& t) { t.Complete(withCallbacks); });
+}
+
+bool IsTweening(const void* target, bool alsoPaused) {
+  TweenManager* manager = TweenManager::Existing();
+  if (!manager) return false;
+  bool found = false;
+  manager->ForEach([&](TweenCore& t) {
+    found = t.MatchesTarget(target) && (alsoPaused ? !t.IsComplete() : t.IsPlaying());
+    return !found;
+  });
+  return found;
+}
+bool IsTweening(const Object* target, bool alsoPaused) {
+  return IsTweening(static_cast<const void*>(target), alsoPaused);
+}
+
+size_t ActiveCount() {
+  TweenManager* manager = TweenManager::Existing();
+  return manager ? manager->ActiveCount() : 0;
+}
+
+}  // namespace tovak::engine::tween
