@@ -246,14 +246,14 @@ SqliteStore::SqliteStore(std::filesystem::path file, std::unique_ptr<Database> d
 
 SqliteStore::~SqliteStore() {
   // A store closed with pending writes keeps them: nothing written is dropped on a clean close.
-  if (HasUnsavedChanges()) Save();
+  if (HasUnsavedChanges() && !Save())
+    Debug::LogError(Name() + " closed with changes it could not save: they are lost");
 }
 
-bool SqliteStore::Commit(const PrefTable& table) {
+bool SqliteStore::Commit(const PrefTable& table, std::string& error) {
   if (!table.HasChanges()) return true;
   Database& d = *db_;
   sqlite3* db = d.db();
-  std::string error;
   auto write = [&]() -> bool {
     if (!Run(db, d.begin.get(), error)) return false;
     if (table.Cleared() && !Run(db, d.eraseAll.get(), error)) return false;
@@ -277,7 +277,6 @@ bool SqliteStore::Commit(const PrefTable& table) {
   if (write()) return true;
   std::string ignored;
   if (!sqlite3_get_autocommit(db)) Run(db, d.rollback.get(), ignored);
-  Debug::LogError("Prefs store '" + file_.string() + "' could not save: " + error + "; the changes stay pending");
   return false;
 }
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/prefs/cached_store.h"
 
@@ -25,7 +26,8 @@ class SqliteStore final : public CachedStore {
   const std::filesystem::path& file() const { return file_; }
 
  protected:
-  bool Commit(const PrefTable& table) override;
+  bool Commit(const PrefTable& table, std::string& error) override;
+  std::string Name() const override { return "Prefs store '" + file_.string() + "'"; }
 
  private:
   struct Database;
