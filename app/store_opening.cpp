@@ -13,6 +13,7 @@ namespace tovak::app {
 
 std::optional<AppStores> OpenAppStores(const std::filesystem::path& dataDir, const std::string& app,
                                        std::chrono::system_clock::time_point now) {
+  const std::filesystem::path prefsFile = engine::StoreFileFor(dataDir, app);  // checks the name first
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   if (ec) {
@@ -20,7 +21,7 @@ std::optional<AppStores> OpenAppStores(const std::filesystem::path& dataDir, con
     return std::nullopt;
   }
   AppStores stores;
-  // NOTE: the stores that refuse to start go first, so that a refusal leaves every file as it was.
+  // NOTE: the stores that refuse to start go first, so that a refusal comes before any file is moved aside.
   stores.purchasing = sdk::purchasing::OpenPurchasesFile(dataDir / (app + ".purchasing.sqlite"));
   if (!stores.purchasing) return std::nullopt;
 
@@ -34,7 +35,7 @@ std::optional<AppStores> OpenAppStores(const std::filesystem::path& dataDir, con
   }
   stores.gameServices = std::move(gameServices.store);
 
-  stores.prefs = engine::OpenStoreOrStartOver(engine::StoreFileFor(dataDir, app), "the saved data", now);
+  stores.prefs = engine::OpenStoreOrStartOver(prefsFile, "the saved data", now);
   if (!stores.prefs) return std::nullopt;
   stores.remoteConfig = sdk::remoteconfig::OpenCacheFile(dataDir / (app + ".remoteconfig.sqlite"), now);
   if (!stores.remoteConfig) return std::nullopt;

@@ -21,7 +21,8 @@ struct AppStores {
 // Opens the stores of `app` in `dataDir`. A damaged saved-data file or cache is kept aside (named with
 // `now`) and started anew, and the shell is told through engine::DamagedStoreReports; a damaged purchases
 // file, or any file that cannot be used, makes it return nothing after one error line: the app must not
-// start then, and the files that refused are left as they are. Main thread, before the engine starts.
+// start then, and the files that refused are left as they are. std::invalid_argument for an app name
+// that is not [A-Za-z0-9_-]+, before any file is touched. Main thread, before the engine starts.
 std::optional<AppStores> OpenAppStores(const std::filesystem::path& dataDir, const std::string& app,
                                        std::chrono::system_clock::time_point now);
 
