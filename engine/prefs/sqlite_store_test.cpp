@@ -290,6 +290,25 @@ TEST(SqliteStoreTest, ClosingKeepsPendingWrites) {
   EXPECT_EQ(reopened->GetString("unsaved"), "kept");
 }
 
+// Changes that cannot be saved even at closing are lost, and the store says so rather than closing quietly.
+TEST(SqliteStoreTest, ClosingWithChangesThatCannotBeSavedSaysTheyAreLost) {
+  TempDir dir;
+  const auto file = dir / "app.prefs.sqlite";
+  testing::LogCapture log;
+  {
+    prefs_test::FailingFileSystem disk;
+    auto store = SqliteStore::Open(file);
+    ASSERT_NE(store, nullptr);
+    disk.SetDiskFull(true);
+    store->SetInt("coins", 5);
+    EXPECT_FALSE(store->Save());
+  }
+  EXPECT_EQ(log.Texts(LogLevel::Error),
+            (std::vector<std::string>{
+                "Prefs store '" + file.string() + "' could not save: database or disk is full; the changes stay pending",
+                "Prefs store '" + file.string() + "' closed with changes it could not save: they are lost"}));
+}
+
 // --- killed while saving ---------------------------------------------------------------------------------
 
 constexpr int kCrashKeys = 200;
