@@ -4,16 +4,17 @@
 #include <chrono>
 #include <csignal>
 #include <limits>
+#include <optional>
 #include <thread>
 
 #include "app/boot.h"
+#include "app/store_opening.h"
 #include "engine/core/application.h"
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/prefs/data_directory.h"
 #include "engine/prefs/prefs.h"
-#include "engine/prefs/sqlite_store.h"
 #include "game/services/analytic_attribution.h"
 #include "game/services/native_utils_device.h"
 #include "game/services/native_utils_factory.h"
@@ -61,43 +62,22 @@ int Run(const Options& options) {
   Application::SetFacts(facts);
 
   const std::filesystem::path dataDir = options.dataDir ? std::filesystem::path(*options.dataDir) : DefaultDataDirectory();
-  std::shared_ptr<SqliteStore> store = SqliteStore::Open(StoreFileFor(dataDir, options.app));
-  if (!store) {
-    Debug::LogError("Cannot open the saved data in " + dataDir.string());
+  std::optional<AppStores> stores = OpenAppStores(dataDir, options.app, std::chrono::system_clock::now());
+  if (!stores) {
     Debug::RemoveSink(&stderrSink);
     return 1;
   }
 
-  // The remote configuration's service keeps its cache in a store of its own, beside the app's.
-  std::shared_ptr<SqliteStore> remoteConfigStore = SqliteStore::Open(dataDir / (options.app + ".remoteconfig.sqlite"));
-  if (!remoteConfigStore) {
-    Debug::LogError("Cannot open the remote configuration's cache in " + dataDir.string());
-    Debug::RemoveSink(&stderrSink);
-    return 1;
-  }
   std::shared_ptr<sdk::remoteconfig::IConfigSource> remoteConfigSource;
   if (options.remoteConfig) remoteConfigSource = sdk::remoteconfig::MakeSource(*options.remoteConfig);  // checked by ParseOptions
   sdk::remoteconfig::RemoteConfigService::SetDefaultInstance(
-      sdk::remoteconfig::RemoteConfigService::Create(remoteConfigStore, remoteConfigSource));
+      sdk::remoteconfig::RemoteConfigService::Create(stores->remoteConfig, remoteConfigSource));
 
-  std::shared_ptr<SqliteStore> purchasingStore = SqliteStore::Open(dataDir / (options.app + ".purchasing.sqlite"));
-  if (!purchasingStore) {
-    Debug::LogError("Cannot open the purchasing service's data in " + dataDir.string());
-    Debug::RemoveSink(&stderrSink);
-    return 1;
-  }
-  auto purchasing = sdk::purchasing::PurchasingService::Create(purchasingStore);
+  auto purchasing = sdk::purchasing::PurchasingService::Create(stores->purchasing);
   if (options.purchaseOutcome) purchasing->SetPurchaseOutcome(*options.purchaseOutcome);
   sdk::purchasing::PurchasingService::SetDefaultInstance(purchasing);
 
-  // The game services keep the player's online identity, the leaderboards and the achievements beside them.
-  std::shared_ptr<SqliteStore> gameServicesStore = SqliteStore::Open(dataDir / (options.app + ".gameservices.sqlite"));
-  if (!gameServicesStore) {
-    Debug::LogError("Cannot open the game services' data in " + dataDir.string());
-    Debug::RemoveSink(&stderrSink);
-    return 1;
-  }
-  auto gameServices = sdk::gameservices::GameServices::Create(gameServicesStore);
+  auto gameServices = sdk::gameservices::GameServices::Create(stores->gameServices);
   if (options.gameAccountSignIn) gameServices->GameAccount().SetSignInStatus(*options.gameAccountSignIn);
   if (options.signInFailures) gameServices->Authentication().FailNextCalls(*options.signInFailures, "The sign-in service refused the request");
   if (options.leaderboardsFailure) gameServices->Leaderboards().SetFailure(*options.leaderboardsFailure);
@@ -139,7 +119,7 @@ int Run(const Options& options) {
   {
     SteadyClock clock;
     Engine engine(clock);
-    Prefs::SetStore(store);
+    Prefs::SetStore(stores->prefs);
     // The app's packaged configuration; the attribution provider starts with its tokens.
     if (const auto app = game::ParseTovakApp(options.app)) game::GameConfigs::SelectApp(*app);
     game::AnalyticAttribution::SetConfigs(game::GameConfigs::Instance().AttributionBuildConfig());
@@ -168,6 +148,7 @@ int Run(const Options& options) {
     Debug::Log("tovak: stopped after " + std::to_string(frames) + " frames");
   }
   Prefs::SetStore(nullptr);
+  stores.reset();  // the saved data's store closes here; one that cannot save its last changes says so
   Debug::RemoveSink(&stderrSink);
   return exitCode;
 }

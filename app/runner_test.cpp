@@ -66,7 +66,9 @@ TEST_F(RunnerTest, AnUnusableDataFolderFailsWithAnError) {
   options.frames = 1;
   engine::testing::LogCapture log;
   EXPECT_EQ(tovak::app::Run(options), 1);
-  EXPECT_GE(log.Count(engine::LogLevel::Error), 1u);
+  EXPECT_EQ(log.Texts(engine::LogLevel::Error),
+            std::vector<std::string>{"Cannot start: the data folder '" + (dir_ / "blocker").string() +
+                                     "' cannot be used: Not a directory"});
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "engine/prefs/cached_store.h"
 
+#include <string>
 #include <utility>
+
+#include "engine/core/debug.h"
 
 namespace tovak::engine {
 
@@ -60,8 +63,17 @@ void CachedStore::DeleteAll() {
 
 bool CachedStore::Save() {
   std::lock_guard lock(mutex_);
-  if (!Commit(table_)) return false;
+  std::string error;
+  if (!Commit(table_, error)) {
+    if (failed_saves_++ == 0) Debug::LogError(Name() + " could not save: " + error + "; the changes stay pending");
+    return false;
+  }
   table_.MarkSaved();
+  if (failed_saves_ > 0) {
+    Debug::Log(Name() + " saves again after " + std::to_string(failed_saves_) +
+               (failed_saves_ == 1 ? " failed save" : " failed saves") + "; the changes kept meanwhile are saved");
+    failed_saves_ = 0;
+  }
   return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The part both stores share: values held in a PrefTable behind one mutex, and a Save() that hands the
-// pending changes to the concrete store's Commit.
+// pending changes to the concrete store's Commit. A store whose saves keep failing (a full disk) logs one
+// error line when the failing starts and one line when a save succeeds again, not one per try.
 // NOTE: Save() holds the mutex while it writes, so calls on other threads wait for it to finish.
 
 #include <mutex>
@@ -27,8 +28,11 @@ class CachedStore : public KeyValueStore {
 
  protected:
   // Called by Save() under the store's lock, also when nothing changed. Writes the table's pending changes
-  // and returns true, or logs one error line and returns false; the table is marked saved only on true.
-  virtual bool Commit(const PrefTable& table) = 0;
+  // and returns true, or returns false with the reason in `error` (Save logs it); the table is marked saved
+  // only on true.
+  virtual bool Commit(const PrefTable& table, std::string& error) = 0;
+  // How the store's log lines name it, e.g. "Prefs store '<file>'".
+  virtual std::string Name() const = 0;
 
   // For a store filling itself before anyone else can see it.
   PrefTable& UnlockedTable() { return table_; }
@@ -40,6 +44,7 @@ class CachedStore : public KeyValueStore {
 
   mutable std::mutex mutex_;
   PrefTable table_;
+  int failed_saves_ = 0;  // of the failing streak going on, 0 when the last save succeeded
 };
 
 }  // namespace tovak::engine

@@ -28,8 +28,9 @@ class KeyValueStore {
   virtual void SetFloat(std::string_view key, float value) = 0;
   virtual void DeleteKey(std::string_view key) = 0;
   virtual void DeleteAll() = 0;
-  // Commits the writes made since the last successful save. On failure: false and an error line, and the
-  // pending writes stay pending for the next try.
+  // Commits the writes made since the last successful save. On failure: false, and the pending writes stay
+  // pending for the next try; the first failure of a streak logs an error line with the reason, and the
+  // save that ends the streak logs one line saying so.
   virtual bool Save() = 0;
   virtual bool HasUnsavedChanges() const = 0;
 };

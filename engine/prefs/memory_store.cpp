@@ -1,12 +1,11 @@
 #include "engine/prefs/memory_store.h"
 
-#include "engine/core/debug.h"
-
 namespace tovak::engine {
 
-bool MemoryStore::Commit(const PrefTable&) {
+bool MemoryStore::Commit(const PrefTable&, std::string& error) {
   if (fail_saves_) {
-    Debug::LogError("MemoryStore: save failed (failing saves on purpose)");
+    ++failed_save_count_;
+    error = "failing saves on purpose";
     return false;
   }
   ++save_count_;

@@ -1,5 +1,6 @@
 #include "engine/prefs/prefs.h"
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -10,12 +11,30 @@
 namespace tovak::engine {
 namespace {
 
+// A store whose commits fail (a full disk) is tried again after one frame's worth, then after twice as
+// long each time, up to the cap; its changes stay pending in memory meanwhile.
+constexpr double kFirstRetrySeconds = 1.0 / 60.0;
+constexpr double kLongestRetrySeconds = 4.0;
+
+// When the frame-end commit tries again after failed ones, on the attached engine's clock.
+struct RetrySchedule {
+  double intervalSeconds = 0;  // 0: the last commit did not fail
+  double nextTrySeconds = 0;
+
+  bool Waiting(double nowSeconds) const { return intervalSeconds > 0 && nowSeconds < nextTrySeconds; }
+  void Failed(double nowSeconds) {
+    intervalSeconds = intervalSeconds > 0 ? std::min(intervalSeconds * 2, kLongestRetrySeconds) : kFirstRetrySeconds;
+    // NOTE: a hair early, so that a retry due after exactly one frame is not put off by rounding.
+    nextTrySeconds = nowSeconds + intervalSeconds - 1e-6;
+  }
+};
 
 struct State {
   std::mutex mutex;
   std::shared_ptr<KeyValueStore> store;
   SubscriptionSet attachment;  // to the engine's frame end, focus, pause and quit; main thread only
   bool attached = false;       // main thread only
+  RetrySchedule retry;         // main thread only
   std::vector<TaskCompletionSource<bool>> waiters;  // main thread only: WhenCommitted, oldest first
 };
 
@@ -46,14 +65,18 @@ void TellWaiters(bool committed) {
 
 bool Commit(const std::shared_ptr<KeyValueStore>& store) {
   const bool committed = store->Save();
+  if (committed) GetState().retry = {};
   TellWaiters(committed);
   return committed;
 }
 
-void SaveIfChanged() {
+// The attached engine's commit: at a frame's end unless a failing store's next try is not due yet (its
+// waiters wait for that try), and at once (`now`) on focus loss, pause and quit.
+void SaveIfChanged(double nowSeconds, bool now) {
   std::shared_ptr<KeyValueStore> store = CurrentStore();
   if (store && store->HasUnsavedChanges()) {
-    Commit(store);
+    if (!now && GetState().retry.Waiting(nowSeconds)) return;
+    if (!Commit(store)) GetState().retry.Failed(nowSeconds);
   } else if (!GetState().waiters.empty()) {
     TellWaiters(store != nullptr);  // committed meanwhile, straight through the store
   }
@@ -67,6 +90,7 @@ void Prefs::SetStore(std::shared_ptr<KeyValueStore> store) {
     std::lock_guard lock(state.mutex);
     state.store = std::move(store);
   }
+  state.retry = {};
   TellWaiters(false);  // their writes went to the store that was replaced
 }
 
@@ -141,22 +165,24 @@ void Prefs::AttachTo(Engine& engine) {
   Detach();
   SubscriptionSet& a = GetState().attachment;
   GetState().attached = true;
-  a.Add(engine.FrameEnded().Subscribe([] { SaveIfChanged(); }));
-  a.Add(engine.FocusChanged().Subscribe([](bool hasFocus) {
-    if (!hasFocus) SaveIfChanged();
+  // The subscriptions end with the engine, so the engine outlives every call of theirs.
+  a.Add(engine.FrameEnded().Subscribe([&engine] { SaveIfChanged(engine.RealtimeSinceStartup(), false); }));
+  a.Add(engine.FocusChanged().Subscribe([&engine](bool hasFocus) {
+    if (!hasFocus) SaveIfChanged(engine.RealtimeSinceStartup(), true);
   }));
-  a.Add(engine.PauseChanged().Subscribe([](bool paused) {
-    if (paused) SaveIfChanged();
+  a.Add(engine.PauseChanged().Subscribe([&engine](bool paused) {
+    if (paused) SaveIfChanged(engine.RealtimeSinceStartup(), true);
   }));
-  a.Add(engine.Quitting().Subscribe([] { SaveIfChanged(); }));
+  a.Add(engine.Quitting().Subscribe([&engine] { SaveIfChanged(engine.RealtimeSinceStartup(), true); }));
 }
 
 void Prefs::Detach() {
   // Nobody would commit for them once detached.
-  if (!GetState().waiters.empty()) SaveIfChanged();
+  if (!GetState().waiters.empty()) SaveIfChanged(0, true);
   // An engine that is gone already left these subscriptions inactive: ending them does nothing.
   GetState().attachment.Clear();
   GetState().attached = false;
+  GetState().retry = {};
 }
 
 }  // namespace tovak::engine

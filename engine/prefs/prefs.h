@@ -36,12 +36,15 @@ class Prefs {
   // Commits every write made so far now; false (and an error line) when it could not.
   static bool Save();
   // Completes with whether every write made so far is committed: true at once when nothing is pending,
-  // otherwise the result of the next commit (the end of this frame, or an earlier Save, focus loss, pause
-  // or quit). Without an attached engine it commits at once. Main thread only.
+  // otherwise the result of the next commit (the end of this frame or, while the store's saves fail, of the
+  // next frame that tries again; or an earlier Save, focus loss, pause or quit). Without an attached engine
+  // it commits at once. Main thread only.
   static Task<bool> WhenCommitted();
 
   // Saves the store at the end of each frame that left unsaved changes, and at once on focus loss, pause
-  // and quit. Replaces an earlier attachment; ends with Detach() or with the engine.
+  // and quit. While its saves keep failing, the frame-end save is tried again after a frame's worth of the
+  // engine's clock, then after twice as long each time up to a few seconds; the changes stay pending in
+  // the store meanwhile. Replaces an earlier attachment; ends with Detach() or with the engine.
   static void AttachTo(Engine& engine);
   static void Detach();
 };

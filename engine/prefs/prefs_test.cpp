@@ -8,6 +8,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/prefs/memory_store.h"
 #include "engine/prefs/prefs_test_util.h"
+#include "engine/prefs/store_fault_test_util.h"
 #include "engine/prefs/sqlite_store.h"
 #include "engine/testing/log_capture.h"
 #include "engine/testing/world.h"
@@ -86,6 +87,14 @@ class Writer : public Behaviour {
     if (write) Prefs::SetInt("frame", ++next);
   }
 };
+
+// Attaches the store to `world` and adds a writer that sets "frame" at every frame's update.
+Writer* WriteEveryFrame(testing::World& world) {
+  Prefs::AttachTo(world.GetEngine());
+  Writer* writer = world.Create("writer")->AddComponent<Writer>();
+  writer->write = true;
+  return writer;
+}
 
 TEST_F(PrefsTest, AnAttachedEngineSavesAtTheEndOfEachFrameThatChangedSomething) {
   auto store = std::make_shared<MemoryStore>();
@@ -170,15 +179,115 @@ TEST_F(PrefsTest, AWriteInAFrameIsInTheFileAtThatFramesEnd) {
   Prefs::SetStore(SqliteStore::Open(file));
   ASSERT_NE(Prefs::Store(), nullptr);
   testing::World world;
-  Prefs::AttachTo(world.GetEngine());
-  Writer* writer = world.Create("writer")->AddComponent<Writer>();
-  writer->write = true;
+  WriteEveryFrame(world);
   prefs_test::RawDb raw(file);
 
   world.Step();
   EXPECT_EQ(raw.Row("frame"), std::make_pair(1, std::string("1")));
   world.Step();
   EXPECT_EQ(raw.Row("frame"), std::make_pair(1, std::string("2")));
+}
+
+// A store whose saves keep failing is tried again after one frame's worth, then twice as long each time
+// up to 4 s, with one error line for the whole streak; focus loss and quit still try at once, and waiters
+// hear at the tries. Once it saves again, everything written meanwhile is saved.
+TEST_F(PrefsTest, AFailingStoreIsTriedLessAndLessOftenAndLosesNothing) {
+  auto store = std::make_shared<MemoryStore>();
+  Prefs::SetStore(store);
+  testing::World world;
+  Prefs::AttachTo(world.GetEngine());
+  testing::LogCapture log;
+
+  store->SetFailSaves(true);
+  std::vector<int> triedAt;
+  for (int frame = 1; frame <= 800; ++frame) {
+    Prefs::SetInt("frame", frame);
+    const int before = store->FailedSaveCount();
+    world.Step();
+    if (store->FailedSaveCount() > before) triedAt.push_back(frame);
+  }
+  EXPECT_EQ(triedAt, (std::vector<int>{1, 2, 4, 8, 16, 32, 64, 128, 256, 496, 736}));
+  EXPECT_EQ(log.Texts(LogLevel::Error),
+            std::vector<std::string>{"MemoryStore could not save: failing saves on purpose; the changes stay pending"});
+
+  Task<bool> waiting = Prefs::WhenCommitted();
+  world.Step();
+  EXPECT_FALSE(waiting.IsCompleted());  // the next try is not due
+  world.GetEngine().SetFocus(false);       // tries at once all the same
+  EXPECT_EQ(store->FailedSaveCount(), 12);
+  EXPECT_FALSE(waiting.Result());
+  world.GetEngine().SetFocus(true);
+
+  store->SetFailSaves(false);
+  Prefs::SetString("late", "kept");
+  Task<bool> saved = Prefs::WhenCommitted();
+  world.StepFor(3900);
+  EXPECT_FALSE(saved.IsCompleted());
+  world.StepFor(200);  // 4 s after the try at focus loss
+  EXPECT_TRUE(saved.Result());
+  EXPECT_FALSE(store->HasUnsavedChanges());
+  EXPECT_EQ(store->GetInt("frame"), 800);
+  EXPECT_EQ(store->GetString("late"), "kept");
+  EXPECT_EQ(log.Texts(LogLevel::Info),
+            std::vector<std::string>{"MemoryStore saves again after 12 failed saves; the changes kept meanwhile are saved"});
+
+  // Saved at every frame's end again; a new streak starts from one frame's worth and quit still tries.
+  const int saves = store->SaveCount();
+  Prefs::SetInt("frame", 801);
+  world.Step();
+  EXPECT_EQ(store->SaveCount(), saves + 1);
+  store->SetFailSaves(true);
+  Prefs::SetInt("frame", 802);
+  world.Step();
+  world.Step();
+  EXPECT_EQ(store->FailedSaveCount(), 14);
+  world.Step();
+  EXPECT_EQ(store->FailedSaveCount(), 14);
+  world.GetEngine().Quit();
+  EXPECT_EQ(store->FailedSaveCount(), 15);
+  EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+}
+
+// The same through SQLite on a disk that fills up: one line when the saves start failing, one when they
+// succeed again, and the file then holds every write.
+TEST_F(PrefsTest, AStoreOnAFullDiskSavesEverythingOnceThereIsRoomAgain) {
+  prefs_test::TempDir dir;
+  const auto file = dir / "app.prefs.sqlite";
+  int32_t lastFrame = 0;
+  {
+    prefs_test::FailingFileSystem disk;
+    Prefs::SetStore(SqliteStore::Open(file));
+    ASSERT_NE(Prefs::Store(), nullptr);
+    testing::World world;
+    Writer* writer = WriteEveryFrame(world);
+    world.Step();
+    testing::LogCapture log;
+
+    disk.SetDiskFull(true);
+    Prefs::SetString("name", "Ann");
+    world.StepFor(5000);
+    EXPECT_GT(disk.FailedWrites(), 0);
+    EXPECT_TRUE(Prefs::Store()->HasUnsavedChanges());
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              std::vector<std::string>{"Prefs store '" + file.string() +
+                                       "' could not save: database or disk is full; the changes stay pending"});
+
+    disk.SetDiskFull(false);
+    world.StepFor(4100);
+    EXPECT_FALSE(Prefs::Store()->HasUnsavedChanges());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    const auto info = log.Texts(LogLevel::Info);
+    ASSERT_EQ(info.size(), 1u);
+    const std::string recovered = "Prefs store '" + file.string() + "' saves again after ";
+    EXPECT_EQ(info[0].substr(0, recovered.size()), recovered);
+    lastFrame = writer->next;
+    Prefs::Detach();
+    Prefs::SetStore(nullptr);  // closed before the file system goes
+  }
+  auto reopened = SqliteStore::Open(file);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->GetInt("frame"), lastFrame);
+  EXPECT_EQ(reopened->GetString("name"), "Ann");
 }
 
 // Who waits for the commit of what it wrote is told that commit's outcome, whichever way it comes.

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -177,7 +178,36 @@ struct SqliteStore::Database {
     return true;
   }
 
-  bool Open(const std::filesystem::path& file, PrefTable& table, std::string& error) {
+  // Whether every page of the file reads back as SQLite wrote it. `damaged` tells a file that is not a
+  // database or has a broken page from a check that could not run (no access, busy). Reads only.
+  // NOTE: opening is lazy in SQLite: such a file fails only at its first read, here.
+  bool CheckIntact(bool& damaged, std::string& error) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db(), "PRAGMA quick_check(1)", -1, &raw, nullptr);
+    Statement check(raw);
+    std::string problem;
+    if (rc == SQLITE_OK) {
+      while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        if (std::string row = ColumnText(raw, 0); row != "ok" && problem.empty()) problem = std::move(row);
+      }
+    }
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+      const int primary = rc & 0xff;  // the extended codes are on
+      damaged = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+      error = ErrorOf(db());
+      return false;
+    }
+    if (!problem.empty()) {
+      damaged = true;
+      for (char& c : problem)
+        if (c == '\n') c = ' ';
+      error = "database disk image is malformed (" + problem + ")";
+      return false;
+    }
+    return true;
+  }
+
+  bool Open(const std::filesystem::path& file, PrefTable& table, bool& damaged, std::string& error) {
     sqlite3* raw = nullptr;
     const int rc =
         sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -188,11 +218,12 @@ struct SqliteStore::Database {
     }
     sqlite3_extended_result_codes(db(), 1);
     sqlite3_busy_timeout(db(), kBusyTimeoutMs);
+    // Until the file has passed every check, closing must not fold a write-ahead log into it.
+    sqlite3_db_config(db(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     // NOTE: the file is checked before anything is written to it, so one that is not ours stays as it was.
-    // The first statement is also where a file that is not a database fails ("file is not a database").
     bool empty = false;
-    if (!Inspect(empty, error)) return false;
+    if (!CheckIntact(damaged, error) || !Inspect(empty, error)) return false;
 
     Statement mode;
     if (!Prepare(db(), "PRAGMA journal_mode = WAL", mode, error)) return false;
@@ -217,28 +248,52 @@ struct SqliteStore::Database {
       RunOnce(db(), "ROLLBACK", ignored);
       return false;
     }
-    return RunOnce(db(), "COMMIT", error) && PrepareStatements(error);
+    if (!RunOnce(db(), "COMMIT", error) || !PrepareStatements(error)) return false;
+    sqlite3_db_config(db(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return true;
   }
 };
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file) {
-  auto fail = [&file](const std::string& why) {
-    Debug::LogError("Prefs store '" + file.string() + "' could not be opened: " + why);
-    return std::unique_ptr<SqliteStore>();
+SqliteStore::Opening SqliteStore::TryOpen(const std::filesystem::path& file) {
+  Opening opening;
+  auto fail = [&opening](OpenFailure failure, std::string why) {
+    opening.failure = failure;
+    opening.error = std::move(why);
+    return std::move(opening);
   };
-  if (file.empty()) return fail("no file was given");
+  if (file.empty()) return fail(OpenFailure::Unusable, "no file was given");
   if (file.has_parent_path()) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    if (ec) return fail(ec.message());
+    if (ec) return fail(OpenFailure::Unusable, ec.message());
   }
+  // Reading a damaged file in WAL mode makes its log and the log's index when they are not there yet.
+  const std::filesystem::path companions[] = {file.string() + "-wal", file.string() + "-shm"};
+  bool existed[std::size(companions)];
+  for (size_t i = 0; i < std::size(companions); ++i) existed[i] = std::filesystem::exists(companions[i]);
   auto database = std::make_unique<Database>();
   PrefTable table;
+  bool damaged = false;
   std::string error;
-  if (!database->Open(file, table, error)) return fail(error);
-  std::unique_ptr<SqliteStore> store(new SqliteStore(file, std::move(database)));
-  store->UnlockedTable() = std::move(table);
-  return store;
+  if (!database->Open(file, table, damaged, error)) {
+    database.reset();
+    if (damaged) {
+      // NOTE: so that a damaged file is kept as it was found; a log that was there is its own and stays.
+      std::error_code ignored;
+      for (size_t i = 0; i < std::size(companions); ++i)
+        if (!existed[i]) std::filesystem::remove(companions[i], ignored);
+    }
+    return fail(damaged ? OpenFailure::Damaged : OpenFailure::Unusable, std::move(error));
+  }
+  opening.store.reset(new SqliteStore(file, std::move(database)));
+  opening.store->UnlockedTable() = std::move(table);
+  return opening;
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file) {
+  Opening opening = TryOpen(file);
+  if (!opening.store) Debug::LogError("Prefs store '" + file.string() + "' could not be opened: " + opening.error);
+  return std::move(opening.store);
 }
 
 SqliteStore::SqliteStore(std::filesystem::path file, std::unique_ptr<Database> database)
@@ -246,14 +301,14 @@ SqliteStore::SqliteStore(std::filesystem::path file, std::unique_ptr<Database> d
 
 SqliteStore::~SqliteStore() {
   // A store closed with pending writes keeps them: nothing written is dropped on a clean close.
-  if (HasUnsavedChanges()) Save();
+  if (HasUnsavedChanges() && !Save())
+    Debug::LogError(Name() + " closed with changes it could not save: they are lost");
 }
 
-bool SqliteStore::Commit(const PrefTable& table) {
+bool SqliteStore::Commit(const PrefTable& table, std::string& error) {
   if (!table.HasChanges()) return true;
   Database& d = *db_;
   sqlite3* db = d.db();
-  std::string error;
   auto write = [&]() -> bool {
     if (!Run(db, d.begin.get(), error)) return false;
     if (table.Cleared() && !Run(db, d.eraseAll.get(), error)) return false;
@@ -277,7 +332,6 @@ bool SqliteStore::Commit(const PrefTable& table) {
   if (write()) return true;
   std::string ignored;
   if (!sqlite3_get_autocommit(db)) Run(db, d.rollback.get(), ignored);
-  Debug::LogError("Prefs store '" + file_.string() + "' could not save: " + error + "; the changes stay pending");
   return false;
 }
 

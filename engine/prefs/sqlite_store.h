@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/prefs/cached_store.h"
 
@@ -12,12 +13,25 @@ namespace tovak::engine {
 
 class SqliteStore final : public CachedStore {
  public:
+  // Why an open failed. Damaged: SQLite finds the file is not a database or has a broken page (the check
+  // at open reads every page). Unusable: anything else (no access, a read-only folder, another program's
+  // lock, another program's database, a newer version's store); the file may be fine.
+  enum class OpenFailure { None, Damaged, Unusable };
+  struct Opening {
+    std::unique_ptr<SqliteStore> store;  // null when the open failed
+    OpenFailure failure = OpenFailure::None;
+    std::string error;  // why it failed, one line
+  };
+
   // Creates the parent folders and the file as needed. nullptr (and an error line) when the file cannot be
   // opened or is not a prefs store. Another opener of the same file waits for this one's saves.
   static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file);
+  // Open without the error line, for a caller that decides what a failure means. A file that fails the
+  // check is left as it was (nothing is written to it before the check passes).
+  static Opening TryOpen(const std::filesystem::path& file);
 
-  // Commits the writes still pending, then closes the file. NOTE: when that last commit fails (logged),
-  // those writes are lost.
+  // Commits the writes still pending, then closes the file. NOTE: when that last commit fails, those
+  // writes are lost (an error line says so).
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
@@ -25,7 +39,8 @@ class SqliteStore final : public CachedStore {
   const std::filesystem::path& File() const { return file_; }
 
  protected:
-  bool Commit(const PrefTable& table) override;
+  bool Commit(const PrefTable& table, std::string& error) override;
+  std::string Name() const override { return "Prefs store '" + file_.string() + "'"; }
 
  private:
   struct Database;

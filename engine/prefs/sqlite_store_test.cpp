@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/prefs/prefs_test_util.h"
+#include "engine/prefs/store_fault_test_util.h"
 #include "engine/testing/kill_harness.h"
 #include "engine/testing/log_capture.h"
 
@@ -115,6 +116,52 @@ TEST(SqliteStoreTest, OpenRefusesWhatIsNotAStoreAndLeavesItAlone) {
       EXPECT_TRUE(ReadFile(file) == before) << "the file was changed";
     }
   }
+}
+
+// Damage (SQLite finds the file is not a database, or a broken page) is told apart from a file that cannot
+// be used for another reason; either way the file is left as it was.
+TEST(SqliteStoreTest, TryOpenTellsADamagedFileFromAnUnusableOne) {
+  using Failure = SqliteStore::OpenFailure;
+  using prefs_test::Damage;
+  TempDir dir;
+  struct Case {
+    std::string name;
+    std::function<std::string()> bytes;
+    bool readOnlyFolder;
+    Failure failure;
+    std::string error;  // how it starts
+  };
+  auto damaged = [&](Damage damage) { return [&, damage] { return prefs_test::DamagedStoreBytes(damage, dir / "scratch"); }; };
+  auto store = [&] {
+    prefs_test::WriteStoreWithRows(dir / "scratch");
+    return ReadFile(dir / "scratch");
+  };
+  const std::vector<Case> cases = {
+      {"random bytes", damaged(Damage::RandomBytes), false, Failure::Damaged, "file is not a database"},
+      {"truncated store", damaged(Damage::TruncatedStore), false, Failure::Damaged, "database disk image is malformed"},
+      {"damaged page", damaged(Damage::DamagedPage), false, Failure::Damaged, "database disk image is malformed"},
+      {"store in a read-only folder", store, true, Failure::Unusable, "unable to open database file"},
+      {"empty file in a read-only folder", [] { return std::string(); }, true, Failure::Unusable, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto file = dir / (c.name + ".sqlite");
+    const std::string bytes = c.bytes();
+    prefs_test::WriteBytes(file, bytes);
+    SqliteStore::Opening opening;
+    {
+      prefs_test::FailingFileSystem folder;
+      folder.SetReadOnlyFolder(c.readOnlyFolder);
+      opening = SqliteStore::TryOpen(file);
+    }
+    EXPECT_EQ(opening.store, nullptr);
+    EXPECT_EQ(opening.failure, c.failure);
+    EXPECT_EQ(opening.error.substr(0, c.error.size()), c.error) << opening.error;
+    EXPECT_TRUE(ReadFile(file) == bytes) << "the file was changed";
+  }
+  // A file that is not a prefs store is not damaged: it is another program's.
+  RawDb(dir / "other").Exec("CREATE TABLE scores (name TEXT, points INTEGER)");
+  EXPECT_EQ(SqliteStore::TryOpen(dir / "other").failure, Failure::Unusable);
 }
 
 TEST(SqliteStoreTest, StoredRowsOfTheWrongShapeAreSkippedWithAWarning) {
@@ -241,6 +288,25 @@ TEST(SqliteStoreTest, ClosingKeepsPendingWrites) {
   auto reopened = SqliteStore::Open(file);
   ASSERT_NE(reopened, nullptr);
   EXPECT_EQ(reopened->GetString("unsaved"), "kept");
+}
+
+// Changes that cannot be saved even at closing are lost, and the store says so rather than closing quietly.
+TEST(SqliteStoreTest, ClosingWithChangesThatCannotBeSavedSaysTheyAreLost) {
+  TempDir dir;
+  const auto file = dir / "app.prefs.sqlite";
+  testing::LogCapture log;
+  {
+    prefs_test::FailingFileSystem disk;
+    auto store = SqliteStore::Open(file);
+    ASSERT_NE(store, nullptr);
+    disk.SetDiskFull(true);
+    store->SetInt("coins", 5);
+    EXPECT_FALSE(store->Save());
+  }
+  EXPECT_EQ(log.Texts(LogLevel::Error),
+            (std::vector<std::string>{
+                "Prefs store '" + file.string() + "' could not save: database or disk is full; the changes stay pending",
+                "Prefs store '" + file.string() + "' closed with changes it could not save: they are lost"}));
 }
 
 // --- killed while saving ---------------------------------------------------------------------------------
