@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
-#include <vector>
+#include <string>
 
 namespace tovak::engine::testing {
 namespace {
@@ -56,9 +56,8 @@ bool ReadExactly(int fd, void* out, size_t size) {
 
 void ChildReporter::Write(const void* data, size_t size, bool pausing) {
   // One write per message, so that a kill never leaves half a message behind a whole one.
-  std::vector<char> message(size + 1);
-  message[0] = pausing ? kPauseMark : kReportMark;
-  std::memcpy(message.data() + 1, data, size);
+  std::string message(1, pausing ? kPauseMark : kReportMark);
+  message.append(static_cast<const char*>(data), size);
   if (!WriteAll(reports_, message.data(), message.size())) _exit(KilledChild::kLostParent);
 }
 
