@@ -79,7 +79,7 @@ TEST_F(StoreOpeningTest, ADamagedSavedDataFileOrCacheIsKeptAsideAndTheAppStarts)
       if (c.withLog) WriteBytes(file.string() + "-wal", log);
 
       engine::testing::LogCapture lines;
-      std::optional<AppStores> opened = OpenAppStores(dir.path(), "mines", kNow);
+      std::optional<AppStores> opened = OpenAppStores(dir.Path(), "mines", kNow);
       ASSERT_TRUE(opened);
       const auto errors = lines.Texts(LogLevel::Error);
       ASSERT_EQ(errors.size(), 1u);
@@ -121,17 +121,17 @@ TEST_F(StoreOpeningTest, ADamagedPurchasesFileRefusesToStartAndIsLeftAsItIs) {
     const fs::path file = dir / "mines.purchasing.sqlite";
     WriteBytes(file, engine::prefs_test::DamagedStoreBytes(c.damage, dir / "scratch"));
     if (c.withLog) WriteBytes(file.string() + "-wal", engine::prefs_test::RandomBytes(5000, 31));
-    const auto before = Snapshot(dir.path());
+    const auto before = Snapshot(dir.Path());
 
     engine::testing::LogCapture lines;
-    EXPECT_FALSE(OpenAppStores(dir.path(), "mines", kNow));
+    EXPECT_FALSE(OpenAppStores(dir.Path(), "mines", kNow));
     const auto errors = lines.Texts(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
     const std::string start = "Cannot start: the purchasing service's file '" + file.string() + "' is damaged (";
     EXPECT_EQ(errors[0].substr(0, start.size()), start) << errors[0];
     EXPECT_NE(errors[0].find(") and holds paid purchases not yet delivered; it is left as it is"), std::string::npos)
         << errors[0];
-    EXPECT_TRUE(Snapshot(dir.path()) == before) << "the data folder was changed";
+    EXPECT_TRUE(Snapshot(dir.Path()) == before) << "the data folder was changed";
   }
 }
 
@@ -140,30 +140,30 @@ TEST_F(StoreOpeningTest, ADamagedPurchasesFileRefusesToStartAndIsLeftAsItIs) {
 TEST_F(StoreOpeningTest, AReadOnlyDataFolderRefusesToStartAndChangesNothing) {
   engine::prefs_test::TempDir dir;
   {
-    std::optional<AppStores> first = OpenAppStores(dir.path(), "mines", kNow);
+    std::optional<AppStores> first = OpenAppStores(dir.Path(), "mines", kNow);
     ASSERT_TRUE(first);
     first->prefs->SetInt("coins", 120);
     ASSERT_TRUE(first->prefs->Save());
   }
-  const auto before = Snapshot(dir.path());
+  const auto before = Snapshot(dir.Path());
   ASSERT_EQ(before.count("mines.prefs.sqlite"), 1u);
 
   engine::testing::LogCapture lines;
   {
     engine::prefs_test::FailingFileSystem folder;
     folder.SetReadOnlyFolder(true);
-    EXPECT_FALSE(OpenAppStores(dir.path(), "mines", kNow));
+    EXPECT_FALSE(OpenAppStores(dir.Path(), "mines", kNow));
   }
   EXPECT_EQ(lines.Count(LogLevel::Error), 1u);
   EXPECT_TRUE(lines.ContainsSubstring(LogLevel::Error, "Cannot start: "));
-  EXPECT_TRUE(Snapshot(dir.path()) == before) << "the data folder was changed";
+  EXPECT_TRUE(Snapshot(dir.Path()) == before) << "the data folder was changed";
 }
 
 TEST_F(StoreOpeningTest, TheAppStartsOverADamagedSavedDataFileButNotOverADamagedPurchasesFile) {
   engine::prefs_test::TempDir dir;
   Options options;
   options.app = "mines";
-  options.dataDir = dir.path().string();
+  options.dataDir = dir.Path().string();
   options.frames = 2;
   WriteBytes(dir / "mines.prefs.sqlite", engine::prefs_test::RandomBytes(4096, 5));
   {
@@ -172,13 +172,13 @@ TEST_F(StoreOpeningTest, TheAppStartsOverADamagedSavedDataFileButNotOverADamaged
     EXPECT_TRUE(lines.Contains(LogLevel::Info, "tovak: stopped after 2 frames"));
   }
   size_t kept = 0;
-  for (const auto& entry : fs::directory_iterator(dir.path()))
+  for (const auto& entry : fs::directory_iterator(dir.Path()))
     kept += entry.path().filename().string().rfind("mines.prefs.sqlite.damaged-", 0) == 0;
   EXPECT_EQ(kept, 1u);
 
   // NOTE: a folder of its own: the stand-ins' default instances still hold the first run's files open.
   engine::prefs_test::TempDir refusing;
-  options.dataDir = refusing.path().string();
+  options.dataDir = refusing.Path().string();
   WriteBytes(refusing / "mines.purchasing.sqlite", engine::prefs_test::RandomBytes(4096, 6));
   engine::testing::LogCapture lines;
   EXPECT_EQ(tovak::app::Run(options), 1);

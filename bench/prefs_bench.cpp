@@ -26,7 +26,7 @@ class TempFolder {
     std::error_code ec;
     if (!path_.empty()) std::filesystem::remove_all(path_, ec);
   }
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& Path() const { return path_; }
 
  private:
   std::filesystem::path path_;
@@ -34,7 +34,7 @@ class TempFolder {
 
 void BM_SqliteSave100ChangedKeys(benchmark::State& state) {
   TempFolder folder;
-  auto store = folder.path().empty() ? nullptr : SqliteStore::Open(folder.path() / "bench.prefs.sqlite");
+  auto store = folder.Path().empty() ? nullptr : SqliteStore::Open(folder.Path() / "bench.prefs.sqlite");
   if (!store) {
     state.SkipWithError("cannot open a store in the temp folder");
     return;

@@ -161,6 +161,6 @@ void InputSimulator::Wait(int frames) {
 
 bool InputSimulator::IsIdle() const { return script_->steps.empty(); }
 Vector2 InputSimulator::position() const { return script_->position; }
-bool InputSimulator::isPressed() const { return script_->pressed; }
+bool InputSimulator::IsPressed() const { return script_->pressed; }
 
 }  // namespace tovak::engine

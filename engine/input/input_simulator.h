@@ -49,7 +49,7 @@ class InputSimulator {
   // Every scripted step has run.
   bool IsIdle() const;
   Vector2 position() const;
-  bool isPressed() const;
+  bool IsPressed() const;
 
  private:
   struct Script;

@@ -78,7 +78,7 @@ TEST_F(StoreRecoveryTest, AFileThatCannotBeUsedForAnotherReasonIsLeftAsItIs) {
   EXPECT_EQ(log.Texts(LogLevel::Error),
             std::vector<std::string>{"Cannot open the saved data in '" + file.string() + "': unable to open database file"});
   EXPECT_TRUE(ReadBytes(file) == before);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 1);
   std::vector<DamagedStore> heard;
   DamagedStoreReports::SetListener([&](const DamagedStore& d) { heard.push_back(d); });
   EXPECT_TRUE(heard.empty());

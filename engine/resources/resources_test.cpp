@@ -74,8 +74,8 @@ TEST_F(ResourcesTest, MissingResourceGivesNothingAndOneWarning) {
 
 TEST_F(ResourcesTest, PathsThatCouldLeaveTheRootAreRefused) {
   // Files a refused name would reach if it were joined to the root as given.
-  TempAssets::WriteAt(assets.outside() / "x.json", "outside");
-  TempAssets::WriteAt(assets.outside() / "b.json", "outside");
+  TempAssets::WriteAt(assets.Outside() / "x.json", "outside");
+  TempAssets::WriteAt(assets.Outside() / "b.json", "outside");
   assets.Write("a/b.json", "inside");
   assets.Write("a\\b.json", "inside");
 

@@ -31,9 +31,9 @@ class TempAssets {
   TempAssets(const TempAssets&) = delete;
   TempAssets& operator=(const TempAssets&) = delete;
 
-  const std::filesystem::path& root() const { return root_; }
-  // The folder that holds root(): a place outside the resource root.
-  const std::filesystem::path& outside() const { return base_; }
+  const std::filesystem::path& Root() const { return root_; }
+  // The folder that holds Root(): a place outside the resource root.
+  const std::filesystem::path& Outside() const { return base_; }
 
   // Writes a file under the root (relative path with extension), making its folders.
   void Write(std::string_view relative, std::string_view content) const { WriteAt(root_ / relative, content); }

@@ -54,7 +54,7 @@ TEST_F(MailTest, AMailGoesOverTlsWithTheCredentialsAndTheDatedAttachment) {
   SmtpResponder responder(certificate);
   LogCapture log;
 
-  HttpCrossManager::Mail(Settings(responder.port()), "support@tovak.example", "Crash logs \xe2\x9c\x93",
+  HttpCrossManager::Mail(Settings(responder.Port()), "support@tovak.example", "Crash logs \xe2\x9c\x93",
                          "line one\nline two", false, attachment.string());
 
   EXPECT_EQ(log.Texts(LogLevel::Info), (std::vector<std::string>{"Mail sending...", "Mail send !"}));
@@ -81,7 +81,7 @@ TEST_F(MailTest, AServerWithoutTlsOrWithAnUntrustedCertificateGetsNoCredentials)
   {
     SmtpResponder plainOnly(certificate, false);
     LogCapture log;
-    HttpCrossManager::Mail(Settings(plainOnly.port()), "support@tovak.example", "s", "b", false);
+    HttpCrossManager::Mail(Settings(plainOnly.Port()), "support@tovak.example", "s", "b", false);
     EXPECT_EQ(log.Count(LogLevel::Exception), 1u);
     EXPECT_FALSE(log.Contains(LogLevel::Info, "Mail send !"));
     EXPECT_EQ(plainOnly.session().authPassword, "");
@@ -89,7 +89,7 @@ TEST_F(MailTest, AServerWithoutTlsOrWithAnUntrustedCertificateGetsNoCredentials)
   }
   {
     SmtpResponder untrusted(certificate);
-    SmtpSettings settings = Settings(untrusted.port());
+    SmtpSettings settings = Settings(untrusted.Port());
     settings.caFile.clear();  // the system's trust store does not know the test certificate
     LogCapture log;
     HttpCrossManager::Mail(settings, "support@tovak.example", "s", "b", false);
@@ -103,7 +103,7 @@ TEST_F(MailTest, TheAsynchronousFormLogsWhenTheMailIsSent) {
   engine::testing::World world;
   SmtpResponder responder(certificate);
   LogCapture log;
-  HttpCrossManager::Mail(Settings(responder.port()), "support@tovak.example", "Logs", "see attached", true);
+  HttpCrossManager::Mail(Settings(responder.Port()), "support@tovak.example", "Logs", "see attached", true);
   EXPECT_EQ(log.Texts(LogLevel::Info), std::vector<std::string>{"Logs are sending..."});
   ASSERT_TRUE(testing::PumpUntil(world, [&] { return log.Count(LogLevel::Info) == 2 || log.Count(LogLevel::Error) > 0; }));
   EXPECT_EQ(log.Texts(LogLevel::Info), (std::vector<std::string>{"Logs are sending...", "Logs are send !"}));

@@ -45,7 +45,7 @@ class HttpCrossRequest : public std::enable_shared_from_this<HttpCrossRequest> {
   // A "GET" without upload data.
   static std::shared_ptr<HttpCrossRequest> Create(std::string uri, Callback callback);
 
-  const std::string& uri() const { return uri_; }
+  const std::string& Uri() const { return uri_; }
   void SetUri(std::string uri) { uri_ = std::move(uri); }
   const std::string& RequestType() const { return request_type_; }
   const std::vector<MultipartFormSection>& UploadData() const { return upload_data_; }
@@ -63,7 +63,7 @@ class HttpCrossRequest : public std::enable_shared_from_this<HttpCrossRequest> {
   // std::invalid_argument (the dictionary's duplicate-key text) for a name already set.
   void SetHeader(const std::string& key, const std::string& value);
   void SetHeaders(const HttpHeaders& headers);
-  const HttpHeaders& requestHeaders() const { return request_headers_; }
+  const HttpHeaders& RequestHeaders() const { return request_headers_; }
 
   // Hands the request to HttpCrossManager (made on first use); answered at once with the error
   // "Request not sent" when there is none (the app is quitting).

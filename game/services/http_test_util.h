@@ -47,7 +47,7 @@ class LoopbackServer {
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
-  int port() const { return port_; }
+  int Port() const { return port_; }
   std::string Url(std::string_view path) const { return "http://127.0.0.1:" + std::to_string(port_) + std::string(path); }
   // How many requests "METHOD /path" were answered.
   int Hits(const std::string& methodAndPath) const {

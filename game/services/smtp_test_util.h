@@ -100,7 +100,7 @@ class SmtpResponder {
   SmtpResponder(const SmtpResponder&) = delete;
   SmtpResponder& operator=(const SmtpResponder&) = delete;
 
-  int port() const { return port_; }
+  int Port() const { return port_; }
   // What the session was told; complete once the client's call has returned.
   Session session() const {
     std::lock_guard lock(mutex_);

@@ -14,7 +14,7 @@ using engine::LogLevel;
 
 TEST(JsonLinesFileTest, AppendsOneCompactLinePerRecordAcrossInstances) {
   testing::TempFolder folder;
-  const auto path = folder.path() / "data" / "app.analytics.jsonl";  // the folder is made on the first write
+  const auto path = folder.Path() / "data" / "app.analytics.jsonl";  // the folder is made on the first write
   {
     JsonLinesFile file(path);
     file.Write(Record{{"event", "b"}, {"params", {{"z", 1}, {"a", "x"}}}});
@@ -33,17 +33,17 @@ TEST(JsonLinesFileTest, AppendsOneCompactLinePerRecordAcrossInstances) {
 
 TEST(JsonLinesFileTest, ReadAllSkipsACutLineAndAMissingFileHasNone) {
   testing::TempFolder folder;
-  const auto path = folder.path() / "cut.jsonl";
+  const auto path = folder.Path() / "cut.jsonl";
   std::ofstream(path) << "{\"log\":\"a\"}\n{\"log\":\"b\"}\n{\"log\":\"c";
   const std::vector<Record> records = JsonLinesFile::ReadAll(path);
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[1]["log"], "b");
-  EXPECT_TRUE(JsonLinesFile::ReadAll(folder.path() / "none.jsonl").empty());
+  EXPECT_TRUE(JsonLinesFile::ReadAll(folder.Path() / "none.jsonl").empty());
 }
 
 TEST(JsonLinesFileTest, TextThatIsNotUtf8IsWrittenWithReplacementCharacters) {
   testing::TempFolder folder;
-  JsonLinesFile file(folder.path() / "bad.jsonl");
+  JsonLinesFile file(folder.Path() / "bad.jsonl");
   file.Write(Record{{"log", std::string("a\xff" "b")}});
   const std::vector<Record> records = JsonLinesFile::ReadAll(file.Path());
   ASSERT_EQ(records.size(), 1u);
@@ -52,7 +52,7 @@ TEST(JsonLinesFileTest, TextThatIsNotUtf8IsWrittenWithReplacementCharacters) {
 
 TEST(RecordWriterTest, AnUnwritableFileGivesOneErrorLineUntilAWriteWorksAgain) {
   testing::TempFolder folder;
-  const auto path = folder.path() / "busy";
+  const auto path = folder.Path() / "busy";
   std::filesystem::create_directories(path);  // a folder in the file's place
   RecordWriter writer("analytics", std::make_shared<JsonLinesFile>(path));
   engine::testing::LogCapture log;

@@ -30,7 +30,7 @@ TEST(CrashReporterTest, LinesKeysUserIdAndExceptionsBecomeRecords) {
 
 TEST(CrashReporterTest, ScriptedFailuresThrowAndLinesFromManyThreadsAllArrive) {
   analytics::testing::TempFolder folder;
-  auto file = std::make_shared<analytics::JsonLinesFile>(folder.path() / "app.crash.jsonl");
+  auto file = std::make_shared<analytics::JsonLinesFile>(folder.Path() / "app.crash.jsonl");
   CrashReporter reporter(file);
   reporter.FailNextCalls(1);
   EXPECT_THROW(reporter.Log("lost"), std::runtime_error);

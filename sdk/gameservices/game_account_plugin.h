@@ -40,7 +40,7 @@ std::string SignInStatusChoices();
 struct Achievement {
   std::string id;
   double percentCompleted = 0;
-  bool completed() const { return percentCompleted >= 100; }
+  bool Completed() const { return percentCompleted >= 100; }
 };
 
 struct ProgressReport {

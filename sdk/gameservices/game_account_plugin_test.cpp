@@ -95,7 +95,7 @@ TEST_F(GameAccountPluginTest, ProgressIsTakenForKnownAchievementsAndNeverGoesDow
   EXPECT_EQ((*loaded)[0].id, "ach_play");
   EXPECT_DOUBLE_EQ((*loaded)[0].percentCompleted, 40);
   EXPECT_DOUBLE_EQ((*loaded)[1].percentCompleted, 100);
-  EXPECT_TRUE((*loaded)[1].completed());
+  EXPECT_TRUE((*loaded)[1].Completed());
 
   plugin().SetDeliversNoAchievements(true);
   EXPECT_EQ(Load(), std::nullopt);

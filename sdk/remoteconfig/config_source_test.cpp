@@ -104,7 +104,7 @@ class TempFolder {
     std::ofstream(path_ / name, std::ios::binary) << text;
     return path_ / name;
   }
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& Path() const { return path_; }
 
  private:
   std::filesystem::path path_;
@@ -125,8 +125,8 @@ TEST(FileSourceTest, FetchesTheFileOnThePoolAndNamesItsFailures) {
     std::filesystem::path file;
     std::string error;
   } cases[] = {
-      {folder.path() / "missing.json", (folder.path() / "missing.json").string() + ": no such file"},
-      {folder.path(), folder.path().string() + ": no such file"},
+      {folder.Path() / "missing.json", (folder.Path() / "missing.json").string() + ": no such file"},
+      {folder.Path(), folder.Path().string() + ": no such file"},
       {big, big.string() + ": larger than 4194304 bytes"},
       {broken, broken.string() + ": the answer is not valid JSON ("},
   };
@@ -139,7 +139,7 @@ TEST(FileSourceTest, FetchesTheFileOnThePoolAndNamesItsFailures) {
 
 TEST(FileSourceTest, TheIdentityChangesWhenTheFileIsEdited) {
   TempFolder folder;
-  const auto file = folder.path() / "values.json";
+  const auto file = folder.Path() / "values.json";
   FileSource source(file);
   const std::string missing = source.Identity();
   EXPECT_EQ(missing, "file:" + file.string() + "@missing");
