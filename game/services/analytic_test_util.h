@@ -15,6 +15,7 @@
 #include "game/services/analytic_factory.h"
 #include "game/services/online_services_initializer.h"
 #include "sdk/analytics/analytics_service.h"
+#include "sdk/analytics/analytics_test_util.h"
 #include "sdk/attribution/attribution_service.h"
 #include "sdk/crash/crash_reporter.h"
 #include "sdk/remoteconfig/online_services_sdk.h"
@@ -54,11 +55,7 @@ class AnalyticsStandIns {
   }
 
   // Each record as its compact text, oldest first.
-  static std::vector<std::string> Lines(const MemorySink& sink) {
-    std::vector<std::string> lines;
-    for (const Record& record : sink.Records()) lines.push_back(record.dump());
-    return lines;
-  }
+  static std::vector<std::string> Lines(const MemorySink& sink) { return sdk::analytics::testing::RecordLines(sink); }
   // The attribution records after its start record.
   std::vector<std::string> AttributionLines() const {
     std::vector<std::string> lines = Lines(*attributionSink);

@@ -8,6 +8,7 @@
 #include "game/services/native_utils_device.h"
 #include "game/services/memory_prefs_test_util.h"
 #include "game/services/native_utils_factory.h"
+#include "sdk/analytics/analytics_test_util.h"
 
 namespace tovak::game {
 namespace {
@@ -38,11 +39,7 @@ class NativeUtilsTest : public ::testing::Test {
     world.Step();
   }
 
-  std::vector<std::string> Records() const {
-    std::vector<std::string> lines;
-    for (const auto& record : sink->Records()) lines.push_back(record.dump());
-    return lines;
-  }
+  std::vector<std::string> Records() const { return sdk::analytics::testing::RecordLines(*sink); }
   static std::string Opened(const std::string& url) {
     return sdk::analytics::Record{{"open_url", url}, {"launched", false}}.dump();
   }

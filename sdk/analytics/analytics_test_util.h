@@ -1,11 +1,15 @@
 #pragma once
-// A fresh folder under the system's temporary one per test, removed afterwards.
+// Test helpers of the stand-ins that write records: a fresh temporary folder per test, removed afterwards,
+// and a sink's records as text.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "sdk/analytics/record_sink.h"
 
 namespace tovak::sdk::analytics::testing {
 
@@ -30,5 +34,12 @@ class TempFolder {
  private:
   std::filesystem::path path_;
 };
+
+// Each record of the sink as its compact text, oldest first.
+inline std::vector<std::string> RecordLines(const MemorySink& sink) {
+  std::vector<std::string> lines;
+  for (const Record& record : sink.Records()) lines.push_back(record.dump());
+  return lines;
+}
 
 }  // namespace tovak::sdk::analytics::testing

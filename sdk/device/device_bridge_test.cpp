@@ -5,6 +5,7 @@
 #include "engine/core/application.h"
 #include "engine/testing/log_capture.h"
 #include "engine/testing/world.h"
+#include "sdk/analytics/analytics_test_util.h"
 
 namespace tovak::sdk::device {
 namespace {
@@ -21,11 +22,7 @@ class RecordingLauncher final : public LinkLauncher {
 
 class DeviceBridgeTest : public ::testing::Test {
  protected:
-  std::vector<std::string> Records() const {
-    std::vector<std::string> lines;
-    for (const auto& record : sink->Records()) lines.push_back(record.dump());
-    return lines;
-  }
+  std::vector<std::string> Records() const { return analytics::testing::RecordLines(*sink); }
 
   engine::testing::World world;
   std::shared_ptr<analytics::MemorySink> sink = std::make_shared<analytics::MemorySink>();

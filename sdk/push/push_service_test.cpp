@@ -3,17 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/testing/world.h"
+#include "sdk/analytics/analytics_test_util.h"
 
 namespace tovak::sdk::push {
 namespace {
 
 class PushServiceTest : public ::testing::Test {
  protected:
-  std::vector<std::string> Records() const {
-    std::vector<std::string> lines;
-    for (const auto& record : sink->Records()) lines.push_back(record.dump());
-    return lines;
-  }
+  std::vector<std::string> Records() const { return analytics::testing::RecordLines(*sink); }
 
   engine::testing::World world;
   std::shared_ptr<analytics::MemorySink> sink = std::make_shared<analytics::MemorySink>();
