@@ -5,6 +5,7 @@
 #include "engine/ui/button.h"
 #include "game/identity/authentication_manager.h"
 #include "game/identity/identity_test_util.h"
+#include "game/foundation/runtime/menu_service_test_util.h"
 #include "game/identity/shell_hooks.h"
 
 namespace tovak::game {
@@ -13,20 +14,7 @@ namespace {
 namespace gs = sdk::gameservices;
 using engine::LogLevel;
 
-// The shell's menu service as far as these components use it.
-class RecordingMenus final : public IMenuService, public IMenuNavigator {
- public:
-  MenuType CurrentMenu() const override { return MenuType::Main; }
-  void Navigate(MenuType type, std::any parameter, bool closeCurrentMenu) override {
-    navigations.push_back({type, std::move(parameter), closeCurrentMenu});
-  }
-  struct Navigation {
-    MenuType type;
-    std::any parameter;
-    bool closeCurrentMenu;
-  };
-  std::vector<Navigation> navigations;
-};
+using RecordingMenus = testing::RecordingMenuService;
 
 // An application root that also offers the sign-in.
 class RootWithSignIn final : public IAppRoot, public IAuthenticationRoot {
@@ -149,7 +137,8 @@ TEST_F(AchievementServiceTest, TheButtonShowsTheAchievementsOrOffersTheLink) {
   const RecordingMenus::Navigation& shown = menus.navigations[0];
   EXPECT_EQ(shown.type, MenuType::InfoBox);
   EXPECT_FALSE(shown.closeCurrentMenu);
-  const auto& args = std::any_cast<const InfoBoxArgs&>(shown.parameter);
+  ASSERT_NE(shown.parameter.Get<InfoBoxArgs>(), nullptr);
+  const InfoBoxArgs& args = *shown.parameter.Get<InfoBoxArgs>();
   EXPECT_EQ(args.titleKey, "GAMEACCOUNT.LINK.TITLE");
   EXPECT_EQ(args.descriptionKey, "GAMEACCOUNT.LINK.DESCRIPTION");
   EXPECT_EQ(args.acceptButtonKey, "GAMEACCOUNT.LINK.ACCEPT");

@@ -45,13 +45,8 @@ std::vector<engine::Ref<PlainTooltip>>& Showing() {
 
 }  // namespace
 
-void MenuHooks::Navigate(MenuType type, std::any parameter, bool closeCurrentMenu) {
-  IMenuService* service = ServiceManager::Get<IMenuService>();
-  if (auto* navigator = dynamic_cast<IMenuNavigator*>(service)) {
-    navigator->Navigate(type, std::move(parameter), closeCurrentMenu);
-    return;
-  }
-  engine::Debug::LogError("The menu service cannot navigate to " + std::string(MenuTypeName(type)));
+void MenuHooks::Navigate(MenuType type, MenuParameter parameter, bool closeCurrentMenu) {
+  ServiceManager::Get<IMenuService>()->NavigateMenu(type, std::move(parameter), closeCurrentMenu);
 }
 
 void MenuHooks::ShowTooltip(const TooltipArgs& args) {

@@ -1,10 +1,9 @@
 #pragma once
 // What the sign-in, leaderboard and achievement components ask of the shell's menus: navigating to a
-// menu (the info box of the account link) and showing a tooltip. The shell's menu service, registered as
-// IMenuService, also implements IMenuNavigator; a tooltip service registers itself as ITooltipPresenter.
+// menu (the info box of the account link) through the registered IMenuService, and showing a tooltip
+// through a tooltip service registered as ITooltipPresenter.
 // Until a tooltip service is there, a tooltip is shown as a plain text under its target. Main thread only.
 
-#include <any>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/rect_transform.h"
 #include "game/foundation/events/menu_type.h"
+#include "game/foundation/runtime/menu_parameter.h"
 #include "game/foundation/text/format.h"
 
 namespace tovak::game {
@@ -40,14 +40,6 @@ struct TooltipArgs {
   engine::Vector2 offset;
 };
 
-// Implemented by the shell's menu service beside IMenuService.
-class IMenuNavigator {
- public:
-  virtual ~IMenuNavigator() = default;
-  // Shows the menu of that type with the parameter (an InfoBoxArgs for the info box).
-  virtual void Navigate(MenuType type, std::any parameter, bool closeCurrentMenu) = 0;
-};
-
 class ITooltipPresenter {
  public:
   virtual ~ITooltipPresenter() = default;
@@ -56,9 +48,9 @@ class ITooltipPresenter {
 };
 
 struct MenuHooks {
-  // Asks the registered menu service to navigate. std::runtime_error "Service of type ... not resolved."
-  // without a menu service; an error line when it cannot navigate.
-  static void Navigate(MenuType type, std::any parameter, bool closeCurrentMenu = true);
+  // Asks the registered menu service to navigate (an InfoBoxArgs for the info box). std::runtime_error
+  // "Service of type ... not resolved." without a menu service.
+  static void Navigate(MenuType type, MenuParameter parameter, bool closeCurrentMenu = true);
   // Through the registered ITooltipPresenter; without one, as a text under the target for the show time
   // (unscaled), dropped while a tooltip with the same message shows. Nothing without a live target.
   static void ShowTooltip(const TooltipArgs& args);

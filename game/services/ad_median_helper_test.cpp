@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/foundation/runtime/menu_service_test_util.h"
 #include "game/foundation/runtime/service_manager.h"
 #include "game/foundation/runtime/services.h"
 #include "game/services/ad_events.h"
@@ -36,11 +37,7 @@ class TestHost final : public IAdPolicyHost {
   static engine::Task<bool> Answer(bool value) { co_return value; }
 };
 
-class TestMenu final : public IMenuService {
- public:
-  MenuType CurrentMenu() const override { return current; }
-  MenuType current = MenuType::Main;
-};
+using TestMenu = testing::RecordingMenuService;
 
 class AdMedianHelperTest : public remote_config_test::RemoteConfigTest,
                            protected testing::AnalyticsStandIns,

@@ -1,0 +1,47 @@
+#include "game/shell/base_animation.h"
+
+#include "engine/tween/tweens.h"
+
+namespace tovak::game {
+
+void BaseAnimation::Awake() {
+  TovakBehaviour::Awake();
+  SetOriginalValues();
+}
+
+void BaseAnimation::Play() { Play(DestroyToken()).Forget(); }
+
+engine::Task<void> BaseAnimation::Play(engine::CancellationToken cancellationToken) {
+  onPlay.Invoke();
+  engine::Sequence sequence = CombineAnimations();
+  sequence.Play();
+  auto finished = sequence.Await(cancellationToken);
+  co_await finished;  // throws OperationCanceled when the token ended it
+  onComplete.Invoke();
+}
+
+engine::Sequence BaseAnimation::CombineAnimations() {
+  engine::Sequence sequence = CreateSequence();
+  for (const AnimationFlowItem& item : flowItems) {
+    BaseAnimation* chained = item.Animation();
+    if (!chained) continue;
+    engine::Sequence child = chained->CombineAnimations();
+    if (item.additionType == AdditionType::Join) {
+      sequence.Join(child);
+    } else {
+      sequence.Append(child);
+    }
+  }
+  return sequence;
+}
+
+void BaseAnimation::Configure(engine::Tween& tween) const {
+  tween.SetDelay(delay);
+  if (ease == engine::Ease::Custom) {
+    tween.SetEase(curve);
+  } else {
+    tween.SetEase(ease);
+  }
+}
+
+}  // namespace tovak::game
