@@ -3,7 +3,8 @@
 // ("Templates/Menu/<MenuType name>"), parents it on the canvas, shows it, keeps the shown menus on a
 // stack, hides what a root menu replaces and returns to the previous menu. Navigations run one at a time:
 // one asked while another runs is queued (an equal request already waiting is dropped) and carried out
-// by the running one, in order. Every change is announced with MenuChangedEvent.
+// by the running one, in order. Every change is announced with MenuChangedEvent. A show that reports
+// false is no change: nothing is pushed or announced, and a menu that show put on screen is hidden again.
 //
 // The component registers itself as the IMenuService when it is created and unregisters when it is
 // destroyed; everything else reaches it through the static façade. Main thread only.

@@ -165,6 +165,33 @@ TEST_F(MenuManagerTest, ARootReplacesThePopupsAndItsReturnShowsTheMainMenuAgain)
   EXPECT_EQ(scene->manager->CurrentMenu(), MenuType::Main);
 }
 
+TEST_F(MenuManagerTest, TheMainMenuShownAgainOverTheRootThatHidItIsStackedOnce) {
+  StartAtMain();
+  RegisterMenuTemplate<MenuType::Leaderboard>(kRoot);
+  NavigateAndSettle(MenuType::Leaderboard);
+  changes.clear();
+  NavigateAndSettle(MenuType::Main);
+  EXPECT_EQ(changes, (std::vector<Change>{{MenuType::Leaderboard, MenuType::Main}}));
+  EXPECT_TRUE(Cached<MenuType::Main>(*scene->manager)->IsShowing());
+  EXPECT_FALSE(Cached<MenuType::Leaderboard>(*scene->manager)->IsShowing());
+  changes.clear();
+  ReturnAndSettle();
+  EXPECT_TRUE(changes.empty()) << "the main menu is the only menu on the stack";
+}
+
+TEST_F(MenuManagerTest, CloseAllHidesTheStackedMenusButTheExceptedOnesAndThenNavigates) {
+  StartAtMain();
+  RegisterMenuTemplate<MenuType::Store>(kPopup);
+  RegisterMenuTemplate<MenuType::Settings>(kPopup);
+  NavigateAndSettle(MenuType::Store);
+  changes.clear();
+  MenuManager::CloseAllMenusBeforeNavigate(MenuType::Settings, {MenuType::Main});
+  ASSERT_TRUE(world.StepUntil([] { return !MenuManager::Service()->IsNavigating(); }));
+  EXPECT_FALSE(Cached<MenuType::Store>(*scene->manager)->IsShowing());
+  EXPECT_TRUE(Cached<MenuType::Main>(*scene->manager)->IsShowing());
+  EXPECT_EQ(changes, (std::vector<Change>{{MenuType::Store, MenuType::Settings}})) << "the hidden menus stay stacked";
+}
+
 TEST_F(MenuManagerTest, AMissingTemplateLeavesTheServiceIdleAndAbleToNavigate) {
   StartAtMain();
   MenuManager::Navigate(MenuType::Store);
