@@ -12,10 +12,14 @@ void BaseAnimation::Awake() {
 void BaseAnimation::Play() { Play(DestroyToken()).Forget(); }
 
 engine::Task<void> BaseAnimation::Play(engine::CancellationToken cancellationToken) {
+  // NOTE: the play also ends with this component, whatever token the caller gave: a sequence that ran on
+  // would resume this coroutine onto a destroyed animation.
+  engine::CancellationTokenSource ended =
+      engine::CancellationTokenSource::CreateLinkedTokenSource({cancellationToken, DestroyToken()});
   onPlay.Invoke();
   engine::Sequence sequence = CombineAnimations();
   sequence.Play();
-  auto finished = sequence.Await(cancellationToken);
+  auto finished = sequence.Await(ended.Token());
   co_await finished;  // throws OperationCanceled when the token ended it
   onComplete.Invoke();
 }
@@ -42,6 +46,13 @@ void BaseAnimation::Configure(engine::Tween& tween) const {
   } else {
     tween.SetEase(ease);
   }
+}
+
+engine::Sequence BaseAnimation::SequenceOf(engine::Tween tween) const {
+  Configure(tween);
+  engine::Sequence sequence = engine::tween::NewSequence();
+  sequence.Append(tween);
+  return sequence;
 }
 
 }  // namespace tovak::game

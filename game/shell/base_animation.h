@@ -46,7 +46,8 @@ class BaseAnimation : public TovakBehaviour {
   // Plays without waiting; cancelled when this component is destroyed.
   void Play();
   // Invokes onPlay, builds and starts CombineAnimations() and ends when it completes, then invokes
-  // onComplete. Cancelling the token kills the sequence and ends the play canceled (no onComplete).
+  // onComplete. Cancelling the token, or destroying this component, kills the sequence and ends the play
+  // canceled (no onComplete).
   engine::Task<void> Play(engine::CancellationToken cancellationToken);
   // This animation's own sequence with each flow item's combined sequence joined or appended in order.
   engine::Sequence CombineAnimations();
@@ -57,8 +58,11 @@ class BaseAnimation : public TovakBehaviour {
   virtual void SetOriginalValues() {}
   // This animation's own sequence; built anew at every play.
   virtual engine::Sequence CreateSequence() = 0;
-  // Applies duration, delay and the ease (the curve for the Custom kind) to a tween of this animation.
+  // Applies the delay and the ease (the curve for the Custom kind) to a tween of this animation; the
+  // duration is given when the tween is made.
   void Configure(engine::Tween& tween) const;
+  // A new sequence holding `tween`, configured, as its only tween: what each kind's CreateSequence() gives.
+  engine::Sequence SequenceOf(engine::Tween tween) const;
 };
 
 }  // namespace tovak::game
