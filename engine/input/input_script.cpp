@@ -219,7 +219,7 @@ InputScriptParse InputScript::Load(const std::filesystem::path& file) {
     if (!in) break;
   }
   if (!in.is_open() || in.bad()) {
-    result.error = "cannot read '" + file.string() + "'";
+    result.error = "cannot read the file";
     return result;
   }
   return Parse(text);

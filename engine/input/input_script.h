@@ -45,7 +45,7 @@ struct InputScript {
 
   // The whole script, or the first fault as one line: "line N: what is wrong".
   static InputScriptParse Parse(std::string_view text);
-  // Reads and parses a script file; an unreadable file is a fault too ("cannot read 'FILE'").
+  // Reads and parses a script file; an unreadable file is a fault too ("cannot read the file").
   static InputScriptParse Load(const std::filesystem::path& file);
 };
 

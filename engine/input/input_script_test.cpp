@@ -114,7 +114,7 @@ TEST(InputScriptTest, LoadsAFileAndRefusesOneItCannotRead) {
   for (const fs::path& bad : {dir / "missing.txt", dir}) {
     const InputScriptParse refused = InputScript::Load(bad);
     EXPECT_FALSE(refused.script);
-    EXPECT_EQ(refused.error, "cannot read '" + bad.string() + "'");
+    EXPECT_EQ(refused.error, "cannot read the file");
   }
   fs::remove_all(dir);
 }
