@@ -75,6 +75,10 @@ std::string Usage() {
          "  --seed N         seed of the run's random numbers\n"
          "  --frames N       run N frames, then quit (default: run until interrupted)\n"
          "  --headless       run without a window\n"
+         "  --input FILE     play a script of pointer input once the app runs, a command a line ('#' starts a\n"
+         "                   comment): tap X Y, tap \"NAME\" (the active object's centre), press X Y|\"NAME\",\n"
+         "                   release, drag X1 Y1 X2 Y2 ... [FRAMES per segment], wait N (frames), wait Ns\n"
+         "                   (seconds), screenshot FILE; the run goes on after it (bound it with --frames)\n"
          "  --remote-config FILE|URL\n"
          "                   serve the remote configuration from a JSON file or an http:// or https://\n"
          "                   address: {\"key\": value, ...}; fetched at start-up\n"
@@ -179,6 +183,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return result;
       }
       o.frames = *frames;
+    } else if (arg == "--input") {
+      if (!value(v)) return result;
+      engine::InputScriptParse script = engine::InputScript::Load(v);
+      if (!script.script) {
+        result.error = "--input '" + v + "': " + script.error;
+        return result;
+      }
+      o.input = std::move(*script.script);
     } else if (arg == "--remote-config") {
       if (!value(v)) return result;
       if (const std::string reason = sdk::remoteconfig::CheckSourceAddress(v); !reason.empty()) {

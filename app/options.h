@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input_script.h"
 #include "sdk/ads/ads_script.h"
 #include "sdk/device/device_bridge.h"
 #include "sdk/gameservices/game_account_plugin.h"
@@ -37,6 +38,7 @@ struct Options {
   std::optional<int> memoryMb;
   std::optional<bool> pushPermission;
   std::optional<std::string> pushToken;
+  std::optional<engine::InputScript> input;  // pointer input played against the app once it runs
   bool headless = true;
   bool help = false;
 };

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 #include "game/shell/tovak_app.h"
 #include "sdk/ads/ads_types.h"
@@ -115,6 +119,27 @@ TEST(OptionsTest, RejectsBadInputWithOneLine) {
     SCOPED_TRACE(args.front());
     EXPECT_EQ(ParseOptions(args).error, error);
   }
+}
+
+// The script is read and checked before the app starts, so a bad one stops it with the line at fault.
+TEST(OptionsTest, InputReadsTheScriptAndRefusesABadOneNamingTheLine) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("tovak_options_input_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "round.txt") << "tap \"Play Button\"\nwait 1.5s\n";
+  std::ofstream(dir / "bad.txt") << "tap 1 2\njump\n";
+  const ParseResult good = ParseOptions({"--input", (dir / "round.txt").string()});
+  ASSERT_EQ(good.error, "");
+  ASSERT_TRUE(good.options.input);
+  EXPECT_EQ(good.options.input->commands.size(), 2u);
+  EXPECT_FALSE(ParseOptions({}).options.input);
+  EXPECT_EQ(ParseOptions({"--input=" + (dir / "bad.txt").string()}).error,
+            "--input '" + (dir / "bad.txt").string() + "': line 2: unknown command 'jump'");
+  EXPECT_EQ(ParseOptions({"--input", (dir / "missing.txt").string()}).error,
+            "--input '" + (dir / "missing.txt").string() + "': cannot read the file");
+  EXPECT_EQ(ParseOptions({"--input"}).error, "--input needs a value");
+  EXPECT_NE(Usage().find("  --input FILE "), std::string::npos);
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/core/random.h"
 #include "engine/prefs/data_directory.h"
 #include "engine/prefs/prefs.h"
+#include "engine/ui/input_script_player.h"
 #include "game/services/analytic_attribution.h"
 #include "game/services/native_utils_device.h"
 #include "game/services/native_utils_factory.h"
@@ -129,6 +130,9 @@ int Run(const Options& options) {
     game::RemoteConfigManager::InitializeAsync().Forget();
     game::NativeUtilsFactory::Instance();
     game::PushNotificationHelper::Instance().Touch();
+    // Without a renderer the script's screenshots say that none can be taken.
+    std::optional<InputScriptPlayer> input;
+    if (options.input) input.emplace(*options.input).Start();
 
     auto next = std::chrono::steady_clock::now();
     int64_t frames = 0;

@@ -71,5 +71,18 @@ TEST_F(RunnerTest, AnUnusableDataFolderFailsWithAnError) {
                                      "' cannot be used: Not a directory"});
 }
 
+TEST_F(RunnerTest, PlaysTheInputScriptOnceTheEngineRuns) {
+  Options options;
+  options.dataDir = dir_.string();
+  options.frames = 10;
+  options.input = *engine::InputScript::Parse("tap \"Play Button\"\nwait 2\nscreenshot shot.png\n").script;
+  engine::testing::LogCapture log;
+  ASSERT_EQ(tovak::app::Run(options), 0);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Input script line 1: no active object named \"Play Button\""));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                           "Input script line 3: no renderer runs, so no screenshot can be taken ('shot.png')"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Input script: finished"));
+}
+
 }  // namespace
 }  // namespace tovak::app
