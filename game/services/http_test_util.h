@@ -28,9 +28,12 @@ class LoopbackServer {
   // `routes` registers the handlers before the server starts.
   explicit LoopbackServer(const std::function<void(httplib::Server&)>& routes) {
     routes(server_);
-    server_.set_logger([this](const httplib::Request& request, const httplib::Response&) {
+    // Counted before the handler runs: the logger runs after the answer is sent, when the client may
+    // already have read it and asked for the count.
+    server_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
       std::lock_guard lock(mutex_);
       ++hits_[request.method + " " + request.path];
+      return httplib::Server::HandlerResponse::Unhandled;
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] {
