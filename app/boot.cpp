@@ -9,6 +9,7 @@
 #include "game/services/analytic_factory.h"
 #include "game/services/iap_manager.h"
 #include "game/services/services_events.h"
+#include "game/shell/shell_menu_layouts.h"
 
 namespace tovak::app {
 
@@ -21,6 +22,7 @@ void BootGame(engine::Engine& engine) {
   game::Logger::Init();
   game::IAPManager::Init();
   game::AnalyticFactory::Instance().Touch();
+  game::RegisterShellMenuLayouts();
 }
 
 }  // namespace tovak::app

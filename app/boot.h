@@ -8,8 +8,8 @@ class Engine;
 namespace tovak::app {
 
 // Attaches the installed prefs store to `engine` and starts what the game needs before its first scene:
-// every message type registered, the tagged logger's level, the store and analytics facades. The SDK
-// stand-ins' default instances are installed first. Main thread, once per engine.
+// every message type registered, the tagged logger's level, the store and analytics facades, the shell's
+// menu layouts. The SDK stand-ins' default instances are installed first. Main thread, once per engine.
 void BootGame(engine::Engine& engine);
 
 }  // namespace tovak::app
