@@ -26,6 +26,10 @@ std::string NameOf(MenuType type) { return std::string(MenuTypeName(type)); }
 
 }  // namespace
 
+std::string MenuManager::TemplatePath(MenuType menuType) {
+  return std::string(ResourcesMenuPath) + "/" + NameOf(menuType);
+}
+
 // ---- the façade
 
 IMenuService* MenuManager::Service() { return ServiceManager::Get<IMenuService>(); }
@@ -97,7 +101,7 @@ BaseMenu* MenuManager::GetMenu(MenuType menuType) const {
 BaseMenu* MenuManager::GetMenu(MenuType menuType, bool loadIfNotCached) {
   if (BaseMenu* cached = std::as_const(*this).GetMenu(menuType)) return cached;
   if (!loadIfNotCached) return nullptr;
-  const std::string path = std::string(ResourcesMenuPath) + "/" + NameOf(menuType);
+  const std::string path = TemplatePath(menuType);
   const engine::Prefab<BaseMenu> prefab = engine::Resources::LoadPrefab<BaseMenu>(path);
   BaseMenu* menu = prefab ? engine::Instantiate(prefab) : nullptr;
   if (!menu) throw std::runtime_error("Menu template not found under path: " + path);

@@ -10,6 +10,7 @@
 // destroyed; everything else reaches it through the static façade. Main thread only.
 
 #include <deque>
+#include <string>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -32,6 +33,8 @@ class MenuManager final : public TovakBehaviour, public IMenuService {
  public:
   // The resource folder of the menu templates.
   static constexpr std::string_view ResourcesMenuPath = "Templates/Menu";
+  // Where the template of a menu type is registered: "Templates/Menu/<menu type name>".
+  static std::string TemplatePath(MenuType menuType);
   // 9:16; a screen at least this wide for its height matches the canvas to its height.
   static constexpr float AspectRatioThreshold = 0.5625f;
 

@@ -19,6 +19,7 @@
 #include "game/shell/boot_menu.h"
 #include "game/shell/info_box.h"
 #include "game/shell/loading_menu.h"
+#include "game/shell/menu_manager.h"
 #include "game/shell/localized_text_binding.h"
 #include "game/shell/rate_us_component.h"
 #include "game/shell/rating_menu.h"
@@ -218,15 +219,11 @@ void Register(MenuType type, T* (*build)(GameObject*)) {
     menu->gameObject()->SetActive(false);
     return menu;
   };
-  engine::Resources::RegisterPrefab(MenuTemplatePath(type),
+  engine::Resources::RegisterPrefab(MenuManager::TemplatePath(type),
                                     engine::Prefab<T>::Make(std::string(MenuTypeName(type)), hidden));
 }
 
 }  // namespace
-
-std::string MenuTemplatePath(MenuType type) {
-  return std::string(kMenuTemplatesPath) + "/" + std::string(MenuTypeName(type));
-}
 
 void RegisterShellMenuLayouts() {
   Register<InfoBox>(MenuType::InfoBox, BuildInfoBox);

@@ -9,12 +9,6 @@
 
 namespace tovak::game {
 
-// The resource folder of the menu templates.
-inline constexpr const char* kMenuTemplatesPath = "Templates/Menu";
-
-// "Templates/Menu/<menu type name>".
-std::string MenuTemplatePath(MenuType type);
-
 // Registers the four layouts (a later registration at a path replaces an earlier one). Once per run,
 // before the first navigation; main thread.
 void RegisterShellMenuLayouts();

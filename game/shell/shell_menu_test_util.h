@@ -11,6 +11,7 @@
 #include "engine/testing/world.h"
 #include "game/foundation/runtime/menu_service_test_util.h"
 #include "game/foundation/runtime/service_manager.h"
+#include "game/shell/menu_manager.h"
 #include "game/shell/shell_menu_layouts.h"
 
 namespace tovak::game::testing {
@@ -18,7 +19,7 @@ namespace tovak::game::testing {
 // The menu of that type made from its registered template; nullptr when none is registered.
 template <class T>
 T* LoadMenu(MenuType type) {
-  return engine::Instantiate(engine::Resources::LoadPrefab<T>(MenuTemplatePath(type)));
+  return engine::Instantiate(engine::Resources::LoadPrefab<T>(MenuManager::TemplatePath(type)));
 }
 
 // Registers the layouts and the recording menu service for its life.
