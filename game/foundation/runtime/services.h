@@ -6,8 +6,12 @@
 #include <optional>
 #include <vector>
 
+#include <cstdint>
+
 #include "engine/async/cancellation.h"
 #include "engine/async/task.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/haptics/haptics.h"
 #include "game/foundation/events/menu_type.h"
 #include "game/foundation/runtime/menu_parameter.h"
 
@@ -35,9 +39,46 @@ class IMenuService {
   virtual BaseMenu* GetMenu(MenuType menuType) const = 0;
 };
 
+// The configured sounds and haptics, by the id screens and games ask for.
+enum class Feedback : int32_t {
+  ButtonClickLight = 0,
+  ButtonClickSoft = 1,
+  ButtonClickRigid = 2,
+  PegCollision = 3,
+  BonusReveal = 4,
+  BonusIdle = 5,
+  BonusVanish = 6,
+  BonusCollect = 7,
+  ShepardAccelerate = 8,
+  BackgroundMusic = 9,
+  Tooltip = 10,
+  BombExplosion = 11,
+  GemReveal = 12,
+  Shuffle = 13,
+  BallKick = 14,
+  BallCatch = 15,
+  Success = 16,
+  Fail = 17,
+};
+
+// Every sound and haptic effect of the game: configured feedbacks by id, the caller's own clips and the
+// haptics' preset patterns, within the player's sound and vibration settings. Implemented by the shell's
+// feedback service. Each operation returns the provider, so calls chain. Main thread only.
 class IFeedbackProvider {
  public:
   virtual ~IFeedbackProvider() = default;
+  // A volume not above 0 stands for the configured one; an id with nothing configured plays nothing.
+  virtual IFeedbackProvider& Feed(Feedback feedback, float pitch = 1, float volume = -1, bool loop = false) = 0;
+  // The volume is used as given.
+  virtual IFeedbackProvider& Feed(const engine::AudioClipPtr& clip, float pitch = 1, float volume = 1, bool loop = false) = 0;
+  virtual IFeedbackProvider& Feed(engine::HapticPreset preset) = 0;
+  // The configured music, looped at its configured volume.
+  virtual IFeedbackProvider& FeedBackgroundMusic() = 0;
+  virtual IFeedbackProvider& Stop(Feedback feedback) = 0;
+  // Stops the looping playbacks of the clip (or of a clip of the same name).
+  virtual IFeedbackProvider& Stop(const engine::AudioClipPtr& clip) = 0;
+  // Every sound, and the haptics.
+  virtual IFeedbackProvider& StopAll() = 0;
 };
 
 class ITutorialService {
