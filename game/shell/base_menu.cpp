@@ -1,12 +1,11 @@
 #include "game/shell/base_menu.h"
 
-#include "game/foundation/runtime/service_manager.h"
-#include "game/foundation/runtime/services.h"
+#include "game/shell/menu_manager.h"
 
 namespace tovak::game {
 
-void BaseMenu::ReturnPreviousMenu() { ServiceManager::Get<IMenuService>()->ReturnToPreviousMenu(); }
+void BaseMenu::ReturnPreviousMenu() { MenuManager::ReturnPreviousMenu(); }
 
-void BaseMenu::RedirectToMoreApps() { ServiceManager::Get<IMenuService>()->NavigateMenu(MenuType::MoreApps, {}, true); }
+void BaseMenu::RedirectToMoreApps() { MenuManager::Navigate(MenuType::MoreApps, {}, true); }
 
 }  // namespace tovak::game

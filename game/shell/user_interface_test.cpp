@@ -8,20 +8,12 @@
 
 #include "engine/testing/log_capture.h"
 #include "engine/testing/world.h"
-#include "engine/tween/tweens.h"
+#include "game/shell/wait_animation_test_util.h"
 
 namespace tovak::game {
 namespace {
 
-// An animation that only takes its duration.
-class WaitAnimation final : public BaseAnimation {
- protected:
-  engine::Sequence CreateSequence() override {
-    engine::Sequence sequence = engine::tween::NewSequence();
-    sequence.AppendInterval(duration);
-    return sequence;
-  }
-};
+using testing::WaitAnimation;
 
 class RecordingElement final : public UserInterface {
  public:
