@@ -1,4 +1,6 @@
-#include "game/shell/placeholder_main_menu.h"
+#include "game/shell/placeholder_menus.h"
+
+#include <string>
 
 #include "engine/core/prefab.h"
 #include "engine/resources/resources.h"
@@ -6,10 +8,22 @@
 #include "game/account/account_view_model.h"
 #include "game/foundation/text/string_utils.h"
 #include "game/shell/game_configs.h"
+#include "game/shell/shell_scene.h"
 
 namespace tovak::game {
 namespace {
 
+// A full-screen root rect of a menu layout.
+engine::GameObject* MenuRoot(const std::string& name, engine::GameObject* parent) {
+  engine::GameObject* root = engine::GameObject::Create(name, parent);
+  auto* rect = root->AddComponent<engine::RectTransform>();
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax({1, 1});
+  rect->SetSizeDelta({0, 0});
+  return root;
+}
+
+// A centred line of text across the parent, at `anchorY` of its height.
 engine::Text* AddLine(engine::GameObject* parent, const std::string& name, float anchorY, float fontSize) {
   engine::GameObject* line = engine::GameObject::Create(name, parent);
   auto* rect = line->AddComponent<engine::RectTransform>();
@@ -21,6 +35,8 @@ engine::Text* AddLine(engine::GameObject* parent, const std::string& name, float
   text->alignment = engine::TextAnchor::MiddleCenter;
   return text;
 }
+
+std::string AppName(const GameConfigs* configs) { return configs ? ToString(configs->TovakApp()) : std::string(); }
 
 }  // namespace
 
@@ -38,24 +54,34 @@ void PlaceholderMainMenu::OnAfterHide() {
 void PlaceholderMainMenu::OnInventoryUpdate(const InventoryUpdateEvent&) { Refresh(); }
 
 void PlaceholderMainMenu::Refresh() {
-  if (titleText) titleText->text = Configs() ? ToString(Configs()->TovakApp()) : std::string();
+  if (titleText) titleText->text = AppName(Configs());
   if (balanceText) balanceText->text = StringUtils::ToDotNumber(Account() ? Account()->SoftCurrencyBalance() : int64_t{0});
 }
 
-std::string MainMenuTemplatePath() { return "Templates/Menu/" + std::string(MenuTypeName(MenuType::Main)); }
+void PlaceholderBootMenu::OnBeforeShow(const MenuParameter& param) {
+  BaseMenu::OnBeforeShow(param);
+  if (titleText) titleText->text = AppName(Configs());
+}
 
 void RegisterPlaceholderMainMenu() {
   engine::Resources::RegisterPrefab(
-      MainMenuTemplatePath(), engine::Prefab<PlaceholderMainMenu>::Make("Main", [](engine::GameObject* parent) {
-        engine::GameObject* root = engine::GameObject::Create("Main", parent);
-        auto* rect = root->AddComponent<engine::RectTransform>();
-        rect->SetAnchorMin({0, 0});
-        rect->SetAnchorMax({1, 1});
-        rect->SetSizeDelta({0, 0});
+      MenuTemplatePath(MenuType::Main), engine::Prefab<PlaceholderMainMenu>::Make("Main", [](engine::GameObject* parent) {
+        engine::GameObject* root = MenuRoot("Main", parent);
         auto* menu = root->AddComponent<PlaceholderMainMenu>();
         menu->isRoot = true;
         menu->titleText = AddLine(root, "AppName", 0.6f, 64);
         menu->balanceText = AddLine(root, "Balance", 0.45f, 48);
+        return menu;
+      }));
+}
+
+void RegisterPlaceholderBootMenu() {
+  engine::Resources::RegisterPrefab(
+      MenuTemplatePath(MenuType::Boot), engine::Prefab<PlaceholderBootMenu>::Make("Boot", [](engine::GameObject* parent) {
+        engine::GameObject* root = MenuRoot("Boot", parent);
+        auto* menu = root->AddComponent<PlaceholderBootMenu>();
+        menu->isRoot = true;
+        menu->titleText = AddLine(root, "AppName", 0.5f, 64);
         return menu;
       }));
 }

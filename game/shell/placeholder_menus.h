@@ -1,9 +1,10 @@
 #pragma once
-// PlaceholderMainMenu: the main menu of an app whose game has no main menu of its own yet. It names the
-// app and shows the player's gem balance, kept up to date while it is shown; it loads no game data.
-// RegisterPlaceholderMainMenu() registers its layout as the main menu's template. Main thread only.
-
-#include <string>
+// Stand-ins for menus whose own layouts have not been made yet, each registered as its type's template
+// ("Templates/Menu/<MenuType name>"), replacing what was registered there before:
+//   PlaceholderMainMenu: the main menu of an app whose game has none yet. It names the app and shows the
+//     player's gem balance, kept up to date while it is shown; it loads no game data.
+//   PlaceholderBootMenu: the boot screen, a root that names the app.
+// Main thread only.
 
 #include "engine/core/object.h"
 #include "engine/core/subscription.h"
@@ -33,10 +34,18 @@ class PlaceholderMainMenu final : public BaseMainMenuWithoutType {
   engine::Subscription inventory_subscription_;
 };
 
-// The template path of the main menu: "Templates/Menu/Main".
-std::string MainMenuTemplatePath();
-// Registers the placeholder's layout (a full-screen rect with the app's name and the balance) there,
-// replacing what was registered before.
+class PlaceholderBootMenu final : public BaseMenu {
+ public:
+  // ---- layout data
+  engine::Ref<engine::Text> titleText;
+
+  MenuType GetMenuType() const override { return MenuType::Boot; }
+
+ protected:
+  void OnBeforeShow(const MenuParameter& param) override;
+};
+
 void RegisterPlaceholderMainMenu();
+void RegisterPlaceholderBootMenu();
 
 }  // namespace tovak::game
