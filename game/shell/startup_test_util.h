@@ -65,6 +65,29 @@ inline std::string OneLeaderboard() {
   return R"({"leaderboards":[{"board_id":"weekly","top_n":3,"range_n":2,"update_interval_ms":1000}]})";
 }
 
+// Puts every process-wide state the start-up touches back as a fresh process has it (not the stand-ins
+// installed as defaults, and not NativeUtilsFactory, which is reset once the engine is gone). Main thread,
+// while no engine runs a start-up.
+inline void ResetStartupStatics() {
+  ServiceManager::ClearForTests();
+  Observer::ClearAllSubscribersForTests();
+  PrefsUtils::ClearCacheForTests();
+  RemoteConfigManager::ResetForTests();
+  RemoteConfigSettings::ResetForTests();
+  OnlineServicesInitializer::ResetForTests();
+  sdk::remoteconfig::OnlineServicesSdk::ResetForTests();
+  AnalyticFactory::ResetForTests();
+  AnalyticAttribution::SetConfigs({});
+  Logger::ResetForTests();
+  IAPManager::ResetForTests();
+  AdMedian::ResetForTests();
+  PushNotificationHelper::ResetForTests();
+  GameConfigs::ResetForTests();
+  MachineModelRegistry::ResetForTests();
+  ContentCatalog::Install(nullptr);
+  engine::Resources::UnregisterAllPrefabs();
+}
+
 class StartupWorld {
  public:
   static constexpr double kFrameMs = 100;
@@ -76,7 +99,7 @@ class StartupWorld {
       : prefs_store(std::move(prefs)) {
     engine::Application::SetFacts({});
     engine::Screen::SetSize(1080, 1920);
-    ResetStatics();
+    ResetStartupStatics();
     utc.SetUtcMilliseconds(kStartUtcMs);
     DateUtils::SetClock(&utc);
     InstallStandIns();
@@ -98,7 +121,7 @@ class StartupWorld {
     menu_changes_.Reset();
     engine::Prefs::Detach();
     world.reset();  // the scene's objects with their hooks, then the coroutines still waiting
-    ResetStatics();
+    ResetStartupStatics();
     NativeUtilsFactory::ResetForTests();
     DateUtils::ResetForTests();
     engine::Prefs::SetStore(nullptr);
@@ -196,26 +219,6 @@ class StartupWorld {
   }
 
   int64_t UtcMs() const { return (utc.UtcNowTicks() - DateTime::kUnixEpochTicks) / DateTime::kTicksPerMillisecond; }
-
-  static void ResetStatics() {
-    ServiceManager::ClearForTests();
-    Observer::ClearAllSubscribersForTests();
-    PrefsUtils::ClearCacheForTests();
-    RemoteConfigManager::ResetForTests();
-    RemoteConfigSettings::ResetForTests();
-    OnlineServicesInitializer::ResetForTests();
-    sdk::remoteconfig::OnlineServicesSdk::ResetForTests();
-    AnalyticFactory::ResetForTests();
-    AnalyticAttribution::SetConfigs({});
-    Logger::ResetForTests();
-    IAPManager::ResetForTests();
-    AdMedian::ResetForTests();
-    PushNotificationHelper::ResetForTests();
-    GameConfigs::ResetForTests();
-    MachineModelRegistry::ResetForTests();
-    ContentCatalog::Install(nullptr);
-    engine::Resources::UnregisterAllPrefabs();
-  }
 
   engine::TaskCompletionSource<void> held_activation_;
   engine::Subscription menu_changes_;
