@@ -64,13 +64,14 @@ TEST(GameManagerTest, TheStartUpReachesTheMainMenuThreeSecondsInWhenTheRemoteAct
   GameManager* root = scene.gameManager;
   EXPECT_EQ(GameManager::Instance(), root);
   EXPECT_EQ(AppRoot::Current(), root);
+  EXPECT_EQ(IAuthenticationRoot::Current(), root->AuthManager());
   EXPECT_EQ(engine::Application::targetFrameRate(), 60);
   EXPECT_EQ(root->AdmedianHelper(), nullptr);
 
   ASSERT_TRUE(run.StepUntil([&] { return run.FirstChangeTo(MenuType::Main) >= 0; }, 100));
   const double mainAt = run.FirstChangeTo(MenuType::Main);
   // The first frame starts the routine, the second begins the wait.
-  EXPECT_EQ(mainAt, 2 * kFrameMs + GameManager::kRemoteActivationWaitMs);
+  EXPECT_DOUBLE_EQ(mainAt, 2 * kFrameMs + GameManager::kRemoteActivationWaitMs);
   ASSERT_EQ(run.menuChanges.size(), 2u);
   EXPECT_EQ(run.menuChanges[0].atMs, 0);
   EXPECT_EQ(run.menuChanges[0].from, MenuType::None);
