@@ -109,7 +109,7 @@ engine::Task<void> GameManager::InitializeAsync() {
 
   AnalyticFactory::Instance().Touch();
   RemoteConfigManager::InitializeAsync().Forget();
-  NativeUtilsFactory::Instance()->Touch();
+  NativeUtilsFactory::Instance();  // makes the device utilities
   IAPManager::Init();
   admedian_helper_ = std::make_unique<AdMedianHelper>();
   LoadMainMenuMachineData();
