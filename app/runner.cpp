@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/boot.h"
+#include "app/scene.h"
 #include "app/store_opening.h"
 #include "engine/core/application.h"
 #include "engine/core/debug.h"
@@ -18,9 +19,6 @@
 #include "engine/ui/input_script_player.h"
 #include "game/services/analytic_attribution.h"
 #include "game/services/native_utils_device.h"
-#include "game/services/native_utils_factory.h"
-#include "game/services/push_notification_helper.h"
-#include "game/services/remote_config_manager.h"
 #include "game/shell/game_configs.h"
 #include "sdk/ads/ads_service.h"
 #include "sdk/analytics/analytics_service.h"
@@ -126,10 +124,7 @@ int Run(const Options& options) {
     game::AnalyticAttribution::SetConfigs(game::GameConfigs::Instance().AttributionBuildConfig());
     BootGame(engine);
     Debug::Log("tovak: " + options.app + " started");
-    // NOTE: until the application root lands, which starts these itself.
-    game::RemoteConfigManager::InitializeAsync().Forget();
-    game::NativeUtilsFactory::Instance();
-    game::PushNotificationHelper::Instance().Touch();
+    BuildScene();  // its application root runs the start-up and saves the player on quit
     // Without a renderer the script's screenshots say that none can be taken.
     std::optional<InputScriptPlayer> input;
     if (options.input) input.emplace(*options.input).Start();

@@ -10,7 +10,9 @@
 #include "engine/prefs/sqlite_store.h"
 #include "engine/testing/log_capture.h"
 #include "game/services/analytic_factory.h"
+#include "game/services/native_utils_factory.h"
 #include "game/shell/game_configs.h"
+#include "game/shell/startup_test_util.h"
 #include "sdk/analytics/record_sink.h"
 
 namespace tovak::app {
@@ -82,6 +84,46 @@ TEST_F(RunnerTest, PlaysTheInputScriptOnceTheEngineRuns) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
                            "Input script line 3: no renderer runs, so no screenshot can be taken ('shot.png')"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Input script: finished"));
+}
+
+// The app reaches its main menu and saves the player on its way out; a second run on the same data folder,
+// from the state of a fresh process, reads that player back: one welcome grant, the same signed-in player.
+TEST_F(RunnerTest, ASecondRunReadsBackThePlayerTheFirstSaved) {
+  struct Player {
+    int64_t gems = 0;
+    std::string id;
+    bool firstSession = true;
+    bool operator==(const Player&) const = default;
+  };
+  auto stored = [&] {
+    const auto store = engine::SqliteStore::Open(dir_ / "Corvane.prefs.sqlite");
+    auto record = [&](const char* key) {
+      return nlohmann::json::parse(nlohmann::json::parse(store->GetString(key, R"({"d":"{}"})"))["d"].get<std::string>());
+    };
+    const nlohmann::json bag = record("user_properties");
+    return Player{record("owned_products")["Gem"].value("value", int64_t{0}), bag.value("id", ""), bag.value("fs", true)};
+  };
+  Options options;
+  options.app = "Corvane";
+  options.dataDir = dir_.string();
+  options.frames = 600;
+  options.seed = 1;
+  std::vector<Player> players;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    game::startup_test::ResetStartupStatics();
+    game::NativeUtilsFactory::ResetForTests();
+    engine::testing::LogCapture log;
+    ASSERT_EQ(tovak::app::Run(options), 0);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "tovak: main menu shown"));
+    players.push_back(stored());
+  }
+  game::startup_test::ResetStartupStatics();
+  game::NativeUtilsFactory::ResetForTests();
+  EXPECT_EQ(players[0].gems, 1000);
+  EXPECT_FALSE(players[0].firstSession);
+  EXPECT_FALSE(players[0].id.empty());
+  EXPECT_EQ(players[1], players[0]);
 }
 
 }  // namespace

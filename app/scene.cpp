@@ -1,0 +1,39 @@
+#include "app/scene.h"
+
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/core/subscription.h"
+#include "game/foundation/events/events.h"
+#include "game/foundation/runtime/tovak_behaviour.h"
+#include "game/shell/placeholder_menus.h"
+#include "game/shell/shell_scene.h"
+
+namespace tovak::app {
+namespace {
+
+// Tells a person watching the log that the start-up has reached the main menu.
+class MainMenuLog final : public game::TovakBehaviour {
+ protected:
+  void Awake() override {
+    TovakBehaviour::Awake();
+    subscription_ = Subscribe<game::MenuChangedEvent>(&MainMenuLog::OnMenuChanged);
+  }
+
+ private:
+  void OnMenuChanged(const game::MenuChangedEvent& e) {
+    if (e.To == game::MenuType::Main) engine::Debug::Log("tovak: main menu shown");
+  }
+
+  engine::Subscription subscription_;
+};
+
+}  // namespace
+
+void BuildScene() {
+  // NOTE: until the games' main menus land, a placeholder stands in for them.
+  game::RegisterPlaceholderMainMenu();
+  engine::GameObject::Create("MainMenuLog")->AddComponent<MainMenuLog>();
+  game::BuildShellScene(game::MenuType::Boot);
+}
+
+}  // namespace tovak::app

@@ -1,0 +1,227 @@
+#pragma once
+// The application's start-up in a test world: every outside service's stand-in in memory and quick, the
+// game's key-value store in memory and attached to the engine (so focus loss and quit commit), the bus
+// with every message registered, the packaged configuration of one app, the placeholder menus, and the
+// shell's scene on top. Frames are 100 ms of a manual clock; before each frame the thread pool's work is
+// waited for, so its results land in the next frame however slowly the workers run. For tests and
+// benchmarks; everything the start-up touches is made afresh and reset afterwards.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/async/scheduler.h"
+#include "engine/async/task.h"
+#include "engine/core/application.h"
+#include "engine/prefs/memory_store.h"
+#include "engine/prefs/prefs.h"
+#include "engine/resources/resources.h"
+#include "engine/testing/world.h"
+#include "game/account/account_events.h"
+#include "game/foundation/events/bootstrapper.h"
+#include "game/foundation/events/events.h"
+#include "game/foundation/events/observer.h"
+#include "game/foundation/persistence/prefs_utils.h"
+#include "game/foundation/runtime/logger.h"
+#include "game/foundation/runtime/service_manager.h"
+#include "game/foundation/text/date_utils.h"
+#include "game/identity/identity_events.h"
+#include "game/services/ad_median.h"
+#include "game/services/analytic_attribution.h"
+#include "game/services/analytic_factory.h"
+#include "game/services/iap_manager.h"
+#include "game/services/native_utils_factory.h"
+#include "game/services/online_services_initializer.h"
+#include "game/services/push_notification_helper.h"
+#include "game/services/remote_config_manager.h"
+#include "game/services/remote_config_settings.h"
+#include "game/services/services_events.h"
+#include "game/shell/content_catalog.h"
+#include "game/shell/game_configs.h"
+#include "game/shell/machine_model_registry.h"
+#include "game/shell/placeholder_menus.h"
+#include "game/shell/shell_scene.h"
+#include "sdk/ads/ads_service.h"
+#include "sdk/analytics/analytics_service.h"
+#include "sdk/analytics/record_sink.h"
+#include "sdk/attribution/attribution_service.h"
+#include "sdk/crash/crash_reporter.h"
+#include "sdk/device/device_bridge.h"
+#include "sdk/gameservices/game_services.h"
+#include "sdk/purchasing/purchasing_service.h"
+#include "sdk/push/push_service.h"
+#include "sdk/remoteconfig/online_services_sdk.h"
+#include "sdk/remoteconfig/remote_config_service.h"
+#include "sdk/remoteconfig/scripted_source.h"
+
+namespace tovak::game::startup_test {
+
+// A remote model of one leaderboard, so the online start-up gets past its leaderboards.
+inline std::string OneLeaderboard() {
+  return R"({"leaderboards":[{"board_id":"weekly","top_n":3,"range_n":2,"update_interval_ms":1000}]})";
+}
+
+// Puts every process-wide state the start-up touches back as a fresh process has it (not the stand-ins
+// installed as defaults, and not NativeUtilsFactory, which is reset once the engine is gone). Main thread,
+// while no engine runs a start-up.
+inline void ResetStartupStatics() {
+  ServiceManager::ClearForTests();
+  Observer::ClearAllSubscribersForTests();
+  PrefsUtils::ClearCacheForTests();
+  RemoteConfigManager::ResetForTests();
+  RemoteConfigSettings::ResetForTests();
+  OnlineServicesInitializer::ResetForTests();
+  sdk::remoteconfig::OnlineServicesSdk::ResetForTests();
+  AnalyticFactory::ResetForTests();
+  AnalyticAttribution::SetConfigs({});
+  Logger::ResetForTests();
+  IAPManager::ResetForTests();
+  AdMedian::ResetForTests();
+  PushNotificationHelper::ResetForTests();
+  GameConfigs::ResetForTests();
+  MachineModelRegistry::ResetForTests();
+  ContentCatalog::Install(nullptr);
+  engine::Resources::UnregisterAllPrefabs();
+}
+
+class StartupWorld {
+ public:
+  static constexpr double kFrameMs = 100;
+  static constexpr int64_t kStartUtcMs = 1'700'000'000'000;
+
+  // `prefs` is the game's store (a test's stored player may be in it already).
+  explicit StartupWorld(TovakApp app = TovakApp::Corvane,
+                        std::shared_ptr<engine::MemoryStore> prefs = std::make_shared<engine::MemoryStore>())
+      : prefs_store(std::move(prefs)) {
+    engine::Application::SetFacts({});
+    engine::Screen::SetSize(1080, 1920);
+    ResetStartupStatics();
+    utc.SetUtcMilliseconds(kStartUtcMs);
+    DateUtils::SetClock(&utc);
+    InstallStandIns();
+    world = std::make_unique<engine::testing::World>(kFrameMs);
+    engine::Prefs::SetStore(prefs_store);
+    engine::Prefs::AttachTo(world->GetEngine());
+    Bootstrapper::Initialize();
+    RegisterServicesEvents();
+    RegisterAccountEvents();
+    RegisterIdentityEvents();
+    Logger::Init();
+    GameConfigs::SelectApp(app);
+    AnalyticAttribution::SetConfigs(GameConfigs::Instance().AttributionBuildConfig());
+    RegisterPlaceholderMainMenu();
+    RegisterShellMenuLayouts();
+  }
+
+  ~StartupWorld() {
+    menu_changes_.Reset();
+    engine::Prefs::Detach();
+    world.reset();  // the scene's objects with their hooks, then the coroutines still waiting
+    ResetStartupStatics();
+    NativeUtilsFactory::ResetForTests();
+    DateUtils::ResetForTests();
+    engine::Prefs::SetStore(nullptr);
+    sdk::remoteconfig::RemoteConfigService::SetDefaultInstance(nullptr);
+    sdk::purchasing::PurchasingService::SetDefaultInstance(nullptr);
+    sdk::analytics::AnalyticsService::SetDefaultInstance(nullptr);
+    sdk::attribution::AttributionService::SetDefaultInstance(nullptr);
+    sdk::crash::CrashReporter::SetDefaultInstance(nullptr);
+    sdk::ads::AdsService::SetDefaultInstance(nullptr);
+    sdk::device::DeviceBridge::SetDefaultInstance(nullptr);
+    sdk::push::PushService::SetDefaultInstance(nullptr);
+    sdk::gameservices::GameServices::SetDefaultInstance(nullptr);
+  }
+
+  StartupWorld(const StartupWorld&) = delete;
+  StartupWorld& operator=(const StartupWorld&) = delete;
+
+  // Builds the shell's scene; `configure` may set scene data before the creation hooks run. Every menu
+  // change is recorded from the start.
+  ShellScene& BuildScene(const std::function<void(ShellScene&)>& configure = {}) {
+    menu_changes_ = Observer::Instance().Get<MenuChangedEvent>().Subscribe(
+        EventHandler<MenuChangedEvent>([this](const MenuChangedEvent& e) { menuChanges.push_back({NowMs(), e.From, e.To}); }));
+    {
+      engine::ConstructionScope scope;
+      scene = BuildShellScene(MenuType::Boot);
+      if (configure) configure(scene);
+    }
+    return scene;
+  }
+  // The remote activation as the start-up sees it never completes.
+  void HoldRemoteActivation(ShellScene& built) {
+    built.gameManager->remoteActivation = [this] { return held_activation_.GetTask(); };
+  }
+
+  double NowMs() const { return world->Clock().NowSeconds() * 1000.0; }
+  void Step() {
+    engine::Scheduler::Current()->Pool().WaitIdle();
+    world->Step();
+  }
+  void StepFor(double ms) {
+    const double until = NowMs() + ms;
+    while (NowMs() < until - 1e-6) Step();
+  }
+  bool StepUntil(const std::function<bool()>& predicate, int maxFrames = 100000) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+      if (predicate()) return true;
+      Step();
+    }
+    return predicate();
+  }
+  // The clock time of the first change to `to`; a negative value when there was none.
+  double FirstChangeTo(MenuType to) const {
+    for (const MenuChange& change : menuChanges)
+      if (change.to == to) return change.atMs;
+    return -1;
+  }
+
+  struct MenuChange {
+    double atMs;
+    MenuType from;
+    MenuType to;
+  };
+
+  std::shared_ptr<engine::MemoryStore> prefs_store;
+  ManualUtcClock utc;
+  std::shared_ptr<sdk::remoteconfig::ScriptedSource> server = std::make_shared<sdk::remoteconfig::ScriptedSource>();
+  std::shared_ptr<sdk::analytics::MemorySink> sink = std::make_shared<sdk::analytics::MemorySink>();
+  std::shared_ptr<sdk::gameservices::GameServices> services;
+  std::unique_ptr<engine::testing::World> world;
+  ShellScene scene;
+  std::vector<MenuChange> menuChanges;
+
+ private:
+  void InstallStandIns() {
+    sdk::remoteconfig::RemoteConfigService::SetDefaultInstance(sdk::remoteconfig::RemoteConfigService::Create(
+        std::make_shared<engine::MemoryStore>(), server, [this] { return UtcMs(); }));
+    sdk::purchasing::PurchasingService::SetDefaultInstance(
+        sdk::purchasing::PurchasingService::Create(std::make_shared<engine::MemoryStore>()));
+    sdk::analytics::AnalyticsService::SetDefaultInstance(std::make_shared<sdk::analytics::AnalyticsService>(sink));
+    sdk::attribution::AttributionService::SetDefaultInstance(std::make_shared<sdk::attribution::AttributionService>(sink));
+    sdk::crash::CrashReporter::SetDefaultInstance(std::make_shared<sdk::crash::CrashReporter>(sink));
+    auto ads = sdk::ads::AdsService::Create(sink);
+    sdk::ads::AdsScript quick;
+    quick.initializationDelayMs = 0;
+    quick.loadDelayMs = 0;
+    quick.playMs = 1000;
+    ads->SetScript(quick);
+    sdk::ads::AdsService::SetDefaultInstance(ads);
+    sdk::device::DeviceBridge::SetDefaultInstance(std::make_shared<sdk::device::DeviceBridge>(sink));
+    auto push = sdk::push::PushService::Create(sink);
+    push->SetToken("push-token");
+    sdk::push::PushService::SetDefaultInstance(push);
+    services = sdk::gameservices::GameServices::Create(std::make_shared<engine::MemoryStore>(), [this] { return UtcMs(); });
+    sdk::gameservices::GameServices::SetDefaultInstance(services);
+  }
+
+  int64_t UtcMs() const { return (utc.UtcNowTicks() - DateTime::kUnixEpochTicks) / DateTime::kTicksPerMillisecond; }
+
+  engine::TaskCompletionSource<void> held_activation_;
+  engine::Subscription menu_changes_;
+};
+
+}  // namespace tovak::game::startup_test
