@@ -22,6 +22,7 @@
 #include "game/foundation/runtime/logger.h"
 #include "game/foundation/sampling/cached_random_distribution.h"
 #include "game/services/analytic_factory.h"
+#include "game/services/stand_ins_test_util.h"
 #include "game/services/iap_manager.h"
 #include "game/services/online_services_initializer.h"
 #include "game/services/remote_config_manager.h"
@@ -123,11 +124,7 @@ class BootedWorldTest : public ::testing::Test {
     ResetStatics();
     engine::Prefs::Detach();
     engine::Prefs::SetStore(nullptr);
-    sdk::remoteconfig::RemoteConfigService::SetDefaultInstance(nullptr);
-    sdk::purchasing::PurchasingService::SetDefaultInstance(nullptr);
-    sdk::analytics::AnalyticsService::SetDefaultInstance(nullptr);
-    sdk::attribution::AttributionService::SetDefaultInstance(nullptr);
-    sdk::crash::CrashReporter::SetDefaultInstance(nullptr);
+    game::testing::ClearStandIns();
   }
 
   static void ResetStatics() {

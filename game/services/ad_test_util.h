@@ -13,6 +13,7 @@
 #include "engine/testing/world.h"
 #include "game/foundation/persistence/prefs_utils.h"
 #include "game/services/ad_median.h"
+#include "game/services/stand_ins_test_util.h"
 #include "sdk/ads/ads_service.h"
 
 namespace tovak::game::testing {
@@ -35,11 +36,7 @@ inline std::string AdSettingsJson(int typeMs = 10000, int placeMs = 1000, bool s
 class AdsStandIn {
  protected:
   AdsStandIn() {
-    sdk::ads::AdsScript quick;
-    quick.initializationDelayMs = 0;
-    quick.loadDelayMs = 0;
-    quick.playMs = 1000;
-    ads->SetScript(quick);
+    ads->SetScript(QuickAdsScript());
     sdk::ads::AdsService::SetDefaultInstance(ads);
     AdMedian::ResetForTests();
   }

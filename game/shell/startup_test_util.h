@@ -44,6 +44,8 @@
 #include "game/shell/game_configs.h"
 #include "game/shell/machine_model_registry.h"
 #include "game/shell/placeholder_menus.h"
+#include "game/shell/shell_menu_layouts.h"
+#include "game/services/stand_ins_test_util.h"
 #include "game/shell/shell_scene.h"
 #include "sdk/ads/ads_service.h"
 #include "sdk/analytics/analytics_service.h"
@@ -125,15 +127,7 @@ class StartupWorld {
     NativeUtilsFactory::ResetForTests();
     DateUtils::ResetForTests();
     engine::Prefs::SetStore(nullptr);
-    sdk::remoteconfig::RemoteConfigService::SetDefaultInstance(nullptr);
-    sdk::purchasing::PurchasingService::SetDefaultInstance(nullptr);
-    sdk::analytics::AnalyticsService::SetDefaultInstance(nullptr);
-    sdk::attribution::AttributionService::SetDefaultInstance(nullptr);
-    sdk::crash::CrashReporter::SetDefaultInstance(nullptr);
-    sdk::ads::AdsService::SetDefaultInstance(nullptr);
-    sdk::device::DeviceBridge::SetDefaultInstance(nullptr);
-    sdk::push::PushService::SetDefaultInstance(nullptr);
-    sdk::gameservices::GameServices::SetDefaultInstance(nullptr);
+    testing::ClearStandIns();
   }
 
   StartupWorld(const StartupWorld&) = delete;
@@ -204,11 +198,7 @@ class StartupWorld {
     sdk::attribution::AttributionService::SetDefaultInstance(std::make_shared<sdk::attribution::AttributionService>(sink));
     sdk::crash::CrashReporter::SetDefaultInstance(std::make_shared<sdk::crash::CrashReporter>(sink));
     auto ads = sdk::ads::AdsService::Create(sink);
-    sdk::ads::AdsScript quick;
-    quick.initializationDelayMs = 0;
-    quick.loadDelayMs = 0;
-    quick.playMs = 1000;
-    ads->SetScript(quick);
+    ads->SetScript(testing::QuickAdsScript());
     sdk::ads::AdsService::SetDefaultInstance(ads);
     sdk::device::DeviceBridge::SetDefaultInstance(std::make_shared<sdk::device::DeviceBridge>(sink));
     auto push = sdk::push::PushService::Create(sink);
