@@ -1,0 +1,291 @@
+#include "engine/render/scene_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/application.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider2d.h"
+#include "engine/ui/canvas_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/renderer.h"
+#include "engine/ui/text.h"
+#include "engine/ui/utf8.h"
+
+namespace tovak::engine::render {
+namespace {
+
+constexpr int kCircleSegments = 32;
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color ToSdl(Color c, Color tint, float alpha) {
+  return {ToByte(c.r * tint.r), ToByte(c.g * tint.g), ToByte(c.b * tint.b), ToByte(c.a * tint.a * alpha)};
+}
+
+bool IsSpace(char32_t c) { return c == U' ' || c == U'\t'; }
+
+// A Mask on the graphic's own object that does not show it.
+bool HiddenByOwnMask(const Graphic& graphic) {
+  const GameObject& object = *graphic.gameObject();
+  for (size_t i = 0; i < object.componentCount(); ++i)
+    if (const auto* mask = dynamic_cast<const Mask*>(object.GetComponentAt(i)); mask && mask->isActiveAndEnabled())
+      return !mask->showMaskGraphic;
+  return false;
+}
+
+const Collider2D* EnabledCollider(const GameObject& object) {
+  for (size_t i = 0; i < object.componentCount(); ++i)
+    if (const auto* collider = dynamic_cast<const Collider2D*>(object.GetComponentAt(i));
+        collider && collider->isActiveAndEnabled())
+      return collider;
+  return nullptr;
+}
+
+}  // namespace
+
+ScenePainter::ScenePainter(SDL_Renderer* renderer) : renderer_(renderer), sprites_(renderer), text_(renderer) {}
+
+void ScenePainter::Draw(Color background) {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const int screenWidth = Screen::width(), screenHeight = Screen::height();
+  view_.sx = screenWidth > 0 ? static_cast<float>(width) / static_cast<float>(screenWidth) : 1;
+  view_.sy = screenHeight > 0 ? static_cast<float>(height) / static_cast<float>(screenHeight) : 1;
+  view_.height = static_cast<float>(height);
+
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clipping_ = false;
+  const SDL_Color clear = ToSdl(background, Color::white(), 1);
+  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+  DrawWorld();
+  DrawCanvases();
+  if (clipping_) SDL_RenderSetClipRect(renderer_, nullptr);
+  clipping_ = false;
+  text_.EndFrame();
+}
+
+// ---- the world ----
+
+void ScenePainter::DrawWorld() {
+  world_.clear();
+  const Engine* engine = Engine::Current();
+  if (!engine) return;
+  engine->ForEachBehaviour([this](Behaviour* b) {
+    if (const auto* r = dynamic_cast<const SpriteRenderer*>(b); r && r->isActiveAndEnabled()) world_.push_back(r);
+  });
+  // Stable: creation order breaks ties.
+  std::stable_sort(world_.begin(), world_.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
+    if (a->sortingLayerID != b->sortingLayerID) return a->sortingLayerID < b->sortingLayerID;
+    return a->sortingOrder < b->sortingOrder;
+  });
+  for (const SpriteRenderer* r : world_) DrawSpriteRenderer(*r);
+}
+
+void ScenePainter::DrawSpriteRenderer(const SpriteRenderer& renderer) {
+  const Matrix4x4 toWorld = renderer.transform()->localToWorldMatrix();
+  const SDL_Color color = ToSdl(renderer.color, Color::white(), 1);
+  const Sprite* sprite = renderer.sprite.get();
+  const Bounds local = renderer.localBounds();
+  const Vector2 lo{local.min().x, local.min().y}, hi{local.max().x, local.max().y};
+  const Vector2 box[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+
+  SDL_Texture* texture = nullptr;
+  Rect uv{0, 0, 1, 1};
+  if (sprite && sprite->texture && (texture = sprites_.Find(sprite->texture->name))) {
+    const Vector4 f = sprite->TextureRectFractions();
+    uv = {f.x, f.y, f.z, f.w};
+  } else if (sprite) {
+    texture = sprites_.Find(sprite->name);
+  }
+  if (texture) {
+    if (renderer.flipX) uv = {uv.x + uv.width, uv.y, -uv.width, uv.height};
+    if (renderer.flipY) uv = {uv.x, uv.y + uv.height, uv.width, -uv.height};
+    DrawQuad(toWorld, box, color, texture, uv);
+    return;
+  }
+
+  if (const Collider2D* collider = EnabledCollider(*renderer.gameObject())) {
+    const Vector2 offset = collider->offset();
+    if (const auto* circle = dynamic_cast<const CircleCollider2D*>(collider)) {
+      vertices_.clear();
+      indices_.clear();
+      const SDL_FPoint centre = view_(toWorld.MultiplyPoint({offset.x, offset.y, 0}));
+      vertices_.push_back({centre, color, {0, 0}});
+      for (int i = 0; i < kCircleSegments; ++i) {
+        const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kCircleSegments;
+        const Vector3 p{offset.x + circle->radius() * std::cos(a), offset.y + circle->radius() * std::sin(a), 0};
+        vertices_.push_back({view_(toWorld.MultiplyPoint(p)), color, {0, 0}});
+        indices_.insert(indices_.end(), {0, 1 + i, 1 + (i + 1) % kCircleSegments});
+      }
+      Submit(nullptr);
+      return;
+    }
+    if (const auto* boxCollider = dynamic_cast<const BoxCollider2D*>(collider)) {
+      const Vector2 half = boxCollider->size() * 0.5f;
+      const Vector2 shape[4] = {{offset.x - half.x, offset.y - half.y}, {offset.x + half.x, offset.y - half.y},
+                                {offset.x + half.x, offset.y + half.y}, {offset.x - half.x, offset.y + half.y}};
+      DrawQuad(toWorld, shape, color, nullptr);
+      return;
+    }
+  }
+  if (sprite) DrawQuad(toWorld, box, color, nullptr);
+}
+
+// ---- the canvases ----
+
+bool ScenePainter::ClipTo(const DrawItem& item) {
+  if (!item.clipped) {
+    if (clipping_) SDL_RenderSetClipRect(renderer_, nullptr);
+    clipping_ = false;
+    return true;
+  }
+  const Rect& r = item.clipRect;
+  const int x0 = static_cast<int>(std::floor(r.xMin() * view_.sx));
+  const int x1 = static_cast<int>(std::ceil(r.xMax() * view_.sx));
+  const int y0 = static_cast<int>(std::floor(view_.height - r.yMax() * view_.sy));
+  const int y1 = static_cast<int>(std::ceil(view_.height - r.yMin() * view_.sy));
+  if (x1 <= x0 || y1 <= y0) return false;
+  const SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
+  if (!clipping_ || clip.x != clip_.x || clip.y != clip_.y || clip.w != clip_.w || clip.h != clip_.h) {
+    SDL_RenderSetClipRect(renderer_, &clip);
+    clip_ = clip;
+    clipping_ = true;
+  }
+  return true;
+}
+
+void ScenePainter::DrawCanvases() {
+  for (const DrawItem& item : CanvasSystem::Current().DrawOrder()) {
+    Graphic& graphic = *item.graphic;
+    const CanvasRenderer& cr = graphic.canvasRenderer();
+    if (cr.cull || !(item.alpha > 0) || HiddenByOwnMask(graphic)) continue;
+    if (!ClipTo(item)) continue;
+    if (auto* text = dynamic_cast<Text*>(&graphic); text && text_.available()) {
+      DrawText(*text, item, cr.color);
+      continue;
+    }
+    SDL_Texture* texture = nullptr;
+    UvMap uv;
+    if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
+      const Sprite* sprite = image->activeSprite().get();
+      if (sprite && sprite->texture) texture = sprites_.Find(sprite->texture->name);
+      if (!texture && sprite && (texture = sprites_.Find(sprite->name))) {
+        // The picture is the sprite alone: its part of the texture becomes the whole picture.
+        const Vector4 f = sprite->TextureRectFractions();
+        if (f.z != 0 && f.w != 0) uv = {f.x, f.y, 1 / f.z, 1 / f.w};
+      }
+    } else if (const TexturePtr main = graphic.mainTexture()) {
+      texture = sprites_.Find(main->name);
+    }
+    DrawMesh(graphic.mesh(), item.localToWorld, cr.color, item.alpha, texture, uv);
+  }
+}
+
+void ScenePainter::DrawMesh(const UIMesh& mesh, const Matrix4x4& toWorld, Color tint, float alpha, SDL_Texture* texture,
+                            UvMap uv) {
+  if (mesh.indices.empty()) return;
+  vertices_.clear();
+  indices_.clear();
+  for (const UIVertex& v : mesh.vertices)
+    vertices_.push_back({view_(toWorld.MultiplyPoint(v.position)), ToSdl(v.color, tint, alpha),
+                         {(v.uv0.x - uv.u0) * uv.ku, 1 - (v.uv0.y - uv.v0) * uv.kv}});
+  indices_.assign(mesh.indices.begin(), mesh.indices.end());
+  Submit(texture);
+}
+
+void ScenePainter::DrawQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[4], SDL_Color color, SDL_Texture* texture,
+                            Rect uv) {
+  vertices_.clear();
+  indices_.clear();
+  const Vector2 texCorners[4] = {{uv.xMin(), uv.yMin()}, {uv.xMax(), uv.yMin()}, {uv.xMax(), uv.yMax()}, {uv.xMin(), uv.yMax()}};
+  for (int i = 0; i < 4; ++i)
+    vertices_.push_back({view_(toWorld.MultiplyPoint({corners[i].x, corners[i].y, 0})), color,
+                         {texCorners[i].x, 1 - texCorners[i].y}});
+  indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
+  Submit(texture);
+}
+
+void ScenePainter::Submit(SDL_Texture* texture) {
+  if (indices_.empty()) return;
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                     static_cast<int>(indices_.size()));
+}
+
+// ---- texts ----
+
+void ScenePainter::DrawText(Text& text, const DrawItem& item, Color tint) {
+  const std::vector<TextCharacterInfo>& chars = text.textInfo().characterInfo;
+  const size_t shown = std::min(chars.size(), static_cast<size_t>(std::max(0, text.maxVisibleCharacters)));
+  size_t i = 0;
+  while (i < shown) {
+    const TextCharacterInfo& c = chars[i];
+    if (!c.isVisible) {
+      ++i;
+      continue;
+    }
+    if (c.isSprite) {
+      SDL_Texture* picture = c.spriteName.starts_with('#') ? nullptr : sprites_.Find(c.spriteName);
+      const Vector2 box[4] = {c.bottomLeft, {c.topRight.x, c.bottomLeft.y}, c.topRight, {c.bottomLeft.x, c.topRight.y}};
+      const Color color = picture ? Color{1, 1, 1, c.color.a} : c.color;
+      DrawQuad(item.localToWorld, box, ToSdl(color, tint, item.alpha), picture);
+      ++i;
+      continue;
+    }
+    // A run: visible characters and the spaces between them, on one line, in one size and colour.
+    size_t last = i;
+    for (size_t k = i + 1; k < shown; ++k) {
+      const TextCharacterInfo& d = chars[k];
+      if (d.isSprite || d.lineNumber != c.lineNumber || d.pointSize != c.pointSize || !(d.color == c.color)) break;
+      if (d.isVisible) last = k;
+      else if (!IsSpace(d.character)) break;
+    }
+    DrawTextRun(text, chars, item, tint, i, last);
+    i = last + 1;
+  }
+}
+
+void ScenePainter::DrawTextRun(const Text& text, const std::vector<TextCharacterInfo>& chars, const DrawItem& item,
+                               Color tint, size_t first, size_t last) {
+  const TextCharacterInfo& c = chars[first];
+  // The size on the output: the rect's vertical scale there.
+  const Vector3 up = item.localToWorld.MultiplyVector({0, 1, 0});
+  const float outputPerUnit = std::hypot(up.x * view_.sx, up.y * view_.sy);
+  const long wanted = std::lround(c.pointSize * outputPerUnit);
+  if (wanted < 1) return;
+  const int pixels = static_cast<int>(std::min<long>(wanted, TextRuns::kMaxPixelSize));
+
+  run_.clear();
+  for (size_t k = first; k <= last; ++k) utf::Append(run_, chars[k].character == U'\t' ? U' ' : chars[k].character);
+  const TextRun* picture = text_.Get(run_, pixels);
+  if (!picture) return;
+
+  // Rect units per picture pixel. The layout's fixed metrics give the run its span; a wider picture is
+  // squeezed into it, a narrower one is placed in it as the text is aligned.
+  const float unit = c.pointSize / static_cast<float>(pixels);
+  const float left = c.bottomLeft.x, span = chars[last].topRight.x - left;
+  const float natural = static_cast<float>(picture->width) * unit;
+  float x0 = left, width = natural;
+  if (natural > span) {
+    width = span;
+  } else {
+    const int column = static_cast<int>(text.alignment) % 3;
+    x0 = column == 0 ? left : column == 1 ? left + (span - natural) / 2 : left + span - natural;
+  }
+  const Font& font = text.font ? *text.font : *Font::Default();
+  const float baseline = c.bottomLeft.y + font.descent * c.pointSize;
+  const float top = baseline + static_cast<float>(picture->ascent) * unit;
+  const float bottom = top - static_cast<float>(picture->height) * unit;
+  const Vector2 quad[4] = {{x0, bottom}, {x0 + width, bottom}, {x0 + width, top}, {x0, top}};
+  DrawQuad(item.localToWorld, quad, ToSdl(c.color, tint, item.alpha), picture->texture);
+}
+
+}  // namespace tovak::engine::render

@@ -1,0 +1,28 @@
+#pragma once
+// The display of `--screenshot FILE`: nothing while the frames run; after the last one it draws the
+// engine's picture off-screen at the screen's size (offscreen_picture.h) and writes it to the file as a
+// PNG. No window and no display are needed. Main thread only.
+
+#include <filesystem>
+
+#include "engine/core/math.h"
+#include "engine/render/display.h"
+
+namespace tovak::engine::render {
+
+class ScreenshotDisplay final : public IDisplay {
+ public:
+  explicit ScreenshotDisplay(std::filesystem::path file, Color background = Color::black())
+      : file_(std::move(file)), background_(background) {}
+
+  bool PumpEvents() override { return true; }
+  void Present() override {}
+  // Draws and writes the file; false, with an error line, when either fails. Call while the engine runs.
+  bool Finish() override;
+
+ private:
+  std::filesystem::path file_;
+  Color background_;
+};
+
+}  // namespace tovak::engine::render
