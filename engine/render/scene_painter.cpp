@@ -215,9 +215,74 @@ void ScenePainter::DrawQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[4
 }
 
 void ScenePainter::Submit(SDL_Texture* texture) {
-  if (indices_.empty()) return;
+  if (indices_.empty() || SubmitAsRect(texture)) return;
   SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                      static_cast<int>(indices_.size()));
+}
+
+// Most of a UI is upright rectangles in one colour: those go through the renderer's rect fill and copy,
+// which are several times faster than its triangles.
+bool ScenePainter::SubmitAsRect(SDL_Texture* texture) {
+  if (vertices_.size() != 4 || indices_.size() != 6) return false;
+  const SDL_Color c = vertices_[0].color;
+  float x0 = vertices_[0].position.x, x1 = x0, y0 = vertices_[0].position.y, y1 = y0;
+  for (const SDL_Vertex& v : vertices_) {
+    if (v.color.r != c.r || v.color.g != c.g || v.color.b != c.b || v.color.a != c.a) return false;
+    x0 = std::min(x0, v.position.x);
+    x1 = std::max(x1, v.position.x);
+    y0 = std::min(y0, v.position.y);
+    y1 = std::max(y1, v.position.y);
+  }
+  // Each vertex is its own corner, and the texture follows the axes: u by x alone, v by y alone.
+  int corner[4] = {-1, -1, -1, -1};  // the vertex at (x0, y0), (x1, y0), (x1, y1), (x0, y1)
+  for (int i = 0; i < 4; ++i) {
+    const SDL_FPoint p = vertices_[static_cast<size_t>(i)].position;
+    const bool left = p.x == x0, right = p.x == x1, top = p.y == y0, bottom = p.y == y1;
+    if (left == right || top == bottom) return false;
+    int& slot = corner[top ? (left ? 0 : 1) : (right ? 2 : 3)];
+    if (slot >= 0) return false;
+    slot = i;
+  }
+  auto uvOf = [&](int k) { return vertices_[static_cast<size_t>(corner[k])].tex_coord; };
+  if (texture && (uvOf(0).x != uvOf(3).x || uvOf(1).x != uvOf(2).x || uvOf(0).y != uvOf(1).y || uvOf(3).y != uvOf(2).y))
+    return false;
+  // The two triangles cover the rect: each has three corners and they share one diagonal.
+  const int* t = indices_.data();
+  auto isDiagonal = [&](int a, int b) { return (a == corner[0] && b == corner[2]) || (a == corner[2] && b == corner[0]) ||
+                                               (a == corner[1] && b == corner[3]) || (a == corner[3] && b == corner[1]); };
+  int shared = 0, sharedA = -1, sharedB = -1;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (t[i] == t[3 + j]) {
+        (shared == 0 ? sharedA : sharedB) = t[i];
+        ++shared;
+      }
+  if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2] || t[3] == t[4] || t[4] == t[5] || t[3] == t[5] || shared != 2 ||
+      !isDiagonal(sharedA, sharedB))
+    return false;
+
+  const SDL_FRect target{x0, y0, x1 - x0, y1 - y0};
+  if (!texture) {
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_, &target);
+    return true;
+  }
+  int w = 0, h = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return false;
+  const float u0 = uvOf(0).x, u1 = uvOf(1).x, v0 = uvOf(0).y, v1 = uvOf(3).y;
+  const int sx0 = static_cast<int>(std::lround(std::min(u0, u1) * static_cast<float>(w)));
+  const int sx1 = static_cast<int>(std::lround(std::max(u0, u1) * static_cast<float>(w)));
+  const int sy0 = static_cast<int>(std::lround(std::min(v0, v1) * static_cast<float>(h)));
+  const int sy1 = static_cast<int>(std::lround(std::max(v0, v1) * static_cast<float>(h)));
+  if (sx1 <= sx0 || sy1 <= sy0 || sx0 < 0 || sy0 < 0 || sx1 > w || sy1 > h) return false;
+  const SDL_Rect source{sx0, sy0, sx1 - sx0, sy1 - sy0};
+  const int flip = (u1 < u0 ? SDL_FLIP_HORIZONTAL : 0) | (v1 < v0 ? SDL_FLIP_VERTICAL : 0);
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  SDL_RenderCopyExF(renderer_, texture, &source, &target, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  return true;
 }
 
 // ---- texts ----

@@ -63,7 +63,10 @@ class ScenePainter {
   // A quad from its rect-space corners (lower left, then counter-clockwise) with texture corners uv.
   void DrawQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[4], SDL_Color color, SDL_Texture* texture,
                 Rect uv = {0, 0, 1, 1});
+  // Draws vertices_ and indices_, textured when `texture` is set.
   void Submit(SDL_Texture* texture);
+  // A quad that is an upright rectangle with one colour, as a rect fill or copy; false for anything else.
+  bool SubmitAsRect(SDL_Texture* texture);
   // Sets the clip for an item; false when its clip rect leaves nothing to draw.
   bool ClipTo(const DrawItem& item);
 

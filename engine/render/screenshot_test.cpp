@@ -158,6 +158,11 @@ TEST(ScreenshotTest, MatchesTheReviewedReferenceImage) {
   ASSERT_EQ(shot.height, expected->height);
   const testing::Difference d = testing::Compare(shot, *expected, 24);
   EXPECT_LE(d.pixelsBeyond, shot.rgba.size() / 4 / 200) << "largest channel difference " << d.largest;
+  if (::testing::Test::HasFailure()) {
+    const std::filesystem::path actual = std::filesystem::path(::testing::TempDir()) / "fixed_canvas.actual.png";
+    ScreenshotDisplay(actual).Finish();
+    ADD_FAILURE() << "this run's picture: " << actual;
+  }
 }
 
 TEST(ScreenshotTest, AFileThatCannotBeWrittenIsAnErrorNotASuccess) {

@@ -46,6 +46,7 @@ TEST(WorldDrawingTest, SpritesAndPhysicsObjectsAreDrawnWhereTheyAreUnderTheCanva
   Resources::SetRoot(std::filesystem::path(TOVAK_SOURCE_DIR) / "engine/render/testdata");
 
   WorldSprite("Crate", {150, 50}, "checker", 64, Color::white());
+  WorldSprite("Mirrored", {150, 150}, "checker", 64, Color::white())->flipX = true;
   SpriteRenderer* ball = WorldSprite("Ball", {50, 150}, "ball-without-picture", 40, {0.9f, 0.1f, 0.1f, 1});
   ball->gameObject()->AddComponent<CircleCollider2D>()->SetRadius(20);
   auto* body = ball->gameObject()->AddComponent<Rigidbody2D>();
@@ -70,6 +71,8 @@ TEST(WorldDrawingTest, SpritesAndPhysicsObjectsAreDrawnWhereTheyAreUnderTheCanva
   EXPECT_TRUE(Near(PixelAt(*picture, start), {0, 0, 0}, 3)) << "nothing where it started";
   EXPECT_TRUE(Near(PixelAt(*picture, now + Vector3{17, 17, 0}), {0, 0, 0}, 3)) << "the ball is round";
   EXPECT_TRUE(Near(PixelAt(*picture, {122, 78, 0}), {250, 250, 250}, 3)) << "the crate's picture, its top left";
+  EXPECT_TRUE(Near(PixelAt(*picture, {178, 178, 0}), {250, 250, 250}, 3)) << "the mirrored crate's top right";
+  EXPECT_TRUE(Near(PixelAt(*picture, {122, 178, 0}), {20, 160, 170}, 3)) << "the mirrored crate's top left";
   EXPECT_TRUE(Near(PixelAt(*picture, {114, 50, 0}), {26, 230, 26}, 3)) << "the box beside the crate";
   EXPECT_TRUE(Near(PixelAt(*picture, {190, 10, 0}), {26, 26, 230}, 3)) << "the canvas over the world";
   Resources::SetRoot(savedRoot);
