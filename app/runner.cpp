@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/boot.h"
+#include "app/display_setup.h"
 #include "app/store_opening.h"
 #include "engine/core/application.h"
 #include "engine/core/debug.h"
@@ -60,6 +61,12 @@ int Run(const Options& options) {
   DeviceFacts facts = ReadHostDeviceFacts();
   facts.packageId = "com.tovak." + options.app;
   Application::SetFacts(facts);
+  // The window, the off-screen screenshot or nothing; a window sets the screen's size to its own.
+  std::unique_ptr<render::IDisplay> display = OpenDisplay(options);
+  if (!display) {
+    Debug::RemoveSink(&stderrSink);
+    return 1;
+  }
 
   const std::filesystem::path dataDir = options.dataDir ? std::filesystem::path(*options.dataDir) : DefaultDataDirectory();
   std::optional<AppStores> stores = OpenAppStores(dataDir, options.app, std::chrono::system_clock::now());
@@ -137,10 +144,16 @@ int Run(const Options& options) {
         engine.Quit();
         break;
       }
+      if (!display->PumpEvents()) {  // the window was closed
+        engine.Quit();
+        break;
+      }
       engine.Tick();
+      display->Present();
       ++frames;
       PaceFrame(next, engine.TargetFrameRate());
     }
+    if (!display->Finish()) exitCode = 1;
     // A fetch still waiting for a slow server must not hold up the pool's shutdown.
     sdk::remoteconfig::RemoteConfigService::DefaultInstance()->AbortFetches();
     if (!Prefs::Save()) exitCode = 1;

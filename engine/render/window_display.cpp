@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/core/application.h"
 #include "engine/render/clipboard.h"
@@ -47,6 +49,15 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowSettings& setting
   std::unique_ptr<WindowDisplay> display(new WindowDisplay(settings));
   display->session_ = SdlSession::Open(true, settings.videoDriver, error);
   if (!display->session_) return nullptr;
+  // NOTE: without a desktop SDL falls back to its drivers that show nothing; a window nobody can see is
+  // only what someone asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (settings.videoDriver.empty() && !(asked && *asked) && driver &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY reaches one)";
+    return nullptr;
+  }
 
   int width = settings.width, height = settings.height;
   if (width <= 0 || height <= 0) {
