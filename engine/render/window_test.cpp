@@ -145,6 +145,36 @@ TEST(WindowTest, TheWindowShowsTheCanvas) {
   EXPECT_TRUE(testing::Near(shown.At(100, 50), {0, 0, 0}, 3));
 }
 
+TEST(WindowTest, TheWheelAndTypingReachTheInput) {
+  TwoButtons scene;
+  ASSERT_TRUE(scene.display);
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.preciseY = 1;  // away from the user
+  wheel.wheel.y = 1;
+  SDL_PushEvent(&wheel);
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  SDL_strlcpy(text.text.text, "h\xc3\xa9", sizeof(text.text.text));
+  SDL_PushEvent(&text);
+  for (const SDL_Keycode key : {SDLK_BACKSPACE, SDLK_RETURN, SDLK_a}) {
+    SDL_Event press{};
+    press.type = SDL_KEYDOWN;
+    press.key.keysym.sym = key;
+    SDL_PushEvent(&press);
+  }
+  ASSERT_TRUE(scene.display->PumpEvents());
+  Vector2 scrolled;
+  std::string typed;
+  const Subscription reader = scene.ui.world.GetEngine().FrameEnded().Subscribe([&] {
+    scrolled = Input::mouseScrollDelta();
+    typed = Input::inputString();
+  });
+  scene.ui.world.Step();
+  EXPECT_EQ(scrolled, Vector2(0, 1));
+  EXPECT_EQ(typed, "h\xc3\xa9\b\n");
+}
+
 TEST(WindowTest, ClosingTheWindowEndsTheRun) {
   TwoButtons scene;
   ASSERT_TRUE(scene.display);
