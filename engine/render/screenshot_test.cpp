@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/render/offscreen_picture.h"
 #include "engine/render/render_test_util.h"
 #include "engine/resources/resources.h"
 #include "engine/testing/log_capture.h"
@@ -163,6 +164,26 @@ TEST(ScreenshotTest, MatchesTheReviewedReferenceImage) {
     ScreenshotDisplay(actual).Finish();
     ADD_FAILURE() << "this run's picture: " << actual;
   }
+}
+
+// A Mask that hides its own graphic still clips what is below it; a culled graphic is not drawn.
+TEST(ScreenshotTest, AHiddenMaskGraphicClipsWithoutShowing) {
+  UiScene ui{100, 100};
+  Image* frame = ImageElement(ui.world, "Frame", ui.root->gameObject(), {20, 20, 40, 40});
+  frame->color = {1, 0, 0, 1};
+  frame->gameObject()->AddComponent<Mask>()->showMaskGraphic = false;
+  ImageElement(ui.world, "Inside", frame->gameObject(), {10, 10, 60, 20})->color = {0, 1, 0, 1};
+  ImageElement(ui.world, "Culled", ui.root->gameObject(), {70, 70, 20, 20})->canvasRenderer().cull = true;
+  ui.world.Step();
+  std::string error;
+  std::unique_ptr<OffscreenPicture> picture = OffscreenPicture::Create(100, 100, error);
+  ASSERT_TRUE(picture) << error;
+  picture->Draw();
+  const Picture shot = testing::FromSurface(picture->surface());
+  EXPECT_TRUE(Near(shot.At(25, 25), {0, 0, 0}, 3)) << "the mask's own graphic is hidden";
+  EXPECT_TRUE(Near(shot.At(50, 40), {0, 255, 0}, 3)) << "the child inside the mask";
+  EXPECT_TRUE(Near(shot.At(70, 40), {0, 0, 0}, 3)) << "the child past the mask";
+  EXPECT_TRUE(Near(shot.At(80, 80), {0, 0, 0}, 3)) << "the culled graphic";
 }
 
 TEST(ScreenshotTest, AFileThatCannotBeWrittenIsAnErrorNotASuccess) {

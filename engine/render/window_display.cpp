@@ -102,7 +102,9 @@ void WindowDisplay::ReadSize() {
   SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
   SDL_GetRendererOutputSize(renderer_, &pixelWidth, &pixelHeight);
   input_->SetWindowSize(windowWidth, windowHeight, pixelWidth, pixelHeight);
-  if (pixelWidth > 0 && pixelHeight > 0) Screen::SetSize(pixelWidth, pixelHeight);
+  if (pixelWidth <= 0 || pixelHeight <= 0) return;
+  Screen::SetSize(pixelWidth, pixelHeight);
+  Screen::SetOrientation(pixelWidth > pixelHeight ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait);
 }
 
 bool WindowDisplay::PumpEvents() {

@@ -3,8 +3,9 @@
 // when there is one, else SDL's software renderer) that shows the engine's picture every frame.
 //
 // The window's size in pixels is the screen's size: the window opens at the screen's size from the device
-// facts, fitted into the desktop (keeping its shape), sets Screen to what it got, and every resize sets it
-// again, so the canvas scalers follow at the next canvas update. Mouse, touch and typed text become the
+// facts, fitted into the desktop (keeping its shape), sets Screen to what it got (a window wider than high
+// is a landscape screen), and every resize sets it again, so the canvas scalers follow at the next canvas
+// update. Mouse, touch and typed text become the
 // engine's input (sdl_input.h); closing the window ends the run; while it is open the clipboard is the
 // desktop's. Main thread only; one window at a time.
 

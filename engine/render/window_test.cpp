@@ -121,6 +121,7 @@ TEST(WindowTest, AResizeDrivesTheScreenSizeAndTheCanvasScaler) {
   ASSERT_TRUE(scene.display->PumpEvents());
   EXPECT_EQ(Screen::width(), 400);
   EXPECT_EQ(Screen::height(), 200);
+  EXPECT_EQ(Screen::orientation(), ScreenOrientation::LandscapeLeft);
   scene.ui.world.Step();
   EXPECT_FLOAT_EQ(scene.ui.canvas->scaleFactor(), 2);
 
