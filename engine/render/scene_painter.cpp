@@ -22,7 +22,20 @@ namespace {
 
 constexpr int kCircleSegments = 32;
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// NaN reads as 0.
+Uint8 ToByte(float v) {
+  if (!(v > 0)) return 0;
+  return v >= 1 ? 255 : static_cast<Uint8>(std::lround(v * 255.0f));
+}
+
+// NOTE: SDL turns positions into integers without checks; a point that is not finite, or far beyond any
+// screen, would be undefined there, so geometry with one is not drawn.
+constexpr float kFarBeyondAnyScreen = 1e6f;
+bool Drawable(const std::vector<SDL_Vertex>& vertices) {
+  for (const SDL_Vertex& v : vertices)
+    if (!(std::fabs(v.position.x) < kFarBeyondAnyScreen && std::fabs(v.position.y) < kFarBeyondAnyScreen)) return false;
+  return true;
+}
 
 SDL_Color ToSdl(Color c, Color tint, float alpha) {
   return {ToByte(c.r * tint.r), ToByte(c.g * tint.g), ToByte(c.b * tint.b), ToByte(c.a * tint.a * alpha)};
@@ -149,10 +162,12 @@ bool ScenePainter::ClipTo(const DrawItem& item) {
     return true;
   }
   const Rect& r = item.clipRect;
-  const int x0 = static_cast<int>(std::floor(r.xMin() * view_.sx));
-  const int x1 = static_cast<int>(std::ceil(r.xMax() * view_.sx));
-  const int y0 = static_cast<int>(std::floor(view_.height - r.yMax() * view_.sy));
-  const int y1 = static_cast<int>(std::ceil(view_.height - r.yMin() * view_.sy));
+  // Clamped before the casts: a clip rect far off the screen (or not finite) must not overflow an int.
+  auto pixel = [](float v) { return static_cast<int>(std::clamp(v, -kFarBeyondAnyScreen, kFarBeyondAnyScreen)); };
+  const float left = std::floor(r.xMin() * view_.sx), right = std::ceil(r.xMax() * view_.sx);
+  const float top = std::floor(view_.height - r.yMax() * view_.sy), bottom = std::ceil(view_.height - r.yMin() * view_.sy);
+  if (!(right > left && bottom > top)) return false;
+  const int x0 = pixel(left), x1 = pixel(right), y0 = pixel(top), y1 = pixel(bottom);
   if (x1 <= x0 || y1 <= y0) return false;
   const SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
   if (!clipping_ || clip.x != clip_.x || clip.y != clip_.y || clip.w != clip_.w || clip.h != clip_.h) {
@@ -215,7 +230,7 @@ void ScenePainter::DrawQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[4
 }
 
 void ScenePainter::Submit(SDL_Texture* texture) {
-  if (indices_.empty() || SubmitAsRect(texture)) return;
+  if (indices_.empty() || !Drawable(vertices_) || SubmitAsRect(texture)) return;
   SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                      static_cast<int>(indices_.size()));
 }

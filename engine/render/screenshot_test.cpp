@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -184,6 +185,29 @@ TEST(ScreenshotTest, AHiddenMaskGraphicClipsWithoutShowing) {
   EXPECT_TRUE(Near(shot.At(50, 40), {0, 255, 0}, 3)) << "the child inside the mask";
   EXPECT_TRUE(Near(shot.At(70, 40), {0, 0, 0}, 3)) << "the child past the mask";
   EXPECT_TRUE(Near(shot.At(80, 80), {0, 0, 0}, 3)) << "the culled graphic";
+}
+
+// Geometry far off the screen or not finite (a runaway tween, a broken layout) is left out, not handed to
+// SDL's integer arithmetic; a mask whose far edge lies beyond any int still clips what is inside it.
+TEST(ScreenshotTest, GeometryFarOffTheScreenOrNotFiniteIsLeftOut) {
+  UiScene ui{100, 100};
+  RectTransform* wide = Element(ui.world, "Wide", ui.root->gameObject(), {10, 10, 3e9f, 20});
+  wide->gameObject()->AddComponent<RectMask2D>();
+  ImageElement(ui.world, "InWide", wide->gameObject(), {0, 0, 20, 20})->color = {0, 1, 0, 1};
+  ImageElement(ui.world, "Far", ui.root->gameObject(), {3e9f, -3e9f, 10, 10});
+  Image* broken = ImageElement(ui.world, "Broken", ui.root->gameObject(), {0, 0, 10, 10});
+  broken->rectTransform()->SetLocalScale({std::nanf(""), 1, 1});
+  Image* fine = ImageElement(ui.world, "Fine", ui.root->gameObject(), {60, 60, 20, 20});
+  fine->color = {0, 0, 1, 1};
+  ui.world.Step();
+  std::string error;
+  std::unique_ptr<OffscreenPicture> picture = OffscreenPicture::Create(100, 100, error);
+  ASSERT_TRUE(picture) << error;
+  picture->Draw();
+  const Picture shot = testing::FromSurface(picture->surface());
+  EXPECT_TRUE(Near(shot.At(70, 70), {0, 0, 255}, 3));
+  EXPECT_TRUE(Near(shot.At(20, 20), {0, 255, 0}, 3)) << "inside the wide mask";
+  EXPECT_TRUE(Near(shot.At(5, 5), {0, 0, 0}, 3));
 }
 
 TEST(ScreenshotTest, AFileThatCannotBeWrittenIsAnErrorNotASuccess) {
