@@ -9,9 +9,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/render/offscreen_picture.h"
 
 namespace tovak::engine::render::testing {
 
@@ -44,6 +47,15 @@ inline Picture FromSurface(SDL_Surface* surface) {
   }
   SDL_FreeSurface(converted);
   return p;
+}
+
+// The running engine's picture drawn off-screen at width x height; an empty picture when SDL cannot make one.
+inline Picture DrawOffscreen(int width, int height) {
+  std::string error;
+  std::unique_ptr<OffscreenPicture> picture = OffscreenPicture::Create(width, height, error);
+  if (!picture) return {};
+  picture->Draw();
+  return FromSurface(picture->surface());
 }
 
 inline std::optional<Picture> ReadPng(const std::filesystem::path& file) {

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/render/offscreen_picture.h"
 #include "engine/render/render_test_util.h"
 #include "engine/resources/resources.h"
 #include "engine/testing/log_capture.h"
@@ -176,11 +175,8 @@ TEST(ScreenshotTest, AHiddenMaskGraphicClipsWithoutShowing) {
   ImageElement(ui.world, "Inside", frame->gameObject(), {10, 10, 60, 20})->color = {0, 1, 0, 1};
   ImageElement(ui.world, "Culled", ui.root->gameObject(), {70, 70, 20, 20})->canvasRenderer().cull = true;
   ui.world.Step();
-  std::string error;
-  std::unique_ptr<OffscreenPicture> picture = OffscreenPicture::Create(100, 100, error);
-  ASSERT_TRUE(picture) << error;
-  picture->Draw();
-  const Picture shot = testing::FromSurface(picture->surface());
+  const Picture shot = testing::DrawOffscreen(100, 100);
+  ASSERT_EQ(shot.width, 100);
   EXPECT_TRUE(Near(shot.At(25, 25), {0, 0, 0}, 3)) << "the mask's own graphic is hidden";
   EXPECT_TRUE(Near(shot.At(50, 40), {0, 255, 0}, 3)) << "the child inside the mask";
   EXPECT_TRUE(Near(shot.At(70, 40), {0, 0, 0}, 3)) << "the child past the mask";
@@ -200,11 +196,8 @@ TEST(ScreenshotTest, GeometryFarOffTheScreenOrNotFiniteIsLeftOut) {
   Image* fine = ImageElement(ui.world, "Fine", ui.root->gameObject(), {60, 60, 20, 20});
   fine->color = {0, 0, 1, 1};
   ui.world.Step();
-  std::string error;
-  std::unique_ptr<OffscreenPicture> picture = OffscreenPicture::Create(100, 100, error);
-  ASSERT_TRUE(picture) << error;
-  picture->Draw();
-  const Picture shot = testing::FromSurface(picture->surface());
+  const Picture shot = testing::DrawOffscreen(100, 100);
+  ASSERT_EQ(shot.width, 100);
   EXPECT_TRUE(Near(shot.At(70, 70), {0, 0, 255}, 3));
   EXPECT_TRUE(Near(shot.At(20, 20), {0, 255, 0}, 3)) << "inside the wide mask";
   EXPECT_TRUE(Near(shot.At(5, 5), {0, 0, 0}, 3));

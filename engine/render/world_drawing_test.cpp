@@ -7,7 +7,6 @@
 #include "engine/core/transform.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/render/offscreen_picture.h"
 #include "engine/render/render_test_util.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/renderer.h"
@@ -34,9 +33,7 @@ SpriteRenderer* WorldSprite(const std::string& name, Vector2 at, const std::stri
   return renderer;
 }
 
-Rgba PixelAt(const OffscreenPicture& picture, Vector3 at) {
-  return testing::FromSurface(picture.surface()).At(static_cast<int>(at.x), static_cast<int>(at.y));
-}
+Rgba PixelAt(const testing::Picture& picture, Vector3 at) { return picture.At(static_cast<int>(at.x), static_cast<int>(at.y)); }
 
 // Sprite renderers in the world: a picture where one exists, else the collider's shape in their colour,
 // by sorting order, where the physics has moved them, and under the canvas.
@@ -63,18 +60,16 @@ TEST(WorldDrawingTest, SpritesAndPhysicsObjectsAreDrawnWhereTheyAreUnderTheCanva
   const Vector3 now = ball->transform()->position();
   ASSERT_LT(now.y, start.y - 50);
 
-  std::string error;
-  std::unique_ptr<OffscreenPicture> picture = OffscreenPicture::Create(200, 200, error);
-  ASSERT_TRUE(picture) << error;
-  picture->Draw();
-  EXPECT_TRUE(Near(PixelAt(*picture, now), {230, 26, 26}, 3)) << "the ball where the physics put it";
-  EXPECT_TRUE(Near(PixelAt(*picture, start), {0, 0, 0}, 3)) << "nothing where it started";
-  EXPECT_TRUE(Near(PixelAt(*picture, now + Vector3{17, 17, 0}), {0, 0, 0}, 3)) << "the ball is round";
-  EXPECT_TRUE(Near(PixelAt(*picture, {122, 78, 0}), {250, 250, 250}, 3)) << "the crate's picture, its top left";
-  EXPECT_TRUE(Near(PixelAt(*picture, {178, 178, 0}), {250, 250, 250}, 3)) << "the mirrored crate's top right";
-  EXPECT_TRUE(Near(PixelAt(*picture, {122, 178, 0}), {20, 160, 170}, 3)) << "the mirrored crate's top left";
-  EXPECT_TRUE(Near(PixelAt(*picture, {114, 50, 0}), {26, 230, 26}, 3)) << "the box beside the crate";
-  EXPECT_TRUE(Near(PixelAt(*picture, {190, 10, 0}), {26, 26, 230}, 3)) << "the canvas over the world";
+  const testing::Picture picture = testing::DrawOffscreen(200, 200);
+  ASSERT_EQ(picture.width, 200);
+  EXPECT_TRUE(Near(PixelAt(picture, now), {230, 26, 26}, 3)) << "the ball where the physics put it";
+  EXPECT_TRUE(Near(PixelAt(picture, start), {0, 0, 0}, 3)) << "nothing where it started";
+  EXPECT_TRUE(Near(PixelAt(picture, now + Vector3{17, 17, 0}), {0, 0, 0}, 3)) << "the ball is round";
+  EXPECT_TRUE(Near(PixelAt(picture, {122, 78, 0}), {250, 250, 250}, 3)) << "the crate's picture, its top left";
+  EXPECT_TRUE(Near(PixelAt(picture, {178, 178, 0}), {250, 250, 250}, 3)) << "the mirrored crate's top right";
+  EXPECT_TRUE(Near(PixelAt(picture, {122, 178, 0}), {20, 160, 170}, 3)) << "the mirrored crate's top left";
+  EXPECT_TRUE(Near(PixelAt(picture, {114, 50, 0}), {26, 230, 26}, 3)) << "the box beside the crate";
+  EXPECT_TRUE(Near(PixelAt(picture, {190, 10, 0}), {26, 26, 230}, 3)) << "the canvas over the world";
   Resources::SetRoot(savedRoot);
 }
 
