@@ -8,22 +8,22 @@ std::string& KeptText() {
   return text;
 }
 
-IClipboardBackend*& Backend() {
+IClipboardBackend*& Installed() {
   static IClipboardBackend* backend = nullptr;
   return backend;
 }
 
 }  // namespace
 
-std::string Clipboard::GetText() { return Backend() ? Backend()->GetText() : KeptText(); }
+std::string Clipboard::GetText() { return Installed() ? Installed()->GetText() : KeptText(); }
 
 void Clipboard::SetText(std::string_view text) {
-  if (Backend()) Backend()->SetText(text);
+  if (Installed()) Installed()->SetText(text);
   else KeptText().assign(text);
 }
 
-void Clipboard::SetBackend(IClipboardBackend* backend) { Backend() = backend; }
+void Clipboard::SetBackend(IClipboardBackend* backend) { Installed() = backend; }
 
-IClipboardBackend* Clipboard::backend() { return Backend(); }
+IClipboardBackend* Clipboard::Backend() { return Installed(); }
 
 }  // namespace tovak::engine

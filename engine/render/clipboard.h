@@ -23,7 +23,7 @@ class Clipboard {
   // The window installs its back end for its life and removes it (null) before it closes; the kept text
   // is used again from then on.
   static void SetBackend(IClipboardBackend* backend);
-  static IClipboardBackend* backend();
+  static IClipboardBackend* Backend();
 };
 
 }  // namespace tovak::engine

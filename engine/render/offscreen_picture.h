@@ -30,7 +30,7 @@ class OffscreenPicture {
   bool SavePng(const std::filesystem::path& file, std::string& error) const;
 
   // RGBA, 8 bits a channel, rows top to bottom.
-  SDL_Surface* surface() const { return surface_; }
+  SDL_Surface* Surface() const { return surface_; }
 
  private:
   OffscreenPicture() = default;

@@ -55,7 +55,7 @@ inline Picture DrawOffscreen(int width, int height) {
   std::unique_ptr<OffscreenPicture> picture = OffscreenPicture::Create(width, height, error);
   if (!picture) return {};
   picture->Draw();
-  return FromSurface(picture->surface());
+  return FromSurface(picture->Surface());
 }
 
 inline std::optional<Picture> ReadPng(const std::filesystem::path& file) {

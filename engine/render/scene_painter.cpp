@@ -184,7 +184,7 @@ void ScenePainter::DrawCanvases() {
     const CanvasRenderer& cr = graphic.canvasRenderer();
     if (cr.cull || !(item.alpha > 0) || HiddenByOwnMask(graphic)) continue;
     if (!ClipTo(item)) continue;
-    if (auto* text = dynamic_cast<Text*>(&graphic); text && text_.available()) {
+    if (auto* text = dynamic_cast<Text*>(&graphic); text && text_.IsAvailable()) {
       DrawText(*text, item, cr.color);
       continue;
     }

@@ -50,7 +50,7 @@ TTF_Font* TextRuns::FontOfSize(int pixelSize) {
 }
 
 const TextRun* TextRuns::Get(std::string_view utf8, int pixelSize) {
-  if (!available() || utf8.empty() || pixelSize < 1 || pixelSize > kMaxPixelSize) return nullptr;
+  if (!IsAvailable() || utf8.empty() || pixelSize < 1 || pixelSize > kMaxPixelSize) return nullptr;
   key_.assign(std::to_string(pixelSize));
   key_ += '|';
   key_ += utf8;

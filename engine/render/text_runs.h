@@ -28,13 +28,13 @@ class TextRuns {
  public:
   static constexpr int kMaxPixelSize = 512;
 
-  // Opens the font; without it (the file missing) available() is false and the caller draws no glyphs.
+  // Opens the font; without it (the file missing) IsAvailable() is false and the caller draws no glyphs.
   explicit TextRuns(SDL_Renderer* renderer);
   ~TextRuns();
   TextRuns(const TextRuns&) = delete;
   TextRuns& operator=(const TextRuns&) = delete;
 
-  bool available() const { return !font_file_.empty(); }
+  bool IsAvailable() const { return !font_file_.empty(); }
   // The picture of `utf8` at `pixelSize` (1 .. kMaxPixelSize), or null when it cannot be made.
   const TextRun* Get(std::string_view utf8, int pixelSize);
   // Call once per drawn frame: drops the pictures no frame used for a while.

@@ -47,8 +47,8 @@ class WindowDisplay final : public IDisplay {
   bool PumpEvents() override;
   void Present() override;
 
-  SDL_Window* window() const { return window_; }
-  SDL_Renderer* renderer() const { return renderer_; }
+  SDL_Window* SdlWindow() const { return window_; }
+  SDL_Renderer* SdlRenderer() const { return renderer_; }
 
  private:
   class SdlClipboard;

@@ -117,7 +117,7 @@ TEST(WindowTest, AResizeDrivesTheScreenSizeAndTheCanvasScaler) {
   scene.ui.world.Step();
   EXPECT_FLOAT_EQ(scene.ui.canvas->scaleFactor(), 1);
 
-  SDL_SetWindowSize(scene.display->window(), 400, 200);
+  SDL_SetWindowSize(scene.display->SdlWindow(), 400, 200);
   ASSERT_TRUE(scene.display->PumpEvents());
   EXPECT_EQ(Screen::width(), 400);
   EXPECT_EQ(Screen::height(), 200);
@@ -139,7 +139,7 @@ TEST(WindowTest, TheWindowShowsTheCanvas) {
   ASSERT_TRUE(scene.display);
   scene.display->Present();
   // The dummy driver's window keeps what was presented in its surface.
-  const testing::Picture shown = testing::FromSurface(SDL_GetWindowSurface(scene.display->window()));
+  const testing::Picture shown = testing::FromSurface(SDL_GetWindowSurface(scene.display->SdlWindow()));
   ASSERT_EQ(shown.width, 200);
   EXPECT_TRUE(testing::Near(shown.At(50, 50), {204, 51, 51}, 3));
   EXPECT_TRUE(testing::Near(shown.At(150, 50), {51, 51, 204}, 3));
@@ -200,7 +200,7 @@ TEST(ClipboardTest, UsesTheWindowsClipboardWhileOneIsOpenAndKeepsTheTextHeadless
     SDL_SetClipboardText("from the desktop");
     EXPECT_EQ(Clipboard::GetText(), "from the desktop");
   }
-  EXPECT_EQ(Clipboard::backend(), nullptr);
+  EXPECT_EQ(Clipboard::Backend(), nullptr);
   EXPECT_EQ(Clipboard::GetText(), "kept");
 }
 
