@@ -74,7 +74,11 @@ std::string Usage() {
          "  --data-dir DIR   folder of the saved data (default $TOVAK_DATA_DIR, else ~/.local/share/tovak)\n"
          "  --seed N         seed of the run's random numbers\n"
          "  --frames N       run N frames, then quit (default: run until interrupted)\n"
-         "  --headless       run without a window\n"
+         "  --window         show the game in a window (the default when $DISPLAY or $WAYLAND_DISPLAY is set)\n"
+         "  --headless       run without a window, never touching SDL (the default without a display)\n"
+         "  --screenshot FILE\n"
+         "                   draw the last frame off-screen into FILE as a PNG, with no display needed;\n"
+         "                   needs --frames N and takes neither --window nor --headless\n"
          "  --input FILE     play a script of pointer input once the app runs, a command a line ('#' starts a\n"
          "                   comment): tap X Y, tap \"NAME\" (the active object's centre), press X Y|\"NAME\",\n"
          "                   release, drag X1 Y1 X2 Y2 ... [FRAMES per segment], wait N (frames), wait Ns\n"
@@ -120,6 +124,8 @@ std::string Usage() {
 ParseResult ParseOptions(const std::vector<std::string>& args) {
   ParseResult result;
   Options& o = result.options;
+  o.display = Options::Display::Auto;
+  bool window = false, headless = false;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::optional<std::string> inlineValue;
@@ -149,9 +155,17 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if (arg == "--help" || arg == "-h") {
       if (!noValue()) return result;
       o.help = true;
-    } else if (arg == "--headless") {
+    } else if (arg == "--headless" || arg == "--window") {
       if (!noValue()) return result;
-      o.headless = true;
+      (arg == "--window" ? window : headless) = true;
+      o.display = arg == "--window" ? Options::Display::Window : Options::Display::Headless;
+    } else if (arg == "--screenshot") {
+      if (!value(v)) return result;
+      if (v.empty()) {
+        result.error = "--screenshot needs a file name";
+        return result;
+      }
+      o.screenshot = v;
     } else if (arg == "--app") {
       if (!value(v)) return result;
       const std::optional<game::TovakApp> app = game::ParseTovakApp(v);
@@ -302,6 +316,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       return result;
     }
   }
+  if (window && headless) result.error = "--window and --headless exclude each other";
+  else if (o.screenshot && (window || headless)) result.error = "--screenshot draws off-screen: drop --window and --headless";
+  else if (o.screenshot && !o.frames) result.error = "--screenshot needs --frames N, the number of frames to run first";
   return result;
 }
 

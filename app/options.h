@@ -39,7 +39,11 @@ struct Options {
   std::optional<bool> pushPermission;
   std::optional<std::string> pushToken;
   std::optional<engine::InputScript> input;  // pointer input played against the app once it runs
-  bool headless = true;
+  // Headless never touches SDL; Auto (the command line's default) opens a window when the desktop has a
+  // display. Options built in code (tests) stay headless.
+  enum class Display { Headless, Window, Auto };
+  Display display = Display::Headless;
+  std::optional<std::string> screenshot;  // draw the last frame off-screen into this PNG file
   bool help = false;
 };
 

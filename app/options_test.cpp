@@ -21,7 +21,7 @@ TEST(OptionsTest, AcceptsEveryOptionInBothForms) {
   EXPECT_EQ(r.options.dataDir, "/tmp/x");
   EXPECT_EQ(r.options.seed, 7u);
   EXPECT_EQ(r.options.frames, 120);
-  EXPECT_TRUE(r.options.headless);
+  EXPECT_EQ(r.options.display, Options::Display::Headless);
   EXPECT_EQ(ParseOptions({"--remote-config", "https://example.com/rc.json"}).options.remoteConfig, "https://example.com/rc.json");
   EXPECT_EQ(ParseOptions({"--remote-config=tune.json"}).options.remoteConfig, "tune.json");
   EXPECT_EQ(ParseOptions({"--purchase-outcome", "pending"}).options.purchaseOutcome,
@@ -57,6 +57,12 @@ TEST(OptionsTest, AcceptsEveryOptionInBothForms) {
   const ParseResult defaults = ParseOptions({});
   EXPECT_EQ(defaults.options.app, "Corvane");
   EXPECT_FALSE(defaults.options.frames);
+  EXPECT_EQ(defaults.options.display, Options::Display::Auto);
+  EXPECT_EQ(Options{}.display, Options::Display::Headless);
+  EXPECT_EQ(ParseOptions({"--window"}).options.display, Options::Display::Window);
+  const ParseResult shot = ParseOptions({"--screenshot", "shot.png", "--frames", "30"});
+  EXPECT_EQ(shot.error, "");
+  EXPECT_EQ(shot.options.screenshot, "shot.png");
 }
 
 // Each app by its name in any letter case, kept as the family spells it (its saved data is named so).
@@ -92,6 +98,13 @@ TEST(OptionsTest, RejectsBadInputWithOneLine) {
       {{"--app"}, "--app needs a value"},
       {{"--data-dir", ""}, "--data-dir needs a folder"},
       {{"--headless=yes"}, "--headless takes no value"},
+      {{"--window=yes"}, "--window takes no value"},
+      {{"--window", "--headless"}, "--window and --headless exclude each other"},
+      {{"--screenshot"}, "--screenshot needs a value"},
+      {{"--screenshot="}, "--screenshot needs a file name"},
+      {{"--screenshot", "a.png"}, "--screenshot needs --frames N, the number of frames to run first"},
+      {{"--screenshot", "a.png", "--frames", "5", "--window"}, "--screenshot draws off-screen: drop --window and --headless"},
+      {{"--headless", "--screenshot", "a.png", "--frames", "5"}, "--screenshot draws off-screen: drop --window and --headless"},
       {{"--remote-config", "file:///etc/passwd"},
        "--remote-config: only http:// and https:// addresses are accepted, got 'file:///etc/passwd'"},
       {{"--remote-config="}, "--remote-config: the remote config source is empty, got ''"},

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/boot.h"
+#include "app/display_setup.h"
 #include "app/scene.h"
 #include "app/store_opening.h"
 #include "engine/core/application.h"
@@ -16,6 +17,7 @@
 #include "engine/core/random.h"
 #include "engine/prefs/data_directory.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/screenshot_display.h"
 #include "engine/ui/input_script_player.h"
 #include "game/services/analytic_attribution.h"
 #include "game/services/native_utils_device.h"
@@ -59,6 +61,12 @@ int Run(const Options& options) {
   DeviceFacts facts = ReadHostDeviceFacts();
   facts.packageId = "com.tovak." + options.app;
   Application::SetFacts(facts);
+  // The window, the off-screen screenshot or nothing; a window sets the screen's size to its own.
+  std::unique_ptr<render::IDisplay> display = OpenDisplay(options);
+  if (!display) {
+    Debug::RemoveSink(&stderrSink);
+    return 1;
+  }
 
   const std::filesystem::path dataDir = options.dataDir ? std::filesystem::path(*options.dataDir) : DefaultDataDirectory();
   std::optional<AppStores> stores = OpenAppStores(dataDir, options.app, std::chrono::system_clock::now());
@@ -125,9 +133,15 @@ int Run(const Options& options) {
     BootGame(engine);
     Debug::Log("tovak: " + options.app + " started");
     BuildScene();  // its application root runs the start-up and saves the player on quit
-    // Without a renderer the script's screenshots say that none can be taken.
+    // The script's screenshots are drawn off-screen; headless, where nothing touches SDL, they say that
+    // none can be taken.
     std::optional<InputScriptPlayer> input;
-    if (options.input) input.emplace(*options.input).Start();
+    if (options.input) {
+      input.emplace(*options.input);
+      if (!dynamic_cast<render::HeadlessDisplay*>(display.get()))
+        input->SetScreenshotHook([](const std::filesystem::path& file) { return render::WriteScreenshot(file); });
+      input->Start();
+    }
 
     auto next = std::chrono::steady_clock::now();
     int64_t frames = 0;
@@ -136,10 +150,16 @@ int Run(const Options& options) {
         engine.Quit();
         break;
       }
+      if (!display->PumpEvents()) {  // the window was closed
+        engine.Quit();
+        break;
+      }
       engine.Tick();
+      display->Present();
       ++frames;
       PaceFrame(next, engine.TargetFrameRate());
     }
+    if (!display->Finish()) exitCode = 1;
     // A fetch still waiting for a slow server must not hold up the pool's shutdown.
     sdk::remoteconfig::RemoteConfigService::DefaultInstance()->AbortFetches();
     if (!Prefs::Save()) exitCode = 1;

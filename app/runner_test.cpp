@@ -106,7 +106,7 @@ TEST_F(RunnerTest, ASecondRunReadsBackThePlayerTheFirstSaved) {
   Options options;
   options.app = "Corvane";
   options.dataDir = dir_.string();
-  options.frames = 600;
+  options.frames = 180;  // the main menu comes within the first frames; 3 s at the root's 60 frames a second
   options.seed = 1;
   std::vector<Player> players;
   for (int run = 0; run < 2; ++run) {

@@ -34,6 +34,30 @@ inline long Allocations() { return g_allocations.load(std::memory_order_relaxed)
 [[gnu::noinline]] void* operator new[](std::size_t size, std::align_val_t alignment) {
   return tovak::bench::CountedAllocate(size, static_cast<std::size_t>(alignment));
 }
+// NOTE: the nothrow forms are replaced too: the standard library takes its temporary buffers through
+// them (std::stable_sort), and the sanitizers' own versions would not match the free() below.
+[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return tovak::bench::CountedAllocate(size, 0);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+[[gnu::noinline]] void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+  try {
+    return tovak::bench::CountedAllocate(size, static_cast<std::size_t>(alignment));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+[[gnu::noinline]] void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t& tag) noexcept {
+  return operator new(size, alignment, tag);
+}
+[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept { tovak::bench::Release(p); }
+[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept { tovak::bench::Release(p); }
+[[gnu::noinline]] void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { tovak::bench::Release(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { tovak::bench::Release(p); }
 [[gnu::noinline]] void operator delete(void* p) noexcept { tovak::bench::Release(p); }
 [[gnu::noinline]] void operator delete[](void* p) noexcept { tovak::bench::Release(p); }
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { tovak::bench::Release(p); }

@@ -18,7 +18,8 @@ import tempfile
 
 # The engine libraries a layer above the engine may use (engine/testing is for tests only).
 ENGINE = ["engine/prefs", "engine/localization", "engine/input", "engine/ui", "engine/physics",
-          "engine/animation", "engine/tween", "engine/audio", "engine/haptics", "engine/particles"]
+          "engine/animation", "engine/tween", "engine/audio", "engine/haptics", "engine/particles",
+          "engine/render"]
 SDK = ["sdk/ads", "sdk/analytics", "sdk/attribution", "sdk/crash", "sdk/device", "sdk/gameservices",
        "sdk/purchasing", "sdk/push", "sdk/remoteconfig"]
 
@@ -37,6 +38,7 @@ LAYERS = {
     "engine/audio": ["engine/core"],
     "engine/haptics": ["engine/core"],
     "engine/particles": ["engine/core"],
+    "engine/render": ["engine/physics", "engine/resources"],
     "engine/testing": ["engine/core"],
     "sdk/common": [],  # free of the engine
     "sdk/ads": ["sdk/analytics"],

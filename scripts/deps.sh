@@ -19,6 +19,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev libssl-dev libbrotli-dev libcurl4-openssl-dev libicu-dev
   libcpp-httplib-dev
   libbox2d-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
 )
 
 # Prints "<package> <file>" for each package outside the list's closure that the builds used; exit 1 then.

@@ -573,10 +573,25 @@ void CanvasSystem::FillDrawItems() {
       item.localToWorld = n.world;
       item.rect = n.local;
       item.clipped = n.clipNode >= 0;
-      item.clipRect = item.clipped ? nodes_[static_cast<size_t>(n.clipNode)].worldBounds : Rect{};
+      item.clipRect = item.clipped ? ClipRectOf(n.clipNode) : Rect{};
     }
     item.alpha = GroupAlpha(g.node) * g.graphic->canvasRenderer().alpha;
   }
+}
+
+Rect CanvasSystem::ClipRectOf(int clipNode) const {
+  // Nested masks clip to what every one of them leaves.
+  Rect clip = nodes_[static_cast<size_t>(clipNode)].worldBounds;
+  for (int parent = nodes_[static_cast<size_t>(clipNode)].parent; parent >= 0;) {
+    const int outer = nodes_[static_cast<size_t>(parent)].clipNode;
+    if (outer < 0) break;
+    const Rect& o = nodes_[static_cast<size_t>(outer)].worldBounds;
+    const float x0 = std::max(clip.xMin(), o.xMin()), y0 = std::max(clip.yMin(), o.yMin());
+    const float x1 = std::min(clip.xMax(), o.xMax()), y1 = std::min(clip.yMax(), o.yMax());
+    clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    parent = nodes_[static_cast<size_t>(outer)].parent;
+  }
+  return clip;
 }
 
 // ---- raycasts ----

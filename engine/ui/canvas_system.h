@@ -179,6 +179,8 @@ class CanvasSystem {
   bool FiltersPass(int head, Vector2 screenPoint) const;
   bool GroupsAllowAt(int node) const;
   float GroupAlpha(int node) const;
+  // The screen rect the masks at and above `clipNode` leave.
+  Rect ClipRectOf(int clipNode) const;
   int CanvasIndexOf(const Canvas& canvas) const;
   // The rect's node while the lists are current, else -1.
   int NodeOf(const RectTransform& rect) const;

@@ -193,6 +193,18 @@ TEST(CanvasTest, DrawItemsCarryGeometryAlphaAndClip) {
   EXPECT_FLOAT_EQ(items[0].alpha, 0.5f);
   EXPECT_TRUE(items[0].clipped);
   EXPECT_EQ(items[0].clipRect, (Rect{100, 200, 300, 300}));
+
+  // A mask inside a mask clips to what both leave; one wholly outside leaves nothing.
+  RectTransform* inner = Element(w, "Inner", panel->gameObject(), {250, -50, 200, 100});
+  inner->gameObject()->AddComponent<RectMask2D>();
+  ImageElement(w, "Deep", inner->gameObject(), {0, 0, 200, 100});
+  RectTransform* outside = Element(w, "Outside", panel->gameObject(), {400, 0, 50, 50});
+  outside->gameObject()->AddComponent<RectMask2D>();
+  ImageElement(w, "Hidden", outside->gameObject(), {0, 0, 50, 50});
+  items = CanvasSystem::Current().DrawOrder();
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[1].clipRect, (Rect{350, 200, 50, 50}));
+  EXPECT_EQ(items[2].clipRect.width * items[2].clipRect.height, 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/random.h"
+#include "engine/render/clipboard.h"
 #include "engine/ui/renderer.h"
 #include "game/foundation/text/date_utils.h"
 
@@ -127,6 +128,8 @@ engine::Bounds EngineUtils::CalculateCombinedBound(const engine::GameObject& par
   for (const engine::Renderer* r : parent.GetComponentsInChildren<engine::Renderer>(false)) combined.Encapsulate(r->bounds());
   return combined;
 }
+
+void EngineUtils::CopyToClipboard(std::string_view text) { engine::Clipboard::SetText(text); }
 
 engine::SpritePtr EngineUtils::GetSprite(engine::TexturePtr texture) {
   if (!texture) return nullptr;

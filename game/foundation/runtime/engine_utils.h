@@ -1,8 +1,6 @@
 #pragma once
-// EngineUtils: small operations over scene objects, the screen and colours. Main thread only where they
-// touch scene objects or read the device facts.
-//
-// Not here because the engine has none of it yet: the clipboard.
+// EngineUtils: small operations over scene objects, the screen, the clipboard and colours. Main thread only
+// where they touch scene objects, the clipboard or the device facts.
 
 #include <cstdint>
 #include <functional>
@@ -73,6 +71,10 @@ class EngineUtils {
   // The smallest axis-aligned world box around the bounds of every renderer on `parent` and below it
   // whose object is active; it starts as the empty box at the origin, so the origin is always inside.
   static engine::Bounds CalculateCombinedBound(const engine::GameObject& parent);
+
+  // Puts the text on the system clipboard: the window's while one is open, else the engine keeps it
+  // (engine/render/clipboard.h). Main thread only.
+  static void CopyToClipboard(std::string_view text);
 
   // A sprite over the whole texture with its pivot at the centre; null for no texture.
   static engine::SpritePtr GetSprite(engine::TexturePtr texture);

@@ -8,6 +8,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/random.h"
+#include "engine/render/clipboard.h"
 #include "engine/testing/log_capture.h"
 #include "engine/testing/world.h"
 #include "engine/ui/renderer.h"
@@ -222,6 +223,14 @@ TEST(EngineUtilsTest, SpriteOverTheWholeTexture) {
   EXPECT_EQ(sprite->rect, (engine::Rect{0, 0, 64, 32}));
   EXPECT_EQ(sprite->pivot, engine::Vector2(0.5f, 0.5f));
   EXPECT_EQ(EngineUtils::GetSprite(nullptr), nullptr);
+}
+
+// Headless, the copied text is kept where the engine's clipboard reads it back.
+TEST(EngineUtilsTest, CopyToClipboardPutsTheTextOnTheClipboard) {
+  EngineUtils::CopyToClipboard("ref-1234");
+  EXPECT_EQ(engine::Clipboard::GetText(), "ref-1234");
+  EngineUtils::CopyToClipboard("");
+  EXPECT_EQ(engine::Clipboard::GetText(), "");
 }
 
 TEST(EngineUtilsTest, AnimationOverridePlaysTheClipInEveryState) {

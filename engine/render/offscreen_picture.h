@@ -1,0 +1,44 @@
+#pragma once
+// The engine's picture drawn off-screen: SDL's software renderer on a plain surface, with no video driver
+// and no display, for screenshots, tests and benchmarks. Main thread only, while an engine runs.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/math.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace tovak::engine::render {
+
+class ScenePainter;
+class SdlSession;
+
+class OffscreenPicture {
+ public:
+  // A picture of width x height pixels; null, with the reason in `error`, when SDL cannot make one.
+  static std::unique_ptr<OffscreenPicture> Create(int width, int height, std::string& error);
+  ~OffscreenPicture();
+  OffscreenPicture(const OffscreenPicture&) = delete;
+  OffscreenPicture& operator=(const OffscreenPicture&) = delete;
+
+  // Draws the engine's picture now, the screen stretched over the surface.
+  void Draw(Color background = Color::black());
+  // Writes the surface as a PNG; false, with the reason in `error`, when it cannot.
+  bool SavePng(const std::filesystem::path& file, std::string& error) const;
+
+  // RGBA, 8 bits a channel, rows top to bottom.
+  SDL_Surface* Surface() const { return surface_; }
+
+ private:
+  OffscreenPicture() = default;
+
+  std::unique_ptr<SdlSession> session_;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<ScenePainter> painter_;
+};
+
+}  // namespace tovak::engine::render

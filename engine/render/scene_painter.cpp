@@ -1,0 +1,371 @@
+#include "engine/render/scene_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/application.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider2d.h"
+#include "engine/ui/canvas_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/renderer.h"
+#include "engine/ui/text.h"
+#include "engine/ui/utf8.h"
+
+namespace tovak::engine::render {
+namespace {
+
+constexpr int kCircleSegments = 32;
+
+// NaN reads as 0.
+Uint8 ToByte(float v) {
+  if (!(v > 0)) return 0;
+  return v >= 1 ? 255 : static_cast<Uint8>(std::lround(v * 255.0f));
+}
+
+// NOTE: SDL turns positions into integers without checks; a point that is not finite, or far beyond any
+// screen, would be undefined there, so geometry with one is not drawn.
+constexpr float kFarBeyondAnyScreen = 1e6f;
+bool Drawable(const std::vector<SDL_Vertex>& vertices) {
+  for (const SDL_Vertex& v : vertices)
+    if (!(std::fabs(v.position.x) < kFarBeyondAnyScreen && std::fabs(v.position.y) < kFarBeyondAnyScreen)) return false;
+  return true;
+}
+
+SDL_Color ToSdl(Color c, Color tint, float alpha) {
+  return {ToByte(c.r * tint.r), ToByte(c.g * tint.g), ToByte(c.b * tint.b), ToByte(c.a * tint.a * alpha)};
+}
+
+bool IsSpace(char32_t c) { return c == U' ' || c == U'\t'; }
+
+// A Mask on the graphic's own object that does not show it.
+bool HiddenByOwnMask(const Graphic& graphic) {
+  const GameObject& object = *graphic.gameObject();
+  for (size_t i = 0; i < object.componentCount(); ++i)
+    if (const auto* mask = dynamic_cast<const Mask*>(object.GetComponentAt(i)); mask && mask->isActiveAndEnabled())
+      return !mask->showMaskGraphic;
+  return false;
+}
+
+const Collider2D* EnabledCollider(const GameObject& object) {
+  for (size_t i = 0; i < object.componentCount(); ++i)
+    if (const auto* collider = dynamic_cast<const Collider2D*>(object.GetComponentAt(i));
+        collider && collider->isActiveAndEnabled())
+      return collider;
+  return nullptr;
+}
+
+}  // namespace
+
+ScenePainter::ScenePainter(SDL_Renderer* renderer) : renderer_(renderer), sprites_(renderer), text_(renderer) {}
+
+void ScenePainter::Draw(Color background) {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const int screenWidth = Screen::width(), screenHeight = Screen::height();
+  view_.sx = screenWidth > 0 ? static_cast<float>(width) / static_cast<float>(screenWidth) : 1;
+  view_.sy = screenHeight > 0 ? static_cast<float>(height) / static_cast<float>(screenHeight) : 1;
+  view_.height = static_cast<float>(height);
+
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clipping_ = false;
+  const SDL_Color clear = ToSdl(background, Color::white(), 1);
+  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+  DrawWorld();
+  DrawCanvases();
+  if (clipping_) SDL_RenderSetClipRect(renderer_, nullptr);
+  clipping_ = false;
+  text_.EndFrame();
+}
+
+// ---- the world ----
+
+void ScenePainter::DrawWorld() {
+  world_.clear();
+  const Engine* engine = Engine::Current();
+  if (!engine) return;
+  engine->ForEachBehaviour([this](Behaviour* b) {
+    if (const auto* r = dynamic_cast<const SpriteRenderer*>(b); r && r->isActiveAndEnabled()) world_.push_back(r);
+  });
+  // Stable: creation order breaks ties.
+  std::stable_sort(world_.begin(), world_.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
+    if (a->sortingLayerID != b->sortingLayerID) return a->sortingLayerID < b->sortingLayerID;
+    return a->sortingOrder < b->sortingOrder;
+  });
+  for (const SpriteRenderer* r : world_) DrawSpriteRenderer(*r);
+}
+
+void ScenePainter::DrawSpriteRenderer(const SpriteRenderer& renderer) {
+  const Matrix4x4 toWorld = renderer.transform()->localToWorldMatrix();
+  const SDL_Color color = ToSdl(renderer.color, Color::white(), 1);
+  const Sprite* sprite = renderer.sprite.get();
+  const Bounds local = renderer.localBounds();
+  const Vector2 lo{local.min().x, local.min().y}, hi{local.max().x, local.max().y};
+  const Vector2 box[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+
+  SDL_Texture* texture = nullptr;
+  Rect uv{0, 0, 1, 1};
+  if (sprite && sprite->texture && (texture = sprites_.Find(sprite->texture->name))) {
+    const Vector4 f = sprite->TextureRectFractions();
+    uv = {f.x, f.y, f.z, f.w};
+  } else if (sprite) {
+    texture = sprites_.Find(sprite->name);
+  }
+  if (texture) {
+    if (renderer.flipX) uv = {uv.x + uv.width, uv.y, -uv.width, uv.height};
+    if (renderer.flipY) uv = {uv.x, uv.y + uv.height, uv.width, -uv.height};
+    DrawQuad(toWorld, box, color, texture, uv);
+    return;
+  }
+
+  if (const Collider2D* collider = EnabledCollider(*renderer.gameObject())) {
+    const Vector2 offset = collider->offset();
+    if (const auto* circle = dynamic_cast<const CircleCollider2D*>(collider)) {
+      vertices_.clear();
+      indices_.clear();
+      const SDL_FPoint centre = view_(toWorld.MultiplyPoint({offset.x, offset.y, 0}));
+      vertices_.push_back({centre, color, {0, 0}});
+      for (int i = 0; i < kCircleSegments; ++i) {
+        const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kCircleSegments;
+        const Vector3 p{offset.x + circle->radius() * std::cos(a), offset.y + circle->radius() * std::sin(a), 0};
+        vertices_.push_back({view_(toWorld.MultiplyPoint(p)), color, {0, 0}});
+        indices_.insert(indices_.end(), {0, 1 + i, 1 + (i + 1) % kCircleSegments});
+      }
+      Submit(nullptr);
+      return;
+    }
+    if (const auto* boxCollider = dynamic_cast<const BoxCollider2D*>(collider)) {
+      const Vector2 half = boxCollider->size() * 0.5f;
+      const Vector2 shape[4] = {{offset.x - half.x, offset.y - half.y}, {offset.x + half.x, offset.y - half.y},
+                                {offset.x + half.x, offset.y + half.y}, {offset.x - half.x, offset.y + half.y}};
+      DrawQuad(toWorld, shape, color, nullptr);
+      return;
+    }
+  }
+  if (sprite) DrawQuad(toWorld, box, color, nullptr);
+}
+
+// ---- the canvases ----
+
+bool ScenePainter::ClipTo(const DrawItem& item) {
+  if (!item.clipped) {
+    if (clipping_) SDL_RenderSetClipRect(renderer_, nullptr);
+    clipping_ = false;
+    return true;
+  }
+  const Rect& r = item.clipRect;
+  // Clamped before the casts: a clip rect far off the screen (or not finite) must not overflow an int.
+  auto pixel = [](float v) { return static_cast<int>(std::clamp(v, -kFarBeyondAnyScreen, kFarBeyondAnyScreen)); };
+  const float left = std::floor(r.xMin() * view_.sx), right = std::ceil(r.xMax() * view_.sx);
+  const float top = std::floor(view_.height - r.yMax() * view_.sy), bottom = std::ceil(view_.height - r.yMin() * view_.sy);
+  if (!(right > left && bottom > top)) return false;
+  const int x0 = pixel(left), x1 = pixel(right), y0 = pixel(top), y1 = pixel(bottom);
+  if (x1 <= x0 || y1 <= y0) return false;
+  const SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
+  if (!clipping_ || clip.x != clip_.x || clip.y != clip_.y || clip.w != clip_.w || clip.h != clip_.h) {
+    SDL_RenderSetClipRect(renderer_, &clip);
+    clip_ = clip;
+    clipping_ = true;
+  }
+  return true;
+}
+
+void ScenePainter::DrawCanvases() {
+  for (const DrawItem& item : CanvasSystem::Current().DrawOrder()) {
+    Graphic& graphic = *item.graphic;
+    const CanvasRenderer& cr = graphic.canvasRenderer();
+    if (cr.cull || !(item.alpha > 0) || HiddenByOwnMask(graphic)) continue;
+    if (!ClipTo(item)) continue;
+    if (auto* text = dynamic_cast<Text*>(&graphic); text && text_.IsAvailable()) {
+      DrawText(*text, item, cr.color);
+      continue;
+    }
+    SDL_Texture* texture = nullptr;
+    UvMap uv;
+    if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
+      const Sprite* sprite = image->activeSprite().get();
+      if (sprite && sprite->texture) texture = sprites_.Find(sprite->texture->name);
+      if (!texture && sprite && (texture = sprites_.Find(sprite->name))) {
+        // The picture is the sprite alone: its part of the texture becomes the whole picture.
+        const Vector4 f = sprite->TextureRectFractions();
+        if (f.z != 0 && f.w != 0) uv = {f.x, f.y, 1 / f.z, 1 / f.w};
+      }
+    } else if (const TexturePtr main = graphic.mainTexture()) {
+      texture = sprites_.Find(main->name);
+    }
+    DrawMesh(graphic.mesh(), item.localToWorld, cr.color, item.alpha, texture, uv);
+  }
+}
+
+void ScenePainter::DrawMesh(const UIMesh& mesh, const Matrix4x4& toWorld, Color tint, float alpha, SDL_Texture* texture,
+                            UvMap uv) {
+  if (mesh.indices.empty()) return;
+  vertices_.clear();
+  indices_.clear();
+  for (const UIVertex& v : mesh.vertices)
+    vertices_.push_back({view_(toWorld.MultiplyPoint(v.position)), ToSdl(v.color, tint, alpha),
+                         {(v.uv0.x - uv.u0) * uv.ku, 1 - (v.uv0.y - uv.v0) * uv.kv}});
+  indices_.assign(mesh.indices.begin(), mesh.indices.end());
+  Submit(texture);
+}
+
+void ScenePainter::DrawQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[4], SDL_Color color, SDL_Texture* texture,
+                            Rect uv) {
+  vertices_.clear();
+  indices_.clear();
+  const Vector2 texCorners[4] = {{uv.xMin(), uv.yMin()}, {uv.xMax(), uv.yMin()}, {uv.xMax(), uv.yMax()}, {uv.xMin(), uv.yMax()}};
+  for (int i = 0; i < 4; ++i)
+    vertices_.push_back({view_(toWorld.MultiplyPoint({corners[i].x, corners[i].y, 0})), color,
+                         {texCorners[i].x, 1 - texCorners[i].y}});
+  indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
+  Submit(texture);
+}
+
+void ScenePainter::Submit(SDL_Texture* texture) {
+  if (indices_.empty() || !Drawable(vertices_) || SubmitAsRect(texture)) return;
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                     static_cast<int>(indices_.size()));
+}
+
+// Most of a UI is upright rectangles in one colour: those go through the renderer's rect fill and copy,
+// which are several times faster than its triangles.
+bool ScenePainter::SubmitAsRect(SDL_Texture* texture) {
+  if (vertices_.size() != 4 || indices_.size() != 6) return false;
+  const SDL_Color c = vertices_[0].color;
+  float x0 = vertices_[0].position.x, x1 = x0, y0 = vertices_[0].position.y, y1 = y0;
+  for (const SDL_Vertex& v : vertices_) {
+    if (v.color.r != c.r || v.color.g != c.g || v.color.b != c.b || v.color.a != c.a) return false;
+    x0 = std::min(x0, v.position.x);
+    x1 = std::max(x1, v.position.x);
+    y0 = std::min(y0, v.position.y);
+    y1 = std::max(y1, v.position.y);
+  }
+  // Each vertex is its own corner, and the texture follows the axes: u by x alone, v by y alone.
+  int corner[4] = {-1, -1, -1, -1};  // the vertex at (x0, y0), (x1, y0), (x1, y1), (x0, y1)
+  for (int i = 0; i < 4; ++i) {
+    const SDL_FPoint p = vertices_[static_cast<size_t>(i)].position;
+    const bool left = p.x == x0, right = p.x == x1, top = p.y == y0, bottom = p.y == y1;
+    if (left == right || top == bottom) return false;
+    int& slot = corner[top ? (left ? 0 : 1) : (right ? 2 : 3)];
+    if (slot >= 0) return false;
+    slot = i;
+  }
+  auto uvOf = [&](int k) { return vertices_[static_cast<size_t>(corner[k])].tex_coord; };
+  if (texture && (uvOf(0).x != uvOf(3).x || uvOf(1).x != uvOf(2).x || uvOf(0).y != uvOf(1).y || uvOf(3).y != uvOf(2).y))
+    return false;
+  // The two triangles cover the rect: each has three corners and they share one diagonal.
+  const int* t = indices_.data();
+  auto isDiagonal = [&](int a, int b) { return (a == corner[0] && b == corner[2]) || (a == corner[2] && b == corner[0]) ||
+                                               (a == corner[1] && b == corner[3]) || (a == corner[3] && b == corner[1]); };
+  int shared = 0, sharedA = -1, sharedB = -1;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (t[i] == t[3 + j]) {
+        (shared == 0 ? sharedA : sharedB) = t[i];
+        ++shared;
+      }
+  if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2] || t[3] == t[4] || t[4] == t[5] || t[3] == t[5] || shared != 2 ||
+      !isDiagonal(sharedA, sharedB))
+    return false;
+
+  const SDL_FRect target{x0, y0, x1 - x0, y1 - y0};
+  if (!texture) {
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_, &target);
+    return true;
+  }
+  int w = 0, h = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return false;
+  const float u0 = uvOf(0).x, u1 = uvOf(1).x, v0 = uvOf(0).y, v1 = uvOf(3).y;
+  const int sx0 = static_cast<int>(std::lround(std::min(u0, u1) * static_cast<float>(w)));
+  const int sx1 = static_cast<int>(std::lround(std::max(u0, u1) * static_cast<float>(w)));
+  const int sy0 = static_cast<int>(std::lround(std::min(v0, v1) * static_cast<float>(h)));
+  const int sy1 = static_cast<int>(std::lround(std::max(v0, v1) * static_cast<float>(h)));
+  if (sx1 <= sx0 || sy1 <= sy0 || sx0 < 0 || sy0 < 0 || sx1 > w || sy1 > h) return false;
+  const SDL_Rect source{sx0, sy0, sx1 - sx0, sy1 - sy0};
+  const int flip = (u1 < u0 ? SDL_FLIP_HORIZONTAL : 0) | (v1 < v0 ? SDL_FLIP_VERTICAL : 0);
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  SDL_RenderCopyExF(renderer_, texture, &source, &target, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  return true;
+}
+
+// ---- texts ----
+
+void ScenePainter::DrawText(Text& text, const DrawItem& item, Color tint) {
+  const std::vector<TextCharacterInfo>& chars = text.textInfo().characterInfo;
+  const size_t shown = std::min(chars.size(), static_cast<size_t>(std::max(0, text.maxVisibleCharacters)));
+  size_t i = 0;
+  while (i < shown) {
+    const TextCharacterInfo& c = chars[i];
+    if (!c.isVisible) {
+      ++i;
+      continue;
+    }
+    if (c.isSprite) {
+      SDL_Texture* picture = c.spriteName.starts_with('#') ? nullptr : sprites_.Find(c.spriteName);
+      const Vector2 box[4] = {c.bottomLeft, {c.topRight.x, c.bottomLeft.y}, c.topRight, {c.bottomLeft.x, c.topRight.y}};
+      const Color color = picture ? Color{1, 1, 1, c.color.a} : c.color;
+      DrawQuad(item.localToWorld, box, ToSdl(color, tint, item.alpha), picture);
+      ++i;
+      continue;
+    }
+    // A run: visible characters and the spaces between them, on one line, in one size and colour.
+    size_t last = i;
+    for (size_t k = i + 1; k < shown; ++k) {
+      const TextCharacterInfo& d = chars[k];
+      if (d.isSprite || d.lineNumber != c.lineNumber || d.pointSize != c.pointSize || !(d.color == c.color)) break;
+      if (d.isVisible) last = k;
+      else if (!IsSpace(d.character)) break;
+    }
+    DrawTextRun(text, chars, item, tint, i, last);
+    i = last + 1;
+  }
+}
+
+void ScenePainter::DrawTextRun(const Text& text, const std::vector<TextCharacterInfo>& chars, const DrawItem& item,
+                               Color tint, size_t first, size_t last) {
+  const TextCharacterInfo& c = chars[first];
+  // The size on the output: the rect's vertical scale there.
+  const Vector3 up = item.localToWorld.MultiplyVector({0, 1, 0});
+  const float outputPerUnit = std::hypot(up.x * view_.sx, up.y * view_.sy);
+  const long wanted = std::lround(c.pointSize * outputPerUnit);
+  if (wanted < 1) return;
+  const int pixels = static_cast<int>(std::min<long>(wanted, TextRuns::kMaxPixelSize));
+
+  run_.clear();
+  for (size_t k = first; k <= last; ++k) utf::Append(run_, chars[k].character == U'\t' ? U' ' : chars[k].character);
+  const TextRun* picture = text_.Get(run_, pixels);
+  if (!picture) return;
+
+  // Rect units per picture pixel. The layout's fixed metrics give the run its span; a wider picture is
+  // squeezed into it, a narrower one is placed in it as the text is aligned.
+  const float unit = c.pointSize / static_cast<float>(pixels);
+  const float left = c.bottomLeft.x, span = chars[last].topRight.x - left;
+  const float natural = static_cast<float>(picture->width) * unit;
+  float x0 = left, width = natural;
+  if (natural > span) {
+    width = span;
+  } else {
+    const int column = static_cast<int>(text.alignment) % 3;
+    x0 = column == 0 ? left : column == 1 ? left + (span - natural) / 2 : left + span - natural;
+  }
+  const Font& font = text.font ? *text.font : *Font::Default();
+  const float baseline = c.bottomLeft.y + font.descent * c.pointSize;
+  const float top = baseline + static_cast<float>(picture->ascent) * unit;
+  const float bottom = top - static_cast<float>(picture->height) * unit;
+  const Vector2 quad[4] = {{x0, bottom}, {x0 + width, bottom}, {x0 + width, top}, {x0, top}};
+  DrawQuad(item.localToWorld, quad, ToSdl(c.color, tint, item.alpha), picture->texture);
+}
+
+}  // namespace tovak::engine::render

@@ -1,0 +1,85 @@
+#pragma once
+// Draws the running engine's picture into an SDL renderer, back to front:
+//
+//   world     every active and enabled SpriteRenderer by sorting layer, sorting order, then creation
+//             order: its sprite's picture; without one, the shape of the object's collider (a physics
+//             object where it is) or else the sprite's rect, in the renderer's colour
+//   canvases  every graphic of the canvases' draw order, over the world: its mesh as triangles, textured
+//             with its sprite's picture where one exists (sprite_textures.h) and else in its own colours;
+//             texts as runs of glyphs in their rich-text colours and sizes; each clipped to its item's clip
+//             rect (scroll viewports, masks) and faded by its item's alpha (canvas groups). Culled
+//             graphics and the graphic of a Mask that hides it are not drawn.
+//
+// Positions are screen pixels from the lower left; the screen is stretched over the renderer's output.
+// Main thread only, while an engine runs; the renderer must outlive the painter.
+
+#include <string>
+#include <vector>
+
+#include <SDL_render.h>
+
+#include "engine/core/math.h"
+#include "engine/render/sprite_textures.h"
+#include "engine/render/text_runs.h"
+
+namespace tovak::engine {
+class SpriteRenderer;
+class Text;
+struct DrawItem;
+struct TextCharacterInfo;
+struct UIMesh;
+}  // namespace tovak::engine
+
+namespace tovak::engine::render {
+
+class ScenePainter {
+ public:
+  explicit ScenePainter(SDL_Renderer* renderer);
+  ScenePainter(const ScenePainter&) = delete;
+  ScenePainter& operator=(const ScenePainter&) = delete;
+
+  // Clears the output to `background` and draws the picture (without presenting it).
+  void Draw(Color background = Color::black());
+
+ private:
+  // From a world point (screen pixels, lower left) to the output (pixels, upper left).
+  struct View {
+    float sx = 1, sy = 1, height = 0;
+    SDL_FPoint operator()(Vector3 p) const { return {p.x * sx, height - p.y * sy}; }
+  };
+  // Texture coordinates as the mesh has them (lower left origin) to the picture's: u' = (u - u0) * ku.
+  struct UvMap {
+    float u0 = 0, v0 = 0, ku = 1, kv = 1;
+  };
+
+  void DrawWorld();
+  void DrawSpriteRenderer(const SpriteRenderer& renderer);
+  void DrawCanvases();
+  void DrawText(Text& text, const DrawItem& item, Color tint);
+  void DrawTextRun(const Text& text, const std::vector<TextCharacterInfo>& chars, const DrawItem& item, Color tint,
+                   size_t first, size_t last);
+  // The mesh through `toWorld`, tinted and faded, textured when `texture` is set.
+  void DrawMesh(const UIMesh& mesh, const Matrix4x4& toWorld, Color tint, float alpha, SDL_Texture* texture, UvMap uv);
+  // A quad from its rect-space corners (lower left, then counter-clockwise) with texture corners uv.
+  void DrawQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[4], SDL_Color color, SDL_Texture* texture,
+                Rect uv = {0, 0, 1, 1});
+  // Draws vertices_ and indices_, textured when `texture` is set.
+  void Submit(SDL_Texture* texture);
+  // A quad that is an upright rectangle with one colour, as a rect fill or copy; false for anything else.
+  bool SubmitAsRect(SDL_Texture* texture);
+  // Sets the clip for an item; false when its clip rect leaves nothing to draw.
+  bool ClipTo(const DrawItem& item);
+
+  SDL_Renderer* renderer_;
+  SpriteTextures sprites_;
+  TextRuns text_;
+  View view_;
+  bool clipping_ = false;
+  SDL_Rect clip_{};
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  std::vector<const SpriteRenderer*> world_;
+  std::string run_;  // the characters of the text run being drawn, UTF-8
+};
+
+}  // namespace tovak::engine::render
