@@ -60,11 +60,12 @@ LAYERS = {
     "game/account": ["game/services"],
     "game/identity": ["game/account"],
     "game/shell": ["game/identity"],
-    "app": ["game/shell"],
+    "game/mainmenu": ["game/shell"],
+    "app": ["game/mainmenu"],
     # Programs beside the app: anything below it.
-    "bench": ["game/shell", "engine/testing"],
-    "fuzz": ["game/shell", "engine/testing"],
-    "tools": ["game/shell", "engine/testing"],
+    "bench": ["game/mainmenu", "engine/testing"],
+    "fuzz": ["game/mainmenu", "engine/testing"],
+    "tools": ["game/mainmenu", "engine/testing"],
 }
 TEST_EXTRA = ["engine/testing"]
 
@@ -175,8 +176,8 @@ def self_test():
          "game/foundation/text may not include game/foundation/events/bus.h"),
         ({"game/services/iap.h": '#include "game/account/account.h"\n'}, "game/services may not include game/account"),
         ({"bench/bus_bench.cpp": '#include "app/runner.h"\n'}, "bench may not include app/runner.h"),
-        ({"game/mainmenu/menu.h": ""}, "game/mainmenu/menu.h:1: the folder is in no layer"),
-        ({"game/account/account.h": '#include "game/mainmenu/menu.h"\n'}, "game/mainmenu/menu.h is in no layer"),
+        ({"game/newfeature/menu.h": ""}, "game/newfeature/menu.h:1: the folder is in no layer"),
+        ({"game/account/account.h": '#include "game/newfeature/menu.h"\n'}, "game/newfeature/menu.h is in no layer"),
     ]
 
     def plant(root, files):
