@@ -11,8 +11,6 @@ void RewardedBetPopover::Awake() {
     video_completed_ = rewardedVideoBtn->VideoCompleted.Subscribe({this, &RewardedBetPopover::OnVideoCompleted});
 }
 
-void RewardedBetPopover::OnDestroy() { video_completed_.Reset(); }
-
 void RewardedBetPopover::Setup(RewardedBetPopoverArgs args) {
   args_ = std::move(args);
   if (context && target) context->transform()->SetPosition(target->transform()->position());

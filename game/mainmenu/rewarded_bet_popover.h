@@ -48,8 +48,8 @@ class RewardedBetPopover : public BaseOfPopover {
   void OnRejectButtonClicked(bool invokeOnRejected = true);
 
  protected:
+  // Hears the button's successful videos for as long as the popover lives.
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   void OnVideoCompleted(const RewardedVideoShowCompleteArgs& result);
