@@ -6,6 +6,8 @@
 #include "game/account/account_events.h"
 #include "game/foundation/events/bootstrapper.h"
 #include "game/foundation/events/observer.h"
+#include "game/foundation/runtime/menu_service_test_util.h"
+#include "game/foundation/runtime/service_manager.h"
 
 namespace tovak::game {
 namespace {
@@ -77,14 +79,18 @@ TEST_F(ResourceDisplayTest, ADisabledCounterStopsRollingAndIgnoresChanges) {
   EXPECT_EQ(text->text, "900");
 }
 
-TEST(GemDisplayTest, ShowsNoGemsWithoutAnAccount) {
+TEST(GemDisplayTest, ShowsNoGemsWithoutAnAccountAndItsButtonOpensTheStoreOverTheMenu) {
   engine::testing::World world;
-  engine::GameObject* go = world.Create("Gems");
-  engine::Text* text = world.Create("Text", go)->AddComponent<engine::Text>();
-  engine::ConstructionScope scope;
-  GemDisplay* gems = go->AddComponent<GemDisplay>();
-  gems->displayText = text;
+  testing::RecordingMenuService menus;
+  ServiceManager::ClearForTests();
+  ServiceManager::Register<IMenuService>(&menus);
+  GemDisplay* gems = world.Create("Gems")->AddComponent<GemDisplay>();
   EXPECT_EQ(gems->ResourceValue(), 0);
+  gems->OnBuyChipButtonClicked();
+  ServiceManager::ClearForTests();
+  ASSERT_EQ(menus.navigations.size(), 1u);
+  EXPECT_EQ(menus.navigations[0].type, MenuType::Store);
+  EXPECT_FALSE(menus.navigations[0].closeCurrentMenu);
 }
 
 }  // namespace

@@ -101,6 +101,7 @@ void ScrollPaging::CheckContentSize() {
 
 void ScrollPaging::OnDisable() {
   ScrollRect::OnDisable();
+  move_tween_.Kill();
   curr_page_index_ = -1;
 }
 
