@@ -65,6 +65,7 @@ TEST_F(ButtonGroupSelectorTest, ASetUpReusesThePooledItems) {
   EXPECT_EQ(risks->itemContainer->gameObject()->childCount(), 5);
   EXPECT_EQ(risks->Items().size(), 2u);
   EXPECT_EQ(States(*risks), (std::vector<ButtonType>{ButtonType::NotSelected, ButtonType::Selected}));
+  EXPECT_EQ(risks->currentSelectionText->text, "");  // no names: the caption stays empty
 }
 
 TEST_F(ButtonGroupSelectorTest, PressingAnOpenOptionSelectsItThroughTheBus) {

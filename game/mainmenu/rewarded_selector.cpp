@@ -26,15 +26,20 @@ void RewardedSelector::Disable() { subscription_.Reset(); }
 
 void RewardedSelector::OnRewardedVideoShowComplete(AdMedian*, const RewardedVideoShowCompleteArgs& args) {
   if (args.Place() != AdPlaceName(ad_place_)) return;
+  const bool unlocks = args.IsSuccess() && last_unlocked_index_ < item_count_ - 1;
+  const int32_t unlockedIndex = last_unlocked_index_ + 1;
+  const std::string key = player_data_key_;
   if (on_rewarded_video_completed_) {
-    // NOTE: the callback may set its selector up again, which replaces (destroys) this object.
-    std::weak_ptr<int> alive = alive_;
-    on_rewarded_video_completed_(args.IsSuccess());
-    if (alive.expired()) return;
+    // NOTE: the callback may set its selector up again, which replaces (destroys) this object; the
+    // unlock it earned is still announced, from the copies above.
+    const std::weak_ptr<int> alive = alive_;
+    const CompletedCallback callback = on_rewarded_video_completed_;
+    callback(args.IsSuccess());
+    if (!alive.expired() && unlocks) last_unlocked_index_ = unlockedIndex;
+  } else if (unlocks) {
+    last_unlocked_index_ = unlockedIndex;
   }
-  if (!args.IsSuccess() || last_unlocked_index_ >= item_count_ - 1) return;
-  ++last_unlocked_index_;
-  Raise(RewardedSelectorUnlockedEvent(last_unlocked_index_, player_data_key_));
+  if (unlocks) Raise(RewardedSelectorUnlockedEvent(unlockedIndex, key));
 }
 
 }  // namespace tovak::game
