@@ -92,7 +92,8 @@ class ButtonGroupRewardedSelector : public ButtonGroupSelector<TItem> {
   // The player-data key that holds this side's unlock level.
   virtual std::string PlayerDataKey() const = 0;
 
-  // The pool set-up, then a new RewardedSelector for this set-up's last unlocked index.
+  // The pool set-up, then a new RewardedSelector for this set-up's last unlocked index, following the ad
+  // results while this selector is enabled.
   void Setup(int32_t itemCount, const std::vector<std::string>& descriptions, int32_t selectedIndex,
              int32_t lastUnlockedIndex) override {
     ButtonGroupSelector<TItem>::Setup(itemCount, descriptions, selectedIndex, lastUnlockedIndex);
