@@ -211,25 +211,13 @@ RatingMenu* BuildRatingMenu(GameObject* parent) {
   return menu;
 }
 
-// A menu is built hidden: its components start when it is first shown, not when its template loads.
-template <class T>
-void Register(MenuType type, T* (*build)(GameObject*)) {
-  auto hidden = [build](GameObject* parent) {
-    T* menu = build(parent);
-    menu->gameObject()->SetActive(false);
-    return menu;
-  };
-  engine::Resources::RegisterPrefab(MenuManager::TemplatePath(type),
-                                    engine::Prefab<T>::Make(std::string(MenuTypeName(type)), hidden));
-}
-
 }  // namespace
 
 void RegisterShellMenuLayouts() {
-  Register<InfoBox>(MenuType::InfoBox, BuildInfoBox);
-  Register<LoadingMenu>(MenuType::Loading, BuildLoadingMenu);
-  Register<RatingMenu>(MenuType::Rating, BuildRatingMenu);
-  Register<Boot>(MenuType::Boot, BuildBoot);
+  RegisterMenuLayout<InfoBox>(MenuType::InfoBox, BuildInfoBox);
+  RegisterMenuLayout<LoadingMenu>(MenuType::Loading, BuildLoadingMenu);
+  RegisterMenuLayout<RatingMenu>(MenuType::Rating, BuildRatingMenu);
+  RegisterMenuLayout<Boot>(MenuType::Boot, BuildBoot);
 }
 
 }  // namespace tovak::game
