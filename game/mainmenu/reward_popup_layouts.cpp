@@ -23,13 +23,7 @@ constexpr engine::Color kPanel{0.12f, 0.1f, 0.2f, 1};
 constexpr engine::Color kButton{0.95f, 0.7f, 0.15f, 1};
 
 GameObject* Node(GameObject* parent, std::string name, Vector2 size, Vector2 position = {}) {
-  GameObject* object = GameObject::Create(std::move(name), parent);
-  auto* rect = object->AddComponent<engine::RectTransform>();
-  rect->SetAnchorMin({0.5f, 0.5f});
-  rect->SetAnchorMax({0.5f, 0.5f});
-  rect->SetSizeDelta(size);
-  rect->SetAnchoredPosition(position);
-  return object;
+  return CenteredElement(parent, std::move(name), size, position)->gameObject();
 }
 
 engine::Text* Label(GameObject* parent, std::string name, Vector2 size, Vector2 position, std::string text = {}) {
