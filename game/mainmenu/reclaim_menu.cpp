@@ -7,7 +7,7 @@
 namespace tovak::game {
 
 std::vector<FormatArg> BaseReclaimMenu::DescriptionArgs() const {
-  return {StringUtils::ToDotNumber(latestArgs ? latestArgs->Reward().Value() : int64_t{0})};
+  return {StringUtils::ToDotNumber(LatestArgs() ? LatestArgs()->Reward().Value() : int64_t{0})};
 }
 
 void BaseReclaimMenu::OnRewardedCompleted(const RewardedVideoShowCompleteArgs& result) {

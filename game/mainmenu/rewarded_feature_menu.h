@@ -81,13 +81,16 @@ class BaseRewardedFeatureMenu : public BaseRewardedFeatureMenu<void> {
   static_assert(std::is_base_of_v<RewardedFeatureArgs, TArgs>, "an offer popup's arguments derive from its Args");
 
  public:
+  // The arguments of the last show; kept after hiding (null before the first).
+  const TArgs* LatestArgs() const { return latest_args_.get(); }
+
   void OnRejectButtonClick() override {
     BaseRewardedFeatureMenu<void>::OnRejectButtonClick();
-    Run(latestArgs ? latestArgs->OnRejected() : std::function<void()>());
+    Run(latest_args_ ? latest_args_->OnRejected() : std::function<void()>());
   }
   void OnRewardedCompleted(const RewardedVideoShowCompleteArgs& result) override {
     BaseRewardedFeatureMenu<void>::OnRewardedCompleted(result);
-    Run(latestArgs ? latestArgs->OnRewardCompleted() : std::function<void()>());
+    Run(latest_args_ ? latest_args_->OnRewardCompleted() : std::function<void()>());
   }
 
  protected:
@@ -95,18 +98,17 @@ class BaseRewardedFeatureMenu : public BaseRewardedFeatureMenu<void> {
   void OnAfterShow(const MenuParameter& param) override {
     std::shared_ptr<const TArgs> args = ArgsOf<TArgs>(param);
     if (!args) throw std::invalid_argument(Format("param must be {0}", {std::string(TArgs::kTypeName)}));
-    latestArgs = std::move(args);
+    latest_args_ = std::move(args);
     BaseRewardedFeatureMenu<void>::OnAfterShow(param);
   }
-
-  // The arguments of the last show; kept after hiding.
-  std::shared_ptr<const TArgs> latestArgs;
 
  private:
   // A copy runs, so a callback that shows this popup again does not pull its own function away.
   static void Run(std::function<void()> callback) {
     if (callback) callback();
   }
+
+  std::shared_ptr<const TArgs> latest_args_;
 };
 
 }  // namespace tovak::game
