@@ -189,7 +189,15 @@ void GameManager::OnApplicationFocus(bool hasFocus) {
   if (!hasFocus) Save();
 }
 
+engine::Event<>& GameManager::SettlingBeforeQuitSave() {
+  static engine::Event<> settling;
+  return settling;
+}
+
+// NOTE: the engine calls quit hooks in creation order, and the root is made first, so an owner's own quit
+// hook would come after this save; the owners settle through SettlingBeforeQuitSave instead.
 void GameManager::OnApplicationQuit() {
+  SettlingBeforeQuitSave().Invoke();
   Save();
   quit_run_ = CurrentRun();
   SingletonBehaviour<GameManager>::OnApplicationQuit();

@@ -24,6 +24,7 @@
 
 #include "engine/async/cancellation.h"
 #include "engine/async/task.h"
+#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "game/foundation/runtime/app_root.h"
@@ -70,6 +71,11 @@ class GameManager final : public SingletonBehaviour<GameManager>, public IAppRoo
   static bool IsApplicationFocus();
   // True once this run has begun to quit, after the quit's save.
   static bool IsApplicationQuit();
+
+  // Raised when the application quits, before the quit's save: whoever still owes the player something
+  // (a reward not yet paid) hands it over here, so the save stores it. Subscribers own their subscription;
+  // main thread only.
+  static engine::Event<>& SettlingBeforeQuitSave();
 
   // Writes the player now: the account and the inventory (each only once it has loaded, so an early save
   // never replaces the stored player with an empty one), then the popups' schedule.

@@ -63,8 +63,9 @@ engine::RectTransform* Stretched(GameObject* object) {
   return rect;
 }
 
-// An element of `size` whose centre sits at `position` from its parent's centre.
-engine::RectTransform* Centered(GameObject* parent, std::string name, Vector2 size, Vector2 position = {}) {
+}  // namespace
+
+engine::RectTransform* CenteredElement(GameObject* parent, std::string name, Vector2 size, Vector2 position) {
   GameObject* object = GameObject::Create(std::move(name), parent);
   auto* rect = object->AddComponent<engine::RectTransform>();
   rect->SetAnchorMin({0.5f, 0.5f});
@@ -74,8 +75,10 @@ engine::RectTransform* Centered(GameObject* parent, std::string name, Vector2 si
   return rect;
 }
 
+namespace {
+
 engine::Image* Picture(GameObject* parent, std::string name, Vector2 size, Vector2 position, Color color) {
-  auto* image = Centered(parent, std::move(name), size, position)->gameObject()->AddComponent<engine::Image>();
+  auto* image = CenteredElement(parent, std::move(name), size, position)->gameObject()->AddComponent<engine::Image>();
   image->color = color;
   return image;
 }
@@ -90,7 +93,7 @@ GameObject* Screen(GameObject* root, Vector2 panelSize) {
 // A text that shows `entry` (bound later when empty).
 LocalizedTextBinding* Label(GameObject* parent, std::string name, std::string_view entry, Vector2 size,
                             Vector2 position, float fontSize) {
-  GameObject* object = Centered(parent, std::move(name), size, position)->gameObject();
+  GameObject* object = CenteredElement(parent, std::move(name), size, position)->gameObject();
   auto* text = object->AddComponent<engine::Text>();
   text->fontSize = fontSize;
   text->alignment = engine::TextAnchor::MiddleCenter;
@@ -157,7 +160,7 @@ Boot* BuildBoot(GameObject* parent) {
 
 // The stars: five buttons, each with its highlight, over a slider that picks the same count.
 void BuildStars(GameObject* panel, RatingMenu* menu, RateUsComponent* rating) {
-  GameObject* stars = Centered(panel, "Stars", {800, 160}, {0, 40})->gameObject();
+  GameObject* stars = CenteredElement(panel, "Stars", {800, 160}, {0, 40})->gameObject();
   menu->starGO = stars;
 
   engine::Image* track = Picture(stars, "Slider", {800, 160}, {}, Color::clear());
@@ -211,25 +214,13 @@ RatingMenu* BuildRatingMenu(GameObject* parent) {
   return menu;
 }
 
-// A menu is built hidden: its components start when it is first shown, not when its template loads.
-template <class T>
-void Register(MenuType type, T* (*build)(GameObject*)) {
-  auto hidden = [build](GameObject* parent) {
-    T* menu = build(parent);
-    menu->gameObject()->SetActive(false);
-    return menu;
-  };
-  engine::Resources::RegisterPrefab(MenuManager::TemplatePath(type),
-                                    engine::Prefab<T>::Make(std::string(MenuTypeName(type)), hidden));
-}
-
 }  // namespace
 
 void RegisterShellMenuLayouts() {
-  Register<InfoBox>(MenuType::InfoBox, BuildInfoBox);
-  Register<LoadingMenu>(MenuType::Loading, BuildLoadingMenu);
-  Register<RatingMenu>(MenuType::Rating, BuildRatingMenu);
-  Register<Boot>(MenuType::Boot, BuildBoot);
+  RegisterMenuLayout<InfoBox>(MenuType::InfoBox, BuildInfoBox);
+  RegisterMenuLayout<LoadingMenu>(MenuType::Loading, BuildLoadingMenu);
+  RegisterMenuLayout<RatingMenu>(MenuType::Rating, BuildRatingMenu);
+  RegisterMenuLayout<Boot>(MenuType::Boot, BuildBoot);
 }
 
 }  // namespace tovak::game

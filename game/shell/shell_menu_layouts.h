@@ -5,12 +5,36 @@
 
 #include <string>
 
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/core/prefab.h"
+#include "engine/resources/resources.h"
 #include "game/foundation/events/menu_type.h"
+#include "engine/ui/rect_transform.h"
+#include "game/shell/menu_manager.h"
 
 namespace tovak::game {
 
 // Registers the four layouts (a later registration at a path replaces an earlier one). Once per run,
 // before the first navigation; main thread.
 void RegisterShellMenuLayouts();
+
+// A new element of `size` under `parent` whose centre sits at `position` from the parent's centre; for
+// layouts.
+engine::RectTransform* CenteredElement(engine::GameObject* parent, std::string name, engine::Vector2 size,
+                                       engine::Vector2 position = {});
+
+// Registers `build` as the layout of `type`. The menu is built hidden: its components start when it is
+// first shown, not when its template loads. Main thread.
+template <class T>
+void RegisterMenuLayout(MenuType type, T* (*build)(engine::GameObject*)) {
+  auto hidden = [build](engine::GameObject* parent) {
+    T* menu = build(parent);
+    menu->gameObject()->SetActive(false);
+    return menu;
+  };
+  engine::Resources::RegisterPrefab(MenuManager::TemplatePath(type),
+                                    engine::Prefab<T>::Make(std::string(MenuTypeName(type)), hidden));
+}
 
 }  // namespace tovak::game
