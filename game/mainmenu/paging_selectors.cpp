@@ -16,6 +16,13 @@ void RewardedPagingSelector::OnEnable() {
   if (rewarded_selector_) rewarded_selector_->Enable();
   if (PagingController* pager = pagingController.get())
     subscriptions_.Add(pager->OnPageChanged.Subscribe([this](int32_t index) { OnPageChanged(index); }));
+  // NOTE: a failed load ends the button's request without a video result; without this the UI group
+  // would stay non-interactable. The button reports loads only during a request, and only this selector
+  // makes one.
+  if (BaseRewardedVideoBtn* button = rewardedButton.get())
+    subscriptions_.Add(button->VideoLoadCompleted.Subscribe([this](const RewardedVideoLoadCompleteArgs& args) {
+      if (!args.IsSuccess()) OnRewardedVideoCompleted(false);
+    }));
   subscriptions_.Add(Subscribe<PlayerDataUpdateRequestEvent>(&RewardedPagingSelector::OnPlayerDataUpdate));
 }
 

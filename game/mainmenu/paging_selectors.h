@@ -2,7 +2,7 @@
 // The paging selectors: one option at a time between a minus and a plus button, stepped by a pager.
 // RewardedPagingSelector pages through the open options and, on the plus press past the last open one,
 // plays the unlock video of the next option instead; its RewardedSelector turns a watched video into the
-// unlock event. RiskPagingSelector is the risk side, whose every choice goes out as
+// unlock event; a video that fails to load counts as a failed one. RiskPagingSelector is the risk side, whose every choice goes out as
 // RiskFactorChangedEvent. Main thread only.
 
 #include <cstdint>

@@ -118,6 +118,13 @@ TEST_F(RiskPagingSelectorTest, PlusOnTheLastOpenOptionPlaysTheVideoAndAFailureRe
   FinishVideo(AdPlaces::risk_factor_selection_rewarded, StatusCode::UserSkipped);
   EXPECT_TRUE(group->interactable);
   EXPECT_EQ(riskEvents, std::vector<int32_t>{2});
+
+  // A video that fails to load ends the button's request with no result: the same as a failed video.
+  risks->OnChangeButtonClicked(1);
+  ASSERT_FALSE(group->interactable);
+  risks->rewardedButton->VideoLoadCompleted.Invoke(RewardedVideoLoadCompleteArgs(StatusCode::NoFill));
+  EXPECT_TRUE(group->interactable);
+  EXPECT_EQ(riskEvents, (std::vector<int32_t>{2, 2}));
 }
 
 TEST_F(RiskPagingSelectorTest, AWatchedVideoOnAPanelMovesToTheUnlockedOption) {

@@ -20,6 +20,7 @@ void SteppedBoardSelector::OnEnable() {
 }
 
 void SteppedBoardSelector::OnDisable() {
+  pending_load_.Reset();
   slider_subscriptions_.Clear();
   BoardSelector::OnDisable();
 }
@@ -75,6 +76,7 @@ void SteppedBoardSelector::OnHandleRelease() {
     value = last_unlocked_index_ + 1;
     steps->SetValueWithoutNotify(static_cast<float>(value));
     steps->interactable = false;
+    FollowLoadOf(value);  // before the press: a load may fail at once
   } else {
     last_valid_value_ = value;
   }
@@ -92,7 +94,20 @@ void SteppedBoardSelector::UpdateSelectionItem(int32_t index) {
   }
 }
 
+void SteppedBoardSelector::FollowLoadOf(int32_t index) {
+  pending_load_.Reset();
+  for (const engine::Ref<BoardSelectionItem>& ref : items) {
+    BaseRewardedVideoBtn* button = ref && ref->index == index ? ref->rewardedButton.get() : nullptr;
+    if (!button) continue;
+    pending_load_ = button->VideoLoadCompleted.Subscribe([this](const RewardedVideoLoadCompleteArgs& args) {
+      if (!args.IsSuccess()) OnRewardedVideoShowComplete(false);
+    });
+    return;
+  }
+}
+
 void SteppedBoardSelector::OnRewardedVideoShowComplete(bool isSuccess) {
+  pending_load_.Reset();
   engine::Slider* steps = slider.get();
   if (!isSuccess || !IsActive()) {
     if (steps) steps->SetValueWithoutNotify(static_cast<float>(last_valid_value_));

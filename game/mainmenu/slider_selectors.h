@@ -3,7 +3,8 @@
 // beside it. Dragging shows each step's name; a step past the last open option snaps to the next one
 // (the one a video unlocks), locks the slider and plays that option's unlock video, at once or on release
 // when the remote switch "rewarded_lock_clickable" lets the handle go further. A failed video puts the
-// handle back on the last step reached without one. Main thread only.
+// handle back on the last step reached without one, and so does a video that fails to load. Main thread
+// only.
 
 #include <cstdint>
 #include <string>
@@ -45,6 +46,9 @@ class SteppedBoardSelector : public BoardSelector {
   void OnHandleRelease();
   // The item of `index` is selected, every other one deselected.
   void UpdateSelectionItem(int32_t index);
+  // Until the video's result: a load that fails ends the request with no result, which counts as a
+  // failed video, so the slider is not left locked.
+  void FollowLoadOf(int32_t index);
   bool IsRewardedLockClickable() const;
 
   int32_t last_valid_value_ = 0;
@@ -52,6 +56,7 @@ class SteppedBoardSelector : public BoardSelector {
   bool setting_up_ = false;
   engine::Subscription index_changed_;
   engine::SubscriptionSet slider_subscriptions_;
+  engine::Subscription pending_load_;
 };
 
 }  // namespace tovak::game

@@ -80,6 +80,21 @@ TEST_F(SteppedBoardSelectorTest, DraggingPastTheLastOpenStepSnapsToTheNextAndAFa
   EXPECT_EQ(boards->currentSelectionText->text, "10");
 }
 
+TEST_F(SteppedBoardSelectorTest, AVideoThatFailsToLoadUnlocksTheSliderAsAFailedOneDoes) {
+  boards->Setup(4, {}, 0, 0);
+  Steps().SetValue(1);
+  ASSERT_FALSE(Steps().interactable);
+  // The next option's button ends its request at a failed load, with no video result to follow.
+  boards->items[1]->rewardedButton->VideoLoadCompleted.Invoke(RewardedVideoLoadCompleteArgs(StatusCode::NoFill));
+  EXPECT_TRUE(Steps().interactable);
+  EXPECT_FLOAT_EQ(Steps().value(), 0);
+  EXPECT_EQ(boards->SelectedIndex(), 0);
+  // Another option's load is none of its concern.
+  Steps().SetValue(1);
+  boards->items[2]->rewardedButton->VideoLoadCompleted.Invoke(RewardedVideoLoadCompleteArgs(StatusCode::NoFill));
+  EXPECT_FALSE(Steps().interactable);
+}
+
 TEST_F(SteppedBoardSelectorTest, WithClickableLocksTheHandleGoesFurtherAndSnapsOnRelease) {
   MakeLocksClickable();
   boards->Setup(5, Names{"8", "10", "12", "14", "16"}, 0, 1);
