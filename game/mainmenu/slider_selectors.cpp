@@ -33,6 +33,9 @@ void SteppedBoardSelector::Setup(int32_t itemCount, const std::vector<std::strin
     steps->SetMaxValue(static_cast<float>(itemCount - 1));
     steps->SetValueWithoutNotify(static_cast<float>(selectedIndex));
     setting_up_ = false;
+    // A snap still waiting for its video ends here: that video's result goes to the replaced companion.
+    pending_load_.Reset();
+    steps->interactable = true;
   }
   Select(selectedIndex);
   last_valid_value_ = selectedIndex;

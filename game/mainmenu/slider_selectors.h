@@ -24,10 +24,10 @@ class SteppedBoardSelector : public BoardSelector {
   engine::Ref<engine::Slider> slider;     // whole-number steps, one per option
   engine::Ref<SliderEventRelay> relay;    // reports the release of the slider's handle
 
-  engine::Slider* Slider() const { return slider.get(); }
+  engine::Slider* GetSlider() const { return slider.get(); }
 
-  // The button-group set-up, then the slider: one step per option, on the selected one (silently), its
-  // slide area fitted to the option buttons. Main thread, by the selection controller.
+  // The button-group set-up, then the slider: one step per option, on the selected one (silently),
+  // interactable, its slide area fitted to the option buttons. Main thread, by the selection controller.
   void Setup(int32_t itemCount, const std::vector<std::string>& descriptions, int32_t selectedIndex,
              int32_t lastUnlockedIndex) override;
 

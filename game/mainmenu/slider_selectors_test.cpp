@@ -36,7 +36,7 @@ class SteppedBoardSelectorTest : public testing::SelectionTest {
     object->SetActive(true);
     world.Step();  // its start-up
   }
-  engine::Slider& Steps() { return *boards->Slider(); }
+  engine::Slider& Steps() { return *boards->GetSlider(); }
   bool VideoRequested(int index) { return boards->items.at(static_cast<size_t>(index))->rewardedButton->AdRequestInProgress(); }
   void Release() { boards->relay->OnHandleReleased.Invoke(); }
   // Remote settings with the locked options clickable, installed for the rest of the test.
@@ -109,8 +109,17 @@ TEST_F(SteppedBoardSelectorTest, WithClickableLocksTheHandleGoesFurtherAndSnapsO
   EXPECT_TRUE(VideoRequested(2));
 }
 
-TEST_F(SteppedBoardSelectorTest, ASetUpThatLowersTheStepsIsNoDrag) {
+TEST_F(SteppedBoardSelectorTest, ASetUpIsNoDragAndEndsAWaitingSnap) {
+  boards->Setup(5, {}, 0, 0);
+  Steps().SetValue(1);
+  ASSERT_FALSE(Steps().interactable);
+  // Hidden during the video, the selector never hears its result; the next set-up unlocks the slider.
+  boards->gameObject()->SetActive(false);
+  FinishVideo(AdPlaces::board_selection_rewarded);
+  boards->gameObject()->SetActive(true);
   boards->Setup(5, {}, 4, 4);
+  EXPECT_TRUE(Steps().interactable);
+
   boards->Setup(3, {}, 0, 0);  // the slider clamps 4 to 2 and announces it
   EXPECT_FLOAT_EQ(Steps().value(), 0);
   EXPECT_TRUE(Steps().interactable);
