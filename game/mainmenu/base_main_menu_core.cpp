@@ -1,0 +1,365 @@
+#include "game/mainmenu/base_main_menu_core.h"
+
+// Sections: the panels and hooks; play; finish and reward; experience; the leaderboard score; the
+// configuration; show and hide.
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "engine/core/application.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/tween/punch_shake.h"
+#include "engine/tween/tweens.h"
+#include "engine/tween/ui_tweens.h"
+#include "game/account/account_view_model.h"
+#include "game/account/player_data_keys.h"
+#include "game/foundation/events/observer.h"
+#include "game/foundation/text/localization_utils.h"
+#include "game/identity/leaderboard_manager.h"
+#include "game/identity/shell_hooks.h"
+#include "game/mainmenu/reward_amounts.h"
+#include "game/mainmenu/reward_collect.h"
+#include "game/mainmenu/rewarded_feature_menu.h"
+#include "game/mainmenu/ui_group_blocking.h"
+#include "game/services/analytic_factory.h"
+#include "game/shell/feedback_manager.h"
+#include "game/shell/game_configs.h"
+#include "game/shell/menu_manager.h"
+
+namespace tovak::game {
+
+// ---- the panels and hooks
+
+GameControlGroup* BaseMainMenuCore::ActiveControlGroup() const {
+  const size_t count = ControlGroupCount();
+  if (count == 0) return nullptr;
+  const bool inRange = control_group_index_ >= 0 && static_cast<size_t>(control_group_index_) < count;
+  return ControlGroupAt(inRange ? static_cast<size_t>(control_group_index_) : 0);
+}
+
+int64_t BaseMainMenuCore::CurrentBet() const {
+  const GameControlGroup* panel = ActiveControlGroup();
+  return panel ? panel->CurrentBet() : 0;
+}
+
+int32_t BaseMainMenuCore::SelectedBoardIndex() const {
+  const GameControlGroup* panel = ActiveControlGroup();
+  const SelectionController* controller = panel ? panel->GetSelectionController() : nullptr;
+  return controller ? controller->SelectedBoardIndex() : 0;
+}
+
+int32_t BaseMainMenuCore::SelectedRiskIndex() const {
+  const GameControlGroup* panel = ActiveControlGroup();
+  const SelectionController* controller = panel ? panel->GetSelectionController() : nullptr;
+  return controller ? controller->SelectedRiskIndex() : 0;
+}
+
+std::vector<std::string> BaseMainMenuCore::RiskOptionDescriptions() const {
+  return LocalizationUtils::GetLocalizedStrings(defaultRiskLocalizationKeys);
+}
+
+bool BaseMainMenuCore::IsConfigChanged() const {
+  const GameConfigs* configs = Configs();
+  return control_group_index_ != (configs ? configs->ControlGroupDesign() : 0);
+}
+
+void BaseMainMenuCore::OpenStore() { MenuManager::Navigate(MenuType::Store); }
+
+// ---- play
+
+bool BaseMainMenuCore::HasEnoughBalanceFor(bool isRewarded) const {
+  if (isRewarded || IsMultiBetGame()) return true;
+  const AccountViewModel* account = Account();
+  return account && account->SoftCurrencyBalance() >= CurrentBet();
+}
+
+void BaseMainMenuCore::OpenInsufficientBalance() {
+  AnalyticFactory::Instance().InsufficientBalance();
+  const GameConfigs* configs = Configs();
+  const auto& model = configs ? configs->InsufficientBalance() : nullptr;
+  const auto redirect = model ? model->Redirect : InsufficientBalanceRedirect::Store;
+  if (redirect == InsufficientBalanceRedirect::InsufficientRewardVideo) {
+    engine::Ref<BaseMainMenuCore> self(this);
+    auto args = std::make_shared<const RewardedFeatureArgs>([self] {
+      if (self) self->OpenStore();
+    });
+    MenuManager::Navigate(MenuType::InsufficientBalance, args);
+  } else {
+    OpenStore();
+  }
+}
+
+bool BaseMainMenuCore::Play(bool isRewarded) {
+  if (!HasEnoughBalanceFor(isRewarded)) {
+    if (!is_running_) OpenInsufficientBalance();
+    return false;
+  }
+  const bool ready = IsMachineReady();
+  SetPlayLoadingShown(!ready);
+  if (engine::Application::internetReachability() == engine::NetworkReachability::NotReachable) {
+    InfoBoxArgs args;
+    args.titleKey = "OFFLINE_PLAY.TITLE";
+    args.descriptionKey = "OFFLINE_PLAY.DESCRIPTION";
+    args.acceptButtonKey = "OFFLINE_PLAY.ACCEPT";
+    args.rejectButtonKey = "OFFLINE_PLAY.REJECT";
+    MenuManager::Navigate(MenuType::InfoBox, std::move(args));
+    return false;
+  }
+  if (!ready) {
+    deferred_press_rewarded_ = isRewarded;  // repeated by OnMachineReady
+    return false;
+  }
+  if (!isRewarded && !IsMultiBetGame()) SpendCurrency();
+  UpdateGameState(true);
+  StopAutoPopupRoutine();
+  is_played_with_rewarded_ads_ = isRewarded;
+  return true;
+}
+
+void BaseMainMenuCore::OnMachineReady() {
+  const bool wasWaiting = IsPlayLoadingShown();
+  SetPlayLoadingShown(false);
+  if (wasWaiting) {
+    Play(deferred_press_rewarded_);
+  } else {
+    UpdateGameState(false);
+  }
+}
+
+void BaseMainMenuCore::SpendCurrency() {
+  const int64_t bet = CurrentBet();
+  Raise(GemSpentEvent({ProductItem(ProductType::Gem, bet)}, EconomyPlace::Play));
+  Raise(PlayEvent(bet, SelectedRiskIndex()));
+}
+
+void BaseMainMenuCore::UpdateGameState(bool isRunning) {
+  if (isRunning == is_running_) return;
+  is_running_ = isRunning;
+  if (!isRunning && IsAutoExperienceAtGameComplete()) {
+    const GameConfigs* configs = Configs();
+    ProgressExperience(configs ? configs->BallDropExperience() : 0);
+  }
+  if (!isRunning && !is_config_up_to_date_) UpdateConfig();
+  Raise(GameStateChangedEvent(isRunning));
+  UpdateGameplayAvoidedItems(isRunning);
+  OnRunningStateChangedForPopups(isRunning);
+}
+
+void BaseMainMenuCore::UpdateGameplayAvoidedItems(bool block, std::vector<engine::Ref<engine::GameObject>> exceptions) {
+  if (exceptions.empty() && !blockExceptionsWhilePlaying.empty()) exceptions = blockExceptionsWhilePlaying;
+  SetGroupsBlocked(block_panels_while_playing_, block, exceptions);
+}
+
+void BaseMainMenuCore::SetPlayLoadingShown(bool shown) {
+  const GameControlGroup* panel = ActiveControlGroup();
+  if (engine::GameObject* loading = panel ? panel->PlayLoading() : nullptr) loading->SetActive(shown);
+}
+
+bool BaseMainMenuCore::IsPlayLoadingShown() const {
+  const GameControlGroup* panel = ActiveControlGroup();
+  const engine::GameObject* loading = panel ? panel->PlayLoading() : nullptr;
+  return loading && loading->activeSelf();
+}
+
+// ---- finish and reward
+
+void BaseMainMenuCore::FinishAndGiveReward(int64_t reward, float multiplier) {
+  SendGameFinishEvent(reward, multiplier);
+  if (reward >= 1) CollectGameRewards({ProductItem(ProductType::Gem, reward)});
+  Raise(FinishEvent(reward, SelectedRiskIndex(), multiplier));
+}
+
+void BaseMainMenuCore::CollectGameRewards(std::vector<ProductItem> rewards) {
+  if (!UseClaimMenu()) {
+    Raise(GemPurchasedEvent(std::move(rewards), EconomyPlace::None));
+    return;
+  }
+  std::optional<std::vector<ProductItem>> adRewards = CalculateRewardedRewards(rewards);
+  auto args = std::make_shared<const RewardCollect::Args>(std::move(rewards), std::move(adRewards), EconomyPlace::Play);
+  MenuManager::Navigate(MenuType::RewardCollect, args);
+}
+
+std::optional<std::vector<ProductItem>> BaseMainMenuCore::CalculateRewardedRewards(
+    const std::vector<ProductItem>& rewards) const {
+  const float multiplier = RewardedClaimMultiplier();
+  if (!(multiplier > 0)) return std::nullopt;
+  std::vector<ProductItem> multiplied;
+  multiplied.reserve(rewards.size());
+  // NOTE: exact integer arithmetic: a float product loses gems past 2^24 and overflows the cast back.
+  for (const ProductItem& reward : rewards)
+    multiplied.emplace_back(reward.ProductType(), MultiplyValue(reward.Value(), multiplier));
+  return multiplied;
+}
+
+bool BaseMainMenuCore::TryToShowFinishMenu() {
+  if (engine::Random::value() < FinishMenuShowChance()) {
+    ShowFinishMenu();
+    return true;
+  }
+  return false;
+}
+
+// ---- experience
+
+int32_t BaseMainMenuCore::RequiredExpForLevelUp() const {
+  const AccountViewModel* account = Account();
+  const GameConfigs* configs = Configs();
+  const auto& levels = configs ? configs->Levels() : nullptr;
+  const int64_t index = static_cast<int64_t>(account ? account->Level() : 1) - 1;
+  if (!levels || index < 0 || index >= static_cast<int64_t>(levels->size())) return kUnreachableExperience;
+  return (*levels)[static_cast<size_t>(index)].Experience;
+}
+
+void BaseMainMenuCore::ProgressExperience(int32_t amount) {
+  const AccountViewModel* account = Account();
+  if (!account) return;
+  // 64-bit, so a large grant near the 32-bit limit cannot wrap into a negative experience.
+  int64_t total = static_cast<int64_t>(account->Experience()) + amount;
+  const int32_t required = RequiredExpForLevelUp();
+  if (total >= required) {
+    Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::Level), account->Level() + 1));
+    Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::PendingLevelUpCount),
+                                       account->PendingLevelUpCount() + 1));
+    PlayLevelUpAnimation();
+    total -= required;
+  }
+  total = std::clamp<int64_t>(total, INT32_MIN, INT32_MAX);
+  Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::Experience), static_cast<int32_t>(total)));
+  RefreshExperienceDisplay();
+}
+
+void BaseMainMenuCore::RefreshExperienceDisplay() {
+  const AccountViewModel* account = Account();
+  if (!account) return;
+  if (engine::Image* bar = levelBar.get()) {
+    engine::tween::Kill(bar);
+    const float fill = static_cast<float>(account->Experience()) / static_cast<float>(RequiredExpForLevelUp());
+    engine::tween::FillAmountTo(bar, fill, 0.2f).SetEase(engine::Ease::OutSine);
+  }
+  if (engine::Text* caption = levelTxt.get()) caption->text = LocalizationUtils::GetLocalizedString("LEVEL", {account->Level()});
+}
+
+void BaseMainMenuCore::PlayLevelUpAnimation() {
+  engine::RectTransform* star = starRect.get();
+  if (!star) return;
+  engine::tween::NewSequence()
+      .Join(engine::tween::PunchScale(star, {0.5f, 0.5f, 0.5f}, 1.0f, 5, 0.5f).SetEase(engine::Ease::OutCubic))
+      .Join(engine::tween::PunchRotation(star, {0, 0, -30}, 0.6f, 5, 0.5f).SetEase(engine::Ease::OutCubic));
+}
+
+// ---- the leaderboard score
+
+void BaseMainMenuCore::HandleInventoryUpdate(const InventoryUpdateEvent& e) {
+  if (!e.ContainsProduct(ProductType::Gem)) return;
+  const float now = engine::Time::realtimeSinceStartup();
+  if (!(now > last_leaderboard_update_time_ + ScoreUpdateInterval)) return;
+  last_leaderboard_update_time_ = now;
+  const AccountViewModel* account = Account();
+  if (!account) return;
+  const int64_t score = account->LeaderboardScore();
+  if (score == last_leaderboard_updated_score_) return;
+  last_leaderboard_updated_score_ = score;
+  if (game::LeaderboardManager* leaderboards = LeaderboardManager())
+    leaderboards->SetPlayerScoreAsync(static_cast<double>(score)).Forget();
+  Raise(LeaderboardScoreChangedEvent());
+}
+
+// ---- the configuration
+
+void BaseMainMenuCore::UpdateConfig() {
+  ApplyControlGroup();
+  UpdateBoard();
+  SetConfigUpToDate();
+}
+
+void BaseMainMenuCore::ApplyControlGroup() {
+  int32_t board = -1;
+  int32_t risk = -1;
+  if (control_group_index_ >= 0) {
+    board = SelectedBoardIndex();
+    risk = SelectedRiskIndex();
+  }
+  const GameConfigs* configs = Configs();
+  control_group_index_ = configs ? configs->ControlGroupDesign() : 0;
+  GameControlGroup* active = ActiveControlGroup();
+  for (size_t i = 0; i < ControlGroupCount(); ++i) {
+    GameControlGroup* panel = ControlGroupAt(i);
+    if (panel && panel != active) panel->gameObject()->SetActive(false);
+  }
+  block_panels_while_playing_ = blockedPanelsWhilePlaying;
+  if (!active) return;
+  active->gameObject()->SetActive(true);
+  if (SelectionController* controller = active->GetSelectionController()) controller->ConfigureSelectedIndices(risk, board);
+  for (const engine::Ref<engine::CanvasGroup>& group : active->BlockWhilePlaying())
+    if (std::find(block_panels_while_playing_.begin(), block_panels_while_playing_.end(), group) ==
+        block_panels_while_playing_.end())
+      block_panels_while_playing_.push_back(group);
+  SetPlayLoadingShown(false);
+}
+
+void BaseMainMenuCore::UpdateBoard() {
+  GameControlGroup* panel = ActiveControlGroup();
+  if (!panel) return;
+  panel->UpdateSelections(RiskOptionCount(), BoardOptionCount(), RiskOptionDescriptions(), BoardOptionDescriptions());
+  UpdateBets();
+}
+
+void BaseMainMenuCore::UpdateBets() {
+  GameControlGroup* panel = ActiveControlGroup();
+  if (!panel) return;
+  panel->UpdateBets(LoadBets(), RewardedBetStartIndex(), DefaultBetIndex());
+}
+
+void BaseMainMenuCore::TryToUpdateConfig() {
+  if (!is_config_up_to_date_) return;
+  is_config_up_to_date_ = false;
+  if (!is_running_) UpdateConfig();
+}
+
+void BaseMainMenuCore::HandleMachineConfigChanged(const MachineConfigChangedEvent&) { TryToUpdateConfig(); }
+
+void BaseMainMenuCore::HandleRemoteConfigSynced(const RemoteConfigSyncedEvent&) {
+  if (IsConfigChanged()) TryToUpdateConfig();
+}
+
+void BaseMainMenuCore::HandleBoardIndexChanged(const BoardIndexChangedEvent&) {
+  if (!is_running_) ChangeBoardIndex();
+}
+
+void BaseMainMenuCore::HandleRiskFactorChanged(const RiskFactorChangedEvent&) {
+  if (!is_running_) ChangeRiskIndex();
+}
+
+void BaseMainMenuCore::HandlePlayerDataUpdated(const PlayerDataUpdateRequestEvent& e) { OnPlayerDataUpdated(e); }
+void BaseMainMenuCore::HandleMenuChanged(const MenuChangedEvent& e) { OnMenuChanged(e); }
+void BaseMainMenuCore::HandleRewardedVideoComplete(const RewardedVideoCompleteEvent& e) {
+  if (e.Args) OnRewardedVideoCompletedInternal(e.Args->Place());
+}
+
+// ---- show and hide
+
+void BaseMainMenuCore::OnAfterShow(const MenuParameter& param) {
+  BaseMainMenuWithoutType::OnAfterShow(param);
+  StartAssetPreload();
+  if (UseBoardFeatureResetting()) ResumeBoardFeaturesTimer();
+  UpdateConfig();
+  RefreshExperienceDisplay();
+  shown_subscriptions_.Add(Subscribe(&BaseMainMenuCore::HandleBoardIndexChanged));
+  shown_subscriptions_.Add(Subscribe(&BaseMainMenuCore::HandleRiskFactorChanged));
+  shown_subscriptions_.Add(Subscribe(&BaseMainMenuCore::HandlePlayerDataUpdated));
+  shown_subscriptions_.Add(Subscribe(&BaseMainMenuCore::HandleInventoryUpdate));
+  shown_subscriptions_.Add(Subscribe(&BaseMainMenuCore::HandleMenuChanged));
+  shown_subscriptions_.Add(Subscribe(&BaseMainMenuCore::HandleRewardedVideoComplete));
+  shown_subscriptions_.Add(Subscribe(&BaseMainMenuCore::HandleMachineConfigChanged));
+  shown_subscriptions_.Add(Subscribe(&BaseMainMenuCore::HandleRemoteConfigSynced));
+  FeedbackManager::Provider().FeedBackgroundMusic();
+}
+
+void BaseMainMenuCore::OnBeforeHide() {
+  BaseMainMenuWithoutType::OnBeforeHide();
+  shown_subscriptions_.Clear();
+}
+
+}  // namespace tovak::game

@@ -1,0 +1,237 @@
+#include "game/mainmenu/base_main_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "game/identity/shell_hooks.h"
+#include "game/mainmenu/main_menu_test_util.h"
+#include "game/mainmenu/reward_collect.h"
+#include "game/mainmenu/rewarded_feature_menu.h"
+
+namespace tovak::game {
+namespace {
+
+using Items = std::vector<ProductItem>;
+using PlinkoMainMenu = testing::FixedOutcomeMainMenu<BaseMainMenu<PlinkoModel>>;
+
+Items Gems(int64_t value) { return {ProductItem(ProductType::Gem, value)}; }
+
+class BaseMainMenuTest : public testing::MainMenuTest<PlinkoMainMenu> {};
+
+TEST_F(BaseMainMenuTest, ABalanceEqualToTheBetPlaysSpendsOnceAndBlocksThePanelsUntilTheRoundEnds) {
+  ShowMainMenu();
+  ASSERT_EQ(menu->CurrentBet(), 10);
+  GiveGems(10);
+  purchases.clear();
+
+  ASSERT_TRUE(menu->Play(false));
+  EXPECT_TRUE(menu->IsGameRunning());
+  ASSERT_EQ(spends.size(), 1u);
+  EXPECT_EQ(spends[0].Items, Gems(10));
+  EXPECT_EQ(spends[0].Place, EconomyPlace::Play);
+  EXPECT_EQ(account.SoftCurrencyBalance(), 0);
+  EXPECT_EQ(account.TotalPlayCount(), 1);
+  world.StepFor(500);
+  EXPECT_FALSE(menuPanel->interactable);
+  EXPECT_FALSE(panelGroup->interactable);
+  EXPECT_FLOAT_EQ(panelGroup->alpha, 0.4f);
+
+  world.StepFor(1000);  // the machine's round ends with nothing won
+  EXPECT_FALSE(menu->IsGameRunning());
+  ASSERT_EQ(finishes.size(), 1u);
+  EXPECT_EQ(finishes[0].WinAmount, 0);
+  EXPECT_TRUE(purchases.empty());
+  EXPECT_EQ(menu->finishReports, 1);
+  world.StepFor(500);
+  EXPECT_TRUE(menuPanel->interactable);
+  EXPECT_FLOAT_EQ(panelGroup->alpha, 1.0f);
+}
+
+class InsufficientBalanceTest : public BaseMainMenuTest {
+ protected:
+  // One gem short under the redirect: no round, no spend, one report, and `opened` on top.
+  void PressOneGemShort(int redirect, MenuType opened) {
+    UseConfig({{"insuffient_balance", {{"redirect", redirect}, {"rewarded_video_reward", 100}}}});
+    ShowMainMenu();
+    GiveGems(9);
+    EXPECT_FALSE(menu->Play(false));
+    Settle();
+    EXPECT_EQ(Current(), opened);
+    EXPECT_EQ(AnalyticsCount("insufficient_balance"), 1);
+    EXPECT_TRUE(spends.empty());
+    EXPECT_FALSE(menu->IsGameRunning());
+  }
+};
+
+TEST_F(InsufficientBalanceTest, OneGemShortOpensTheStoreUnderTheStoreRedirect) { PressOneGemShort(0, MenuType::Store); }
+
+TEST_F(InsufficientBalanceTest, OneGemShortOpensTheRewardedPopupWhoseRejectOpensTheStore) {
+  PressOneGemShort(1, MenuType::InsufficientBalance);
+  const auto* args =
+      MenuManager::Service()->GetMenu(MenuType::InsufficientBalance)->LatestParams().Get<std::shared_ptr<const RewardedFeatureArgs>>();
+  ASSERT_NE(args, nullptr);
+  EXPECT_FALSE((*args)->OnRewardCompleted());
+  ASSERT_TRUE((*args)->OnRejected());
+  (*args)->OnRejected()();
+  Settle();
+  EXPECT_EQ(Current(), MenuType::Store);
+}
+
+TEST_F(BaseMainMenuTest, APressWhileARoundRunsWithTooFewGemsIsIgnoredAndARewardedPressSpendsNothing) {
+  ShowMainMenu();
+  ASSERT_TRUE(menu->Play(true));  // rewarded, with no gems at all
+  EXPECT_TRUE(spends.empty());
+  EXPECT_TRUE(menu->IsPlayedWithRewardedAds());
+  EXPECT_FALSE(menu->Play(false));
+  Settle();
+  EXPECT_EQ(Current(), MenuType::Main);
+  EXPECT_EQ(AnalyticsCount("insufficient_balance"), 0);
+}
+
+TEST_F(BaseMainMenuTest, OfflineOpensTheMessageBoxAndNeitherSpendsNorRuns) {
+  ShowMainMenu();
+  GiveGems(100);
+  engine::Application::MutableFacts().internetReachability = engine::NetworkReachability::NotReachable;
+
+  EXPECT_FALSE(menu->Play(false));
+  Settle();
+  ASSERT_EQ(Current(), MenuType::InfoBox);
+  const auto* args = MenuManager::Service()->GetMenu(MenuType::InfoBox)->LatestParams().Get<InfoBoxArgs>();
+  ASSERT_NE(args, nullptr);
+  EXPECT_EQ(args->titleKey, "OFFLINE_PLAY.TITLE");
+  EXPECT_EQ(args->descriptionKey, "OFFLINE_PLAY.DESCRIPTION");
+  EXPECT_EQ(args->acceptButtonKey, "OFFLINE_PLAY.ACCEPT");
+  EXPECT_EQ(args->rejectButtonKey, "OFFLINE_PLAY.REJECT");
+  EXPECT_FALSE(args->acceptAction);
+  EXPECT_TRUE(spends.empty());
+  EXPECT_FALSE(menu->IsGameRunning());
+}
+
+TEST_F(BaseMainMenuTest, APressWhileTheMachineLoadsWaitsAndIsRepeatedOnceWhenItIsReady) {
+  ShowMainMenu();
+  GiveGems(100);
+  machine->loaded = false;
+  GameControlGroup* panel = menu->ControlGroup();
+
+  EXPECT_FALSE(menu->Play(true));
+  EXPECT_FALSE(menu->Play(false));  // the last press wins
+  EXPECT_TRUE(panel->PlayLoading()->activeSelf());
+  EXPECT_FALSE(menu->IsGameRunning());
+
+  machine->loaded = true;
+  menu->OnMachineReady();
+  EXPECT_FALSE(panel->PlayLoading()->activeSelf());
+  EXPECT_TRUE(menu->IsGameRunning());
+  EXPECT_EQ(spends.size(), 1u);
+}
+
+TEST_F(BaseMainMenuTest, TheFinishPaysOnceAtOnceOrThroughTheCollectPopup) {
+  ShowMainMenu();
+  GiveGems(100);
+  purchases.clear();
+
+  menu->useClaimMenu = false;
+  machine->reward = 25;
+  PlayRound();
+  ASSERT_EQ(purchases.size(), 1u);
+  EXPECT_EQ(purchases[0].Items, Gems(25));
+  EXPECT_EQ(Current(), MenuType::Main);
+
+  purchases.clear();
+  menu->useClaimMenu = true;
+  menu->claimMultiplier = 2.5f;
+  machine->reward = 3;
+  PlayRound();
+  ASSERT_EQ(Current(), MenuType::RewardCollect);
+  auto* popup = dynamic_cast<RewardCollect*>(MenuManager::Service()->GetMenu(MenuType::RewardCollect));
+  ASSERT_NE(popup, nullptr);
+  ASSERT_NE(popup->CurrentArgs(), nullptr);
+  EXPECT_EQ(popup->CurrentArgs()->Rewards(), std::optional<Items>(Gems(3)));
+  EXPECT_EQ(popup->CurrentArgs()->AdRewards(), std::optional<Items>(Gems(7)));
+  EXPECT_EQ(popup->CurrentArgs()->Place(), EconomyPlace::Play);
+  EXPECT_TRUE(purchases.empty());
+  ASSERT_EQ(finishes.size(), 2u);  // raised before the popup pays
+  EXPECT_EQ(finishes[1].WinAmount, 3);
+
+  popup->OnCollectButtonClick(false);
+  Settle();
+  world.StepFor(1000);
+  ASSERT_EQ(purchases.size(), 1u);
+  EXPECT_EQ(purchases[0].Items, Gems(3));
+  EXPECT_EQ(Current(), MenuType::Main);
+  EXPECT_EQ(account.SoftCurrencyBalance(), 100 - 10 + 25 - 10 + 3);
+}
+
+// The rewarded amounts are exact whatever the size: a float product loses gems past 2^24 and overflows
+// when cast back.
+TEST_F(BaseMainMenuTest, TheRewardedCollectAmountIsExactForLargeRewardsAndHoldsAtTheLimit) {
+  ShowMainMenu();
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  struct Case {
+    float multiplier;
+    int64_t value;
+    std::optional<int64_t> expected;
+  };
+  for (const Case& c : {Case{2.5f, 3, 7}, Case{2.0f, 123456789, 246913578}, Case{1.5f, int64_t{1} << 53, (int64_t{3} << 52)},
+                        Case{2.5f, kMax, kMax}, Case{2.0f, -kMax, -kMax - 1}, Case{0.0f, 3, std::nullopt},
+                        Case{-1.0f, 3, std::nullopt}}) {
+    SCOPED_TRACE(c.value);
+    menu->claimMultiplier = c.multiplier;
+    const std::optional<Items> rewarded = menu->CalculateRewardedRewards(Gems(c.value));
+    if (!c.expected) {
+      EXPECT_FALSE(rewarded);
+    } else {
+      EXPECT_EQ(rewarded, std::optional<Items>(Gems(*c.expected)));
+    }
+  }
+}
+
+TEST_F(BaseMainMenuTest, ExperienceCrossingTwoLevelsRaisesOneNowAndOneAtTheNextCallThenStopsAtTheLastLevel) {
+  UseConfig({{"ball_drop_experience", 25}});
+  ShowMainMenu();
+  GiveGems(100);
+
+  PlayRound();  // 25 experience: level 1 needs 10, level 2 needs 10
+  EXPECT_EQ(account.Level(), 2);
+  EXPECT_EQ(account.PendingLevelUpCount(), 1);
+  EXPECT_EQ(account.Experience(), 15);
+  EXPECT_EQ(menu->levelTxt->text, "LEVEL");  // the caption's entry, with no string table here
+
+  menu->ProgressExperience(0);
+  EXPECT_EQ(account.Level(), 3);
+  EXPECT_EQ(account.PendingLevelUpCount(), 2);
+  EXPECT_EQ(account.Experience(), 5);
+  EXPECT_EQ(menu->RequiredExpForLevelUp(), BaseMainMenuCore::kUnreachableExperience);
+
+  menu->ProgressExperience(1'000'000);
+  EXPECT_EQ(account.Level(), 3);
+  EXPECT_EQ(account.Experience(), 1'000'005);
+}
+
+TEST_F(BaseMainMenuTest, AConfigurationChangeDuringARoundWaitsForItsEndAndBoardChangesAreIgnoredMeanwhile) {
+  ShowMainMenu();
+  GiveGems(100);
+  menu->ControlGroup()->BetSelector()->Next();
+  ASSERT_EQ(menu->CurrentBet(), 20);
+
+  ASSERT_TRUE(menu->Play(false));
+  Raise(BoardIndexChangedEvent(1));
+  Raise(MachineConfigChangedEvent());
+  EXPECT_FALSE(menu->IsConfigUpToDate());
+  EXPECT_EQ(menu->CurrentBet(), 20);
+  EXPECT_EQ(menu->boardChanges, 0);
+
+  world.StepFor(1200);
+  EXPECT_TRUE(menu->IsConfigUpToDate());
+  EXPECT_EQ(menu->CurrentBet(), 10);  // every bet update returns to the default bet
+  Raise(BoardIndexChangedEvent(1));
+  EXPECT_EQ(menu->boardChanges, 1);
+}
+
+}  // namespace
+}  // namespace tovak::game
