@@ -87,9 +87,12 @@ class FixedOutcomeMainMenu : public TBase {
     return true;
   }
 
-  // The machine's end of a round: the reward, then back to idle.
+  // The machine's end of a round: the reward, a segmented game's play count, then back to idle.
   void OnRoundFinished(int64_t reward, float multiplier) {
     this->FinishAndGiveReward(reward, multiplier);
+    if constexpr (requires(TBase& base) { base.ProgressRemainingPlayCount(); }) {
+      if (this->ProgressRemainingPlayCount()) this->UpdateBoard();
+    }
     this->OnMachineReady();
   }
 };
