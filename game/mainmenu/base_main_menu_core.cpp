@@ -235,7 +235,8 @@ void BaseMainMenuCore::RefreshExperienceDisplay() {
   if (!account) return;
   if (engine::Image* bar = levelBar.get()) {
     engine::tween::Kill(bar);
-    const float fill = static_cast<float>(account->Experience()) / static_cast<float>(RequiredExpForLevelUp());
+    const int32_t required = RequiredExpForLevelUp();
+    const float fill = required > 0 ? static_cast<float>(account->Experience()) / static_cast<float>(required) : 1.0f;
     engine::tween::FillAmountTo(bar, fill, 0.2f).SetEase(engine::Ease::OutSine);
   }
   if (engine::Text* caption = levelTxt.get()) caption->text = LocalizationUtils::GetLocalizedString("LEVEL", {account->Level()});

@@ -233,5 +233,49 @@ TEST_F(BaseMainMenuTest, AConfigurationChangeDuringARoundWaitsForItsEndAndBoardC
   EXPECT_EQ(menu->boardChanges, 1);
 }
 
+TEST_F(BaseMainMenuTest, GemChangesSendTheLeaderboardScoreAtMostOncePerFifteenSeconds) {
+  ShowMainMenu();
+  int changes = 0;
+  engine::Subscription heard = Observer::Instance().Get<LeaderboardScoreChangedEvent>().Subscribe(
+      EventHandler<LeaderboardScoreChangedEvent>([&](const LeaderboardScoreChangedEvent&) { ++changes; }));
+
+  world.StepFor(16000);  // past the run's first 15 s
+  GiveGems(5);
+  EXPECT_EQ(changes, 1);
+  world.StepFor(10000);
+  GiveGems(5);
+  EXPECT_EQ(changes, 1);
+  world.StepFor(6000);
+  GiveGems(5);
+  EXPECT_EQ(changes, 2);
+}
+
+TEST_F(BaseMainMenuTest, ARemoteReloadSwitchesThePanelOnlyWhenItsDesignChangedAndNotUnderARound) {
+  panelCount = 2;
+  ShowMainMenu();
+  GiveGems(100);
+  GameControlGroup* first = menu->controlGroups[0].get();
+  GameControlGroup* second = menu->controlGroups[1].get();
+  ASSERT_EQ(menu->ControlGroup(), first);
+  EXPECT_FALSE(second->gameObject()->activeSelf());
+  first->BetSelector()->Next();
+
+  Raise(RemoteConfigSyncedEvent());  // the same design: nothing is applied again
+  EXPECT_EQ(menu->CurrentBet(), 20);
+
+  machine->roundSeconds = 10;
+  ASSERT_TRUE(menu->Play(false));
+  UseConfig({{"control_group_design", 1}});  // its load reports a changed game model
+  Raise(RemoteConfigSyncedEvent());
+  EXPECT_EQ(menu->ControlGroup(), first);  // not under the running round
+  EXPECT_EQ(menu->CurrentBet(), 20);
+  world.StepFor(10000);
+  EXPECT_FALSE(menu->IsGameRunning());
+  ASSERT_EQ(menu->ControlGroup(), second);
+  EXPECT_FALSE(first->gameObject()->activeSelf());
+  EXPECT_TRUE(second->gameObject()->activeSelf());
+  EXPECT_EQ(menu->CurrentBet(), 10);
+}
+
 }  // namespace
 }  // namespace tovak::game

@@ -1,6 +1,6 @@
 #pragma once
-// A test game built on the main-menu bases: a machine with a fixed outcome (a round takes 1 s and pays
-// its set reward), a main menu over it with one control panel (three bets, a blocked group and a
+// A test game built on the main-menu bases: a machine with a fixed outcome (a round takes 1 s unless set
+// otherwise and pays its set reward), a main menu over it with one control panel (three bets, a blocked group and a
 // play-loading object) and a blocked panel of its own, shown by the real menu service with the
 // reward-collect popup's layout and plain store, insufficient-balance and message menus; the account
 // loaded with its inventory, and every gem event and analytics record kept.
@@ -30,12 +30,13 @@
 
 namespace tovak::game::testing {
 
-// A round lasts 1 s of game time and ends with `reward` and `multiplier`; it reports the end to its menu
-// through `onFinished`.
+// A round lasts `roundSeconds` of game time and ends with `reward` and `multiplier`; it reports the end
+// to its menu through `onFinished`.
 class FixedOutcomeMachine final : public BaseMachine {
  public:
   int64_t reward = 0;
   float multiplier = 1;
+  float roundSeconds = 1;
   bool loaded = true;
   std::function<void(int64_t, float)> onFinished;
 
@@ -50,7 +51,7 @@ class FixedOutcomeMachine final : public BaseMachine {
   void Update() override {
     if (!running_) return;
     elapsed_ += engine::Time::deltaTime();
-    if (elapsed_ < 1.0f) return;
+    if (elapsed_ < roundSeconds) return;
     running_ = false;
     if (onFinished) onFinished(reward, multiplier);
   }
@@ -168,12 +169,13 @@ class MainMenuTest : public SelectionTest {
     return count;
   }
 
+  int panelCount = 1;  // of the next main menu built
   GameConfigs configs;
   std::optional<menu_test::MenuScene> scene;
   TMenu* menu = nullptr;
   FixedOutcomeMachine* machine = nullptr;
   engine::CanvasGroup* menuPanel = nullptr;   // the menu's own blocked panel
-  engine::CanvasGroup* panelGroup = nullptr;  // the control panel's
+  engine::CanvasGroup* panelGroup = nullptr;  // the last control panel's
   std::vector<GemPurchasedEvent> purchases;
   std::vector<GemSpentEvent> spends;
   std::vector<FinishEvent> finishes;
@@ -194,7 +196,7 @@ class MainMenuTest : public SelectionTest {
     made->levelBar = engine::GameObject::Create("LevelBar", object)->AddComponent<engine::Image>();
     made->levelTxt = engine::GameObject::Create("Level", object)->AddComponent<engine::Text>();
     made->starRect = engine::GameObject::Create("Star", object)->AddComponent<engine::RectTransform>();
-    made->controlGroups = {BuildPanel(object)};
+    for (int i = 0; i < panelCount; ++i) made->controlGroups.push_back(BuildPanel(object));
     engine::GameObject* machineObject = engine::GameObject::Create("Machine", object);
     made->machine = machineObject->AddComponent<FixedOutcomeMachine>();
     made->machine->onFinished = [made](int64_t reward, float multiplier) { made->OnRoundFinished(reward, multiplier); };
