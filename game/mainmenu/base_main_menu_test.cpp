@@ -167,6 +167,38 @@ TEST_F(BaseMainMenuTest, TheFinishPaysOnceAtOnceOrThroughTheCollectPopup) {
   EXPECT_EQ(account.SoftCurrencyBalance(), 100 - 10 + 25 - 10 + 3);
 }
 
+// The player watches the collect popup's video, played by the ads stand-in, and is paid the multiplied reward
+// once; the test stands in for the ad policy by passing the show's result to the bus.
+TEST_F(BaseMainMenuTest, TheCollectPopupPaysTheMultipliedRewardAfterAStandInVideo) {
+  engine::Subscription relay = median().OnRewardedVideoShowCompleteEvent.Subscribe(
+      [](AdMedian*, const RewardedVideoShowCompleteArgs& args) { Raise(RewardedVideoCompleteEvent(args)); });
+  median().Init(std::make_shared<AdSettingsResponseView>(
+                    R"({"rewarded_video_settings": {"frequency": 0}, "ad_places": {"reward_collect_rewarded":
+                        {"adunits": [{"adunit_id": "unit-collect"}], "adUnitTypeId": 2, "frequency": 0}}})"),
+                true);
+  world.Step();
+  ASSERT_TRUE(median().IsInit());
+  ShowMainMenu();
+  GiveGems(100);
+  purchases.clear();
+
+  menu->useClaimMenu = true;
+  menu->claimMultiplier = 2.5f;
+  machine->reward = 3;
+  PlayRound();
+  ASSERT_EQ(Current(), MenuType::RewardCollect);
+  auto* popup = dynamic_cast<RewardCollect*>(MenuManager::Service()->GetMenu(MenuType::RewardCollect));
+  ASSERT_NE(popup, nullptr);
+  world.StepFor(3000);  // the count-up, then the rewarded choice
+  popup->adCollectButton->onClick.Invoke();
+  world.StepFor(1500);  // the stand-in plays its video
+  Settle();
+  ASSERT_EQ(purchases.size(), 1u);
+  EXPECT_EQ(purchases[0].Items, Gems(7));
+  EXPECT_EQ(Current(), MenuType::Main);
+  EXPECT_EQ(account.SoftCurrencyBalance(), 100 - 10 + 7);
+}
+
 // The rewarded amounts are exact whatever the size: a float product loses gems past 2^24 and overflows
 // when cast back.
 TEST_F(BaseMainMenuTest, TheRewardedCollectAmountIsExactForLargeRewardsAndHoldsAtTheLimit) {
