@@ -21,7 +21,19 @@ using PlinkoMainMenu = testing::FixedOutcomeMainMenu<BaseMainMenu<PlinkoModel>>;
 
 Items Gems(int64_t value) { return {ProductItem(ProductType::Gem, value)}; }
 
-class BaseMainMenuTest : public testing::MainMenuTest<PlinkoMainMenu> {};
+class BaseMainMenuTest : public testing::MainMenuTest<PlinkoMainMenu> {
+ protected:
+  // Plays a round that wins `reward` and pays it through the collect popup with `multiplier` for the video;
+  // the popup on screen, or nullptr (with a failure) when it is not.
+  RewardCollect* PlayIntoCollectPopup(int64_t reward, float multiplier) {
+    menu->useClaimMenu = true;
+    menu->claimMultiplier = multiplier;
+    machine->reward = reward;
+    PlayRound();
+    EXPECT_EQ(Current(), MenuType::RewardCollect);
+    return dynamic_cast<RewardCollect*>(MenuManager::Service()->GetMenu(MenuType::RewardCollect));
+  }
+};
 
 TEST_F(BaseMainMenuTest, ABalanceEqualToTheBetPlaysSpendsOnceAndBlocksThePanelsUntilTheRoundEnds) {
   ShowMainMenu();
@@ -143,12 +155,7 @@ TEST_F(BaseMainMenuTest, TheFinishPaysOnceAtOnceOrThroughTheCollectPopup) {
   EXPECT_EQ(Current(), MenuType::Main);
 
   purchases.clear();
-  menu->useClaimMenu = true;
-  menu->claimMultiplier = 2.5f;
-  machine->reward = 3;
-  PlayRound();
-  ASSERT_EQ(Current(), MenuType::RewardCollect);
-  auto* popup = dynamic_cast<RewardCollect*>(MenuManager::Service()->GetMenu(MenuType::RewardCollect));
+  RewardCollect* popup = PlayIntoCollectPopup(3, 2.5f);
   ASSERT_NE(popup, nullptr);
   ASSERT_NE(popup->CurrentArgs(), nullptr);
   EXPECT_EQ(popup->CurrentArgs()->Rewards(), std::optional<Items>(Gems(3)));
@@ -172,22 +179,12 @@ TEST_F(BaseMainMenuTest, TheFinishPaysOnceAtOnceOrThroughTheCollectPopup) {
 TEST_F(BaseMainMenuTest, TheCollectPopupPaysTheMultipliedRewardAfterAStandInVideo) {
   engine::Subscription relay = median().OnRewardedVideoShowCompleteEvent.Subscribe(
       [](AdMedian*, const RewardedVideoShowCompleteArgs& args) { Raise(RewardedVideoCompleteEvent(args)); });
-  median().Init(std::make_shared<AdSettingsResponseView>(
-                    R"({"rewarded_video_settings": {"frequency": 0}, "ad_places": {"reward_collect_rewarded":
-                        {"adunits": [{"adunit_id": "unit-collect"}], "adUnitTypeId": 2, "frequency": 0}}})"),
-                true);
-  world.Step();
-  ASSERT_TRUE(median().IsInit());
+  InitMedianIn(world, RewardedPlaceSettings("reward_collect_rewarded", "unit-collect"));
   ShowMainMenu();
   GiveGems(100);
   purchases.clear();
 
-  menu->useClaimMenu = true;
-  menu->claimMultiplier = 2.5f;
-  machine->reward = 3;
-  PlayRound();
-  ASSERT_EQ(Current(), MenuType::RewardCollect);
-  auto* popup = dynamic_cast<RewardCollect*>(MenuManager::Service()->GetMenu(MenuType::RewardCollect));
+  RewardCollect* popup = PlayIntoCollectPopup(3, 2.5f);
   ASSERT_NE(popup, nullptr);
   world.StepFor(3000);  // the count-up, then the rewarded choice
   popup->adCollectButton->onClick.Invoke();

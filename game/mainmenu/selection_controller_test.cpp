@@ -140,12 +140,7 @@ TEST_F(SelectionControllerTest, AnUnlockKeyUpdateMovesThatSideToItsNewestOptionO
 }
 
 TEST_F(SelectionControllerTest, AWatchedUnlockVideoStoresTheLevelAndSelectsTheNewOption) {
-  median().Init(std::make_shared<AdSettingsResponseView>(
-                    R"({"rewarded_video_settings": {"frequency": 0}, "ad_places": {"risk_factor_selection_rewarded":
-                        {"adunits": [{"adunit_id": "unit-risk"}], "adUnitTypeId": 2, "frequency": 0}}})"),
-                true);
-  world.Step();
-  ASSERT_TRUE(median().IsInit());
+  InitMedianIn(world, RewardedPlaceSettings("risk_factor_selection_rewarded", "unit-risk"));
   ListenAsMainMenu();
   SelectionController* controller = panel = MakeController(SelectionRelationship::Independent);
   controller->ConfigureSelectedIndices(-1, -1);

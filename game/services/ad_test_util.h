@@ -46,6 +46,17 @@ class AdsStandIn {
   }
 
   static AdMedian& median() { return AdMedian::Instance(); }
+  // Initialises the facade with the settings and steps `world` until the SDK answered.
+  static void InitMedianIn(engine::testing::World& world, const std::string& json) {
+    median().Init(std::make_shared<AdSettingsResponseView>(json), true);
+    world.Step();
+    ASSERT_TRUE(median().IsInit());
+  }
+  // Settings with one rewarded place on one ad unit, shown without a pause between videos.
+  static std::string RewardedPlaceSettings(const std::string& place, const std::string& unit) {
+    return R"({"rewarded_video_settings": {"frequency": 0}, "ad_places": {")" + place + R"(": {"adunits": [{"adunit_id": ")" +
+           unit + R"("}], "adUnitTypeId": 2, "frequency": 0}}})";
+  }
   // The stand-in's records of one kind ("shown", "load", ...), as compact text.
   std::vector<std::string> AdRecords(const std::string& kind) const {
     std::vector<std::string> lines;
@@ -72,11 +83,7 @@ class AdsTest : public ::testing::Test, protected AdsStandIn {
   }
 
   // Initialises the facade with the settings and steps until the SDK answered.
-  void InitMedian(const std::string& json = AdSettingsJson()) {
-    median().Init(std::make_shared<AdSettingsResponseView>(json), true);
-    world.Step();
-    ASSERT_TRUE(median().IsInit());
-  }
+  void InitMedian(const std::string& json = AdSettingsJson()) { InitMedianIn(world, json); }
 
   engine::testing::World world{100};
   std::shared_ptr<engine::MemoryStore> store = std::make_shared<engine::MemoryStore>();
