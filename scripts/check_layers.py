@@ -60,12 +60,14 @@ LAYERS = {
     "game/account": ["game/services"],
     "game/identity": ["game/account"],
     "game/shell": ["game/identity"],
-    "game/mainmenu": ["game/shell"],
-    "app": ["game/mainmenu"],
+    "game/shell/tutorial": ["game/shell"],
+    "game/mainmenu": ["game/shell/tutorial"],
+    "game/games/plinko": ["game/mainmenu"],
+    "app": ["game/games/plinko"],
     # Programs beside the app: anything below it.
-    "bench": ["game/mainmenu", "engine/testing"],
-    "fuzz": ["game/mainmenu", "engine/testing"],
-    "tools": ["game/mainmenu", "engine/testing"],
+    "bench": ["game/games/plinko", "engine/testing"],
+    "fuzz": ["game/games/plinko", "engine/testing"],
+    "tools": ["game/games/plinko", "engine/testing"],
 }
 TEST_EXTRA = ["engine/testing"]
 
