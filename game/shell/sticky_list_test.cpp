@@ -116,6 +116,20 @@ TEST(StickyValdryScrollViewTest, ThePlayersRowScrolledIntoViewAndOutAboveMovesTh
   EXPECT_EQ(board.Pins(), Pins(false, true));
 }
 
+TEST(StickyValdryScrollViewTest, TappingThePinnedCopyScrollsAnimatedToThePlayerWhoseRowTakesOver) {
+  Board board;
+  board.Setup(60, 100);
+  ASSERT_EQ(board.Pins(), Pins(false, true));
+  board.scene.list->SetScrollAnimated(60, 2);  // what the board does on a tap of a pinned copy
+  board.scene.ui.world.StepFor(1000);
+  EXPECT_TRUE(board.scene.list->IsScrollAnimating());
+  board.scene.ui.world.StepFor(1100);
+  EXPECT_FALSE(board.scene.list->IsScrollAnimating());
+  auto* row = board.scene.list->GetItem(60)->gameObject()->GetComponent<RankRow>();
+  EXPECT_EQ(row->BoundIndex(), 60);
+  EXPECT_EQ(board.Pins(), Pins(false, false));
+}
+
 TEST(StickyValdryScrollViewTest, AnEmptyListHidesBothCopiesAndAMissingCopyShowsNothing) {
   {
     Board board;
