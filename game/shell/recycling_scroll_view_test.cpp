@@ -116,6 +116,48 @@ TEST(ValdryScrollViewTest, CountsBelowTheRowsInPlayDeactivateTheRest) {
   EXPECT_TRUE(scene.TakeBinds().empty());
 }
 
+TEST(ValdryScrollViewTest, EachDirectionPlacesSlotsAndReadsTheLeadingIndexWithItsOwnSign) {
+  ListScene<> scene;
+  scene.list->Setup(100);
+  struct Case {
+    ValdryType type;
+    VerticalType vertical;
+    HorizontalType horizontal;
+    engine::Vector3 slot3;
+    engine::Vector2 scrolledOn;  // the content's anchored position 2.5 rows on
+    float normalizedFor33;       // on the list's axis
+  };
+  const Case cases[] = {
+      {ValdryType::Vertical, VerticalType::TopToBottom, HorizontalType::LeftToRight, {7, -300, 0}, {0, 250}, 2 / 3.0f},
+      {ValdryType::Vertical, VerticalType::BottomToTop, HorizontalType::LeftToRight, {7, 300, 0}, {0, -250}, 1 / 3.0f},
+      {ValdryType::Horizontal, VerticalType::TopToBottom, HorizontalType::LeftToRight, {300, 9, 0}, {-250, 0}, 1 / 3.0f},
+      {ValdryType::Horizontal, VerticalType::TopToBottom, HorizontalType::RigthToLeft, {-300, 9, 0}, {250, 0}, 2 / 3.0f},
+  };
+  for (const Case& c : cases) {
+    ValdryScrollView& list = *scene.list;
+    list.type = c.type;
+    list.verticalType = c.vertical;
+    list.horizontalType = c.horizontal;
+    const int n = static_cast<int>(&c - cases);
+    EXPECT_EQ(list.GetLocationAppear({7, 9}, 3), c.slot3) << n;
+    scene.content->SetAnchoredPosition(c.scrolledOn);
+    EXPECT_EQ(list.GetCurrentIndex(), 2) << n;
+    scene.content->SetAnchoredPosition(c.scrolledOn * -1.0f);  // before the start: 0
+    EXPECT_EQ(list.GetCurrentIndex(), 0) << n;
+    const engine::Vector2 normalized = list.GetNormalizedPositionForIndex(33);
+    EXPECT_NEAR(c.type == ValdryType::Vertical ? normalized.y : normalized.x, c.normalizedFor33, 1e-6f) << n;
+  }
+}
+
+TEST(ValdryScrollViewTest, RowsOfNoSizeWithNoSpacingDoNotDivideByZero) {
+  ListScene<> scene([](ValdryScrollView& list) { list.spacing = 0; }, testing::RowPrefab(0));
+  scene.list->Setup(1000);
+  EXPECT_FLOAT_EQ(scene.list->ItemSize(), 0);
+  EXPECT_EQ(scene.list->itemGenerate, 1);  // the row measured, no more
+  scene.ScrollTo(500);
+  EXPECT_EQ(scene.list->GetCurrentIndex(), 0);
+}
+
 TEST(ValdryScrollViewTest, SkipObjectsTakeTheirSlotBeforeTheirIndex) {
   engine::RectTransform* skip = nullptr;
   ListScene<> scene([&](ValdryScrollView& list) {
