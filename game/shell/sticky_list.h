@@ -82,6 +82,7 @@ class StickyValdryBaseItem : public ValdryBaseItem {
   int32_t BoundIndex() const { return bound_index_; }
 
  protected:
+  // Takes the row's own rect; overrides call the base first.
   void Awake() override;
   void OnDisable() override;
 
