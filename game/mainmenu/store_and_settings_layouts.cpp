@@ -64,6 +64,13 @@ StoreItem* BuildStoreItem(GameObject* parent) {
   return tile;
 }
 
+// The remove-ads tile says what it sells: its product carries no gems to show.
+StoreItem* BuildRemoveAdsItem(GameObject* parent) {
+  StoreItem* tile = BuildStoreItem(parent);
+  Label(tile->gameObject(), "Offer", "REMOVE_ADS.OFFER", {380, 110}, {-200, 0}, 40);
+  return tile;
+}
+
 RewardedStoreItem* BuildRewardedStoreItem(GameObject* parent) {
   engine::Image* face = Picture(parent, "RewardedStoreItem", kTileSize, {}, kTile);
   auto* tile = face->gameObject()->AddComponent<RewardedStoreItem>();
@@ -91,7 +98,8 @@ StoreItemLoader* BuildStorePage(GameObject* panel, ProductPlaces place, bool wit
   auto* loader = ready->AddComponent<StoreItemLoader>();
   loader->productPlace = place;
   loader->contentParent = content;
-  loader->storeItemTemplate = engine::Prefab<StoreItem>::Make("StoreItem", BuildStoreItem);
+  loader->storeItemTemplate =
+      engine::Prefab<StoreItem>::Make("StoreItem", place == ProductPlaces::remove_ads ? BuildRemoveAdsItem : BuildStoreItem);
   if (withRewardedTile)
     loader->rewardedStoreItemTemplate = engine::Prefab<RewardedStoreItem>::Make("RewardedStoreItem", BuildRewardedStoreItem);
 

@@ -77,14 +77,22 @@ void RewardedPlayButton::OnDestroy() { cooldown_timer_.reset(); }
 void RewardedPlayButton::UpdateSegment(bool resetUsage) {
   if (IsCoolingDown()) return;
   AccountViewModel* account = Account();
+  const int32_t previousIndex = latest_segment_index_;
   latest_segment_index_ = BandIndex(model_.Segments, account ? account->SoftCurrencyBalance() : 0);
   const RewardedPlayBalanceSegment* segment = LatestSegment();
-  if (!segment) return;
+  if (!segment) {
+    if (previousIndex != latest_segment_index_) UpdateVisuals();
+    return;
+  }
   const RewardedPlayUsage usage = Usage();
   // NOTE: a fee list shortened by remote configuration under the same band can leave more uses stored
   // than the band has fees; such a usage starts over, as a new band would.
   const bool usageFits = usage.RemainingUsageCount <= segment->UsageCount();
-  if (latest_segment_index_ == usage.LatestSegmentIndex && !resetUsage && usageFits) return;
+  if (latest_segment_index_ == usage.LatestSegmentIndex && !resetUsage && usageFits) {
+    // The stored usage still applies; a look left by no band (or another) follows it.
+    if (previousIndex != latest_segment_index_) UpdateVisuals();
+    return;
+  }
   ResetUsage();
 }
 
@@ -119,7 +127,7 @@ void RewardedPlayButton::UpdateVisuals() {
     OnTimeOver();
     return;
   }
-  cooldown_timer_->Start(static_cast<double>(left));
+  if (!IsCoolingDown()) cooldown_timer_->Start(static_cast<double>(left));
 }
 
 void RewardedPlayButton::OnTimeElapsed(Timer& timer) {

@@ -123,6 +123,18 @@ TEST(RewardedPlayButtonTest, AnotherPlacesVideoPaysNothing) {
   EXPECT_TRUE(earned.messages.empty());
 }
 
+TEST(RewardedPlayButtonTest, AButtonLeftUnavailableByItsBalanceShowsTheBandItsBalanceReaches) {
+  testing::StartedApp app({{"rewarded_play_model", R"({"segments":[{"min_balance":1000,"entrance_fees":[5]}]})"}});
+  ASSERT_TRUE(app.started);
+  app.SetBalance(500);
+  StoreUsage(0, 1, 0);  // the band's usage, kept from when the balance was higher
+  PlayButton play;
+  EXPECT_EQ(play.Look(), "off ");
+  app.SetBalance(1500);
+  EXPECT_EQ(play.Look(), Fee(5));
+  EXPECT_EQ(app.Account().RewardedPlayUsage(), RewardedPlayUsage(0, 1, 0)) << "the kept usage still applies";
+}
+
 // The stored usage at start and the schedule: what the button shows and the usage it keeps.
 TEST(RewardedPlayButtonTest, TheStoredUsageAndTheScheduleDecideTheFirstLook) {
   struct Case {
