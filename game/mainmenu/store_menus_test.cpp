@@ -9,6 +9,7 @@
 #include "game/mainmenu/reward_popup_layouts.h"
 #include "game/mainmenu/store_and_settings_layouts.h"
 #include "game/mainmenu/store_item_loader.h"
+#include "game/shell/rewarded_video_button.h"
 #include "game/services/ad_events.h"
 #include "game/shell/remove_ads_menu.h"
 #include "game/shell/started_app_test_util.h"
@@ -92,6 +93,25 @@ TEST_F(StoreMenusTest, TheStoreListsItsPacksWithTheFreeTileAtItsPlaceAndReportsT
   for (const std::string& line : sdk::analytics::testing::RecordLines(*app.run.sink))
     if (line.find("store_open") != std::string::npos && line.find("game_table") != std::string::npos) ++opened;
   EXPECT_EQ(opened, 1);
+
+  MenuManager::ReturnPreviousMenu();
+  Settle();
+  Open(MenuType::Store);
+  EXPECT_EQ(Shown(MenuType::Store), (std::vector<std::string>{"500", "free 300", "1.200", "3.000"})) << "the tiles reused";
+  EXPECT_EQ(Loader(MenuType::Store)->contentParent->transform()->childCount(), 4);
+}
+
+TEST_F(StoreMenusTest, WatchingTheFreeTilesVideoEndsInTheCollectPopupThatPaysTheItem) {
+  ASSERT_TRUE(app.started);
+  Open(MenuType::Store);
+  const int64_t before = app.Account().SoftCurrencyBalance();
+  auto* free = Loader(MenuType::Store)->RewardedItem();
+  ASSERT_NE(free, nullptr);
+  free->gameObject()->GetComponentInChildren<BaseRewardedVideoBtn>()->OnWatchRewardClicked();
+  ASSERT_TRUE(app.run.StepUntil([&] { return app.CurrentMenu() == MenuType::RewardCollect; }, 300));
+  auto* popup = Menu<RewardCollect>(MenuType::RewardCollect);
+  popup->OnCollectButtonClick(false);
+  ASSERT_TRUE(app.run.StepUntil([&] { return app.Account().SoftCurrencyBalance() == before + 300; }, 100));
 }
 
 TEST_F(StoreMenusTest, TheRemoveAdsOfferListsOnlyItsPlaceAndClosesOnceAPurchaseSucceeds) {
