@@ -8,6 +8,7 @@
 #include "game/identity/identity_events.h"
 #include "game/services/analytic_factory.h"
 #include "game/services/iap_manager.h"
+#include "game/mainmenu/store_and_settings_layouts.h"
 #include "game/services/services_events.h"
 #include "game/shell/shell_menu_layouts.h"
 
@@ -23,6 +24,7 @@ void BootGame(engine::Engine& engine) {
   game::IAPManager::Init();
   game::AnalyticFactory::Instance().Touch();
   game::RegisterShellMenuLayouts();
+  game::RegisterStoreAndSettingsLayouts();
 }
 
 }  // namespace tovak::app

@@ -67,6 +67,14 @@ bool BaseMainMenuCore::IsConfigChanged() const {
 
 void BaseMainMenuCore::OpenStore() { MenuManager::Navigate(MenuType::Store); }
 
+void BaseMainMenuCore::OnSettingsBtnClicked() { MenuManager::Navigate(MenuType::Settings); }
+
+void BaseMainMenuCore::OnRemoveAdsBtnClicked() {
+  const AccountViewModel* account = Account();
+  if (account && account->HasRemoveAds()) return;
+  MenuManager::Navigate(MenuType::RemoveAds);
+}
+
 // ---- play
 
 bool BaseMainMenuCore::HasEnoughBalanceFor(bool isRewarded) const {

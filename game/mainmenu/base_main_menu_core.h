@@ -123,6 +123,12 @@ class BaseMainMenuCore : public BaseMainMenuWithoutType {
   bool IsPlayedWithRewardedAds() const { return is_played_with_rewarded_ads_; }
   const std::vector<engine::Ref<engine::CanvasGroup>>& BlockedPanels() const { return block_panels_while_playing_; }
 
+  // ---- the screen's menu buttons (bound on the game's layout)
+  void OnStoreBtnClicked() { OpenStore(); }
+  void OnSettingsBtnClicked();
+  // The remove-ads offer, unless the player owns the removal already.
+  void OnRemoveAdsBtnClicked();
+
   // ---- configuration
   // Applies the configuration now when idle, else at the end of the round; nothing while one is pending.
   void TryToUpdateConfig();

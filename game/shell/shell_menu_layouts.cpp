@@ -75,16 +75,13 @@ engine::RectTransform* CenteredElement(GameObject* parent, std::string name, Vec
   return rect;
 }
 
-namespace {
-
 engine::Image* Picture(GameObject* parent, std::string name, Vector2 size, Vector2 position, Color color) {
   auto* image = CenteredElement(parent, std::move(name), size, position)->gameObject()->AddComponent<engine::Image>();
   image->color = color;
   return image;
 }
 
-// A full-screen root with a dimmed backdrop and a centred panel; the panel.
-GameObject* Screen(GameObject* root, Vector2 panelSize) {
+GameObject* PopupScreen(GameObject* root, Vector2 panelSize) {
   Stretched(root);
   root->AddComponent<engine::Image>()->color = kDim;
   return Picture(root, "Panel", panelSize, {}, kPanel)->gameObject();
@@ -103,11 +100,6 @@ LocalizedTextBinding* Label(GameObject* parent, std::string name, std::string_vi
   return binding;
 }
 
-struct LabelledButton {
-  engine::Button* button;
-  LocalizedTextBinding* label;
-};
-
 LabelledButton TextButton(GameObject* parent, std::string name, std::string_view entry, Vector2 position) {
   engine::Image* face = Picture(parent, std::move(name), {320, 110}, position, kButton);
   auto* button = face->gameObject()->AddComponent<engine::Button>();
@@ -120,9 +112,11 @@ void OnClick(engine::Button* button, std::function<void()> action) {
   button->gameObject()->AddComponent<ClickBinding>()->onClick = std::move(action);
 }
 
+namespace {
+
 InfoBox* BuildInfoBox(GameObject* parent) {
   GameObject* root = GameObject::Create("InfoBox", parent);
-  GameObject* panel = Screen(root, {900, 1100});
+  GameObject* panel = PopupScreen(root, {900, 1100});
   auto* box = root->AddComponent<InfoBox>();
   box->parentMenu = MenuType::Main;
   box->titleLocalizeEvent = Label(panel, "Title", "", {820, 120}, {0, 430}, 56);
@@ -186,7 +180,7 @@ void BuildStars(GameObject* panel, RatingMenu* menu, RateUsComponent* rating) {
 
 RatingMenu* BuildRatingMenu(GameObject* parent) {
   GameObject* root = GameObject::Create("Rating", parent);
-  GameObject* panel = Screen(root, {900, 1000});
+  GameObject* panel = PopupScreen(root, {900, 1000});
   auto* menu = root->AddComponent<RatingMenu>();
   menu->parentMenu = MenuType::Main;
   auto* rating = panel->AddComponent<RateUsComponent>();

@@ -3,14 +3,19 @@
 // registered as prefabs under "Templates/Menu/<menu type name>", where the menu service loads a menu's
 // template on its first navigation.
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/prefab.h"
 #include "engine/resources/resources.h"
 #include "game/foundation/events/menu_type.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/shell/localized_text_binding.h"
 #include "game/shell/menu_manager.h"
 
 namespace tovak::game {
@@ -23,6 +28,21 @@ void RegisterShellMenuLayouts();
 // layouts.
 engine::RectTransform* CenteredElement(engine::GameObject* parent, std::string name, engine::Vector2 size,
                                        engine::Vector2 position = {});
+
+// Layout pieces: a full-screen root with a dimmed backdrop and a centred panel (returns the panel), a
+// tinted picture, a text showing `entry` (bound later when empty), a labelled button and a click listener
+// kept on the button's object.
+engine::GameObject* PopupScreen(engine::GameObject* root, engine::Vector2 panelSize);
+engine::Image* Picture(engine::GameObject* parent, std::string name, engine::Vector2 size, engine::Vector2 position,
+                       engine::Color color);
+LocalizedTextBinding* Label(engine::GameObject* parent, std::string name, std::string_view entry, engine::Vector2 size,
+                            engine::Vector2 position, float fontSize);
+struct LabelledButton {
+  engine::Button* button;
+  LocalizedTextBinding* label;
+};
+LabelledButton TextButton(engine::GameObject* parent, std::string name, std::string_view entry, engine::Vector2 position);
+void OnClick(engine::Button* button, std::function<void()> action);
 
 // Registers `build` as the layout of `type`. The menu is built hidden: its components start when it is
 // first shown, not when its template loads. Main thread.

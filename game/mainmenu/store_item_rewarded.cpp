@@ -1,0 +1,35 @@
+#include "game/mainmenu/store_item_rewarded.h"
+
+#include <vector>
+
+#include "game/foundation/text/string_utils.h"
+#include "game/mainmenu/reward_collect.h"
+#include "game/shell/game_configs.h"
+#include "game/shell/menu_manager.h"
+
+namespace tovak::game {
+
+void RewardedStoreItem::SetProduct(const ProductItem& product) {
+  product_ = product;
+  if (productText) productText->text = StringUtils::ToDotNumber(product.Value());
+}
+
+void RewardedStoreItem::OnEnable() {
+  video_completed_ = Subscribe<RewardedVideoCompleteEvent>(&RewardedStoreItem::OnRewardedVideoComplete);
+}
+
+void RewardedStoreItem::OnDisable() { video_completed_.Reset(); }
+
+void RewardedStoreItem::OnRewardedVideoComplete(const RewardedVideoCompleteEvent& e) {
+  if (!e.Args || !e.Args->IsSuccess() || e.Args->Place() != kPlace) return;
+  const GameConfigs* configs = Configs();
+  const InAppProductList* catalogue = configs ? configs->ProductList().get() : nullptr;
+  // The catalogue may have lost its rewarded entry since the tile was filled: then nothing is paid.
+  if (!catalogue || !catalogue->Rewarded) return;
+  MenuManager::Navigate(MenuType::RewardCollect,
+                        RewardCollect::Args(std::vector<ProductItem>{catalogue->Rewarded->Item}, std::nullopt,
+                                            EconomyPlace::Rewarded),
+                        true);
+}
+
+}  // namespace tovak::game
