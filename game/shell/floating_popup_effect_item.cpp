@@ -53,7 +53,10 @@ FloatingPopupEffectItem& FloatingPopupEffectItem::Setup(engine::SpritePtr sprite
 }
 
 FloatingPopupEffectItem& FloatingPopupEffectItem::Setup(engine::SpritePtr sprite) {
-  if (icon) icon->SetSprite(std::move(sprite));
+  if (!icon) return *this;
+  // An icon without a picture would draw as a plain box.
+  icon->SetEnabled(static_cast<bool>(sprite));
+  icon->SetSprite(std::move(sprite));
   return *this;
 }
 

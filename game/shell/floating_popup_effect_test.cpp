@@ -265,5 +265,23 @@ TEST_F(FloatingPopupTest, TheIconAndTextPopupRisesByItsFiguresAndShrinks) {
   EXPECT_NEAR(item->transform()->position().y, 900.25f, 1e-3f);
 }
 
+TEST_F(FloatingPopupTest, ACreatorWithoutATemplatePoolsTheBuiltInPopupAndHidesAnIconWithoutPicture) {
+  engine::GameObject* go = ui.world.Create("Plain", ui.root->gameObject());
+  go->AddComponent<engine::RectTransform>();
+  auto* plain = go->AddComponent<FloatingPopupEffectCreator>();
+  EXPECT_EQ(plain->Pool().GetActiveObjects().size(), 0u);
+  FloatingPopupEffectItem* item = plain->Create(EffectType::SlotBigWin, "+1.000", engine::Color::white(), {540, 900},
+                                                Vector3::one());
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->CurrentWinObject(), item->winObjects[3].get());
+  EXPECT_TRUE(plain->IsPlaying());
+  item->Setup(nullptr);
+  EXPECT_FALSE(item->icon->enabled());
+  item->Setup(engine::Sprite::Create(nullptr, {}, {0.5f, 0.5f}, 100, "gem"));
+  EXPECT_TRUE(item->icon->enabled());
+  ui.world.StepFor(2200);
+  EXPECT_FALSE(plain->IsPlaying());
+}
+
 }  // namespace
 }  // namespace tovak::game

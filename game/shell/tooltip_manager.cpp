@@ -1,14 +1,15 @@
 #include "game/shell/tooltip_manager.h"
 
 #include "engine/core/debug.h"
+#include "game/shell/overlay_templates.h"
 
 namespace tovak::game {
 
 void TooltipManager::Awake() {
   SingletonBehaviour<TooltipManager>::Awake();
-  if (tooltipTemplate)
-    pool_ = ObjectPool<Tooltip>(tooltipTemplate, parentNode ? parentNode.get() : transform(), kInitialPoolSize,
-                                kMaxPoolSize, true);
+  if (!tooltipTemplate) tooltipTemplate = DefaultTooltipTemplate();
+  pool_ = ObjectPool<Tooltip>(tooltipTemplate, parentNode ? parentNode.get() : transform(), kInitialPoolSize,
+                              kMaxPoolSize, true);
 }
 
 void TooltipManager::ShowTooltip(const Tooltip::Args& args) {

@@ -22,8 +22,8 @@ class TooltipManager : public SingletonBehaviour<TooltipManager> {
   static constexpr int32_t kMaxPoolSize = 20;
 
   // ---- layout data
-  engine::Prefab<Tooltip> tooltipTemplate;
-  engine::Ref<engine::Transform> parentNode;
+  engine::Prefab<Tooltip> tooltipTemplate;  // the built-in one when unset
+  engine::Ref<engine::Transform> parentNode;  // its own object when unset
 
   // Starts showing args.Message beside args.Target unless that text is showing already; not awaited.
   void ShowTooltip(const Tooltip::Args& args);

@@ -168,3 +168,27 @@ TEST_F(TooltipTest, ATooltipHandedOutAgainEndsItsOlderMessageAndShowsTheNewOneIt
 
 }  // namespace
 }  // namespace tovak::game
+
+namespace tovak::game {
+namespace {
+
+TEST(TooltipManagerTest, TheManagerMadeOnFirstUseShowsTheBuiltInTooltipOnTheTargetsCanvas) {
+  engine::testing::UiScene ui{1080, 1920};
+  engine::RectTransform* target = engine::testing::Element(ui.world, "Button", ui.root->gameObject(), {490, 1800, 100, 40});
+  target->SetPivot({0.5f, 0.5f});
+  TooltipManager* manager = TooltipManager::Instance();
+  ASSERT_NE(manager, nullptr);
+  manager->ShowTooltip(Tooltip::Args("Locked", target, Tooltip::Placement::Top, 1));
+  Tooltip* shown = nullptr;
+  for (int i = 0; i < target->childCount(); ++i)
+    if (auto* tooltip = target->GetChild(i)->gameObject()->GetComponent<Tooltip>()) shown = tooltip;
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->messageText->text, "Locked");
+  EXPECT_LT(shown->boxRect->localPosition().y, 0);  // no room above: shown below
+  ui.world.StepFor(1100);
+  EXPECT_FALSE(shown->IsShowing());
+  EXPECT_FALSE(manager->IsShowing("Locked"));
+}
+
+}  // namespace
+}  // namespace tovak::game
