@@ -100,7 +100,15 @@ void FloatingPopupEffectItem::PlayAnimation(EffectType type, const AnimationPara
     CompleteAnimation(onCompleted);
     return;
   }
-  engine::Sequence steps = animation->GetAnimationSequence(param);
+  engine::Sequence steps;
+  try {
+    steps = animation->GetAnimationSequence(param);
+  } catch (...) {
+    // Parameters of the wrong kind: the popup goes back to its pool rather than staying out unseen.
+    sequence_ = engine::Sequence();
+    gameObject()->SetActive(false);
+    throw;
+  }
   sequence_ = engine::tween::NewSequence();
   sequence_.SetLink(gameObject());
   if (reuseAnimation) sequence_.SetAutoKill(false);

@@ -219,6 +219,14 @@ TEST_F(FloatingPopupTest, AFullPoolHandsOutItsOldestPopupWhichCompletesItsOldAni
   EXPECT_EQ(creator->Pool().GetActiveObjects().size(), 0u);
 }
 
+TEST_F(FloatingPopupTest, AnEffectAskedThroughTheWrongFormFailsAndItsPopupGoesBackToThePool) {
+  engine::GameObject* counter = ui.world.Create("Counter", ui.root->gameObject());
+  counter->AddComponent<engine::RectTransform>();
+  EXPECT_THROW(creator->Create(nullptr, counter->transform(), {540, 900}, Vector3::one(), EffectType::SlotBigWin),
+               std::invalid_argument);
+  EXPECT_EQ(creator->Pool().GetActiveObjects().size(), 0u);
+}
+
 TEST_F(FloatingPopupTest, AttractedIconsArriveAndTheArcRisesAboveBothEnds) {
   engine::GameObject* counter = ui.world.Create("Counter", ui.root->gameObject());
   counter->AddComponent<engine::RectTransform>()->SetPosition({545, 899, 0});
