@@ -227,6 +227,26 @@ TEST_F(FloatingPopupTest, AnEffectAskedThroughTheWrongFormFailsAndItsPopupGoesBa
   EXPECT_EQ(creator->Pool().GetActiveObjects().size(), 0u);
 }
 
+TEST_F(FloatingPopupTest, AKeptAnimationIsRewoundAndReplayedByTheItemsOwner) {
+  FloatingPopupEffectItem* item = creator->Create(nullptr, "+1", engine::Color::white(), {540, 900}, Vector3::one(),
+                                                  Vector3::one(), 0.5f, -0.25f, Vector3::zero());
+  ui.world.StepFor(1100);
+  int completions = 0;
+  engine::Subscription counted = item->onAnimationComplete.Subscribe([&] { ++completions; });
+  for (int round = 0; round < 2; ++round) {
+    item->gameObject()->SetActive(true);
+    item->Setup("+2", engine::Color::white());
+    item->PlayAnimation(EffectType::Default, AnimationParams(item->transform(), {300, 500}, Vector3::one(), Vector3::one(),
+                                                             0.5f, -0.25f, Vector3::zero()),
+                        true);
+    EXPECT_TRUE(item->IsPlaying()) << round;
+    ui.world.StepFor(1100);
+    EXPECT_EQ(completions, round + 1);
+    EXPECT_FALSE(item->gameObject()->activeSelf());
+    EXPECT_NEAR(item->transform()->position().y, 500.25f, 1e-3f);
+  }
+}
+
 TEST_F(FloatingPopupTest, AttractedIconsArriveAndTheArcRisesAboveBothEnds) {
   engine::GameObject* counter = ui.world.Create("Counter", ui.root->gameObject());
   counter->AddComponent<engine::RectTransform>()->SetPosition({545, 899, 0});
