@@ -36,6 +36,10 @@ void Slot::OnEnable() {
   size_call_.Kill();
   size_call_ = engine::tween::DelayedCall(0.01f, [this] { SetColliderSize(); });
   size_call_.SetLink(gameObject());
+  PlayEntrance();
+}
+
+void Slot::PlayEntrance() {
   if (engine::RectTransform* body = backgroundRect.get()) {
     engine::tween::Kill(body);
     body->SetAnchoredPosition({body->anchoredPosition().x, -100});

@@ -93,6 +93,10 @@ class Slot : public TovakBehaviour, public engine::ContactHandler2D {
   // Stores the entry delay (seconds), then UpdateSlotData.
   void Setup(const SlotModel& model, float delay);
   void SetAnimationDelay(float delay) { animation_delay_ = delay; }
+  float AnimationDelay() const { return animation_delay_; }
+  // The entrance: the body rises from y -100 and fades in after the entry delay. Runs when the slot is
+  // enabled; the controller runs it again once a pooled slot has its new delay.
+  void PlayEntrance();
   // Stores the model, shows its multiplier at once, and enters Charging (a basket slot) or None.
   void UpdateSlotData(const SlotModel& model);
   void SetColor(engine::Color bodyColor, engine::Color textColor);

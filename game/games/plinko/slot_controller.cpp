@@ -39,6 +39,8 @@ void SlotController::Setup(int32_t lastRowPegCount, float spacing, float pegRadi
     const float delay = static_cast<float>(std::abs(i - centre)) * 0.1f;
     const SlotModel model = static_cast<size_t>(i) < slotModels.size() ? slotModels[static_cast<size_t>(i)] : SlotModel();
     copy->Setup(model, delay);
+    // NOTE: the pool enabled the slot before it had its delay.
+    copy->PlayEntrance();
     spawned_slots_.push_back(copy);
   }
   UpdateColors(MultipliersOf(slotModels), thresholds_, slot_count_);
