@@ -96,6 +96,16 @@ TEST_F(WinHistoryTest, ItListensOnlyWhileEnabled) {
   EXPECT_EQ(ShownTexts(), std::vector<std::string>{"1000x"});
 }
 
+TEST_F(WinHistoryTest, ADestroyedStripTakesItsTilesAndStopsListening) {
+  Land(0);
+  engine::Ref<WinHistoryItem> tile(Tiles().at(0));
+  engine::Object::Destroy(history->gameObject());
+  world.Step();
+  EXPECT_FALSE(tile);
+  Land(1);  // no handler is left behind
+  world.Step();
+}
+
 TEST_F(WinHistoryTest, TheMultiplierIsWrittenInThePlayersCulture) {
   Culture::SetCurrent("el-GR");
   Land(3);
