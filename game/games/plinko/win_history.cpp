@@ -17,7 +17,9 @@ namespace {
 constexpr float kEntranceOffsetX = -50;
 constexpr float kFadeSeconds = 0.6f;
 constexpr float kSlideSeconds = 0.5f;
-constexpr engine::Vector2 kTileSize{96, 56};
+// Twenty tiles and their gaps fill the reference canvas's 1080 units of width.
+constexpr engine::Vector2 kTileSize{50, 36};
+constexpr float kTileSpacing = 4;
 
 engine::RectTransform* AddRect(engine::GameObject* object, engine::Vector2 size) {
   auto* rect = object->AddComponent<engine::RectTransform>();
@@ -101,9 +103,15 @@ void WinHistory::OnSlotCollectedChip(const SlotCollectedChipEvent& e) {
 
 WinHistory* BuildWinHistory(engine::RectTransform* parent) {
   engine::GameObject* object = engine::GameObject::Create("WinHistory", parent ? parent->gameObject() : nullptr);
-  engine::RectTransform* container = AddRect(object, {kTileSize.x * WinHistory::kMaxItems, kTileSize.y});
+  constexpr float kWidth = kTileSize.x * WinHistory::kMaxItems + kTileSpacing * (WinHistory::kMaxItems - 1);
+  engine::RectTransform* container = AddRect(object, {kWidth, kTileSize.y});
   auto* layout = object->AddComponent<engine::HorizontalLayoutGroup>();
-  layout->SetSpacing(8);
+  layout->SetSpacing(kTileSpacing);
+  layout->SetChildAlignment(engine::TextAnchor::MiddleLeft);
+  layout->SetChildControlWidth(false);
+  layout->SetChildControlHeight(false);
+  layout->SetChildForceExpandWidth(false);
+  layout->SetChildForceExpandHeight(false);
   // The strip is built inactive so the template and container are in place when it wakes.
   object->SetActive(false);
   auto* history = object->AddComponent<WinHistory>();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/layout.h"
 #include "game/foundation/text/culture.h"
 #include "game/games/plinko/plinko_board_test_util.h"
 
@@ -56,6 +57,23 @@ TEST_F(WinHistoryTest, EachLandedChipAddsATileInItsSlotsColourNewestLast) {
     EXPECT_EQ(tiles[i]->background->color, slot->Color()) << i;
   }
   EXPECT_NE(tiles[0]->background->color, tiles[1]->background->color);
+
+  // The strip lines the tiles up left to right in child order, each keeping its size however many
+  // there are.
+  engine::RectTransform* strip = history->winHistoryContainer.get();
+  auto rectOf = [](WinHistoryItem* tile) { return tile->GetComponent<engine::RectTransform>(); };
+  engine::LayoutRebuilder::ForceRebuildLayoutImmediate(strip);
+  const float width = rectOf(tiles[0])->sizeDelta().x;
+  EXPECT_GT(width, 0);
+  for (int index : {4, 5}) Land(index);
+  engine::LayoutRebuilder::ForceRebuildLayoutImmediate(strip);
+  const std::vector<WinHistoryItem*> five = Tiles();
+  for (size_t i = 0; i < five.size(); ++i) {
+    EXPECT_FLOAT_EQ(rectOf(five[i])->sizeDelta().x, width) << i;
+    if (i > 0) {
+      EXPECT_GE(rectOf(five[i])->anchoredPosition().x - rectOf(five[i - 1])->anchoredPosition().x, width) << i;
+    }
+  }
 
   // The entrance: from transparent at x -50 to opaque at 0.
   WinHistoryItem* newest = tiles[2];
