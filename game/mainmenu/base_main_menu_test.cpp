@@ -17,7 +17,7 @@ namespace tovak::game {
 namespace {
 
 using Items = std::vector<ProductItem>;
-using PlinkoMainMenu = testing::FixedOutcomeMainMenu<BaseMainMenu<PlinkoModel>>;
+using PlinkoMainMenu = testing::FixedOutcomeMainMenu<BaseMainMenu<PlinkoModelFrame>>;
 
 Items Gems(int64_t value) { return {ProductItem(ProductType::Gem, value)}; }
 

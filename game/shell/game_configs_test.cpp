@@ -74,7 +74,7 @@ TEST_F(GameConfigsTest, LoadTakesEachValueFromTheRemoteElseFromThePackage) {
   EXPECT_FALSE(configs.ShieldModel().Enabled());
   EXPECT_FALSE(configs.BonusModel().Enabled);
   EXPECT_EQ(Reasons(configs.AutoLB()), (std::vector<int32_t>{4, 7}));
-  EXPECT_NE(configs.MachineModelAs<PlinkoModel>(), nullptr);
+  EXPECT_NE(configs.MachineModelAs<PlinkoModelFrame>(), nullptr);
   EXPECT_EQ(configs.MachineModelAs<FlightModel>(), nullptr);
   EXPECT_EQ(machineChanges, 1);
   EXPECT_EQ(log.Count(LogLevel::Error), 0u) << log.Texts(LogLevel::Error).front();
@@ -104,7 +104,7 @@ TEST_F(GameConfigsTest, AMalformedRemoteModelFallsBackToItsPackagedDefault) {
   EXPECT_EQ(configs.Rating()->MinRating, 4);
   ASSERT_TRUE(configs.FortuneWheel());
   EXPECT_EQ(configs.FortuneWheel()->Items.size(), 2u);
-  EXPECT_NE(configs.MachineModelAs<PlinkoModel>(), nullptr);
+  EXPECT_NE(configs.MachineModelAs<PlinkoModelFrame>(), nullptr);
   EXPECT_EQ(Reasons(configs.AutoLB()), (std::vector<int32_t>{4, 7}));
   EXPECT_EQ(configs.Character(), 2);
   ASSERT_TRUE(configs.Levels());
@@ -144,7 +144,7 @@ TEST_F(GameConfigsTest, ActivationThatNeverCompletesHoldsTheLoadForThreeSecondsO
   EXPECT_FALSE(load.IsCompleted());
   Run(load);
   EXPECT_GE(engine::Time::time(), 3.0f);
-  EXPECT_NE(configs.MachineModelAs<PlinkoModel>(), nullptr);
+  EXPECT_NE(configs.MachineModelAs<PlinkoModelFrame>(), nullptr);
 }
 
 // The reload waits for the fetch, replaces the remote values (a malformed one keeps its packaged default)
@@ -185,7 +185,7 @@ TEST_F(GameConfigsTest, GetMachineNamesEachAppsModel) {
     std::string_view key;
     std::type_index type;
   };
-  const auto plinko = std::type_index(typeid(PlinkoModel)), flight = std::type_index(typeid(FlightModel)),
+  const auto plinko = std::type_index(typeid(PlinkoModelFrame)), flight = std::type_index(typeid(FlightModel)),
              chicken = std::type_index(typeid(ChickenRoadModel)), mine = std::type_index(typeid(MineModel)),
              race = std::type_index(typeid(HorseRaceModel)), block = std::type_index(typeid(TowerBlockModel));
   const std::vector<Row> table = {
@@ -227,7 +227,7 @@ TEST_F(GameConfigsTest, AGaltripBuildReadsTheFlightModel) {
   GameConfigs& configs = UseAsset(Asset(TovakApp::Galtrip));
   Run(configs.Load());
   EXPECT_NE(configs.MachineModelAs<FlightModel>(), nullptr);
-  EXPECT_EQ(configs.MachineModelAs<PlinkoModel>(), nullptr);
+  EXPECT_EQ(configs.MachineModelAs<PlinkoModelFrame>(), nullptr);
 }
 
 // An app outside the table fails the load after the feature values were assigned, and announces nothing.

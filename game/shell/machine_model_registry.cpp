@@ -41,7 +41,7 @@ void MachineModelRegistry::ResetForTests() {
 std::map<std::string, MachineModelRegistry::Entry, std::less<>> MachineModelRegistry::BuiltIn() {
   namespace keys = RemoteConfigKeys;
   return {
-      {std::string(keys::PlinkoModel), EntryOf<PlinkoModel>()},
+      {std::string(keys::PlinkoModel), EntryOf<PlinkoModelFrame>()},
       {std::string(keys::FlightModel), EntryOf<FlightModel>()},
       {std::string(keys::ScratchModel), EntryOf<ScratchModel>()},
       {std::string(keys::HorseRaceModel), EntryOf<HorseRaceModel>()},

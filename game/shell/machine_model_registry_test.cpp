@@ -39,7 +39,7 @@ Row RowOf(std::string_view key) {
 
 TEST_F(MachineModelRegistryTest, EveryGameKeyReadsAsItsModel) {
   const std::vector<Row> table = {
-      RowOf<PlinkoModel>(keys::PlinkoModel),         RowOf<FlightModel>(keys::FlightModel),
+      RowOf<PlinkoModelFrame>(keys::PlinkoModel),         RowOf<FlightModel>(keys::FlightModel),
       RowOf<ScratchModel>(keys::ScratchModel),       RowOf<HorseRaceModel>(keys::HorseRaceModel),
       RowOf<ChickenRoadModel>(keys::ChickenRoadModel), RowOf<MineModel>(keys::MineModel),
       RowOf<TwistModel>(keys::TwistModel),           RowOf<ClassicTowerModel>(keys::ClassicTowerModel),
@@ -91,7 +91,7 @@ TEST_F(MachineModelRegistryTest, AGameRegistersItsOwnModelOverTheFrame) {
   EXPECT_EQ(ParseAs<FullerPlinkoModel>(keys::PlinkoModel, R"({"rows": 16})")->rows, 16);
   EXPECT_EQ(MachineModelRegistry::Find(keys::FlightModel)->modelType, std::type_index(typeid(FlightModel)));
   MachineModelRegistry::ResetForTests();
-  EXPECT_EQ(MachineModelRegistry::Find(keys::PlinkoModel)->modelType, std::type_index(typeid(PlinkoModel)));
+  EXPECT_EQ(MachineModelRegistry::Find(keys::PlinkoModel)->modelType, std::type_index(typeid(PlinkoModelFrame)));
 }
 
 }  // namespace

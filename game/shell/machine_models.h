@@ -12,8 +12,8 @@
 
 namespace tovak::game {
 
-// Plinko: Corvane, Dalmor, Fennick, Kelbry, Wendle.
-struct PlinkoModel {
+// Plinko: Corvane, Dalmor, Fennick, Kelbry, Wendle. The game registers its full model over this frame.
+struct PlinkoModelFrame {
   static auto JsonFields() { return std::tuple{}; }
 };
 

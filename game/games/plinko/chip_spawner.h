@@ -1,0 +1,159 @@
+#pragma once
+// BasePlinkoChipSpawner<TChip, TChipArgs>: drops chips of one kind from its pool: a cancellable loop per
+// request drops the request's chip count with its delay between chips, and each loop, once nothing runs
+// any more (no loop and no active chip), reports the game complete. A new set-up takes every chip back,
+// stops the running loops and renews the spawner's id. Main thread only.
+
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/async/awaitables.h"
+#include "engine/async/cancellation.h"
+#include "engine/async/errors.h"
+#include "engine/async/task.h"
+#include "engine/core/debug.h"
+#include "engine/core/prefab.h"
+#include "engine/core/random.h"
+#include "engine/tween/ease.h"
+#include "engine/tween/ui_tweens.h"
+#include "engine/ui/rect_transform.h"
+#include "game/foundation/collections/object_pool.h"
+#include "game/foundation/text/date_utils.h"
+#include "game/games/plinko/peg_board_utils.h"
+#include "game/mainmenu/game_machine_bases.h"
+
+namespace tovak::game {
+
+template <class TChip, class TChipArgs>
+class BasePlinkoChipSpawner : public BaseMiniGameWithState {
+ public:
+  static constexpr int32_t kInitialChipCount = 30;
+  static constexpr int32_t kMaxChipCount = 200;
+  using ChipType = TChip;
+  using ChipArgsType = TChipArgs;
+
+  // ---- layout data
+  engine::Prefab<TChip> chip;
+
+  int64_t Id() const { return id_; }
+  engine::RectTransform* MyRect() {
+    if (!my_rect_) my_rect_ = dynamic_cast<engine::RectTransform*>(transform());
+    return my_rect_.get();
+  }
+  // Null before the first set-up.
+  ObjectPool<TChip>* ChipPool() { return chip_pool_ ? &*chip_pool_ : nullptr; }
+
+  // Renews the id, stops the running loops, takes every chip back (making the pool on first use) and
+  // tweens the spawner's width to spacing * (pegs of the first row - 1) - pegRadius over 0.33 s; the task
+  // ends with the tween. The spawner's object must be active.
+  virtual engine::Task<void> Setup(int32_t startPegCount, float pegRadius, float spacing) {
+    id_ = DateUtils::CurrentUTCTimeToMillisecond();
+    if (spawn_cts_) spawn_cts_->Cancel();
+    spawn_cts_.emplace();
+    if (!chip_pool_) chip_pool_.emplace(chip, transform(), kInitialChipCount, kMaxChipCount, true);
+    chip_pool_->ResetPool();
+    const float width = spacing * static_cast<float>(PegBoardUtils::CalculatePegCount(startPegCount, 1) - 1) - pegRadius;
+    engine::RectTransform* rect = MyRect();
+    if (!rect) co_return;
+    engine::Tween tween = engine::tween::SizeDeltaTo(rect, {width, rect->sizeDelta().y}, 0.33f);
+    tween.SetEase(engine::Ease::OutSine);
+    auto done = tween.Await();
+    co_await done;
+  }
+
+  // Drops args.SpawnCount chips, args.SpawnDelay seconds of game time apart, until `token` or the
+  // spawner's own token is cancelled; then waits for the game to be over and reports it. Errors other than
+  // cancellation are logged as "Error during spawn: ...".
+  engine::Task<void> SpawnAsync(TChipArgs args, engine::CancellationToken token) {
+    // NOTE: a count rather than a flag: while one request still waits between its drops, another one
+    // that has ended must not see the spawner idle.
+    const std::weak_ptr<int> alive = alive_;
+    ++spawns_in_progress_;
+    try {
+      if (!spawn_cts_) spawn_cts_.emplace();
+      auto linked = std::make_shared<engine::CancellationTokenSource>(
+          engine::CancellationTokenSource::CreateLinkedTokenSource({spawn_cts_->Token(), token}));
+      const engine::CancellationToken linkedToken = linked->Token();
+      for (int32_t i = 0; i < args.SpawnCount; ++i) {
+        if (linkedToken.IsCancellationRequested()) break;
+        Spawn(args);
+        const int delayMs = static_cast<int>(std::lround(std::max(args.SpawnDelay, 0.0f) * 1000.0f));
+        auto wait = engine::Delay(delayMs, engine::DelayType::DeltaTime, linkedToken);
+        co_await wait;
+        if (alive.expired()) co_return;
+      }
+      if (!linkedToken.IsCancellationRequested()) CompleteWhenIdle(linked).Forget();
+    } catch (const engine::OperationCanceled&) {
+    } catch (const std::exception& e) {
+      engine::Debug::LogError(std::string("Error during spawn: ") + e.what());
+    }
+    // NOTE: a loop cancelled by the spawner's destruction resumes after it is gone.
+    if (alive.expired()) co_return;
+    --spawns_in_progress_;
+  }
+
+  // Drops one chip with the arguments.
+  virtual void Spawn(const TChipArgs& args) = 0;
+
+  // An active chip from the pool, carrying this spawner's id; null before the first set-up.
+  TChip* GetChip() {
+    if (!chip_pool_) return nullptr;
+    TChip* chipCopy = chip_pool_->GetObject();
+    if (chipCopy) chipCopy->passedGateIds.insert(id_);
+    return chipCopy;
+  }
+
+  // A point on the source rect's centre line (this spawner's when null): x uniform within its anchored x
+  // +- width / 2, y 0.
+  engine::Vector2 GenerateSpawnPosition(engine::RectTransform* source = nullptr) {
+    engine::RectTransform* rect = source ? source : MyRect();
+    if (!rect) return {};
+    const float half = rect->rect().width / 2;
+    const float x = rect->anchoredPosition().x;
+    return {engine::Random::Range(x - half, x + half), 0};
+  }
+  // x within +- width / 2 of the contact point's x in this spawner's local space, y 0.
+  engine::Vector2 GenerateSpawnPosition(engine::Vector3 contactPoint, float width) {
+    const engine::Vector3 local = transform()->InverseTransformPoint(contactPoint);
+    return {engine::Random::Range(local.x - width / 2, local.x + width / 2), 0};
+  }
+
+  // A loop is dropping chips or a chip of the pool is on the board.
+  bool IsRunning() const {
+    if (spawns_in_progress_ > 0) return true;
+    if (!chip_pool_) return false;
+    return !chip_pool_->GetActiveObjects().empty();
+  }
+
+ protected:
+  void OnDestroy() override {
+    if (spawn_cts_) spawn_cts_->Cancel();
+    spawn_cts_.reset();
+  }
+
+ private:
+  engine::Task<void> CompleteWhenIdle(std::shared_ptr<engine::CancellationTokenSource> linked) {
+    const std::weak_ptr<int> alive = alive_;
+    try {
+      auto idle = engine::WaitUntil([this] { return !IsRunning(); }, linked->Token());
+      co_await idle;
+    } catch (const engine::OperationCanceled&) {
+      co_return;
+    }
+    if (!alive.expired()) CompleteGame();
+  }
+
+  int64_t id_ = 0;
+  engine::Ref<engine::RectTransform> my_rect_;
+  int32_t spawns_in_progress_ = 0;
+  std::optional<engine::CancellationTokenSource> spawn_cts_;
+  std::optional<ObjectPool<TChip>> chip_pool_;
+  // Expires with the spawner; the loops check it after every wait.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace tovak::game

@@ -1,0 +1,170 @@
+#include "game/games/plinko/plinko_board_layout.h"
+
+#include <string>
+
+#include "engine/physics/physics2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/games/plinko/peg_board_utils.h"
+
+namespace tovak::game {
+namespace {
+
+constexpr engine::Color kPegColor{0.93f, 0.93f, 1.0f, 1};
+constexpr engine::Color kKnobColor{1, 1, 1, 0};
+constexpr engine::Color kChipColor{1.0f, 0.35f, 0.55f, 1};
+constexpr engine::PhysicsMaterial2D kPegMaterial{0.05f, 0.45f};
+constexpr engine::PhysicsMaterial2D kChipMaterial{0.05f, 0.45f};
+
+engine::RectTransform* AddRect(engine::GameObject* object, engine::Vector2 size, engine::Vector2 position = {}) {
+  auto* rect = object->AddComponent<engine::RectTransform>();
+  rect->SetSizeDelta(size);
+  rect->SetAnchoredPosition(position);
+  return rect;
+}
+
+engine::RectTransform* MakeChild(engine::GameObject* parent, const std::string& name, engine::Vector2 size,
+                                 engine::Vector2 position = {}) {
+  return AddRect(engine::GameObject::Create(name, parent), size, position);
+}
+
+// Stretches a rect over its parent.
+void Stretch(engine::RectTransform* rect) {
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax({1, 1});
+  rect->SetSizeDelta({0, 0});
+}
+
+engine::Image* AddImage(engine::GameObject* object, engine::Color color) {
+  auto* image = object->AddComponent<engine::Image>();
+  image->color = color;
+  image->raycastTarget = false;
+  return image;
+}
+
+engine::Prefab<Peg> MakePegPrefab() {
+  return engine::Prefab<Peg>::Make("Peg", [](engine::GameObject* parent) {
+    engine::GameObject* object = engine::GameObject::Create("Peg", parent);
+    object->SetTag(std::string(Peg::TagName));
+    AddRect(object, {20, 20});
+    AddImage(object, kPegColor);
+    auto* collider = object->AddComponent<engine::CircleCollider2D>();
+    collider->SetRadius(9);
+    collider->SetSharedMaterial(kPegMaterial);
+    engine::RectTransform* knob = MakeChild(object, "EffectKnob", {0, 0});
+    Stretch(knob);
+    knob->SetLocalScale(engine::Vector3::zero());
+    engine::Image* knobImage = AddImage(knob->gameObject(), kKnobColor);
+    Peg* peg = object->AddComponent<Peg>();
+    peg->effectKnob = knobImage;
+    return peg;
+  });
+}
+
+engine::Prefab<Slot> MakeSlotPrefab() {
+  return engine::Prefab<Slot>::Make("Slot", [](engine::GameObject* parent) {
+    engine::GameObject* object = engine::GameObject::Create("Slot", parent);
+    object->SetTag(std::string(Slot::TagName));
+    AddRect(object, {60, kPlinkoSlotRowHeight});
+    auto* collider = object->AddComponent<engine::BoxCollider2D>();
+    collider->SetSize(engine::Vector2{60, kPlinkoSlotRowHeight} * 0.85f);
+    engine::RectTransform* body = MakeChild(object, "Background", {0, 0});
+    Stretch(body);
+    engine::Image* image = AddImage(body->gameObject(), engine::Color::white());
+    auto* group = body->gameObject()->AddComponent<engine::CanvasGroup>();
+    engine::RectTransform* label = MakeChild(body->gameObject(), "Text", {0, 0});
+    Stretch(label);
+    auto* text = label->gameObject()->AddComponent<engine::Text>();
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    text->raycastTarget = false;
+    Slot* slot = object->AddComponent<Slot>();
+    slot->background = image;
+    slot->backgroundRect = body;
+    slot->backgroundCanvasGroup = group;
+    slot->text = text;
+    return slot;
+  });
+}
+
+engine::Prefab<EffectZone> MakeZonePrefab() {
+  return engine::Prefab<EffectZone>::Make("EffectZone", [](engine::GameObject* parent) {
+    engine::GameObject* object = engine::GameObject::Create("EffectZone", parent);
+    engine::RectTransform* rect = AddRect(object, {10, 10});
+    auto* collider = object->AddComponent<engine::BoxCollider2D>();
+    collider->SetIsTrigger(true);
+    auto* zone = object->AddComponent<EffectZone>();
+    zone->myRect = rect;
+    zone->myCollider = collider;
+    return zone;
+  });
+}
+
+}  // namespace
+
+namespace detail {
+
+engine::RectTransform* BuildPlinkoChipObject(engine::GameObject* object, PlinkoChipBody body) {
+  object->SetTag(std::string(PlinkoChip::TagName));
+  object->SetLayer(kPlinkoChipLayer);
+  engine::RectTransform* rect = AddRect(object, {40, 40});
+  AddImage(object, kChipColor);
+  auto* collider = object->AddComponent<engine::CircleCollider2D>();
+  collider->SetRadius(40 * 0.46f);
+  collider->SetSharedMaterial(kChipMaterial);
+  auto* rigidbody = object->AddComponent<engine::Rigidbody2D>();
+  if (body == PlinkoChipBody::FollowsPath) {
+    rigidbody->SetBodyType(engine::RigidbodyType2D::Kinematic);
+    rigidbody->SetUseFullKinematicContacts(true);
+  } else {
+    rigidbody->SetBodyType(engine::RigidbodyType2D::Dynamic);
+    rigidbody->SetCollisionDetectionMode(engine::CollisionDetectionMode2D::Continuous);
+    rigidbody->SetFreezeRotation(true);
+  }
+  return rect;
+}
+
+}  // namespace detail
+
+PlinkoBoardFrame BuildPlinkoBoardFrame(engine::RectTransform* parent) {
+  engine::Physics2D::IgnoreLayerCollision(kPlinkoChipLayer, kPlinkoChipLayer);
+  PlinkoBoardFrame board;
+  engine::ConstructionScope scope;
+  board.root = MakeChild(parent ? parent->gameObject() : nullptr, "PlinkoBoard", kPlinkoBoardRootSize);
+  engine::GameObject* root = board.root->gameObject();
+
+  board.boardContainer = MakeChild(root, "BoardContainer", kPlinkoBoardContainerSize, {0, kPlinkoBoardContainerY});
+  board.peg = MakePegPrefab();
+
+  engine::RectTransform* slots = MakeChild(root, "SlotController", {0, kPlinkoSlotRowHeight}, {0, kPlinkoSlotRowY});
+  board.slotController = slots->gameObject()->AddComponent<SlotController>();
+  board.slotController->slot = MakeSlotPrefab();
+
+  board.chipLayer = MakeChild(root, "ChipLayer", {kPlinkoBoardContainerSize.x, 40}, {0, kPlinkoChipLayerY});
+
+  engine::RectTransform* zones = MakeChild(root, "EffectZones", {kPlinkoBoardContainerSize.x, 0});
+  engine::RectTransform* zoneContainer =
+      MakeChild(zones->gameObject(), "ZoneContainer", {kPlinkoBoardContainerSize.x, 150}, {0, -390});
+  board.effectZoneController = zones->gameObject()->AddComponent<EffectZoneController>();
+  board.effectZoneController->zoneContainer = zoneContainer;
+  board.effectZoneController->zoneTemplate = MakeZonePrefab();
+  return board;
+}
+
+std::vector<Peg*> LayPlinkoPegs(const PlinkoBoardFrame& board, int32_t rowCount, float pegRadius) {
+  std::vector<Peg*> pegs;
+  const engine::Vector2 spacing =
+      PegBoardUtils::CalculateSpacing(kPlinkoStartPegCount, rowCount, kPlinkoBoardContainerSize);
+  for (int32_t row = 0; row < rowCount; ++row) {
+    for (int32_t i = 0; i < kPlinkoStartPegCount + row; ++i) {
+      Peg* peg = engine::Instantiate(board.peg, board.boardContainer);
+      if (!peg) continue;
+      peg->Setup({pegRadius, pegRadius}, PegBoardUtils::PegPosition(row, i, spacing, rowCount, kPlinkoStartPegCount), 0);
+      pegs.push_back(peg);
+    }
+  }
+  return pegs;
+}
+
+}  // namespace tovak::game

@@ -1,0 +1,18 @@
+#include "game/games/plinko/plinko_models.h"
+
+#include "game/shell/machine_model_registry.h"
+#include "game/shell/remote_config_keys.h"
+
+namespace tovak::game {
+
+std::vector<SlotModel> PlinkoBoardModel::GetSlotsByRisk(int32_t riskIndex) const {
+  std::vector<SlotModel> slots;
+  if (!ChanceItems) return slots;
+  slots.reserve(ChanceItems->size());
+  for (const ChanceItem& item : *ChanceItems) slots.push_back(item.GetSlotByRisk(riskIndex));
+  return slots;
+}
+
+void RegisterPlinkoModel() { MachineModelRegistry::Register<PlinkoModel>(RemoteConfigKeys::PlinkoModel); }
+
+}  // namespace tovak::game

@@ -1,0 +1,134 @@
+#include "game/games/plinko/slot.h"
+
+#include <gtest/gtest.h>
+
+#include "game/games/plinko/plinko_board_test_util.h"
+
+namespace tovak::game {
+namespace {
+
+using namespace plinko_test;
+
+class SlotTest : public ::testing::Test {
+ protected:
+  void SetUp() override { BindBus(); }
+
+  engine::testing::World world{kStepMs};
+};
+
+TEST_F(SlotTest, AChipThatReachesASlotIsTakenOffTheBoardAndReported) {
+  auto board = MakePlayBoard(world, 8, SlotModels({9, 3, 1, 0.5f, 0.3f, 0.5f, 1, 3, 9}));
+  SlotHits hits;
+  const auto path = StraightPath({0, 0}, SlotCentreInChipLayer(2, 9, 8) + engine::Vector2{0, -40}, 8);
+  board.chipSpawner->Spawn(DeterministicChipArgs(1, 0, 44, path));
+  DeterministicPlinkoChip* chip = board.chipSpawner->ChipPool()->GetActiveObjects().at(0);
+
+  ASSERT_TRUE(world.StepUntil([&] { return !hits.slots.empty(); }, static_cast<int>(path.size()) + 5));
+  ASSERT_EQ(hits.slots.size(), 1u);
+  EXPECT_EQ(hits.slots[0], board.slotController->SpawnedSlots()[2]);
+  EXPECT_EQ(hits.slots[0]->Index(), 2);
+  EXPECT_FLOAT_EQ(hits.slots[0]->Multiplier(), 1);
+  EXPECT_FALSE(chip->gameObject()->activeSelf());
+  // It reached the slot before the end of its path.
+  EXPECT_LT(chip->NextPointIndex(), path.size());
+  world.Step(10);
+  EXPECT_EQ(hits.slots.size(), 1u);
+}
+
+TEST_F(SlotTest, OnlyChipsCountAsHits) {
+  auto board = MakePlayBoard(world, 8, SlotModels(std::vector<float>(9, 1)));
+  SlotHits hits;
+  engine::GameObject* stone = engine::GameObject::Create("Stone", board.chipLayer->gameObject());
+  detail::BuildPlinkoChipObject(stone, PlinkoChipBody::Physical);
+  stone->SetTag("Untagged");
+  ASSERT_FALSE(world.StepUntil([&] { return !hits.slots.empty(); }, 150));
+  EXPECT_TRUE(stone->activeSelf());
+}
+
+// Hits a slot with a chip's collider, as the physics reports it.
+void Hit(Slot& slot, engine::GameObject* chip) {
+  engine::Collision2D collision(chip->GetComponent<engine::CircleCollider2D>(), slot.Collider(), {});
+  slot.OnCollisionEnter2D(collision);
+}
+
+TEST_F(SlotTest, ABasketSlotChargesUpToItsCountAndIsBoostedForItsTimeAfterTheVideo) {
+  std::vector<SlotModel> models = SlotModels({2, 2, 2});
+  models[1].Bonus = ChargeableSlot(3, 2.0f, 5.0f);
+  auto board = MakePlayBoard(world, 2, models);
+  Slot& basket = *board.slotController->SpawnedSlots()[1];
+  ASSERT_EQ(basket.CurrentChargeState(), Slot::ChargeState::Charging);
+  EXPECT_TRUE(basket.BonusActive());
+  EXPECT_EQ(board.slotController->SpawnedSlots()[0]->CurrentChargeState(), Slot::ChargeState::None);
+
+  struct Step {
+    int32_t charge;
+    Slot::ChargeState state;
+  };
+  engine::GameObject* chip = engine::GameObject::Create("Chip");
+  detail::BuildPlinkoChipObject(chip, PlinkoChipBody::FollowsPath);
+  for (const Step& expected : {Step{1, Slot::ChargeState::Charging}, Step{2, Slot::ChargeState::Charging},
+                               Step{3, Slot::ChargeState::ChargeCompleted}, Step{3, Slot::ChargeState::ChargeCompleted}}) {
+    chip->SetActive(true);
+    Hit(basket, chip);
+    EXPECT_FALSE(chip->activeSelf());
+    EXPECT_EQ(basket.CurrentCharge(), expected.charge);
+    EXPECT_EQ(basket.CurrentChargeState(), expected.state);
+  }
+
+  basket.SetChargeState(Slot::ChargeState::Fewer);
+  EXPECT_TRUE(basket.BonusInProgress());
+  EXPECT_FLOAT_EQ(basket.Multiplier(), 10);
+  EXPECT_EQ(basket.text->text, "10");
+  world.StepFor(1900);
+  EXPECT_FLOAT_EQ(basket.Multiplier(), 10);
+  world.StepFor(300);
+  EXPECT_EQ(basket.CurrentChargeState(), Slot::ChargeState::Charging);
+  EXPECT_FLOAT_EQ(basket.Multiplier(), 2);
+  EXPECT_EQ(basket.CurrentCharge(), 0);
+}
+
+TEST_F(SlotTest, EffectTypeAndMultiplierText) {
+  auto board = MakePlayBoard(world, 2, SlotModels({1, 1, 1}));
+  Slot& slot = *board.slotController->SpawnedSlots()[0];
+  struct EffectCase {
+    int32_t model;
+    EffectType read;
+  };
+  for (const EffectCase& c : {EffectCase{-1, EffectType::None}, EffectCase{0, EffectType::Default},
+                              EffectCase{3, EffectType::SlotBigWin}, EffectCase{4, EffectType::None},
+                              EffectCase{5, EffectType::None}, EffectCase{-7, EffectType::None}}) {
+    slot.UpdateSlotData(SlotModel(std::nullopt, 1, c.model));
+    EXPECT_EQ(slot.GetEffectType(), c.read) << c.model;
+  }
+  slot.EffectOverride = EffectType::ReactiveAttractMove;
+  EXPECT_EQ(slot.GetEffectType(), EffectType::ReactiveAttractMove);
+
+  struct TextCase {
+    float multiplier;
+    const char* text;
+  };
+  for (const TextCase& c : {TextCase{2, "2"}, TextCase{0.33f, "0.3"}, TextCase{1.5f, "1.5"}, TextCase{1000, "1000"}}) {
+    slot.SetMultiplierText(c.multiplier);
+    EXPECT_EQ(slot.text->text, c.text) << c.multiplier;
+    EXPECT_FLOAT_EQ(slot.Multiplier(), c.multiplier);
+  }
+}
+
+TEST_F(SlotTest, TheShieldOfItsOwnIndexHidesTheMeterUntilItEnds) {
+  std::vector<SlotModel> models = SlotModels({2, 2, 2});
+  models[1].Bonus = ChargeableSlot(3, 2.0f, 5.0f);
+  auto board = MakePlayBoard(world, 2, models);
+  Slot& basket = *board.slotController->SpawnedSlots()[1];
+
+  Raise(ShieldStateChangedEvent(0, true));
+  EXPECT_FALSE(basket.ShieldActive());
+  Raise(ShieldStateChangedEvent(1, true));
+  EXPECT_TRUE(basket.ShieldActive());
+  EXPECT_EQ(basket.CurrentChargeState(), Slot::ChargeState::None);
+  Raise(ShieldStateChangedEvent(1, false));
+  EXPECT_FALSE(basket.ShieldActive());
+  EXPECT_EQ(basket.CurrentChargeState(), Slot::ChargeState::Charging);
+}
+
+}  // namespace
+}  // namespace tovak::game

@@ -1,0 +1,210 @@
+#!/usr/bin/env python3
+"""Writes the packaged "plinko_model_v3" of each Plinko app into assets/Apps/<App>/GameConfigs.json.
+
+Every app has the same three boards (8, 12 and 16 peg rows: 9, 13 and 17 slots) and three risks. A
+slot's multipliers are fixed below, symmetric around the middle slot. The landing weights of a risk
+start from the binomial fall of a chip through the rows, C(rows, i) / 2^rows, and are tilted by
+exp(-k * multiplier), with k solved so that the expected return (sum of weight x multiplier) is the
+segment's target return. Weights are written with 7 significant digits, the middle slot taking the
+rounding so that each list sums to exactly 1.
+
+Run from the repository root: python3 tools/plinko_configs/make_plinko_models.py
+Only the "plinko_model_v3" value of each file is replaced; the rest of the file is kept as it is.
+"""
+
+import json
+import math
+import pathlib
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+
+# Left half and the middle slot; the right half mirrors it.
+MULTIPLIERS = {
+    8: {
+        "low": [6, 2, 1.2, 1, 0.5],
+        "medium": [12, 3, 1.4, 0.7, 0.4],
+        "high": [30, 5, 1.5, 0.3, 0.2],
+    },
+    12: {
+        "low": [10, 3, 1.6, 1.4, 1.1, 1, 0.5],
+        "medium": [30, 10, 4, 2, 1.1, 0.6, 0.3],
+        "high": [150, 25, 8, 2, 0.7, 0.2, 0.2],
+    },
+    16: {
+        "low": [16, 9, 2, 1.4, 1.4, 1.2, 1.1, 1, 0.5],
+        "medium": [100, 40, 10, 5, 3, 1.5, 1, 0.5, 0.3],
+        "high": [400, 100, 26, 9, 4, 2, 0.2, 0.2, 0.2],
+    },
+}
+RISKS = ["low", "medium", "high"]
+# Side of a peg's and of a chip's square, in board layout units.
+RADII = {8: (22, 44), 12: (18, 34), 16: (14, 26)}
+# Multiplier colour bands per risk: below the first yellow, then orange, then red up to the last.
+COLOR_THRESHOLDS = {"low": [1.5, 5, 1000], "medium": [1.5, 10, 1000], "high": [2, 20, 1000]}
+
+APPS = {
+    "Corvane": {
+        "returns": {0: 0.985, 50: 0.97},
+        "bets": ([10, 20, 50, 100, 250, 500], 0, [500, 1000, 2500, 5000, 10000, 25000], 1),
+        "basket": {8: [4]},  # the middle slot of the 8-row board charges up
+        "chip_effects": True,
+        "spawn": {},
+        "min_balance": 0,
+    },
+    "Dalmor": {
+        "returns": {0: 0.98, 50: 0.965},
+        "bets": ([5, 10, 25, 50, 100, 250], 1, [250, 500, 1000, 2500, 5000, 10000], 2),
+        "basket": {},
+        "chip_effects": False,
+        "spawn": {},
+        "min_balance": 100,
+    },
+    "Fennick": {
+        "returns": {0: 0.99, 50: 0.97},
+        "bets": ([10, 25, 50, 100, 200, 400], 0, [400, 800, 1600, 3200, 6400, 12800], 1),
+        "basket": {12: [5, 7]},
+        "chip_effects": False,
+        "spawn": {16: 2},
+        "min_balance": 0,
+    },
+    "Kelbry": {
+        "returns": {0: 0.985, 50: 0.975},
+        "bets": ([20, 50, 100, 200, 500, 1000], 0, [1000, 2000, 5000, 10000, 20000, 50000], 0),
+        "basket": {},
+        "chip_effects": False,
+        "spawn": {},
+        "min_balance": 50,
+    },
+    "Wendle": {
+        "returns": {0: 0.98, 50: 0.96},
+        "bets": ([10, 20, 40, 80, 160, 320], 0, [320, 640, 1280, 2560, 5120, 10240], 1),
+        "basket": {8: [3, 5]},
+        "chip_effects": True,
+        "spawn": {},
+        "min_balance": 0,
+    },
+}
+BASKET = {"charge_count": 5, "fewer_time": 10, "bonus_multiplier": 2}
+
+
+def full_row(half):
+    return half + half[-2::-1]
+
+
+def effect_type(multiplier):
+    if multiplier >= 100:
+        return 3
+    if multiplier >= 20:
+        return 2
+    if multiplier >= 5:
+        return 1
+    return 0
+
+
+def expected_return(weights, multipliers):
+    return sum(w * m for w, m in zip(weights, multipliers))
+
+
+def tilted(rows, multipliers, k):
+    base = [math.comb(rows, i) / 2**rows for i in range(rows + 1)]
+    # Shifted by the smallest multiplier so the exponents stay small for either sign of k.
+    low = min(multipliers)
+    raw = [b * math.exp(-k * (m - low)) for b, m in zip(base, multipliers)]
+    total = sum(raw)
+    return [r / total for r in raw]
+
+
+def weights_for(rows, multipliers, target):
+    lo, hi = -1.0, 1.0  # expected return falls as k grows
+    if not expected_return(tilted(rows, multipliers, hi), multipliers) < target < expected_return(
+            tilted(rows, multipliers, lo), multipliers):
+        sys.exit(f"target return {target} is out of reach for {rows} rows {multipliers}")
+    for _ in range(200):
+        mid = (lo + hi) / 2
+        if expected_return(tilted(rows, multipliers, mid), multipliers) > target:
+            lo = mid
+        else:
+            hi = mid
+    weights = [float(f"{w:.7g}") for w in tilted(rows, multipliers, (lo + hi) / 2)]
+    middle = rows // 2
+    weights[middle] = round(1 - (sum(weights) - weights[middle]), 9)
+    return weights
+
+
+def board(app, rows):
+    settings = APPS[app]
+    peg, chip = RADII[rows]
+    tables = {risk: full_row(MULTIPLIERS[rows][risk]) for risk in RISKS}
+    baskets = settings["basket"].get(rows, [])
+    chance_items = []
+    for slot in range(rows + 1):
+        by_risk = []
+        for risk in RISKS:
+            multiplier = tables[risk][slot]
+            model = {"multiplier": multiplier, "effect_type": effect_type(multiplier)}
+            if slot in baskets:
+                model["bonus"] = dict(BASKET)
+            by_risk.append(model)
+        chance_items.append({"slot_by_risk": by_risk})
+    win_percentages = [
+        {"min_play_count": plays, "probabilities": [weights_for(rows, tables[risk], target) for risk in RISKS]}
+        for plays, target in sorted(settings["returns"].items())
+    ]
+    return {
+        "chip_radius": chip,
+        "peg_radius": peg,
+        "spawn_count": settings["spawn"].get(rows, 1),
+        "chance_items_v2": chance_items,
+        "win_percentages": win_percentages,
+        "slot_color_thresholds": [COLOR_THRESHOLDS[risk] for risk in RISKS],
+    }
+
+
+def model(app):
+    settings = APPS[app]
+    small, small_default, big, big_default = settings["bets"]
+    return {
+        "sample_factor": 1,
+        "sample_save_threshold": 5,
+        "default_risk_factor_index": 0,
+        "min_balance_for_play": settings["min_balance"],
+        "chip_effects_enabled": settings["chip_effects"],
+        "bets_by_risk_segments": [
+            {"min_balance": 0, "bets_by_risk": [{"bets": small, "default_index": small_default} for _ in RISKS]},
+            {"min_balance": 100000, "bets_by_risk": [{"bets": big, "default_index": big_default} for _ in RISKS]},
+        ],
+        "boards": [board(app, rows) for rows in (8, 12, 16)],
+    }
+
+
+def pretty(value, indent, width=150):
+    """JSON with a value on one line when it fits, else one member per line."""
+    flat = json.dumps(value)
+    if len(flat) + indent <= width or not isinstance(value, (dict, list)) or not value:
+        return flat
+    pad = " " * (indent + 2)
+    if isinstance(value, dict):
+        items = [f"{pad}{json.dumps(k)}: {pretty(v, indent + 2, width)}" for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+    items = [pad + pretty(v, indent + 2, width) for v in value]
+    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+
+
+def replace_model(path, text):
+    content = path.read_text()
+    key = '"plinko_model_v3": '
+    start = content.index(key) + len(key)
+    _, end = json.JSONDecoder().raw_decode(content, start)
+    line_start = content.rindex("\n", 0, start) + 1
+    indent = start - len(key) - line_start
+    path.write_text(content[:start] + pretty(text, indent) + content[end:])
+
+
+def main():
+    for app in APPS:
+        replace_model(ROOT / "assets" / "Apps" / app / "GameConfigs.json", model(app))
+
+
+if __name__ == "__main__":
+    main()
