@@ -9,9 +9,9 @@
 namespace tovak::game {
 namespace {
 
-using PlinkoMainMenu = testing::FixedOutcomeMainMenu<BaseMainMenu<PlinkoModel>>;
+using ButtonsTestMenu = testing::FixedOutcomeMainMenu<BaseMainMenu<PlinkoModelFrame>>;
 
-class MainMenuButtonsTest : public testing::MainMenuTest<PlinkoMainMenu> {
+class MainMenuButtonsTest : public testing::MainMenuTest<ButtonsTestMenu> {
  protected:
   void SetUp() override {
     MainMenuTest::SetUp();
