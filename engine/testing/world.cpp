@@ -30,4 +30,13 @@ bool World::StepUntil(const std::function<bool()>& predicate, int maxFrames) {
   return predicate();
 }
 
+bool World::StepUntilWithPoolDrained(const std::function<bool()>& predicate, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (predicate()) return true;
+    engine_->GetScheduler().Pool().WaitIdle();
+    Step();
+  }
+  return predicate();
+}
+
 }  // namespace tovak::engine::testing

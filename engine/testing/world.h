@@ -38,6 +38,11 @@ class World {
   // Steps until the predicate holds; false when maxFrames ran out (a hung coroutine becomes a failure).
   bool StepUntil(const std::function<bool()>& predicate, int maxFrames = 100000);
 
+  // As StepUntil, letting the thread pool run dry before each frame: for waiting on pool work that
+  // waits on nothing outside (a parse), so that it reports back at the same game time on any machine.
+  // Work that waits on the network or on a frame would hang here: use StepUntil for that.
+  bool StepUntilWithPoolDrained(const std::function<bool()>& predicate, int maxFrames = 100000);
+
   // Steps until the task finished, then returns its result (rethrowing its exception); throws
   // std::runtime_error("task did not finish within N frames") when it hangs.
   template <class T>

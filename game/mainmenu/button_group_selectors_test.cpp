@@ -96,7 +96,7 @@ TEST_F(ButtonGroupSelectorTest, TheRewardedOptionPlaysTheVideoAndLockedOnesOnlyW
   engine::testing::LogCapture quiet;  // the configuration without a remote one logs its missing models
   GameConfigs configs = nlohmann::json{{"defaultConfig", {{"rewarded_lock_clickable", true}}}}.get<GameConfigs>();
   auto load = configs.Load();
-  world.StepUntil([&] { return load.IsCompleted(); });
+  world.StepUntilWithPoolDrained([&] { return load.IsCompleted(); });
   ASSERT_TRUE(configs.IsRewardedLockClickable());
   root.configs = &configs;
   Item(4).Select();

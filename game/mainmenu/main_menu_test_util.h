@@ -140,7 +140,7 @@ class MainMenuTest : public SelectionTest {
     RemoteConfigManager::ResetForTests();  // it keeps the answers, defaults included, of an earlier test
     configs = nlohmann::json{{"tovakApp", static_cast<int32_t>(app)}, {"defaultConfig", defaults}}.get<GameConfigs>();
     auto load = configs.Load();
-    ASSERT_TRUE(world.StepUntil([&] { return load.IsCompleted(); }));
+    ASSERT_TRUE(world.StepUntilWithPoolDrained([&] { return load.IsCompleted(); }));
     root.configs = &configs;
   }
 

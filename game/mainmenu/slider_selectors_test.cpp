@@ -44,7 +44,7 @@ class SteppedBoardSelectorTest : public testing::SelectionTest {
     engine::testing::LogCapture quiet;  // the configuration without a remote one logs its missing models
     configs = nlohmann::json{{"defaultConfig", {{"rewarded_lock_clickable", true}}}}.get<GameConfigs>();
     auto load = configs.Load();
-    world.StepUntil([&] { return load.IsCompleted(); });
+    world.StepUntilWithPoolDrained([&] { return load.IsCompleted(); });
     root.configs = &configs;
   }
   void TearDown() override {
