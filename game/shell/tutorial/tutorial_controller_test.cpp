@@ -205,30 +205,49 @@ TEST(TutorialCompletion, HandlersMayStopOrRestartTheTutorialThatRaisedIt) {
   TutorialWorld world({Entry(TutorialType::Play, true)});
   TutorialController& service = world.Service();
   auto log = std::make_shared<StepLog>();
+  auto firstRun = std::make_shared<bool>(false);
+  auto secondRun = std::make_shared<bool>(false);
   ListedTutorial* play = world.AddTutorial(TutorialType::Play);
-  play->steps = {[log] { return std::make_unique<ImmediateStep>(log); }};
+  play->steps = {[&] { return std::make_unique<WaitForFlagStep>(play->builds == 1 ? firstRun : secondRun, log); }};
   int completions = 0;
   engine::Subscription restart = Observer::Instance().Get<TutorialCompletedEvent>().Subscribe(
       EventHandler<TutorialCompletedEvent>([&](const TutorialCompletedEvent& e) {
         ++completions;
         service.StopTutorial(e.Tutorial.get());  // from inside the routine that raised it
-        if (completions == 1) {
-          e.Tutorial->SetIsPlayedInSession(false);
-          EXPECT_TRUE(service.StartTutorial(TutorialSettings(TutorialType::Play).Force()));
-        }
+        e.Tutorial->SetIsPlayedInSession(false);
+        EXPECT_TRUE(service.StartTutorial(TutorialSettings(TutorialType::Play).Force()));
       }));
 
-  // A tutorial whose steps end at once completes in the frame it starts; its handler starts it again,
-  // and the second run, too, completes by itself.
   ASSERT_TRUE(service.StartTutorial(TutorialSettings(TutorialType::Play).Force()));
-  EXPECT_EQ(completions, 2);
-  EXPECT_EQ(log->done, 2);
+  world.run.StepFor(300);
+  *firstRun = true;
+  world.run.Step();
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(log->done, 1);
+  // The second run is going, and it is the one a stop ends.
   EXPECT_EQ(play->builds, 2);
+  EXPECT_EQ(service.CurrentTutorial(), play);
+  EXPECT_TRUE(play->IsRoutineRunning());
+  EXPECT_TRUE(world.overlay.closeButton->activeSelf());
+  restart.Reset();
+  service.StopTutorial(play);
+  world.run.Step();
+  EXPECT_EQ(log->cancelled, 1);
+  EXPECT_FALSE(service.IsTutorialActive());
+}
+
+TEST(TutorialCompletion, AStepFreeTutorialCompletesInTheFrameItStarts) {
+  TutorialWorld world({Entry(TutorialType::Play, true)});
+  TutorialController& service = world.Service();
+  ListedTutorial* play = world.AddTutorial(TutorialType::Play);
+  Recorded<TutorialCompletedEvent> completed;
+  ASSERT_TRUE(service.StartTutorial(TutorialSettings(TutorialType::Play)));
+  ASSERT_EQ(completed.events.size(), 1u);
+  EXPECT_EQ(completed.events[0].Tutorial.get(), play);
   EXPECT_FALSE(service.IsTutorialActive());
   EXPECT_FALSE(play->IsRoutineRunning());
-  EXPECT_FALSE(world.overlay.closeButton->activeSelf());
-  world.run.StepFor(500);
-  EXPECT_FALSE(service.IsOverlayActive());
+  EXPECT_FALSE(world.overlay.closeButton->activeSelf()) << "no close button for a tutorial that is over";
+  EXPECT_EQ(Completed(), std::vector<TutorialType>{TutorialType::Play});
 }
 
 TEST(TutorialCompletion, ScriptStoppingItselfBetweenStepsEndsTheRun) {
