@@ -10,6 +10,7 @@
 #include "game/services/iap_manager.h"
 #include "game/services/services_events.h"
 #include "game/shell/shell_menu_layouts.h"
+#include "game/shell/tutorial/tutorial_events.h"
 
 namespace tovak::app {
 
@@ -19,6 +20,7 @@ void BootGame(engine::Engine& engine) {
   game::RegisterServicesEvents();
   game::RegisterAccountEvents();
   game::RegisterIdentityEvents();
+  game::RegisterTutorialEvents();
   game::Logger::Init();
   game::IAPManager::Init();
   game::AnalyticFactory::Instance().Touch();

@@ -14,6 +14,7 @@
 #include "engine/async/awaitables.h"
 #include "engine/prefs/memory_store.h"
 #include "engine/prefs/prefs.h"
+#include "engine/resources/resources.h"
 #include "game/account/prefs_keys.h"
 #include "game/foundation/persistence/prefs_utils.h"
 #include "game/shell/startup_test_util.h"
@@ -95,12 +96,28 @@ inline std::shared_ptr<engine::MemoryStore> StoredPlayer(nlohmann::json properti
   return store;
 }
 
+// Plain pointer templates (a rect and the pointer, no images) under the overlay's template paths.
+inline void RegisterPlainPointerTemplates() {
+  const auto plain = []<class T>(std::string_view path) {
+    engine::Resources::RegisterPrefab(std::string(path), engine::Prefab<T>::Make(std::string(path), [](engine::GameObject* parent) {
+      engine::GameObject* object = engine::GameObject::Create("Pointer", parent);
+      object->AddComponent<engine::RectTransform>();
+      return object->AddComponent<T>();
+    }));
+  };
+  plain.template operator()<TutorialHandPointer>(TutorialTemplatePaths::HandPointer);
+  plain.template operator()<TutorialArrowPointer>(TutorialTemplatePaths::ArrowPointer);
+  plain.template operator()<TutorialSwipePointer>(TutorialTemplatePaths::SwipePointer);
+  plain.template operator()<TutorialMoveAndClickPointer>(TutorialTemplatePaths::MoveAndClickPointer);
+}
+
 // One entry of the remote "tutorials" list.
 inline nlohmann::json Entry(game::TutorialType type, bool enabled, nlohmann::json properties = nullptr) {
   return {{"tutorial_type", static_cast<int>(type)}, {"enabled", enabled}, {"properties", std::move(properties)}};
 }
 
-// The app started up to its main menu, with the tutorial overlay and the remote tutorial switches in.
+// The app started up to its main menu, with the tutorial overlay (plain pointer templates, no bubble)
+// and the remote tutorial switches in.
 class TutorialWorld {
  public:
   explicit TutorialWorld(std::initializer_list<nlohmann::json> tutorialsData,
@@ -108,6 +125,7 @@ class TutorialWorld {
       : run(TovakApp::Corvane, StoredPlayer(std::move(storedProperties))) {
     run.server->SetValues({{"leaderboard_model", startup_test::OneLeaderboard()},
                            {"tutorials", nlohmann::json{{"tutorials_data", std::vector<nlohmann::json>(tutorialsData)}}.dump()}});
+    RegisterPlainPointerTemplates();
     run.BuildScene([this](ShellScene& built) { overlay = BuildTutorialOverlay(built.canvas->gameObject()); });
     run.StepUntil([] { return TutorialUtils::IsTutorialsValid() && TutorialUtils::Account(); }, 1000);
   }
