@@ -8,10 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/toggle.h"
-#if __has_include("game/shell/touch_expected_item.h")
 #include "game/shell/touch_expected_item.h"
-#define TOVAK_HAS_TOUCH_GUARD 1
-#endif
 #include "game/shell/tutorial/click_assist.h"
 #include "game/shell/tutorial/tutorial_controller.h"
 #include "game/shell/tutorial/tutorial_pointer.h"
@@ -79,24 +76,20 @@ void ClickAssistRunner::ShowHand(engine::RectTransform* target, const PointerArg
     if (pointer_ && service_.pointerParent) pointer_->transform()->SetParent(service_.pointerParent.get(), false);
   }
   if (pointer_) pointer_->Show(target, args);
-#ifdef TOVAK_HAS_TOUCH_GUARD
   if (TouchExpectedItem* guard = service_.touchGuard.get()) {
     guard->SetExpected(std::vector<engine::GameObject*>{target->gameObject()});
     guard->SetUnexpectedCallback([this] { OnUnexpectedPress(); });
     guard->SetEnabled(true);
   }
-#endif
 }
 
 void ClickAssistRunner::HideHand() {
   if (BaseTutorialPointer* pointer = pointer_.get()) pointer->Hide();
   pointer_ = nullptr;
-#ifdef TOVAK_HAS_TOUCH_GUARD
   if (TouchExpectedItem* guard = service_.touchGuard.get()) {
     guard->SetUnexpectedCallback({});
     guard->SetEnabled(false);
   }
-#endif
 }
 
 void ClickAssistRunner::OnUnexpectedPress() {

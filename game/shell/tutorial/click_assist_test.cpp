@@ -77,6 +77,36 @@ TEST_F(ClickAssistTest, ShowsAfterTheInactivityDelayAndComesBackAfterTheTargetRe
   EXPECT_FALSE(service.ClickAssist().IsRunning());
 }
 
+TEST_F(ClickAssistTest, APressOnAnotherControlHidesTheHandForTheLongerDelay) {
+  TutorialController& service = world.Service();
+  ButtonAt(world, "Other", {300, 400});
+  engine::GameObject* picture = engine::GameObject::Create("Plain", world.run.scene.canvas->gameObject());
+  auto* pictureRect = picture->AddComponent<engine::RectTransform>();
+  pictureRect->SetSizeDelta({200, 100});
+  pictureRect->SetAnchoredPosition(engine::Vector2{540, 200} - engine::Vector2{540, 960});
+  picture->AddComponent<engine::Image>();
+  service.EnableClickAssist(provider);
+  ASSERT_NEAR(MsUntilHand(), 5000, 150);
+  BaseTutorialPointer* hand = Hand();
+
+  engine::InputSimulator finger;
+  finger.Tap({540, 200});  // a plain picture is no control: the hand stays
+  world.run.StepFor(500);
+  EXPECT_EQ(Hand(), hand);
+  EXPECT_FALSE(service.ClickAssist().IsConsumed());
+
+  finger.Tap({300, 400});
+  ASSERT_TRUE(world.run.StepUntil([&] { return Hand() == nullptr; }, 5));
+  EXPECT_TRUE(service.ClickAssist().IsConsumed());
+  EXPECT_FALSE(hand->gameObject()->activeSelf()) << "back in its pool";
+  EXPECT_NEAR(MsUntilHand(), 15000, 250);
+
+  // The play button itself is expected: pressing it leaves the hand to the screen, which disables.
+  finger.Tap({540, 1700});
+  world.run.StepFor(500);
+  EXPECT_NE(Hand(), nullptr);
+}
+
 TEST_F(ClickAssistTest, ABackgroundTapRestartsOnlyTheWait) {
   TutorialController& service = world.Service();
   service.BackgroundFadeIn(180, 0.25f, true);

@@ -4,6 +4,7 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic_raycaster.h"
+#include "game/shell/touch_expected_item.h"
 
 namespace tovak::game {
 namespace {
@@ -52,6 +53,10 @@ TutorialOverlay BuildTutorialOverlay(engine::GameObject* uiCanvas) {
   overlay.closeButton->AddComponent<engine::Button>();
   overlay.closeButton->SetActive(false);
 
+  // The click assist's guard, switched on while its hand shows.
+  auto* touchGuard = overlay.root->AddComponent<TouchExpectedItem>();
+  touchGuard->SetEnabled(false);
+
   TutorialController* controller = overlay.root->AddComponent<TutorialController>();
   controller->dialogueTemplate = engine::Resources::LoadPrefab<DialogueController>(TutorialTemplatePaths::Dialogue);
   controller->handPointerTemplate = engine::Resources::LoadPrefab<TutorialHandPointer>(TutorialTemplatePaths::HandPointer);
@@ -65,6 +70,7 @@ TutorialOverlay BuildTutorialOverlay(engine::GameObject* uiCanvas) {
   controller->background = overlay.background;
   controller->closeButton = overlay.closeButton;
   controller->tutorialParentRect = overlay.tutorialParent;
+  controller->touchGuard = touchGuard;
   overlay.controller = controller;
   return overlay;
 }
