@@ -127,7 +127,14 @@ void BaseTutorial::OnDisable() {
 }
 
 void BaseTutorial::OnDestroy() {
-  if (tutorial_routine_ != 0) StopTutorial(false);
+  // A tutorial that goes while it runs takes its run and the service's overlay with it, or the screen
+  // would stay dimmed behind a tutorial that no longer exists.
+  ITutorialService* service = FindService();
+  if (service && service->CurrentTutorial() == this) {
+    service->StopTutorial(this, false);
+  } else if (tutorial_routine_ != 0) {
+    StopTutorial(false);
+  }
   TovakBehaviour::OnDestroy();
 }
 

@@ -103,8 +103,9 @@ class BaseTutorial : public TovakBehaviour {
   void OnEnable() override;
   // Unregisters its type; overrides call the base.
   void OnDisable() override;
-  // NOTE: the step routine runs on the service; a tutorial that goes while it runs stops it first, so
-  // the sequence (which points into this component) is released while the component still exists.
+  // NOTE: the step routine runs on the service; a tutorial that goes while it runs is stopped first
+  // (through the service when it is the current one), so the sequence, which points into this
+  // component, is released while the component still exists.
   void OnDestroy() override;
 
  private:

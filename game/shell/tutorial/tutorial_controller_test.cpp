@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -287,6 +288,58 @@ TEST(TutorialStop, RunningStepEndsByItselfAndTheOverlayGoes) {
   EXPECT_TRUE(Completed().empty());
   world.run.StepFor(300);
   EXPECT_FALSE(service.IsOverlayActive());
+}
+
+TEST(TutorialStop, ATutorialDestroyedWhileItRunsTakesTheOverlayAlong) {
+  TutorialWorld world({Entry(TutorialType::Play, true)});
+  TutorialController& service = world.Service();
+  auto log = std::make_shared<StepLog>();
+  ListedTutorial* play = WaitingTutorial(world, TutorialType::Play, std::make_shared<bool>(false), log);
+  ASSERT_TRUE(service.StartTutorial(TutorialSettings(TutorialType::Play)));
+  world.run.StepFor(300);
+  engine::Object::Destroy(play->gameObject());
+  world.run.Step();
+  EXPECT_FALSE(service.IsTutorialActive());
+  EXPECT_FALSE(world.overlay.closeButton->activeSelf());
+  world.run.StepFor(300);
+  EXPECT_FALSE(service.IsOverlayActive());
+  EXPECT_EQ(log->cancelled, 1);
+  EXPECT_EQ(service.RegisteredTutorial(TutorialType::Play), nullptr);
+}
+
+TEST(TutorialStart, TheUiRootIsTheSettingsOrTheTutorialParent) {
+  TutorialWorld world({Entry(TutorialType::Play, true), Entry(TutorialType::FreePlay, true)});
+  TutorialController& service = world.Service();
+  auto flag = std::make_shared<bool>(false);
+  ListedTutorial* play = WaitingTutorial(world, TutorialType::Play, flag);
+  ListedTutorial* freePlay = WaitingTutorial(world, TutorialType::FreePlay, flag);
+  engine::RectTransform* menuRect = world.run.scene.canvas->rectTransform();
+  ASSERT_TRUE(service.StartTutorial(TutorialSettings(TutorialType::Play).SetRoot(menuRect)));
+  EXPECT_EQ(play->GetTutorialContext()->UIRoot(), menuRect);
+  EXPECT_EQ(play->GetTutorialContext()->Tutorial(), play);
+  EXPECT_EQ(play->transform()->parent(), world.overlay.root->transform());
+  service.StopTutorial(play);
+  ASSERT_TRUE(service.StartTutorial(TutorialSettings(TutorialType::FreePlay).SetRoot(menuRect).SetParent()));
+  EXPECT_EQ(freePlay->GetTutorialContext()->UIRoot(), world.overlay.tutorialParent);
+  service.StopTutorial(freePlay);
+  EXPECT_EQ(freePlay->transform()->parent(), world.overlay.tutorialParent) << "it stays where it was moved";
+}
+
+TEST(TutorialPools, PointersByKindAndTheEleventhTakesTheFirstBack) {
+  TutorialWorld world({Entry(TutorialType::Play, true)});
+  TutorialController& service = world.Service();
+  EXPECT_EQ(service.AcquirePointer(TutorialPointerType::None), nullptr);
+  EXPECT_EQ(service.AcquireDialogue(), nullptr) << "no bubble template in this scene";
+  EXPECT_NE(dynamic_cast<TutorialArrowPointer*>(service.AcquirePointer(TutorialPointerType::Arrow)), nullptr);
+  EXPECT_NE(dynamic_cast<TutorialSwipePointer*>(service.AcquirePointer(TutorialPointerType::Swipe)), nullptr);
+  EXPECT_NE(dynamic_cast<TutorialMoveAndClickPointer*>(service.AcquirePointer(TutorialPointerType::MoveAndClick)), nullptr);
+  std::vector<BaseTutorialPointer*> hands;
+  for (int i = 0; i < TutorialController::kPoolMaxSize + 1; ++i) hands.push_back(service.AcquirePointer(TutorialPointerType::Hand));
+  EXPECT_EQ(hands.back(), hands.front());
+  EXPECT_EQ(std::set<BaseTutorialPointer*>(hands.begin(), hands.end()).size(), 10u);
+  service.ReleasePointer(hands[3]);
+  EXPECT_FALSE(hands[3]->gameObject()->activeSelf());
+  EXPECT_EQ(service.AcquirePointer(TutorialPointerType::Hand), hands[3]);
 }
 
 TEST(TutorialBackground, FadesImmediateAndAnimated) {
