@@ -10,6 +10,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/shell/tutorial/dialogue_types.h"
 #include "game/foundation/runtime/service_manager.h"
 #include "game/shell/tutorial/tutorial_test_util.h"
 
@@ -104,6 +106,29 @@ TEST_F(HighlightTest, ActivityObjectsCloseWithTheRun) {
   EXPECT_TRUE(hint->activeSelf());
 }
 
+TEST_F(HighlightTest, TheDescriptionTakesItsPresetPlaceAndHides) {
+  engine::GameObject* parent = Ui("DescriptionParent");
+  parent->GetComponent<engine::RectTransform>()->SetSizeDelta({1000, 500});
+  engine::GameObject* line = world.Create("Description", parent);
+  line->AddComponent<engine::RectTransform>();
+  tutorial->descriptionText = line->AddComponent<engine::Text>();
+  line->SetActive(false);
+
+  tutorial->SetDescriptionWithPosition("Tap to drop", ScreenAnchorPreset::LowerCenter, {0, 300}, false);
+  const engine::RectTransform* rect = line->GetComponent<engine::RectTransform>();
+  EXPECT_EQ(rect->anchorMin(), (engine::Vector2{0.5f, 0}));
+  EXPECT_EQ(rect->anchorMax(), (engine::Vector2{0.5f, 0}));
+  EXPECT_EQ(rect->pivot(), (engine::Vector2{0.5f, 0}));
+  EXPECT_EQ(rect->anchoredPosition(), (engine::Vector2{0, 300})) << "300 up from the bottom centre";
+  EXPECT_TRUE(line->activeSelf());
+  EXPECT_EQ(tutorial->descriptionText->text, "Tap to drop");
+
+  tutorial->SetDescriptionWithPosition("Elsewhere", static_cast<ScreenAnchorPreset>(42), {10, 20}, false);
+  EXPECT_EQ(rect->pivot(), (engine::Vector2{1, 0})) << "a value outside the presets";
+  tutorial->HideDescription();
+  EXPECT_FALSE(line->activeSelf());
+}
+
 TEST(TutorialActionSequence, RunsTheCodeBetweenStepsOnlyWhenAskedAndUnwindsOnRelease) {
   std::vector<std::string> trace;
   struct Marker {
@@ -141,6 +166,44 @@ TEST(TutorialActionSequence, RunsTheCodeBetweenStepsOnlyWhenAskedAndUnwindsOnRel
     EXPECT_EQ(trace, (std::vector<std::string>{"before first", "unwound"}));
     EXPECT_EQ(sequence.Next(), nullptr);
   }
+}
+
+TEST(TutorialSharedPointer, ReplacedByKindKeptForNoneAndAllReleasedOnStop) {
+  tutorial_test::TutorialWorld world{tutorial_test::Entry(TutorialType::Play, true)};
+  ListedTutorial* play = world.AddTutorial(TutorialType::Play);
+  play->steps = {[] {
+    return std::make_unique<tutorial_test::WaitForFlagStep>(std::make_shared<bool>(false),
+                                                            std::make_shared<tutorial_test::StepLog>());
+  }};
+  ASSERT_TRUE(world.Service().StartTutorial(TutorialSettings(TutorialType::Play)));
+  engine::GameObject* panel = engine::GameObject::Create("Panel", world.run.scene.canvas->gameObject());
+  panel->AddComponent<engine::RectTransform>();
+  engine::GameObject* button = engine::GameObject::Create("Button", panel);
+  auto* target = button->AddComponent<engine::RectTransform>();
+
+  play->ShowPointer(target, PointerArgs(TutorialPointerType::Hand));
+  BaseTutorialPointer* hand = play->ActivePointer();
+  ASSERT_NE(dynamic_cast<TutorialHandPointer*>(hand), nullptr);
+  EXPECT_TRUE(hand->gameObject()->activeSelf());
+  EXPECT_EQ(hand->transform()->parent(), panel->transform()) << "beside its target";
+  EXPECT_EQ(hand->TargetRect(), target);
+  play->ShowPointer(target, PointerArgs(TutorialPointerType::None));
+  EXPECT_EQ(play->ActivePointer(), hand);
+  play->ShowPointer(target, PointerArgs(TutorialPointerType::Arrow));
+  BaseTutorialPointer* arrow = play->ActivePointer();
+  ASSERT_NE(dynamic_cast<TutorialArrowPointer*>(arrow), nullptr);
+  EXPECT_FALSE(hand->gameObject()->activeSelf()) << "the replaced pointer went back to its pool";
+
+  BaseTutorialPointer* extra = world.Service().AcquirePointer(TutorialPointerType::Hand);
+  play->RegisterPointer(extra);
+  play->RegisterPointer(extra);
+  play->RegisterPointer(nullptr);
+  EXPECT_EQ(play->RegisteredPointerCount(), 2u);
+  world.Service().StopTutorial(play);
+  EXPECT_EQ(play->ActivePointer(), nullptr);
+  EXPECT_EQ(play->RegisteredPointerCount(), 0u);
+  EXPECT_FALSE(arrow->gameObject()->activeSelf());
+  EXPECT_FALSE(extra->gameObject()->activeSelf());
 }
 
 }  // namespace

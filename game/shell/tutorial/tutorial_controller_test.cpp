@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/button.h"
 #include "game/account/account_view_model.h"
 #include "game/foundation/events/events.h"
 #include "game/shell/tutorial/tutorial_test_util.h"
@@ -288,6 +289,14 @@ TEST(TutorialStop, RunningStepEndsByItselfAndTheOverlayGoes) {
   EXPECT_TRUE(Completed().empty());
   world.run.StepFor(300);
   EXPECT_FALSE(service.IsOverlayActive());
+
+  // The close button stops the running tutorial the same way.
+  play->SetIsPlayedInSession(false);
+  ASSERT_TRUE(service.StartTutorial(TutorialSettings(TutorialType::Play)));
+  world.overlay.closeButton->GetComponent<engine::Button>()->onClick.Invoke();
+  EXPECT_FALSE(service.IsTutorialActive());
+  EXPECT_FALSE(world.overlay.closeButton->activeSelf());
+  EXPECT_TRUE(Completed().empty());
 }
 
 TEST(TutorialStop, ATutorialDestroyedWhileItRunsTakesTheOverlayAlong) {
