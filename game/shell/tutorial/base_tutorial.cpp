@@ -221,7 +221,7 @@ void BaseTutorial::HideDescription() {
   if (descriptionText) descriptionText->gameObject()->SetActive(false);
 }
 
-// ---- pointers and the bubble
+// ---- pointers
 
 void BaseTutorial::ClearPointer() {
   const std::vector<engine::Ref<BaseTutorialPointer>> pointers = std::move(registered_pointers_);
@@ -229,14 +229,6 @@ void BaseTutorial::ClearPointer() {
   active_pointer_ = nullptr;
   for (const engine::Ref<BaseTutorialPointer>& pointer : pointers)
     if (context_ && pointer) context_->ReleasePointer(pointer.get());
-}
-
-void BaseTutorial::ReleaseCurrentDialogue() {
-  if (!context_) return;
-  DialogueController* dialogue = context_->CurrentDialogue();
-  if (!dialogue) return;
-  context_->ClearCurrentDialogue();
-  context_->ReleaseDialogue(dialogue);
 }
 
 }  // namespace tovak::game

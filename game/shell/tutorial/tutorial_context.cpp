@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/shell/tutorial/base_tutorial.h"
+#include "game/shell/tutorial/dialogue_controller.h"
 
 namespace tovak::game {
 
@@ -35,5 +36,7 @@ void TutorialContext::ReleasePointer(BaseTutorialPointer* pointer) const {
 }
 
 DialogueController* TutorialContext::CurrentDialogue() const { return current_dialogue_.get(); }
+
+void TutorialContext::SetCurrentDialogue(DialogueController* dialogue) { current_dialogue_ = dialogue; }
 
 }  // namespace tovak::game
