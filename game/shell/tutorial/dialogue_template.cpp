@@ -7,6 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/shell/tutorial/dialogue_controller.h"
+#include "game/shell/tutorial/tutorial_overlay.h"
 
 namespace tovak::game {
 
@@ -59,8 +60,8 @@ DialogueController* Bubble(GameObject* parent) {
 
 }  // namespace
 
-void RegisterDialogueBubbleTemplate(const std::string& path) {
-  engine::Resources::RegisterPrefab(path, engine::Prefab<DialogueController>::Make("DialogueBubble", Bubble));
+void RegisterDialogueBubbleTemplate() {
+  engine::Resources::RegisterPrefab(std::string(TutorialTemplatePaths::Dialogue), engine::Prefab<DialogueController>::Make("DialogueBubble", Bubble));
 }
 
 }  // namespace tovak::game

@@ -3,12 +3,10 @@
 // with their text areas and the one text that moves between them; registered as a prefab under the path
 // the tutorial overlay loads its bubble template from.
 
-#include <string>
-
 namespace tovak::game {
 
-// Registers the layout (a later registration at the path replaces an earlier one). Main thread, before
-// the tutorial overlay is built.
-void RegisterDialogueBubbleTemplate(const std::string& path);
+// Registers the layout under TutorialTemplatePaths::Dialogue (a later registration at the path replaces
+// an earlier one). Main thread, before the tutorial overlay is built.
+void RegisterDialogueBubbleTemplate();
 
 }  // namespace tovak::game

@@ -8,6 +8,7 @@
 #include "game/shell/tutorial/tutorial_arrow_pointer.h"
 #include "game/shell/tutorial/tutorial_hand_pointer.h"
 #include "game/shell/tutorial/tutorial_move_and_click_pointer.h"
+#include "game/shell/tutorial/tutorial_overlay.h"
 #include "game/shell/tutorial/tutorial_swipe_pointer.h"
 
 namespace tovak::game {
@@ -57,19 +58,19 @@ T* HandPointer(GameObject* parent, std::string name) {
 
 }  // namespace
 
-void RegisterTutorialPointerTemplates(const TutorialPointerTemplatePaths& paths) {
-  Register<TutorialHandPointer>(paths.hand, "HandPointer", [](GameObject* parent) {
+void RegisterTutorialPointerTemplates() {
+  Register<TutorialHandPointer>(std::string(TutorialTemplatePaths::HandPointer), "HandPointer", [](GameObject* parent) {
     return HandPointer<TutorialHandPointer>(parent, "HandPointer");
   });
-  Register<TutorialMoveAndClickPointer>(paths.moveAndClick, "MoveAndClickPointer", [](GameObject* parent) {
+  Register<TutorialMoveAndClickPointer>(std::string(TutorialTemplatePaths::MoveAndClickPointer), "MoveAndClickPointer", [](GameObject* parent) {
     return HandPointer<TutorialMoveAndClickPointer>(parent, "MoveAndClickPointer");
   });
-  Register<TutorialArrowPointer>(paths.arrow, "ArrowPointer", [](GameObject* parent) {
+  Register<TutorialArrowPointer>(std::string(TutorialTemplatePaths::ArrowPointer), "ArrowPointer", [](GameObject* parent) {
     auto* pointer = PointerRoot<TutorialArrowPointer>(parent, "ArrowPointer");
     pointer->image = PointerImage(pointer->gameObject(), "Arrow");
     return pointer;
   });
-  Register<TutorialSwipePointer>(paths.swipe, "SwipePointer", [](GameObject* parent) {
+  Register<TutorialSwipePointer>(std::string(TutorialTemplatePaths::SwipePointer), "SwipePointer", [](GameObject* parent) {
     auto* pointer = PointerRoot<TutorialSwipePointer>(parent, "SwipePointer");
     pointer->handImage = PointerImage(pointer->gameObject(), "Hand");
     return pointer;

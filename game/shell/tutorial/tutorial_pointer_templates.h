@@ -3,16 +3,10 @@
 // loads its pointer templates from. A pointer is an 80 x 80 rect anchored at its parent's centre whose
 // images take no raycasts, so that a pointer over a control never catches the tap meant for it.
 
-#include <string>
-
 namespace tovak::game {
 
-struct TutorialPointerTemplatePaths {
-  std::string hand, arrow, swipe, moveAndClick;
-};
-
-// Registers the four layouts (a later registration at a path replaces an earlier one). Main thread,
-// before the tutorial overlay is built.
-void RegisterTutorialPointerTemplates(const TutorialPointerTemplatePaths& paths);
+// Registers the four layouts under TutorialTemplatePaths (a later registration at a path replaces an
+// earlier one). Main thread, before the tutorial overlay is built.
+void RegisterTutorialPointerTemplates();
 
 }  // namespace tovak::game
