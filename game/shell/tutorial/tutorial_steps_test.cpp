@@ -242,6 +242,15 @@ TEST(WaitForConditionActionTest, RunAfterAStopItWarnsOnceAndEnds) {
   auto run = WaitForConditionAction([] { return false; }).Run(context);
   EXPECT_TRUE(run.IsCompleted());
   EXPECT_EQ(log.Texts(engine::LogLevel::Warning), std::vector<std::string>{"Tutorial cancelled"});
+  // A missing condition never comes true: the step waits for the cancellation instead of failing.
+  auto open = std::make_shared<TutorialContext>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  auto forever = WaitForConditionAction(nullptr).Run(open);
+  world.run.Step();
+  EXPECT_FALSE(forever.IsCompleted());
+  open->SetIsCancelled(true);
+  world.run.Step();
+  EXPECT_TRUE(forever.IsCompleted());
+  EXPECT_FALSE(forever.IsFaulted());
   // A wait for time is not cut short by a cancellation during it.
   auto live = std::make_shared<TutorialContext>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   auto wait = WaitForSecondsAction(1).Run(live);
