@@ -10,7 +10,9 @@
 #include "game/services/iap_manager.h"
 #include "game/services/services_events.h"
 #include "game/shell/shell_menu_layouts.h"
+#include "game/shell/tutorial/dialogue_template.h"
 #include "game/shell/tutorial/tutorial_events.h"
+#include "game/shell/tutorial/tutorial_pointer_templates.h"
 
 namespace tovak::app {
 
@@ -25,6 +27,8 @@ void BootGame(engine::Engine& engine) {
   game::IAPManager::Init();
   game::AnalyticFactory::Instance().Touch();
   game::RegisterShellMenuLayouts();
+  game::RegisterDialogueBubbleTemplate();
+  game::RegisterTutorialPointerTemplates();
 }
 
 }  // namespace tovak::app
