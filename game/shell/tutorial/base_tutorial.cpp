@@ -78,6 +78,27 @@ void BaseTutorial::StopTutorial(bool assumedCompleted) {
 
 engine::Task<void> BaseTutorial::StepRoutine(engine::Ref<BaseTutorial> self, std::shared_ptr<TutorialContext> context,
                                              engine::CancellationToken token) {
+  auto steps = RunSteps(self, context, token);
+  try {
+    co_await steps;
+  } catch (const engine::OperationCanceled&) {
+    co_return;
+  } catch (...) {
+    engine::Debug::LogException(std::current_exception());
+  }
+  if (!steps.IsFaulted()) co_return;
+  // NOTE: a failing script or step would leave the player under the dimmed overlay for good; its run is
+  // stopped instead, as the close button would (not completed).
+  if (!self || self->context_ != context || context->IsCancelled()) co_return;
+  if (ITutorialService* service = FindService(); service && service->CurrentTutorial() == self.get()) {
+    service->StopTutorial(self.get(), false);
+  } else {
+    self->StopTutorial(false);
+  }
+}
+
+engine::Task<void> BaseTutorial::RunSteps(engine::Ref<BaseTutorial> self, std::shared_ptr<TutorialContext> context,
+                                          engine::CancellationToken token) {
   TutorialActionSequence sequence = self->Build();
   for (;;) {
     if (!self || token.IsCancellationRequested()) co_return;

@@ -118,8 +118,11 @@ class BaseTutorial : public TovakBehaviour {
     std::string layerName;
   };
 
+  // The run's routine: RunSteps, and a stop of the run when it fails.
   static engine::Task<void> StepRoutine(engine::Ref<BaseTutorial> self, std::shared_ptr<TutorialContext> context,
                                         engine::CancellationToken token);
+  static engine::Task<void> RunSteps(engine::Ref<BaseTutorial> self, std::shared_ptr<TutorialContext> context,
+                                     engine::CancellationToken token);
   HighlightEntry* FindHighlight(const engine::GameObject* root);
   // Resets the run's current bubble, returns it through the context and forgets it.
   void ReleaseCurrentDialogue();

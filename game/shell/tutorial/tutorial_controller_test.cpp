@@ -4,9 +4,12 @@
 
 #include <memory>
 #include <set>
+#include <stdexcept>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "engine/testing/log_capture.h"
 #include "engine/ui/button.h"
 #include "game/account/account_view_model.h"
 #include "game/foundation/events/events.h"
@@ -314,6 +317,38 @@ TEST(TutorialStop, ATutorialDestroyedWhileItRunsTakesTheOverlayAlong) {
   EXPECT_FALSE(service.IsOverlayActive());
   EXPECT_EQ(log->cancelled, 1);
   EXPECT_EQ(service.RegisteredTutorial(TutorialType::Play), nullptr);
+}
+
+// A step that fails when it runs.
+class FailingStep final : public ITutorialAction {
+ public:
+  engine::Task<void> Run(std::shared_ptr<TutorialContext> /*context*/) override {
+    return engine::Task<void>::FromException(std::make_exception_ptr(std::runtime_error("broken step")));
+  }
+};
+
+TEST(TutorialStop, AFailingStepOrScriptStopsItsRunInsteadOfHoldingTheOverlay) {
+  TutorialWorld world({Entry(TutorialType::Play, true), Entry(TutorialType::FreePlay, true)});
+  TutorialController& service = world.Service();
+  ListedTutorial* brokenStep = world.AddTutorial(TutorialType::Play, "BrokenStep");
+  brokenStep->steps = {[] { return std::make_unique<FailingStep>(); }};
+  ListedTutorial* brokenScript = WaitingTutorial(world, TutorialType::FreePlay, std::make_shared<bool>(true));
+  brokenScript->between = [](size_t i) {
+    if (i == 1) throw std::logic_error("broken script");
+  };
+  Recorded<TutorialCompletedEvent> completed;
+  for (auto [type, message] : {std::pair{TutorialType::Play, "broken step"}, std::pair{TutorialType::FreePlay, "broken script"}}) {
+    engine::testing::LogCapture log;
+    EXPECT_TRUE(service.StartTutorial(TutorialSettings(type)));
+    world.run.Step();
+    EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Exception, message)) << message;
+    EXPECT_FALSE(service.IsTutorialActive()) << message;
+    EXPECT_FALSE(world.overlay.closeButton->activeSelf()) << message;
+    world.run.StepFor(300);
+    EXPECT_FALSE(service.IsOverlayActive()) << message;
+  }
+  EXPECT_TRUE(completed.events.empty());
+  EXPECT_TRUE(Completed().empty());
 }
 
 TEST(TutorialStart, TheUiRootIsTheSettingsOrTheTutorialParent) {
