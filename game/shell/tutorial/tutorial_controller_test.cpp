@@ -410,6 +410,16 @@ TEST(TutorialBackground, FadesImmediateAndAnimated) {
   EXPECT_FLOAT_EQ(world.overlay.background->color.a, 90.0f / 255.0f);
 }
 
+TEST(TutorialRegistration, TheServiceIsInTheLocatorWhileItExists) {
+  TutorialWorld world({Entry(TutorialType::Play, true)});
+  ITutorialService* registered = nullptr;
+  ASSERT_TRUE(ServiceManager::TryGet(registered));
+  EXPECT_EQ(registered, &world.Service());
+  engine::Object::Destroy(world.overlay.root);
+  world.run.Step();
+  EXPECT_FALSE(ServiceManager::TryGet(registered)) << "no dangling service for the next caller";
+}
+
 TEST(TutorialRegistration, FirstOfATypeIsKeptAndEitherDisableRemovesIt) {
   TutorialWorld world({Entry(TutorialType::Play, true)});
   TutorialController& service = world.Service();
