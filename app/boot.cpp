@@ -6,11 +6,15 @@
 #include "game/foundation/events/bootstrapper.h"
 #include "game/foundation/runtime/logger.h"
 #include "game/identity/identity_events.h"
+#include "game/mainmenu/reward_popup_layouts.h"
+#include "game/mainmenu/store_and_settings_layouts.h"
 #include "game/services/analytic_factory.h"
 #include "game/services/iap_manager.h"
-#include "game/mainmenu/store_and_settings_layouts.h"
 #include "game/services/services_events.h"
 #include "game/shell/shell_menu_layouts.h"
+#include "game/shell/tutorial/dialogue_template.h"
+#include "game/shell/tutorial/tutorial_events.h"
+#include "game/shell/tutorial/tutorial_pointer_templates.h"
 
 namespace tovak::app {
 
@@ -20,11 +24,15 @@ void BootGame(engine::Engine& engine) {
   game::RegisterServicesEvents();
   game::RegisterAccountEvents();
   game::RegisterIdentityEvents();
+  game::RegisterTutorialEvents();
   game::Logger::Init();
   game::IAPManager::Init();
   game::AnalyticFactory::Instance().Touch();
   game::RegisterShellMenuLayouts();
   game::RegisterStoreAndSettingsLayouts();
+  game::RegisterRewardPopupLayouts();
+  game::RegisterDialogueBubbleTemplate();
+  game::RegisterTutorialPointerTemplates();
 }
 
 }  // namespace tovak::app

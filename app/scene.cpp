@@ -7,6 +7,7 @@
 #include "game/foundation/runtime/tovak_behaviour.h"
 #include "game/shell/placeholder_menus.h"
 #include "game/shell/shell_scene.h"
+#include "game/shell/tutorial/tutorial_overlay.h"
 
 namespace tovak::app {
 namespace {
@@ -33,7 +34,9 @@ void BuildScene() {
   // NOTE: until the games' main menus land, a placeholder stands in for them.
   game::RegisterPlaceholderMainMenu();
   engine::GameObject::Create("MainMenuLog")->AddComponent<MainMenuLog>();
-  game::BuildShellScene(game::MenuType::Boot);
+  engine::ConstructionScope scope;
+  const game::ShellScene scene = game::BuildShellScene(game::MenuType::Boot);
+  game::BuildTutorialOverlay(scene.canvas->gameObject());
 }
 
 }  // namespace tovak::app

@@ -3,6 +3,7 @@
 // service, the sound and haptics feedback and the tutorial service. Their implementations register
 // themselves in the ServiceManager.
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/async/cancellation.h"
 #include "engine/async/task.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/core/behaviour.h"
 #include "engine/haptics/haptics.h"
 #include "game/foundation/events/menu_type.h"
 #include "game/foundation/runtime/menu_parameter.h"
@@ -81,9 +83,37 @@ class IFeedbackProvider {
   virtual IFeedbackProvider& StopAll() = 0;
 };
 
+class BaseTutorial;
+class TutorialSettings;
+class TutorialBackgroundClickRelay;
+class IClickAssistProvider;
+enum class TutorialType : int32_t;
+
+// The tutorial service: decides whether a tutorial may start, starts, queues and stops tutorials, dims
+// the screen behind them, runs their step routines and the click assist. Implemented by the tutorial
+// layer's controller. Main thread only.
 class ITutorialService {
  public:
   virtual ~ITutorialService() = default;
+  virtual bool Enabled() const = 0;  // the local "tutorials_activity" switch
+  virtual bool IsOverlayActive() const = 0;
+  virtual bool IsTutorialActive() const = 0;
+  virtual TutorialBackgroundClickRelay* BackgroundClickRelay() const = 0;
+  virtual BaseTutorial* CurrentTutorial() const = 0;
+  // The tutorial is registered while its component is enabled; a type keeps its first tutorial.
+  virtual void RegisterTutorial(TutorialType tutorialType, BaseTutorial* tutorial) = 0;
+  virtual void UnregisterTutorial(TutorialType tutorialType) = 0;
+  // False for every refusal (nothing logged); a request for another type while one runs is queued.
+  virtual bool StartTutorial(const TutorialSettings& settings, bool enqueueIfBusy = true) = 0;
+  virtual void StopTutorial(BaseTutorial* tutorial, bool assumedCompleted = false) = 0;
+  virtual void BackgroundFadeIn(int value = 180, float duration = 0.25f, bool immediate = false) = 0;
+  virtual void BackgroundFadeOut(float duration = 0.25f, bool immediate = false) = 0;
+  // Runs the routine on the service's component; 0 when it could not start.
+  virtual engine::RoutineHandle RunRoutine(std::function<engine::Task<void>(engine::CancellationToken)> routine) = 0;
+  virtual void StopRoutineSafe(engine::RoutineHandle handle) = 0;  // 0 is ignored
+  // The provider must outlive its enabling (DisableClickAssist, or the next EnableClickAssist).
+  virtual void EnableClickAssist(IClickAssistProvider* provider) = 0;
+  virtual void DisableClickAssist() = 0;
 };
 
 }  // namespace tovak::game

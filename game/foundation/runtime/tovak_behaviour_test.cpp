@@ -103,7 +103,23 @@ TEST_F(TovakBehaviourTest, ShortcutsReadTheRootAndTheLocatorOnEveryAccess) {
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "Service of type tovak::game::ITutorialService not resolved.");
   }
-  struct Tutorials : ITutorialService {} tutorials;
+  struct Tutorials : ITutorialService {
+    bool Enabled() const override { return true; }
+    bool IsOverlayActive() const override { return false; }
+    bool IsTutorialActive() const override { return false; }
+    TutorialBackgroundClickRelay* BackgroundClickRelay() const override { return nullptr; }
+    BaseTutorial* CurrentTutorial() const override { return nullptr; }
+    void RegisterTutorial(TutorialType, BaseTutorial*) override {}
+    void UnregisterTutorial(TutorialType) override {}
+    bool StartTutorial(const TutorialSettings&, bool) override { return false; }
+    void StopTutorial(BaseTutorial*, bool) override {}
+    void BackgroundFadeIn(int, float, bool) override {}
+    void BackgroundFadeOut(float, bool) override {}
+    engine::RoutineHandle RunRoutine(std::function<engine::Task<void>(engine::CancellationToken)>) override { return 0; }
+    void StopRoutineSafe(engine::RoutineHandle) override {}
+    void EnableClickAssist(IClickAssistProvider*) override {}
+    void DisableClickAssist() override {}
+  } tutorials;
   ServiceManager::Register<ITutorialService>(&tutorials);
   EXPECT_EQ(counter->TutorialService(), &tutorials);
 }
