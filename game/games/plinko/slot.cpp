@@ -132,9 +132,8 @@ void Slot::SetColor(engine::Color bodyColor, engine::Color textColor) {
 
 void Slot::SetMultiplierText(float multiplier, bool animated, bool useBonus, float delay) {
   multiplier_ = multiplier;
-  engine::Text* label = text.get();
   if (!animated) {
-    if (label) {
+    if (engine::Text* label = text.get()) {
       label->text = MultiplierText(multiplier);
       label->SetVerticesDirty();
     }
@@ -175,7 +174,6 @@ void Slot::SetMultiplierText(float multiplier, bool animated, bool useBonus, flo
     if (engine::Canvas* own = canvas.get()) own->SetOverrideSorting(false);
   });
   sequence.SetLink(gameObject());
-  (void)label;
 }
 
 void Slot::SetChargeState(ChargeState state) {

@@ -120,6 +120,25 @@ TEST_F(SlotTest, EffectTypeAndMultiplierText) {
   }
 }
 
+TEST_F(SlotTest, AnAnimatedMultiplierChangeTypesInTheNewText) {
+  std::vector<SlotModel> models = SlotModels({1, 1, 1});
+  models[0].Bonus = ChargeableSlot(3, 2.0f, 5.0f);
+  auto board = MakePlayBoard(world, 2, models);
+  Slot& slot = *board.slotController->SpawnedSlots()[0];
+  world.Step(5);
+
+  // Shown with the bonus, kept without it.
+  slot.SetMultiplierText(0.9f, true, true, 0.2f);
+  EXPECT_FLOAT_EQ(slot.Multiplier(), 0.9f);
+  EXPECT_EQ(slot.text->text, "1");
+  world.StepFor(1100);  // the delay, the wait and the pop have passed; the text types
+  EXPECT_NE(slot.text->text, "1");
+  world.StepFor(1000);
+  EXPECT_EQ(slot.text->text, "4.5");
+  EXPECT_FLOAT_EQ(slot.Multiplier(), 0.9f);
+  EXPECT_NEAR(slot.backgroundRect->localScale().x, 1, 1e-4);
+}
+
 TEST_F(SlotTest, TheShieldOfItsOwnIndexHidesTheMeterUntilItEnds) {
   std::vector<SlotModel> models = SlotModels({2, 2, 2});
   models[1].Bonus = ChargeableSlot(3, 2.0f, 5.0f);
