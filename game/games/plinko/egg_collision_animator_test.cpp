@@ -59,3 +59,35 @@ TEST(ForcedPlinkoChipTest, TheForcePushesSidewaysTowardsTheCentreLine) {
 
 }  // namespace
 }  // namespace tovak::game
+
+namespace tovak::game {
+namespace {
+
+TEST(PlinkoEggTest, AnEggOfTheBoardTiltsAwayFromThePegItBrushes) {
+  plinko_test::BindBus();
+  engine::testing::World world(plinko_test::kStepMs);
+  auto board = BuildPlinkoBoard<DeterministicEggSpawner>(nullptr);
+  const engine::Vector2 spacing = PegBoardUtils::CalculateSpacing(3, 8, kPlinkoBoardContainerSize);
+  board.slotController->Setup(10, spacing.x, 22, plinko_test::SlotModels(std::vector<float>(9, 1)), std::nullopt);
+  auto setup = board.chipSpawner->Setup(3, 22, spacing.x);
+  world.Run(setup);
+  const std::vector<Peg*> pegs = LayPlinkoPegs(board, 8, 22);
+  world.StepFor(300);
+
+  // Down a line just right of the top row's middle peg: the hit's normal points right, the egg turns
+  // clockwise (a negative angle) by up to 1 / step / 20 * 30 degrees.
+  const float pegY = pegs[1]->transform()->position().y - board.chipLayer->position().y;
+  board.chipSpawner->Spawn(DeterministicChipArgs(1, 0, 44, plinko_test::StraightPath({16, 0}, {16, pegY - 150}, 5)));
+  DeterministicPlinkoEgg* egg = board.chipSpawner->ChipPool()->GetActiveObjects().at(0);
+  ASSERT_TRUE(egg->animator.egg && egg->animator.shadow);
+  EXPECT_EQ(egg->SpeedValue(), 0);
+  ASSERT_TRUE(world.StepUntil([&] { return egg->animator.egg->localEulerAngles().z > 1; }, 200));
+  world.StepFor(400);
+  const float z = egg->animator.egg->localEulerAngles().z;
+  EXPECT_GT(z, 180) << "the egg turned the wrong way";  // a negative turn reads as 360 - angle
+  EXPECT_NEAR(egg->animator.shadow->localEulerAngles().z, z, 1e-3);
+  EXPECT_FLOAT_EQ(egg->SpeedValue(), 1 / 0.02f);
+}
+
+}  // namespace
+}  // namespace tovak::game

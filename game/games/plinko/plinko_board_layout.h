@@ -106,6 +106,8 @@ size_t FindChipTakenBy(const Slot& slot, const std::vector<TChip*>& chips, const
 namespace detail {
 // The chip object's common parts; returns its rect.
 engine::RectTransform* BuildPlinkoChipObject(engine::GameObject* object, PlinkoChipBody body);
+// An egg's picture and shadow, children of the chip object, for its tilt.
+void BuildPlinkoEggParts(engine::GameObject* object, EggCollisionAnimator& animator);
 }  // namespace detail
 
 template <class TChip>
@@ -113,7 +115,9 @@ engine::Prefab<TChip> MakePlinkoChipPrefab(PlinkoChipBody body) {
   return engine::Prefab<TChip>::Make("PlinkoChip", [body](engine::GameObject* parent) {
     engine::GameObject* object = engine::GameObject::Create("PlinkoChip", parent);
     detail::BuildPlinkoChipObject(object, body);
-    return object->AddComponent<TChip>();
+    TChip* chip = object->AddComponent<TChip>();
+    if constexpr (requires { chip->animator; }) detail::BuildPlinkoEggParts(object, chip->animator);
+    return chip;
   });
 }
 
