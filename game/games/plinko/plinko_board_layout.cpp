@@ -15,6 +15,8 @@ namespace {
 constexpr engine::Color kPegColor{0.93f, 0.93f, 1.0f, 1};
 constexpr engine::Color kKnobColor{1, 1, 1, 0};
 constexpr engine::Color kChipColor{1.0f, 0.35f, 0.55f, 1};
+constexpr engine::Color kEggColor{0.98f, 0.93f, 0.80f, 1};
+constexpr engine::Color kEggShadowColor{0, 0, 0, 0.35f};
 constexpr engine::PhysicsMaterial2D kPegMaterial{0.05f, 0.45f};
 constexpr engine::PhysicsMaterial2D kChipMaterial{0.05f, 0.45f};
 
@@ -123,6 +125,20 @@ engine::RectTransform* BuildPlinkoChipObject(engine::GameObject* object, PlinkoC
     rigidbody->SetFreezeRotation(true);
   }
   return rect;
+}
+
+void BuildPlinkoEggParts(engine::GameObject* object, EggCollisionAnimator& animator) {
+  // The egg is the chip's picture: its own image gives way to the shadow and the egg above it.
+  if (auto* own = object->GetComponent<engine::Image>()) own->color = engine::Color::clear();
+  engine::RectTransform* shadow = MakeChild(object, "Shadow", {0, 0}, {3, -3});
+  Stretch(shadow);
+  AddImage(shadow->gameObject(), kEggShadowColor);
+  engine::RectTransform* egg = MakeChild(object, "Egg", {0, 0});
+  Stretch(egg);
+  AddImage(egg->gameObject(), kEggColor);
+  animator.egg = egg;
+  animator.shadow = shadow;
+  animator.eggRb = object->GetComponent<engine::Rigidbody2D>();
 }
 
 }  // namespace detail
