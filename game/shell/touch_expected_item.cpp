@@ -1,0 +1,55 @@
+#include "game/shell/touch_expected_item.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/input/input.h"
+#include "engine/ui/event_data.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+
+namespace tovak::game {
+
+void TouchExpectedItem::SetExpected(const std::vector<engine::Component*>& targets) {
+  touchExpectedObjects.clear();
+  for (engine::Component* target : targets)
+    if (target) touchExpectedObjects.emplace_back(target->gameObject());
+}
+
+void TouchExpectedItem::SetExpected(const std::vector<engine::GameObject*>& targets) {
+  touchExpectedObjects.clear();
+  for (engine::GameObject* target : targets)
+    if (target) touchExpectedObjects.emplace_back(target);
+}
+
+void TouchExpectedItem::SetUnexpectedCallback(std::function<void()> callback) {
+  callback_ = engine::Subscription();
+  unexpectedTouchEvent.Clear();
+  if (callback) callback_ = unexpectedTouchEvent.Subscribe(std::move(callback));
+}
+
+void TouchExpectedItem::ExtractNonGraphicObjects() {
+  std::erase_if(touchExpectedObjects, [](const engine::Ref<engine::GameObject>& object) {
+    return !object || !object->GetComponent<engine::Graphic>();
+  });
+}
+
+void TouchExpectedItem::Update() {
+  if (touchExpectedObjects.empty() || !engine::Input::GetMouseButtonDown(0)) return;
+  engine::EventSystem* eventSystem = engine::EventSystem::current();
+  if (!eventSystem) return;
+  engine::PointerEventData pointer;
+  const engine::Vector3 position = engine::Input::mousePosition();
+  pointer.position = {position.x, position.y};
+  std::vector<engine::RaycastResult> hits;
+  eventSystem->RaycastAll(pointer, hits);
+  const bool expected = std::any_of(hits.begin(), hits.end(), [this](const engine::RaycastResult& hit) {
+    return std::any_of(touchExpectedObjects.begin(), touchExpectedObjects.end(),
+                       [&](const engine::Ref<engine::GameObject>& object) {
+                         return object && object.get() == hit.gameObject.get();
+                       });
+  });
+  if (!expected) unexpectedTouchEvent.Invoke();
+}
+
+}  // namespace tovak::game
