@@ -75,13 +75,17 @@ engine::RectTransform* CenteredElement(GameObject* parent, std::string name, Vec
   return rect;
 }
 
-namespace {
-
 engine::Image* Picture(GameObject* parent, std::string name, Vector2 size, Vector2 position, Color color) {
   auto* image = CenteredElement(parent, std::move(name), size, position)->gameObject()->AddComponent<engine::Image>();
   image->color = color;
   return image;
 }
+
+void OnClick(engine::Button* button, std::function<void()> action) {
+  button->gameObject()->AddComponent<ClickBinding>()->onClick = std::move(action);
+}
+
+namespace {
 
 // A full-screen root with a dimmed backdrop and a centred panel; the panel.
 GameObject* Screen(GameObject* root, Vector2 panelSize) {
@@ -114,10 +118,6 @@ LabelledButton TextButton(GameObject* parent, std::string name, std::string_view
   button->targetGraphic = face;
   LocalizedTextBinding* label = Label(face->gameObject(), "Label", entry, {300, 100}, {}, 40);
   return {button, label};
-}
-
-void OnClick(engine::Button* button, std::function<void()> action) {
-  button->gameObject()->AddComponent<ClickBinding>()->onClick = std::move(action);
 }
 
 InfoBox* BuildInfoBox(GameObject* parent) {

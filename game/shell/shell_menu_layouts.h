@@ -3,6 +3,7 @@
 // registered as prefabs under "Templates/Menu/<menu type name>", where the menu service loads a menu's
 // template on its first navigation.
 
+#include <functional>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -10,6 +11,8 @@
 #include "engine/core/prefab.h"
 #include "engine/resources/resources.h"
 #include "game/foundation/events/menu_type.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/shell/menu_manager.h"
 
@@ -23,6 +26,12 @@ void RegisterShellMenuLayouts();
 // layouts.
 engine::RectTransform* CenteredElement(engine::GameObject* parent, std::string name, engine::Vector2 size,
                                        engine::Vector2 position = {});
+
+// A picture of `color` placed as CenteredElement places it; for layouts.
+engine::Image* Picture(engine::GameObject* parent, std::string name, engine::Vector2 size, engine::Vector2 position,
+                       engine::Color color);
+// Runs `action` on every click of the button, for as long as the button's object lives; for layouts.
+void OnClick(engine::Button* button, std::function<void()> action);
 
 // Registers `build` as the layout of `type`. The menu is built hidden: its components start when it is
 // first shown, not when its template loads. Main thread.
