@@ -102,6 +102,7 @@ class PlinkoMachineCore : public BasePlinkoMachine {
   // The key GetDefaultChipArgs draws from for the current board and risk.
   std::string CurrentDistributionKey() const;
   const RowDataWrapper* PathData() const { return row_data_wrapper_.get(); }
+  bool IsLoadingPathData() const { return is_loading_; }
   // Installs recorded paths as LoadAsync would (tests and tools); announces readiness when the board is
   // also in place.
   void SetPathData(std::shared_ptr<const RowDataWrapper> wrapper);

@@ -146,7 +146,6 @@ GameControlGroup* ControlPanel(GameObject* root, PlinkoMainMenu* menu) {
   auto* panel = object->AddComponent<GameControlGroup>();
 
   GameObject* options = CenteredElement(object, "Options", {1080, 200}, {0, 80})->gameObject();
-  auto* optionsGroup = options->AddComponent<engine::CanvasGroup>();
   auto* selection = options->AddComponent<SelectionController>();
   selection->relationship = SelectionRelationship::BoardDependentRisk;
   selection->boardSelector =
@@ -166,7 +165,9 @@ GameControlGroup* ControlPanel(GameObject* root, PlinkoMainMenu* menu) {
              [menu] { menu->OnPlayButtonClick(false); });
   panel->playLoading = Caption(object, "PlayLoading", {340, 40}, {330, -30}, 28, "...")->gameObject();
   panel->playLoading->SetActive(false);
-  panel->blockWhilePlaying = {optionsGroup, betGroup};
+  // Each blocked group on its selector's own object: the power-ups leave selectors out by their objects.
+  panel->blockWhilePlaying = {selection->boardSelector->GetComponent<engine::CanvasGroup>(),
+                              selection->riskSelector->GetComponent<engine::CanvasGroup>(), betGroup};
   return panel;
 }
 
