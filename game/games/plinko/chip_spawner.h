@@ -126,7 +126,7 @@ class BasePlinkoChipSpawner : public BaseMiniGameWithState {
   bool IsRunning() const {
     if (spawns_in_progress_ > 0) return true;
     if (!chip_pool_) return false;
-    return !chip_pool_->GetActiveObjects().empty();
+    return chip_pool_->HasActiveObjects();
   }
 
  protected:
