@@ -3,13 +3,15 @@
 #include <utility>
 
 #include "engine/core/random.h"
+#include "game/shell/overlay_templates.h"
 #include "game/shell/feedback_manager.h"
 
 namespace tovak::game {
 
 void FloatingPopupEffectCreator::Awake() {
   TovakBehaviour::Awake();
-  if (itemTemplate) pool_ = ObjectPool<FloatingPopupEffectItem>(itemTemplate, transform(), kInitialPoolSize, kMaxPoolSize, true);
+  if (!itemTemplate) itemTemplate = DefaultFloatingPopupTemplate();
+  pool_ = ObjectPool<FloatingPopupEffectItem>(itemTemplate, transform(), kInitialPoolSize, kMaxPoolSize, true);
 }
 
 bool FloatingPopupEffectCreator::IsPlaying() const {

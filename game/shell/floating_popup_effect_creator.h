@@ -28,7 +28,7 @@ class FloatingPopupEffectCreator : public TovakBehaviour {
   static constexpr int32_t kMaxPoolSize = 100;
 
   // ---- layout data
-  engine::Prefab<FloatingPopupEffectItem> itemTemplate;
+  engine::Prefab<FloatingPopupEffectItem> itemTemplate;  // the built-in one when unset
   // One is picked at random when the effect has no sound of its own.
   std::vector<engine::AudioClipPtr> sounds;
   // By EffectType value; only the three slot wins (1 to 3) are read.
@@ -37,8 +37,8 @@ class FloatingPopupEffectCreator : public TovakBehaviour {
   // True while any active popup plays.
   bool IsPlaying() const;
 
-  // Each returns the popup it started (none when the pool has no template). The feedback service must
-  // be registered for the slot-win form, which plays a sound.
+  // Each returns the popup it started. The feedback service must be registered for the slot-win form,
+  // which plays a sound.
   // The slot-win text popup.
   FloatingPopupEffectItem* Create(EffectType effectType, const std::string& smallText, engine::Color color,
                                   engine::Vector2 worldPosition, engine::Vector3 scale);

@@ -53,7 +53,10 @@ FloatingPopupEffectItem& FloatingPopupEffectItem::Setup(engine::SpritePtr sprite
 }
 
 FloatingPopupEffectItem& FloatingPopupEffectItem::Setup(engine::SpritePtr sprite) {
-  if (icon) icon->SetSprite(std::move(sprite));
+  if (!icon) return *this;
+  // An icon without a picture would draw as a plain box.
+  icon->SetEnabled(static_cast<bool>(sprite));
+  icon->SetSprite(std::move(sprite));
   return *this;
 }
 
@@ -97,7 +100,15 @@ void FloatingPopupEffectItem::PlayAnimation(EffectType type, const AnimationPara
     CompleteAnimation(onCompleted);
     return;
   }
-  engine::Sequence steps = animation->GetAnimationSequence(param);
+  engine::Sequence steps;
+  try {
+    steps = animation->GetAnimationSequence(param);
+  } catch (...) {
+    // Parameters of the wrong kind: the popup goes back to its pool rather than staying out unseen.
+    sequence_ = engine::Sequence();
+    gameObject()->SetActive(false);
+    throw;
+  }
   sequence_ = engine::tween::NewSequence();
   sequence_.SetLink(gameObject());
   if (reuseAnimation) sequence_.SetAutoKill(false);

@@ -43,6 +43,7 @@ class FloatingPopupEffectItem : public TovakBehaviour {
   // With None no decoration; otherwise the decoration of that type becomes current and is activated.
   FloatingPopupEffectItem& Setup(EffectType effectType, const std::string& smallText, engine::Color color);
   FloatingPopupEffectItem& Setup(engine::SpritePtr sprite, const std::string& text, engine::Color color);
+  // No picture hides the icon.
   FloatingPopupEffectItem& Setup(engine::SpritePtr sprite);
 
   // Starts the animation of `type` for `param` (a type without one completes at once). A running

@@ -219,6 +219,34 @@ TEST_F(FloatingPopupTest, AFullPoolHandsOutItsOldestPopupWhichCompletesItsOldAni
   EXPECT_EQ(creator->Pool().GetActiveObjects().size(), 0u);
 }
 
+TEST_F(FloatingPopupTest, AnEffectAskedThroughTheWrongFormFailsAndItsPopupGoesBackToThePool) {
+  engine::GameObject* counter = ui.world.Create("Counter", ui.root->gameObject());
+  counter->AddComponent<engine::RectTransform>();
+  EXPECT_THROW(creator->Create(nullptr, counter->transform(), {540, 900}, Vector3::one(), EffectType::SlotBigWin),
+               std::invalid_argument);
+  EXPECT_EQ(creator->Pool().GetActiveObjects().size(), 0u);
+}
+
+TEST_F(FloatingPopupTest, AKeptAnimationIsRewoundAndReplayedByTheItemsOwner) {
+  FloatingPopupEffectItem* item = creator->Create(nullptr, "+1", engine::Color::white(), {540, 900}, Vector3::one(),
+                                                  Vector3::one(), 0.5f, -0.25f, Vector3::zero());
+  ui.world.StepFor(1100);
+  int completions = 0;
+  engine::Subscription counted = item->onAnimationComplete.Subscribe([&] { ++completions; });
+  for (int round = 0; round < 2; ++round) {
+    item->gameObject()->SetActive(true);
+    item->Setup("+2", engine::Color::white());
+    item->PlayAnimation(EffectType::Default, AnimationParams(item->transform(), {300, 500}, Vector3::one(), Vector3::one(),
+                                                             0.5f, -0.25f, Vector3::zero()),
+                        true);
+    EXPECT_TRUE(item->IsPlaying()) << round;
+    ui.world.StepFor(1100);
+    EXPECT_EQ(completions, round + 1);
+    EXPECT_FALSE(item->gameObject()->activeSelf());
+    EXPECT_NEAR(item->transform()->position().y, 500.25f, 1e-3f);
+  }
+}
+
 TEST_F(FloatingPopupTest, AttractedIconsArriveAndTheArcRisesAboveBothEnds) {
   engine::GameObject* counter = ui.world.Create("Counter", ui.root->gameObject());
   counter->AddComponent<engine::RectTransform>()->SetPosition({545, 899, 0});
@@ -263,6 +291,24 @@ TEST_F(FloatingPopupTest, TheIconAndTextPopupRisesByItsFiguresAndShrinks) {
   ui.world.StepFor(400);
   EXPECT_FALSE(item->gameObject()->activeSelf());
   EXPECT_NEAR(item->transform()->position().y, 900.25f, 1e-3f);
+}
+
+TEST_F(FloatingPopupTest, ACreatorWithoutATemplatePoolsTheBuiltInPopupAndHidesAnIconWithoutPicture) {
+  engine::GameObject* go = ui.world.Create("Plain", ui.root->gameObject());
+  go->AddComponent<engine::RectTransform>();
+  auto* plain = go->AddComponent<FloatingPopupEffectCreator>();
+  EXPECT_EQ(plain->Pool().GetActiveObjects().size(), 0u);
+  FloatingPopupEffectItem* item = plain->Create(EffectType::SlotBigWin, "+1.000", engine::Color::white(), {540, 900},
+                                                Vector3::one());
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->CurrentWinObject(), item->winObjects[3].get());
+  EXPECT_TRUE(plain->IsPlaying());
+  item->Setup(nullptr);
+  EXPECT_FALSE(item->icon->enabled());
+  item->Setup(engine::Sprite::Create(nullptr, {}, {0.5f, 0.5f}, 100, "gem"));
+  EXPECT_TRUE(item->icon->enabled());
+  ui.world.StepFor(2200);
+  EXPECT_FALSE(plain->IsPlaying());
 }
 
 }  // namespace

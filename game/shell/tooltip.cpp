@@ -45,8 +45,6 @@ engine::Task<void> Tooltip::Setup(Args args, std::function<void()> onComplete) {
   run_ = engine::CancellationTokenSource::CreateLinkedTokenSource({DestroyToken()});
   const engine::CancellationToken token = run_.Token();
 
-  canvas_rect_ = boxRect ? dynamic_cast<engine::RectTransform*>(RectTransformUtils::GetRootTransform(boxRect.get()))
-                         : nullptr;
   old_parent_ = transform()->parent();
   args_ = std::move(args);
   has_args_ = true;
@@ -59,6 +57,9 @@ engine::Task<void> Tooltip::Setup(Args args, std::function<void()> onComplete) {
     transform()->SetLocalPosition(engine::Vector3::zero());
     transform()->SetLocalRotation(rotation);
     transform()->SetLocalScale(scale);
+    // NOTE: the canvas is found from the target, so a pool kept outside any canvas still measures the
+    // one the tooltip is shown on.
+    canvas_rect_ = dynamic_cast<engine::RectTransform*>(RectTransformUtils::GetRootTransform(transform()));
     SetBox();
   }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/ui/ui_test_util.h"
+#include "game/foundation/runtime/service_manager.h"
 #include "game/shell/tooltip_manager.h"
 
 namespace tovak::game {
@@ -164,6 +165,65 @@ TEST_F(TooltipTest, ATooltipHandedOutAgainEndsItsOlderMessageAndShowsTheNewOneIt
   ui.world.StepFor(600);
   EXPECT_FALSE(newest->IsShowing());
   EXPECT_FALSE(manager->IsShowing("newest"));
+}
+
+}  // namespace
+}  // namespace tovak::game
+
+namespace tovak::game {
+namespace {
+
+TEST(TooltipManagerTest, TheManagerMadeOnFirstUseShowsTheBuiltInTooltipOnTheTargetsCanvas) {
+  engine::testing::UiScene ui{1080, 1920};
+  engine::RectTransform* target = engine::testing::Element(ui.world, "Button", ui.root->gameObject(), {490, 1800, 100, 40});
+  target->SetPivot({0.5f, 0.5f});
+  TooltipManager* manager = TooltipManager::Instance();
+  ASSERT_NE(manager, nullptr);
+  manager->ShowTooltip(Tooltip::Args("Locked", target, Tooltip::Placement::Top, 1));
+  Tooltip* shown = nullptr;
+  for (int i = 0; i < target->childCount(); ++i)
+    if (auto* tooltip = target->GetChild(i)->gameObject()->GetComponent<Tooltip>()) shown = tooltip;
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->messageText->text, "Locked");
+  EXPECT_LT(shown->boxRect->localPosition().y, 0);  // no room above: shown below
+  ui.world.StepFor(1100);
+  EXPECT_FALSE(shown->IsShowing());
+  EXPECT_FALSE(manager->IsShowing("Locked"));
+}
+
+}  // namespace
+}  // namespace tovak::game
+
+namespace tovak::game {
+namespace {
+
+TEST(TooltipManagerTest, ShowsTheTooltipsTheLowerLayersAskForWhileItLives) {
+  ServiceManager::ClearForTests();
+  {
+    engine::testing::UiScene ui{1080, 1920};
+    engine::RectTransform* target = engine::testing::Element(ui.world, "Rank", ui.root->gameObject(), {490, 900, 100, 40});
+    target->SetPivot({0.5f, 0.5f});
+    TooltipManager* manager = ui.world.Create("Tooltips", ui.root->gameObject())->AddComponent<TooltipManager>();
+    TooltipArgs args;
+    args.message = "Your rank changed";
+    args.target = target;
+    args.placement = TooltipPlacement::Right;
+    args.showTimeSeconds = 2;
+    args.offset = {10, 0};
+    MenuHooks::ShowTooltip(args);
+    EXPECT_TRUE(manager->IsShowing("Your rank changed"));
+    Tooltip* shown = nullptr;
+    for (int i = 0; i < target->childCount(); ++i)
+      if (auto* tooltip = target->GetChild(i)->gameObject()->GetComponent<Tooltip>()) shown = tooltip;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NEAR(shown->boxRect->localPosition().x, 50 + 210 + 10, 1e-3f);  // the built-in box is 420 wide
+
+    engine::Object::Destroy(manager->gameObject());
+    ui.world.Step();
+    ITooltipPresenter* presenter = nullptr;
+    EXPECT_FALSE(ServiceManager::TryGet(presenter));
+  }
+  ServiceManager::ClearForTests();
 }
 
 }  // namespace

@@ -34,13 +34,34 @@ void TouchExpectedItem::ExtractNonGraphicObjects() {
   });
 }
 
+namespace {
+
+// The primary button, or (when touches do not drive it) the first touch that began this frame.
+bool PressedThisFrame(engine::Vector2& position) {
+  if (engine::Input::GetMouseButtonDown(0)) {
+    const engine::Vector3 mouse = engine::Input::mousePosition();
+    position = {mouse.x, mouse.y};
+    return true;
+  }
+  for (const engine::Touch& touch : engine::Input::touches()) {
+    if (touch.phase == engine::TouchPhase::Began) {
+      position = touch.position;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void TouchExpectedItem::Update() {
-  if (touchExpectedObjects.empty() || !engine::Input::GetMouseButtonDown(0)) return;
+  if (touchExpectedObjects.empty()) return;
+  engine::Vector2 pressedAt;
+  if (!PressedThisFrame(pressedAt)) return;
   engine::EventSystem* eventSystem = engine::EventSystem::current();
   if (!eventSystem) return;
   engine::PointerEventData pointer;
-  const engine::Vector3 position = engine::Input::mousePosition();
-  pointer.position = {position.x, position.y};
+  pointer.position = pressedAt;
   std::vector<engine::RaycastResult> hits;
   eventSystem->RaycastAll(pointer, hits);
   const bool expected = std::any_of(hits.begin(), hits.end(), [this](const engine::RaycastResult& hit) {

@@ -55,6 +55,16 @@ TEST(TouchExpectedItemTest, ReportsPressesThatHitNoneOfTheExpectedObjects) {
   EXPECT_TRUE(g.guard->touchExpectedObjects.empty());
 }
 
+TEST(TouchExpectedItemTest, ATouchCountsWhenTouchesDoNotDriveTheMouse) {
+  Guard g;
+  engine::Input::SetSimulateMouseWithTouches(false);
+  g.guard->SetExpected(std::vector<engine::Component*>{g.button});
+  g.Tap({500, 900});
+  g.Tap({150, 150});
+  engine::Input::SetSimulateMouseWithTouches(true);
+  EXPECT_EQ(g.unexpected, 1);
+}
+
 TEST(TouchExpectedItemTest, ANewCallbackReplacesEveryListener) {
   Guard g;
   int other = 0;

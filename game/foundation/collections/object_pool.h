@@ -63,8 +63,6 @@ class ObjectPool {
 
   // The live active copies, template by template, each in list order.
   std::vector<T*> GetActiveObjects() const;
-  // Whether any live copy is active; allocates nothing (for per-frame checks).
-  bool HasActiveObjects() const;
 
   // onReset (when given) for every active copy, then deactivates it; inactive copies are left alone.
   void ResetPool(const std::function<void(T*)>& onReset = {});
@@ -191,14 +189,6 @@ std::vector<TResult*> ObjectPool<T, TPoolItem>::GetObjects(int32_t count, bool c
   result.reserve(static_cast<size_t>(std::max(count, 0)));
   for (int32_t i = 0; i < count; ++i) result.push_back(GetObject<TResult>(concrete));
   return result;
-}
-
-template <class T, class TPoolItem>
-bool ObjectPool<T, TPoolItem>::HasActiveObjects() const {
-  for (const Entry& entry : objects_)
-    for (const engine::Ref<T>& ref : entry.objects)
-      if (!IsGone(ref) && ref->gameObject()->activeSelf()) return true;
-  return false;
 }
 
 template <class T, class TPoolItem>

@@ -65,10 +65,8 @@ TEST_F(ObjectPoolTest, GrowsToTheLimitThenWarnsAndHandsBackAReturnedCopy) {
     EXPECT_EQ(prepared.back()->disabled, 1);
   }
   EXPECT_TRUE(pool.GetActiveObjects().empty());
-  EXPECT_FALSE(pool.HasActiveObjects());
 
   Chip* first = pool.GetObject();
-  EXPECT_TRUE(pool.HasActiveObjects());
   Chip* second = pool.GetObject();
   EXPECT_EQ(first, prepared[0]);
   EXPECT_EQ(second, prepared[1]);

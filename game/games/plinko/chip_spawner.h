@@ -4,12 +4,14 @@
 // any more (no loop and no active chip), reports the game complete. A new set-up takes every chip back,
 // stops the running loops and renews the spawner's id. Main thread only.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/async/awaitables.h"
 #include "engine/async/cancellation.h"
@@ -103,7 +105,9 @@ class BasePlinkoChipSpawner : public BaseMiniGameWithState {
   TChip* GetChip() {
     if (!chip_pool_) return nullptr;
     TChip* chipCopy = chip_pool_->GetObject();
-    if (chipCopy) chipCopy->passedGateIds.insert(id_);
+    if (!chipCopy) return nullptr;
+    chipCopy->passedGateIds.insert(id_);
+    if (std::find(handed_out_.begin(), handed_out_.end(), chipCopy) == handed_out_.end()) handed_out_.emplace_back(chipCopy);
     return chipCopy;
   }
 
@@ -125,8 +129,11 @@ class BasePlinkoChipSpawner : public BaseMiniGameWithState {
   // A loop is dropping chips or a chip of the pool is on the board.
   bool IsRunning() const {
     if (spawns_in_progress_ > 0) return true;
-    if (!chip_pool_) return false;
-    return chip_pool_->HasActiveObjects();
+    // NOTE: a scan of the chips ever handed out rather than the pool's list of active ones: every
+    // waiting request asks this each frame, and it must not allocate.
+    for (const engine::Ref<TChip>& handed : handed_out_)
+      if (const TChip* chipCopy = handed.get(); chipCopy && chipCopy->gameObject()->activeSelf()) return true;
+    return false;
   }
 
  protected:
@@ -152,6 +159,8 @@ class BasePlinkoChipSpawner : public BaseMiniGameWithState {
   int32_t spawns_in_progress_ = 0;
   std::optional<engine::CancellationTokenSource> spawn_cts_;
   std::optional<ObjectPool<TChip>> chip_pool_;
+  // Every chip GetChip has handed out, once each (at most the pool's size).
+  std::vector<engine::Ref<TChip>> handed_out_;
   // Expires with the spawner; the loops check it after every wait.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -79,6 +79,28 @@ PlinkoBoard<TSpawner> BuildPlinkoBoard(engine::RectTransform* parent) {
 // as the machine's board routine places them. For tools and tests; the game builds one peg per frame.
 std::vector<Peg*> LayPlinkoPegs(const PlinkoBoardFrame& board, int32_t rowCount, float pegRadius);
 
+// Of the chips a slot's message may be about (landedIn[i] -1: not accounted for yet), the inactive one
+// nearest the slot's collider; chips.size() when there is none. For tools and tests that replay many chips
+// at once: a frame may hold two physics steps, so a chip whose path ran out in the same frame is also
+// inactive when the message comes.
+template <class TChip>
+size_t FindChipTakenBy(const Slot& slot, const std::vector<TChip*>& chips, const std::vector<int32_t>& landedIn) {
+  size_t best = chips.size();
+  float bestDistance = 0;
+  for (size_t i = 0; i < chips.size(); ++i) {
+    if (landedIn[i] != -1 || chips[i]->gameObject()->activeSelf()) continue;
+    const engine::Vector3 p = chips[i]->transform()->position();
+    const engine::Vector2 at{p.x, p.y};
+    const engine::Vector2 d = slot.Collider() ? slot.Collider()->ClosestPoint(at) - at : engine::Vector2{};
+    const float distance = d.x * d.x + d.y * d.y;
+    if (best == chips.size() || distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
 // ---- templates
 
 namespace detail {

@@ -11,7 +11,9 @@
 #include "game/foundation/text/format.h"
 #include "game/games/plinko/plinko_chip.h"
 #include "game/games/plinko/slot_collected_chip_event.h"
+#include "game/foundation/text/localization_utils.h"
 #include "game/shell/game_configs.h"
+#include "game/shell/tooltip_manager.h"
 
 namespace tovak::game {
 namespace {
@@ -210,8 +212,17 @@ void Slot::SetChargeState(ChargeState state) {
       }
       break;
     case ChargeState::ChargeCompleted:
-      // NOTE: the once-only tooltip over the rewarded button comes with the shell's tooltips.
-      is_tool_tip_showed_ = true;
+      // NOTE: the basket tutorial shows its own pointer; the tutorial service does not say yet which
+      // tutorial runs, so the tooltip shows once whatever runs.
+      if (!is_tool_tip_showed_ && rewardedBtn) {
+        if (auto* target = dynamic_cast<engine::RectTransform*>(rewardedBtn->transform())) {
+          if (TooltipManager* tooltips = TooltipManager::Instance()) {
+            tooltips->ShowTooltip(Tooltip::Args(LocalizationUtils::GetLocalizedString("PLINKO.REWARDED_SLOT_TOOLTIP"), target,
+                                                Tooltip::Placement::Bottom, 5, 20));
+            is_tool_tip_showed_ = true;
+          }
+        }
+      }
       break;
     case ChargeState::Fewer: {
       const float fewerTime = model_.Bonus ? model_.Bonus->FewerTime : 0;
@@ -266,6 +277,7 @@ void Slot::SetColliderSize() {
   if (rewardedBtn) {
     if (auto* btnRect = dynamic_cast<engine::RectTransform*>(rewardedBtn->transform())) btnRect->SetSizeDelta(body * 0.85f);
   }
+  if (widthDrivenRotation) widthDrivenRotation->Apply();
 }
 
 void Slot::OnCollisionEnter2D(const engine::Collision2D& collision) {
@@ -284,6 +296,10 @@ void Slot::AnimateCollision(bool bigWin) {
   engine::RectTransform* rect = AnimatingRect();
   if (!rect) return;
   engine::tween::Complete(rect);
+  if (AxisShifter* shifter = axisShifter.get()) {
+    shifter->StopAxis().ResetAxis();
+    shifter->Shift(0.2f, engine::AnimationCurve::EaseInOut(0, 0, 1, 1), 2);
+  }
   animation_sequence_ = engine::tween::NewSequence();
   if (bigWin) {
     animation_sequence_.Append(engine::tween::ScaleTo(rect, engine::Vector3{2, 2, 0}, 0.2f).SetRelative().SetEase(engine::Ease::OutCubic));

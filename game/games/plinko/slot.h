@@ -28,8 +28,10 @@
 #include "game/foundation/events/events.h"
 #include "game/foundation/runtime/timer.h"
 #include "game/foundation/runtime/tovak_behaviour.h"
+#include "game/shell/axis_shifter.h"
 #include "game/shell/effect_type.h"
 #include "game/shell/rewarded_video_button.h"
+#include "game/shell/width_driven_rotation.h"
 
 namespace tovak::game {
 
@@ -44,6 +46,7 @@ class Slot : public TovakBehaviour, public engine::ContactHandler2D {
   engine::Ref<engine::RectTransform> backgroundRect;
   engine::Ref<engine::CanvasGroup> backgroundCanvasGroup;
   engine::Ref<engine::Text> text;
+  engine::Ref<WidthDrivenRotation> widthDrivenRotation;  // turns and sizes the text by the slot's width
   engine::Ref<engine::ParticleSystem> shineEffect;
   engine::Ref<engine::Image> chargeFillImage;
   engine::Ref<engine::RectTransform> battery;
@@ -55,6 +58,7 @@ class Slot : public TovakBehaviour, public engine::ContactHandler2D {
   engine::SpritePtr defaultChargeSprite;
   engine::SpritePtr fewerChargeSprite;
   engine::Ref<engine::RectTransform> shieldRect;
+  engine::Ref<AxisShifter> axisShifter;  // the sweep played on a hit
   engine::Ref<engine::Image> fillOverlay;
   engine::Ref<engine::GameObject> lights;
   engine::Ref<engine::Canvas> canvas;
@@ -88,6 +92,8 @@ class Slot : public TovakBehaviour, public engine::ContactHandler2D {
   // The override when set; else the model's effect when it is -1..3; else None.
   EffectType GetEffectType() const;
   engine::BoxCollider2D* Collider() const { return collider_.get(); }
+  // The full-charge tooltip was shown (once per slot).
+  bool IsToolTipShowed() const { return is_tool_tip_showed_; }
 
   // ---- set-up (the slot controller calls these)
   // Stores the entry delay (seconds), then UpdateSlotData.

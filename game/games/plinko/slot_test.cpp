@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
+#include "game/foundation/text/localization_utils.h"
 #include "game/games/plinko/plinko_board_test_util.h"
+#include "game/services/ad_test_util.h"
+#include "game/shell/tooltip_manager.h"
 
 namespace tovak::game {
 namespace {
@@ -128,6 +134,75 @@ TEST_F(SlotTest, TheShieldOfItsOwnIndexHidesTheMeterUntilItEnds) {
   Raise(ShieldStateChangedEvent(1, false));
   EXPECT_FALSE(basket.ShieldActive());
   EXPECT_EQ(basket.CurrentChargeState(), Slot::ChargeState::Charging);
+}
+
+}  // namespace
+}  // namespace tovak::game
+
+namespace tovak::game {
+namespace {
+
+using namespace plinko_test;
+
+class SlotWidgetsTest : public ::testing::Test, public testing::AdsStandIn {
+ protected:
+  void SetUp() override { BindBus(); }
+
+  engine::testing::World world{kStepMs};
+};
+
+TEST_F(SlotWidgetsTest, TheSlotsOptionalWidgetsFollowItsSizeHitsAndFullCharge) {
+  std::vector<SlotModel> models = SlotModels({2, 2, 2});
+  models[1].Bonus = ChargeableSlot(1, 2.0f, 5.0f);
+  auto board = MakePlayBoard(world, 2, models);
+  Slot& slot = *board.slotController->SpawnedSlots()[1];
+
+  // The label turns by the slot's width, the body sweeps on a hit, the full charge points at the button.
+  auto* rotation = slot.gameObject()->AddComponent<WidthDrivenRotation>();
+  rotation->referenceRect = slot.MyRect();
+  rotation->targetRect = slot.text->rectTransform();
+  rotation->widthAtMin = 0;
+  rotation->widthAtMax = 1000;
+  rotation->angleAtMinWidth = 90;
+  rotation->angleAtMaxWidth = 0;
+  slot.widthDrivenRotation = rotation;
+  engine::GameObject* sweep = engine::GameObject::Create("Sweep", slot.gameObject());
+  sweep->AddComponent<engine::RectTransform>();
+  auto* sweepImage = sweep->AddComponent<engine::Image>();
+  std::optional<engine::ConstructionScope> scope(std::in_place);
+  auto* shifter = sweep->AddComponent<AxisShifter>();
+  shifter->backgroundImage = sweepImage;
+  engine::GameObject* button = engine::GameObject::Create("Rewarded", slot.gameObject());
+  button->AddComponent<engine::RectTransform>();
+  slot.rewardedBtn = button->AddComponent<BaseRewardedVideoBtn>();
+  scope.reset();
+  slot.axisShifter = shifter;
+
+  slot.gameObject()->SetActive(false);
+  slot.gameObject()->SetActive(true);
+  world.Step(2);
+  const float width = slot.MyRect()->rect().width;
+  EXPECT_NEAR(slot.text->rectTransform()->localEulerAngles().z, 90 - 90 * width / 1000, 1e-2);
+
+  engine::GameObject* chip = engine::GameObject::Create("Chip");
+  detail::BuildPlinkoChipObject(chip, PlinkoChipBody::FollowsPath);
+  engine::Collision2D collision(chip->GetComponent<engine::CircleCollider2D>(), slot.Collider(), {});
+  slot.OnCollisionEnter2D(collision);
+  EXPECT_TRUE(shifter->IsShifting());
+  ASSERT_EQ(slot.CurrentChargeState(), Slot::ChargeState::ChargeCompleted);
+  EXPECT_TRUE(slot.IsToolTipShowed());
+  const std::string message = LocalizationUtils::GetLocalizedString("PLINKO.REWARDED_SLOT_TOOLTIP");
+  ASSERT_NE(TooltipManager::Instance(), nullptr);
+  EXPECT_TRUE(TooltipManager::Instance()->IsShowing(message));
+
+  // Once per slot: a second full charge after the boost shows nothing.
+  world.StepFor(6000);
+  EXPECT_FALSE(TooltipManager::Instance()->IsShowing(message));
+  slot.SetChargeState(Slot::ChargeState::Charging);
+  chip->SetActive(true);
+  slot.OnCollisionEnter2D(collision);
+  EXPECT_EQ(slot.CurrentChargeState(), Slot::ChargeState::ChargeCompleted);
+  EXPECT_FALSE(TooltipManager::Instance()->IsShowing(message));
 }
 
 }  // namespace
