@@ -17,6 +17,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev python3
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   nlohmann-json3-dev libsqlite3-dev libssl-dev libbrotli-dev libcurl4-openssl-dev libicu-dev
+  brotli
   libcpp-httplib-dev
   libbox2d-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core

@@ -10,6 +10,7 @@
 
 #include "engine/resources/resources.h"
 #include "game/games/plinko/plinko_models.h"
+#include "game/games/plinko/slot_controller.h"
 
 namespace tovak::game {
 namespace {
@@ -32,12 +33,6 @@ class PackagedPlinkoModelTest : public ::testing::TestWithParam<const char*> {
     return FromJsonValue<PlinkoModel>(asset->at("defaultConfig").at("plinko_model_v3"));
   }
 };
-
-// Color band of a multiplier: the index of the first (sorted) threshold above it.
-size_t Band(std::vector<float> thresholds, float multiplier) {
-  std::sort(thresholds.begin(), thresholds.end());
-  return static_cast<size_t>(std::upper_bound(thresholds.begin(), thresholds.end(), multiplier) - thresholds.begin());
-}
 
 TEST_P(PackagedPlinkoModelTest, BoardsAreCompleteAndPayALittleUnderTheBet) {
   const PlinkoModel model = Packaged();
@@ -66,12 +61,13 @@ TEST_P(PackagedPlinkoModelTest, BoardsAreCompleteAndPayALittleUnderTheBet) {
     for (int32_t risk = 0; risk < static_cast<int32_t>(kRiskCount); ++risk) {
       SCOPED_TRACE("risk " + std::to_string(risk));
       const std::vector<SlotModel> row = board.GetSlotsByRisk(risk);
-      const std::vector<float>& thresholds = board.SlotColorThresholds->at(static_cast<size_t>(risk));
+      std::vector<float> thresholds = board.SlotColorThresholds->at(static_cast<size_t>(risk));
+      std::sort(thresholds.begin(), thresholds.end());
       EXPECT_LE(thresholds.size(), kColorCount);
       for (size_t i = 0; i < slots; ++i) {
         SCOPED_TRACE("slot " + std::to_string(i));
         EXPECT_GT(row[i].Multiplier, 0.0f);
-        EXPECT_LT(Band(thresholds, row[i].Multiplier), std::min(thresholds.size(), kColorCount));
+        EXPECT_LT(SlotController::BandOf(row[i].Multiplier, thresholds), std::min(thresholds.size(), kColorCount));
         EXPECT_EQ(row[i].Multiplier, row[slots - 1 - i].Multiplier);
         EXPECT_GE(row[i].EffectType, 0);
         EXPECT_LE(row[i].EffectType, 3);

@@ -111,7 +111,12 @@ TEST(PlinkoModelTest, GetSlotsByRiskFallsBackToTheFirstEntryThenToAnEmptySlot) {
   EXPECT_TRUE(PlinkoBoardModel().GetSlotsByRisk(0).empty());
 }
 
-TEST(PlinkoModelTest, RegisteringMakesTheGameKeyReadAsTheFullModel) {
+class PlinkoModelRegistrationTest : public ::testing::Test {
+ protected:
+  void TearDown() override { MachineModelRegistry::ResetForTests(); }
+};
+
+TEST_F(PlinkoModelRegistrationTest, RegisteringMakesTheGameKeyReadAsTheFullModel) {
   RegisterPlinkoModel();
   const auto entry = MachineModelRegistry::Find(RemoteConfigKeys::PlinkoModel);
   ASSERT_TRUE(entry);
@@ -121,7 +126,6 @@ TEST(PlinkoModelTest, RegisteringMakesTheGameKeyReadAsTheFullModel) {
   EXPECT_EQ(model->SampleFactor, 6);
   EXPECT_EQ(model->BoardModels->front().SpawnCount, 3);
   EXPECT_THROW(entry->parse(R"({"boards": [{"spawn_count": "many"}]})"), std::invalid_argument);
-  MachineModelRegistry::ResetForTests();
 }
 
 }  // namespace
