@@ -13,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "game/games/plinko/plinko_board_layout.h"
 #include "game/games/plinko/plinko_machines.h"
+#include "game/games/plinko/win_history.h"
 #include "game/mainmenu/button_group_selectors.h"
 #include "game/mainmenu/game_control_panel.h"
 #include "game/mainmenu/selection_controller.h"
@@ -121,9 +122,12 @@ TSelector* OptionRow(GameObject* parent, std::string name, float y, AdPlaces pla
   auto* row = items->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
   row->SetSpacing(20);
   row->SetChildAlignment(engine::TextAnchor::MiddleCenter);
+  row->SetChildControlWidth(false);
+  row->SetChildControlHeight(false);
   row->SetChildForceExpandWidth(false);
   row->SetChildForceExpandHeight(false);
   selector->itemContainer = items;
+  selector->forceLayoutRect = true;
   selector->selectionItemTemplate = OptionPrefab<TItem>(place);
   return selector;
 }
@@ -207,6 +211,7 @@ PlinkoMainMenu* BuildPlinkoMainMenu(GameObject* parent) {
   GameObject* topBar = TopBar(root);
   menu->blockedPanelsWhilePlaying = {topBar->GetComponent<engine::CanvasGroup>()};
 
+  BuildWinHistory(CenteredElement(root, "WinHistoryArea", {1080, 60}, {0, 770}));
   auto* boardArea = CenteredElement(root, "BoardArea", kPlinkoBoardRootSize, {0, 80});
   PlinkoBoard<DeterministicChipSpawner> board = BuildPlinkoBoard<DeterministicChipSpawner>(boardArea);
   menu->machine = AddPlinkoMachine<StandardPlinkoMachine>(board);

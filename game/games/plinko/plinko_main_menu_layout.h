@@ -1,6 +1,6 @@
 #pragma once
 // The layout of the Plinko game screen on the 1080 x 1920 reference canvas: the top bar (balance, store
-// and settings buttons), the board with its machine, and the control panel (board and risk options, the
+// and settings buttons), the strip of the latest wins, the board with its machine, and the control panel (board and risk options, the
 // bet pager and the play button). The objects a player taps carry unique names, so an input script can
 // tap them: "Play Button", "Bet Minus", "Bet Plus", "Board 8" (per board, its row count), "Risk 0" (per
 // risk index), "Store Button", "Settings Button". Main thread only.
