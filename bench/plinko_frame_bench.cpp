@@ -10,7 +10,7 @@
 //   BM_PlinkoFrameFloor    the plain-C++ floor: 100 points stepped along arrays of recorded points
 //
 // Read the ratio of the two; allocs_per_frame counts operator new over the timed frames and must be 0.
-// Until the packaged recorded paths exist, the chips replay straight synthetic paths into their slots.
+// Without packaged recorded paths the chips replay straight synthetic paths into their slots.
 
 #include <benchmark/benchmark.h>
 

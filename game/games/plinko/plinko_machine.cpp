@@ -228,11 +228,17 @@ void PlinkoMachineCore::OnPlay(const PlinkoPlayEvent& e) {
   cts_.emplace();
   if (remaining_chip_to_update_dist_ <= 0) UpdateDistribution();
   const engine::CancellationToken token = cts_->Token();
+  int32_t started = 0;
   for (int32_t i = 0; i < e.ChipCount; ++i) {
     std::optional<DeterministicChipArgs> args = GetDefaultChipArgs();
     --remaining_chip_to_update_dist_;
-    if (args) StartSpawn(std::move(*args), token);
+    if (!args) continue;
+    StartSpawn(std::move(*args), token);
+    ++started;
   }
+  // NOTE: a play none of whose chips could start (logged above) has no drop loop to report its end; it
+  // ends here, so the screen does not stay in a round that never finishes.
+  if (started == 0) OnGameComplete();
 }
 
 std::optional<DeterministicChipArgs> PlinkoMachineCore::GetDefaultChipArgs() {

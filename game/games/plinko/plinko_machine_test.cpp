@@ -191,6 +191,7 @@ TEST_F(PlinkoMachineTest, ADrawnSlotWithoutAPathDropsNothingAndSaysSo) {
   Raise(PlinkoPlayEvent(2, false));
   EXPECT_EQ(ActiveChips(), 0u);
   EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "No recorded path for slot 3 of 8 rows"));
+  EXPECT_EQ(completedEvents, 1);  // the play still ends
 }
 
 TEST_F(PlinkoMachineTest, NoSegmentForThePlayCountLogsAndKeepsTheMachineAlive) {
@@ -201,6 +202,7 @@ TEST_F(PlinkoMachineTest, NoSegmentForThePlayCountLogsAndKeepsTheMachineAlive) {
   EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "No landing weights for board 0, risk 0 at 0 plays"));
   Raise(PlinkoPlayEvent(1, false));
   EXPECT_EQ(ActiveChips(), 0u);
+  EXPECT_EQ(completedEvents, 1);
 }
 
 }  // namespace
