@@ -5,6 +5,8 @@
 #include "engine/core/subscription.h"
 #include "game/foundation/events/events.h"
 #include "game/foundation/runtime/tovak_behaviour.h"
+#include "game/games/plinko/plinko_game.h"
+#include "game/shell/game_configs.h"
 #include "game/shell/placeholder_menus.h"
 #include "game/shell/shell_scene.h"
 #include "game/shell/tutorial/tutorial_overlay.h"
@@ -33,6 +35,7 @@ class MainMenuLog final : public game::TovakBehaviour {
 void BuildScene() {
   // NOTE: until the games' main menus land, a placeholder stands in for them.
   game::RegisterPlaceholderMainMenu();
+  if (game::IsPlinkoApp(game::GameConfigs::Instance().TovakApp())) game::RegisterPlinkoGame();
   engine::GameObject::Create("MainMenuLog")->AddComponent<MainMenuLog>();
   engine::ConstructionScope scope;
   const game::ShellScene scene = game::BuildShellScene(game::MenuType::Boot);

@@ -52,7 +52,12 @@ void Peg::OnCollisionEnter2D(const engine::Collision2D& collision) {
 void Peg::AnimateCollision(const engine::Collision2D& /*collision*/) {
   engine::Image* knob = effectKnob.get();
   if (!knob) return;
-  sequence_.Kill();
+  // NOTE: the flash is built once and replayed from its start values (white, scale zero) on every later
+  // hit, so a hit allocates nothing.
+  if (sequence_.IsActive()) {
+    sequence_.Restart();
+    return;
+  }
   knob->color = engine::Color::white();
   knob->SetVerticesDirty();
   knob->transform()->SetLocalScale(engine::Vector3::zero());
@@ -62,7 +67,7 @@ void Peg::AnimateCollision(const engine::Collision2D& /*collision*/) {
   fade.SetEase(engine::Ease::OutSine);
   sequence_ = engine::tween::NewSequence();
   sequence_.Append(grow).Append(fade);
-  sequence_.SetLink(gameObject());
+  sequence_.SetLink(gameObject()).SetAutoKill(false);
 }
 
 void WoodenPeg::Awake() {

@@ -1,0 +1,269 @@
+#include "game/games/plinko/plinko_machine.h"
+
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "engine/async/awaitables.h"
+#include "engine/async/errors.h"
+#include "engine/core/debug.h"
+#include "engine/core/random.h"
+#include "game/account/account_view_model.h"
+#include "game/foundation/events/observer.h"
+#include "game/foundation/text/format.h"
+#include "game/games/plinko/recorded_paths_loader.h"
+#include "game/games/plinko/peg_board_utils.h"
+#include "game/games/plinko/plinko_machine_weights.h"
+
+namespace tovak::game {
+
+// ---- reads
+
+int32_t PlinkoMachineCore::SlotCount() const { return slotController ? slotController->SlotCount() : 0; }
+
+int32_t PlinkoMachineCore::RowCountForSlots(int32_t slotCount) {
+  return PegBoardUtils::CalculateRowCountFromLastRowPegCount(StartPegCount, slotCount + 1);
+}
+
+std::string PlinkoMachineCore::CurrentDistributionKey() const {
+  if (board_model_ && PlinkoLandingWeights::HasWinPercentages(*board_model_))
+    return PlinkoLandingWeights::KeyFor(selected_board_index_, risk_index_);
+  return PlinkoLandingWeights::KeyFor(-1, -1);
+}
+
+std::vector<SlotModel> PlinkoMachineCore::SlotModelsFor(int32_t riskIndex) const {
+  return board_model_ ? board_model_->GetSlotsByRisk(riskIndex) : std::vector<SlotModel>{};
+}
+
+std::optional<std::vector<float>> PlinkoMachineCore::ThresholdsFor(int32_t riskIndex) const {
+  if (!board_model_ || !board_model_->SlotColorThresholds) return std::nullopt;
+  const auto& perRisk = *board_model_->SlotColorThresholds;
+  if (riskIndex < 0 || static_cast<size_t>(riskIndex) >= perRisk.size()) return std::nullopt;
+  return perRisk[static_cast<size_t>(riskIndex)];
+}
+
+std::vector<Peg*> PlinkoMachineCore::GetPegsInRow(int32_t row) const {
+  if (row < 0 || row >= row_count_ || !peg_pool_) return {};
+  const std::vector<Peg*> active = peg_pool_->GetActiveObjects();
+  const size_t first = static_cast<size_t>(PegBoardUtils::CalculatePegCount(StartPegCount, row));
+  const size_t count = static_cast<size_t>(row + StartPegCount);
+  if (first + count > active.size()) return {};
+  return std::vector<Peg*>(active.begin() + static_cast<std::ptrdiff_t>(first),
+                           active.begin() + static_cast<std::ptrdiff_t>(first + count));
+}
+
+engine::Vector2 PlinkoMachineCore::CalculateSpacing() const {
+  if (!boardContainer) return {};
+  return PegBoardUtils::CalculateSpacing(StartPegCount, row_count_, *boardContainer);
+}
+
+// ---- lifecycle
+
+void PlinkoMachineCore::Awake() { BasePlinkoMachine::Awake(); }
+
+void PlinkoMachineCore::OnEnable() {
+  enabled_subscriptions_.Add(Subscribe<PlinkoPlayEvent>(&PlinkoMachineCore::OnPlay));
+  if (engine::Event<>* complete = SpawnerCompleteEvent())
+    enabled_subscriptions_.Add(complete->Subscribe([this] { OnGameComplete(); }));
+}
+
+void PlinkoMachineCore::OnDisable() {
+  enabled_subscriptions_.Clear();
+  // The engine stops the board routine with the behaviour; a later Setup starts it again.
+  setup_routine_.reset();
+}
+
+void PlinkoMachineCore::OnDestroy() {
+  if (cts_) cts_->Cancel();
+  cts_.reset();
+}
+
+// ---- path data
+
+engine::Task<void> PlinkoMachineCore::LoadAsync() {
+  if (is_loading_ || row_data_wrapper_) co_return;
+  is_loading_ = true;
+  const std::weak_ptr<int> alive = alive_;
+  std::shared_ptr<const RowDataWrapper> wrapper;
+  try {
+    auto load = LoadRecordedPathsAsync(DestroyToken());
+    wrapper = co_await load;
+  } catch (const engine::OperationCanceled&) {
+    co_return;
+  }
+  if (alive.expired()) co_return;
+  is_loading_ = false;
+  // NOTE: a failed load (logged by the loader) leaves the machine not ready for the rest of the run.
+  if (wrapper) SetPathData(std::move(wrapper));
+}
+
+void PlinkoMachineCore::SetPathData(std::shared_ptr<const RowDataWrapper> wrapper) {
+  row_data_wrapper_ = std::move(wrapper);
+  FireIfMachineReady();
+}
+
+const std::vector<engine::Vector2>* PlinkoMachineCore::PickPath(int32_t slot) const {
+  if (!row_data_wrapper_ || !row_data_wrapper_->RowData) return nullptr;
+  // Two passes instead of a list of candidates: a chip's path choice allocates nothing.
+  auto forEachCandidate = [&](auto&& visit) {
+    for (const RowData& row : *row_data_wrapper_->RowData) {
+      if (row.RowCount != row_count_) continue;
+      for (const game::PathData& entry : row.PathData)
+        if (entry.SlotIndex == slot && visit(entry)) return;
+    }
+  };
+  int candidates = 0;
+  forEachCandidate([&](const game::PathData&) { return ++candidates, false; });
+  if (candidates == 0) return nullptr;
+  int pick = engine::Random::Range(0, candidates);
+  const game::PathData* chosen = nullptr;
+  forEachCandidate([&](const game::PathData& entry) {
+    if (pick-- > 0) return false;
+    chosen = &entry;
+    return true;
+  });
+  if (!chosen || chosen->Paths.empty()) return nullptr;
+  const auto& paths = chosen->Paths;
+  return &paths[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(paths.size())))].Points;
+}
+
+// ---- set-up and the board routine
+
+void PlinkoMachineCore::Setup(std::shared_ptr<const PlinkoModel> plinkoModel, const PlinkoBoardModel& boardModel,
+                              int32_t boardIndex, int32_t riskIndex) {
+  plinko_model_ = std::move(plinkoModel);
+  board_model_ = boardModel;
+  selected_board_index_ = boardIndex;
+  risk_index_ = riskIndex;
+  const int32_t rowCount = RowCountForSlots(static_cast<int32_t>(board_model_->GetSlotsByRisk(riskIndex).size()));
+  // A board still being built for the same rows goes on; it lays the slots out for the risk then in force.
+  if (rowCount == row_count_ && (is_board_generated_ || setup_routine_)) {
+    UpdateMultipliersWith(riskIndex);
+    FireIfMachineReady();
+    return;
+  }
+  StartBoardRoutine();
+}
+
+void PlinkoMachineCore::StartBoardRoutine() {
+  if (setup_routine_) StopRoutine(*setup_routine_);
+  setup_routine_.reset();
+  is_board_generated_ = false;
+  const engine::RoutineHandle handle =
+      StartRoutine([this](engine::CancellationToken token) { return GenerateBoard(std::move(token)); });
+  // NOTE: a board without pegs ends the routine inside StartRoutine; a handle of an ended routine is
+  // harmless to stop.
+  setup_routine_ = handle;
+}
+
+engine::Task<void> PlinkoMachineCore::GenerateBoard(engine::CancellationToken token) {
+  is_board_generated_ = false;
+  if (!peg_pool_ && boardContainer) peg_pool_.emplace(peg, boardContainer.get(), 0, kMaxPegCount, true);
+  if (peg_pool_) peg_pool_->ResetPool();
+  if (!board_model_) co_return;
+  const float pegRadius = board_model_->PegRadius;
+  row_count_ = RowCountForSlots(static_cast<int32_t>(SlotModelsFor(risk_index_).size()));
+  const engine::Vector2 spacing = CalculateSpacing();
+  h_spacing_ = spacing.x;
+  v_spacing_ = spacing.y;
+  UpdateDistribution();
+
+  for (int32_t row = 0; row < row_count_; ++row) {
+    for (int32_t index = 0; index < row + StartPegCount; ++index) {
+      if (Peg* made = peg_pool_ ? peg_pool_->GetObject() : nullptr)
+        made->Setup({pegRadius, pegRadius}, PegBoardUtils::PegPosition(row, index, spacing, row_count_, StartPegCount), 0);
+      auto frame = engine::NextFrame(token);
+      co_await frame;
+    }
+  }
+
+  SetupSpawner(StartPegCount, pegRadius, h_spacing_);
+  if (slotController)
+    slotController->Setup(row_count_ + 2, h_spacing_, pegRadius, SlotModelsFor(risk_index_), ThresholdsFor(risk_index_));
+  SetupBonusItems(StartPegCount, row_count_, h_spacing_, v_spacing_, selected_board_index_);
+  if (plinko_model_ && plinko_model_->ChipEffectsEnabled && effectZoneController && slotController) {
+    auto frame = engine::NextFrame(token);
+    co_await frame;
+    effectZoneController->CreateZones(slotController->SpawnedSlots());
+  }
+  is_board_generated_ = true;
+  setup_routine_.reset();
+  FireIfMachineReady();
+}
+
+void PlinkoMachineCore::UpdateMultipliersWith(int32_t riskIndex) {
+  risk_index_ = riskIndex;
+  if (slotController) slotController->UpdateMultipliersWith(SlotModelsFor(riskIndex), ThresholdsFor(riskIndex));
+  UpdateDistribution();
+}
+
+// ---- landing weights
+
+void PlinkoMachineCore::UpdateDistribution() {
+  if (!board_model_) return;
+  if (PlinkoLandingWeights::HasWinPercentages(*board_model_) && remaining_chip_to_update_dist_ < 1)
+    distribution_.Refresh("");
+  const int64_t totalPlayCount = Account() ? Account()->TotalPlayCount() : 0;
+  const std::optional<PlinkoLandingWeights> chosen =
+      PlinkoLandingWeights::Choose(*board_model_, selected_board_index_, risk_index_, row_count_, totalPlayCount);
+  if (!chosen) {
+    engine::Debug::LogError(Format("No landing weights for board {0}, risk {1} at {2} plays",
+                                   {selected_board_index_, risk_index_, totalPlayCount}));
+    return;
+  }
+  remaining_chip_to_update_dist_ = chosen->allowance;
+  const int32_t factor = plinko_model_ ? plinko_model_->SampleFactor : 1;
+  const int32_t threshold = plinko_model_ ? plinko_model_->SampleSaveThreshold : 1;
+  try {
+    distribution_.AddDistribution(chosen->weights, factor * chosen->sampleCount, chosen->key, threshold);
+  } catch (const std::exception& e) {
+    engine::Debug::LogException(e);
+  }
+}
+
+// ---- play
+
+void PlinkoMachineCore::OnPlay(const PlinkoPlayEvent& e) {
+  if (cts_) cts_->Cancel();
+  cts_.emplace();
+  if (remaining_chip_to_update_dist_ <= 0) UpdateDistribution();
+  const engine::CancellationToken token = cts_->Token();
+  int32_t started = 0;
+  for (int32_t i = 0; i < e.ChipCount; ++i) {
+    std::optional<DeterministicChipArgs> args = GetDefaultChipArgs();
+    --remaining_chip_to_update_dist_;
+    if (!args) continue;
+    StartSpawn(std::move(*args), token);
+    ++started;
+  }
+  // NOTE: a play none of whose chips could start (logged above) has no drop loop to report its end; it
+  // ends here, so the screen does not stay in a round that never finishes.
+  if (started == 0) OnGameComplete();
+}
+
+std::optional<DeterministicChipArgs> PlinkoMachineCore::GetDefaultChipArgs() {
+  const std::string key = CurrentDistributionKey();
+  int32_t slot = 0;
+  try {
+    slot = distribution_.GetValue(key);
+  } catch (const std::exception& e) {
+    engine::Debug::LogException(e);
+    return std::nullopt;
+  }
+  const std::vector<engine::Vector2>* points = PickPath(slot);
+  if (!points || points->empty()) {
+    engine::Debug::LogError(Format("No recorded path for slot {0} of {1} rows", {slot, row_count_}));
+    return std::nullopt;
+  }
+  return DeterministicChipArgs(1, 0, board_model_ ? board_model_->ChipRadius : 0, *points);
+}
+
+void PlinkoMachineCore::OnGameComplete() {
+  if (!IsSpawnerRunning()) Raise(PlinkoCompletedEvent{});
+}
+
+void PlinkoMachineCore::FireIfMachineReady() {
+  if (IsReadyToUse()) Raise(PlinkoMachineReadyEvent{});
+}
+
+}  // namespace tovak::game

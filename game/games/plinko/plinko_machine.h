@@ -1,0 +1,167 @@
+#pragma once
+// The Plinko machine: the component that owns one board on the game screen. For the board and risk the
+// main menu selects it lays out the pegs (one per frame), the slot row, the chip spawner and the effect
+// zones; it keeps one stored landing-slot sampler per board and risk; and for every chip of a play it
+// draws the landing slot first, picks a recorded path that ends there and hands it to the spawner, which
+// replays it. It announces readiness (board built and paths loaded) and the end of every play.
+//
+// BasePlinkoMachine is what the menu sees; PlinkoMachineCore holds everything that does not depend on
+// the spawner's type; BasePlinkoMachineOf<...> (plinko_machine_generic.h) binds a spawner kind, and
+// plinko_machines.h names the concrete machines. Main thread only.
+//
+// Index: the menu's view; the shared machine (layout data, operations, board routine, landing weights,
+// play, readiness).
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/async/cancellation.h"
+#include "engine/async/task.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/prefab.h"
+#include "engine/core/subscription.h"
+#include "engine/ui/rect_transform.h"
+#include "game/foundation/collections/object_pool.h"
+#include "game/foundation/events/events.h"
+#include "game/foundation/sampling/cached_random_distribution.h"
+#include "game/games/plinko/chip_args.h"
+#include "game/games/plinko/effect_zone_controller.h"
+#include "game/games/plinko/row_data.h"
+#include "game/games/plinko/peg.h"
+#include "game/games/plinko/plinko_models.h"
+#include "game/games/plinko/slot_controller.h"
+#include "game/mainmenu/game_machine_bases.h"
+
+namespace tovak::game {
+
+class BasePlinkoMachine : public BaseMachine {
+ public:
+  // ---- layout data
+  engine::Ref<SlotController> slotController;
+
+  SlotController* GetSlotController() const { return slotController.get(); }
+
+  virtual int32_t SlotCount() const = 0;
+  // The board in force; null before the first Setup.
+  virtual const PlinkoBoardModel* BoardModel() const = 0;
+  // Loads the recorded paths once; the main menu starts it at application start.
+  virtual engine::Task<void> LoadAsync() = 0;
+  // Applies a board and risk: rebuilds the pegs when the row count changes, else only the multipliers.
+  // The models are kept alive by the machine. Main thread, while the machine is active.
+  virtual void Setup(std::shared_ptr<const PlinkoModel> plinkoModel, const PlinkoBoardModel& boardModel,
+                     int32_t boardIndex, int32_t riskIndex) = 0;
+  virtual void UpdateMultipliersWith(int32_t riskIndex) = 0;
+  // The row's pegs left to right; empty for a row outside the board.
+  virtual std::vector<Peg*> GetPegsInRow(int32_t row) const = 0;
+  // (horizontal, vertical) peg spacing of the current rows in boardContainer.
+  virtual engine::Vector2 CalculateSpacing() const = 0;
+  // The board routine, one peg per frame; ends when the board is in place.
+  virtual engine::Task<void> GenerateBoard(engine::CancellationToken token) = 0;
+  // The next play chip: a recorded path that ends in a freshly drawn landing slot; none when the
+  // configuration or the path data cannot give one (logged).
+  virtual std::optional<DeterministicChipArgs> GetDefaultChipArgs() = 0;
+};
+
+class PlinkoMachineCore : public BasePlinkoMachine {
+ public:
+  static constexpr int32_t StartPegCount = 3;
+  static constexpr int32_t kMaxPegCount = 500;
+
+  // ---- layout data
+  engine::Prefab<Peg> peg;
+  engine::Ref<engine::RectTransform> boardContainer;
+  engine::Ref<EffectZoneController> effectZoneController;  // may be absent
+
+  bool IsReadyToUse() const override { return is_board_generated_ && row_data_wrapper_ != nullptr; }
+  int32_t SlotCount() const override;
+  const PlinkoBoardModel* BoardModel() const override { return board_model_ ? &*board_model_ : nullptr; }
+  engine::Task<void> LoadAsync() override;
+  void Setup(std::shared_ptr<const PlinkoModel> plinkoModel, const PlinkoBoardModel& boardModel, int32_t boardIndex,
+             int32_t riskIndex) override;
+  void UpdateMultipliersWith(int32_t riskIndex) override;
+  std::vector<Peg*> GetPegsInRow(int32_t row) const override;
+  engine::Vector2 CalculateSpacing() const override;
+  engine::Task<void> GenerateBoard(engine::CancellationToken token) override;
+  std::optional<DeterministicChipArgs> GetDefaultChipArgs() override;
+
+  // ---- reads for the menu, the power-ups and tests
+  int32_t RowCount() const { return row_count_; }
+  int32_t RiskIndex() const { return risk_index_; }
+  int32_t SelectedBoardIndex() const { return selected_board_index_; }
+  bool IsBoardGenerated() const { return is_board_generated_; }
+  int64_t RemainingChipsToUpdateDistribution() const { return remaining_chip_to_update_dist_; }
+  float HorizontalSpacing() const { return h_spacing_; }
+  float VerticalSpacing() const { return v_spacing_; }
+  MultipleCachedRandomDistribution& Distribution() { return distribution_; }
+  // The key GetDefaultChipArgs draws from for the current board and risk.
+  std::string CurrentDistributionKey() const;
+  const RowDataWrapper* PathData() const { return row_data_wrapper_.get(); }
+  bool IsLoadingPathData() const { return is_loading_; }
+  // Installs recorded paths as LoadAsync would (tests and tools); announces readiness when the board is
+  // also in place.
+  void SetPathData(std::shared_ptr<const RowDataWrapper> wrapper);
+  // The row count of a board whose risk lists `slotCount` slots.
+  static int32_t RowCountForSlots(int32_t slotCount);
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  // ---- what the bound spawner kind supplies
+  // Sets the spawner up for the board without waiting for it.
+  virtual void SetupSpawner(int32_t startPegCount, float pegRadius, float spacing) = 0;
+  // Starts one drop loop with the arguments and the play's token without waiting for it.
+  virtual void StartSpawn(DeterministicChipArgs args, engine::CancellationToken token) = 0;
+  // The spawner's completion event and whether it still runs.
+  virtual engine::Event<>* SpawnerCompleteEvent() = 0;
+  virtual bool IsSpawnerRunning() const = 0;
+
+  // The bonus items' set-up on a new board; nothing until the board carries bonus items.
+  virtual void SetupBonusItems(int32_t /*startPegCount*/, int32_t /*rowCount*/, float /*hSpacing*/,
+                               float /*vSpacing*/, int32_t /*boardIndex*/) {}
+
+  // Chooses the landing weights again and registers them with the sampler map.
+  void UpdateDistribution();
+  // Raises PlinkoMachineReadyEvent when the machine is ready.
+  void FireIfMachineReady();
+  void OnPlay(const PlinkoPlayEvent& e);
+  void OnGameComplete();
+
+  std::shared_ptr<const PlinkoModel> plinko_model_;
+  std::optional<PlinkoBoardModel> board_model_;
+  int32_t row_count_ = 0;
+  float h_spacing_ = 0;
+  float v_spacing_ = 0;
+  int32_t selected_board_index_ = 0;
+  int32_t risk_index_ = 0;
+
+ private:
+  // The slots of the board at `riskIndex` and that risk's colour thresholds.
+  std::vector<SlotModel> SlotModelsFor(int32_t riskIndex) const;
+  std::optional<std::vector<float>> ThresholdsFor(int32_t riskIndex) const;
+  // The points of a recorded path of the current row count that ends in `slot`; null when there is none.
+  const std::vector<engine::Vector2>* PickPath(int32_t slot) const;
+  void StartBoardRoutine();
+
+  MultipleCachedRandomDistribution distribution_;
+  std::shared_ptr<const RowDataWrapper> row_data_wrapper_;
+  bool is_board_generated_ = false;
+  int64_t remaining_chip_to_update_dist_ = 0;
+  std::optional<engine::CancellationTokenSource> cts_;
+  std::optional<engine::RoutineHandle> setup_routine_;
+  std::optional<ObjectPool<Peg>> peg_pool_;
+  engine::SubscriptionSet enabled_subscriptions_;
+  bool is_loading_ = false;
+  // Expires with the machine; the path load checks it when it resumes.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace tovak::game

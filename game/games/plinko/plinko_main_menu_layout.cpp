@@ -1,0 +1,226 @@
+#include "game/games/plinko/plinko_main_menu_layout.h"
+
+#include <utility>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/prefab.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/games/plinko/plinko_board_layout.h"
+#include "game/games/plinko/plinko_machines.h"
+#include "game/games/plinko/win_history.h"
+#include "game/mainmenu/button_group_selectors.h"
+#include "game/mainmenu/game_control_panel.h"
+#include "game/mainmenu/selection_controller.h"
+#include "game/shell/menu_manager.h"
+#include "game/shell/paging_controller.h"
+#include "game/shell/resource_display.h"
+#include "game/shell/rewarded_video_button.h"
+#include "game/shell/shell_menu_layouts.h"
+
+namespace tovak::game {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+
+constexpr Color kBackdrop{0.09f, 0.07f, 0.18f, 1};
+constexpr Color kBar{0.14f, 0.11f, 0.26f, 1};
+constexpr Color kButtonFace{0.95f, 0.7f, 0.15f, 1};
+constexpr Color kOptionFace{0.26f, 0.22f, 0.42f, 1};
+constexpr Color kOptionSelected{0.45f, 0.85f, 0.45f, 1};
+constexpr Color kPlayFace{0.3f, 0.8f, 0.35f, 1};
+
+engine::Text* Caption(GameObject* parent, std::string name, Vector2 size, Vector2 position, float fontSize,
+                      std::string text = {}) {
+  auto* label = CenteredElement(parent, std::move(name), size, position)->gameObject()->AddComponent<engine::Text>();
+  label->fontSize = fontSize;
+  label->alignment = engine::TextAnchor::MiddleCenter;
+  label->text = std::move(text);
+  return label;
+}
+
+// A face with a caption and a button; the action runs on its clicks.
+engine::Button* FaceButton(GameObject* parent, std::string name, Vector2 size, Vector2 position, Color face,
+                           std::string caption, std::function<void()> action = {}) {
+  engine::Image* image = Picture(parent, std::move(name), size, position, face);
+  auto* button = image->gameObject()->AddComponent<engine::Button>();
+  button->targetGraphic = image;
+  Caption(image->gameObject(), "Label", size, {}, 44, std::move(caption));
+  if (action) OnClick(button, std::move(action));
+  return button;
+}
+
+// An option of a board or risk selector: a face that selects it, its name, the selected mark, the
+// unlock-video button and one state object per unlock state (the video and lock marks shown).
+template <class TItem>
+engine::Prefab<TItem> OptionPrefab(AdPlaces place) {
+  return engine::Prefab<TItem>::Make("Option", [place](GameObject* parent) {
+    GameObject* object = GameObject::Create("Option", parent);
+    auto* rect = object->AddComponent<engine::RectTransform>();
+    rect->SetSizeDelta({200, 80});
+    auto* face = object->AddComponent<engine::Image>();
+    face->color = kOptionFace;
+    auto* button = object->AddComponent<engine::Button>();
+    button->targetGraphic = face;
+    auto* item = object->AddComponent<TItem>();
+    OnClick(button, [item] { item->Select(); });
+    item->selectedImage = Picture(object, "Selected", {200, 80}, {}, kOptionSelected);
+    item->descriptionTexts = {Caption(object, "Name", {200, 80}, {}, 40)};
+    GameObject* rewarded = CenteredElement(object, "Unlock", {60, 60}, {80, 25})->gameObject();
+    auto* video = rewarded->AddComponent<BaseRewardedVideoBtn>();
+    video->adPlace = place;
+    video->loadingObj = CenteredElement(rewarded, "Loading", {40, 40}, {})->gameObject();
+    video->loadingObj->SetActive(false);
+    item->rewardedButton = video;
+    using ButtonType = BaseButtonRewardedSelectionItem::ButtonType;
+    std::vector<ItemsBy<ButtonType, GameObject>> groups;
+    for (int state = 0; state <= static_cast<int>(ButtonType::FirstLocked); ++state) {
+      const auto type = static_cast<ButtonType>(state);
+      GameObject* mark = CenteredElement(object, "State" + std::to_string(state), {200, 80}, {})->gameObject();
+      if (type == ButtonType::Rewarded) Caption(mark, "Video", {200, 30}, {0, -28}, 24, "AD");
+      if (type == ButtonType::Locked || type == ButtonType::FirstLocked) Caption(mark, "Lock", {200, 30}, {0, -28}, 24, "LOCKED");
+      groups.emplace_back(type, std::vector<engine::Ref<GameObject>>{mark});
+    }
+    item->stateTransforms = StateBy<ButtonType, GameObject>(std::move(groups));
+    return item;
+  });
+}
+
+// The selectors whose options carry names a script can tap.
+class PlinkoBoardSelector final : public BoardSelector {
+ protected:
+  BoardSelectionItem* SetItem(BoardSelectionItem* item, int32_t index, int32_t selectedIndex) override {
+    BoardSelector::SetItem(item, index, selectedIndex);
+    item->gameObject()->SetName(PlinkoBoardOptionName(DescriptionAt(index)));
+    return item;
+  }
+};
+
+class PlinkoRiskSelector final : public RiskSelector {
+ protected:
+  RiskFactorSelectionItem* SetItem(RiskFactorSelectionItem* item, int32_t index, int32_t selectedIndex) override {
+    RiskSelector::SetItem(item, index, selectedIndex);
+    item->gameObject()->SetName(PlinkoRiskOptionName(index));
+    return item;
+  }
+};
+
+template <class TSelector, class TItem>
+TSelector* OptionRow(GameObject* parent, std::string name, float y, AdPlaces place) {
+  GameObject* object = CenteredElement(parent, std::move(name), {1000, 90}, {0, y})->gameObject();
+  object->AddComponent<engine::CanvasGroup>();
+  auto* selector = object->AddComponent<TSelector>();
+  selector->adPlace = place;
+  auto* items = CenteredElement(object, "Options", {1000, 90}, {});
+  auto* row = items->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
+  row->SetSpacing(20);
+  row->SetChildAlignment(engine::TextAnchor::MiddleCenter);
+  row->SetChildControlWidth(false);
+  row->SetChildControlHeight(false);
+  row->SetChildForceExpandWidth(false);
+  row->SetChildForceExpandHeight(false);
+  selector->itemContainer = items;
+  selector->forceLayoutRect = true;
+  selector->selectionItemTemplate = OptionPrefab<TItem>(place);
+  return selector;
+}
+
+GameObject* TopBar(GameObject* root) {
+  engine::Image* bar = Picture(root, "TopBar", {1080, 160}, {0, 880}, kBar);
+  GameObject* object = bar->gameObject();
+  object->AddComponent<engine::CanvasGroup>();
+  auto* balance = CenteredElement(object, "Balance", {420, 100}, {0, 0})->gameObject()->AddComponent<GemDisplay>();
+  balance->displayText = Caption(balance->gameObject(), "Amount", {420, 100}, {}, 56);
+  FaceButton(object, kPlinkoStoreButtonName, {200, 100}, {-400, 0}, kButtonFace, "STORE",
+             [] { MenuManager::Navigate(MenuType::Store); });
+  FaceButton(object, kPlinkoSettingsButtonName, {200, 100}, {400, 0}, kButtonFace, "SETTINGS",
+             [] { MenuManager::Navigate(MenuType::Settings); });
+  return object;
+}
+
+GameControlGroup* ControlPanel(GameObject* root, PlinkoMainMenu* menu) {
+  GameObject* object = CenteredElement(root, "ControlPanel", {1080, 360}, {0, -760})->gameObject();
+  auto* panel = object->AddComponent<GameControlGroup>();
+
+  GameObject* options = CenteredElement(object, "Options", {1080, 200}, {0, 80})->gameObject();
+  auto* selection = options->AddComponent<SelectionController>();
+  selection->relationship = SelectionRelationship::BoardDependentRisk;
+  selection->boardSelector =
+      OptionRow<PlinkoBoardSelector, BoardSelectionItem>(options, "BoardSelector", 50, AdPlaces::board_selection_rewarded);
+  selection->riskSelector =
+      OptionRow<PlinkoRiskSelector, RiskFactorSelectionItem>(options, "RiskSelector", -50, AdPlaces::risk_factor_selection_rewarded);
+  panel->selectionController = selection;
+
+  GameObject* betArea = CenteredElement(object, "BetArea", {640, 120}, {-200, -110})->gameObject();
+  auto* betGroup = betArea->AddComponent<engine::CanvasGroup>();
+  panel->betSelector = betArea->AddComponent<PagingController>();
+  panel->prevBetButton = FaceButton(betArea, kPlinkoBetMinusName, {120, 110}, {-250, 0}, kButtonFace, "-");
+  panel->nextBetButton = FaceButton(betArea, kPlinkoBetPlusName, {120, 110}, {250, 0}, kButtonFace, "+");
+  panel->betText = Caption(betArea, "BetText", {360, 110}, {0, 0}, 56);
+
+  FaceButton(object, kPlinkoPlayButtonName, {340, 130}, {330, -110}, kPlayFace, "PLAY",
+             [menu] { menu->OnPlayButtonClick(false); });
+  panel->playLoading = Caption(object, "PlayLoading", {340, 40}, {330, -30}, 28, "...")->gameObject();
+  panel->playLoading->SetActive(false);
+  // Each blocked group on its selector's own object: the power-ups leave selectors out by their objects.
+  panel->blockWhilePlaying = {selection->boardSelector->GetComponent<engine::CanvasGroup>(),
+                              selection->riskSelector->GetComponent<engine::CanvasGroup>(), betGroup};
+  return panel;
+}
+
+// The floating win texts: an amount over a decoration per win kind (Default to SlotBigWin).
+FloatingPopupEffectCreator* WinPopups(GameObject* root) {
+  GameObject* object = CenteredElement(root, "WinPopups", {1080, 1920}, {})->gameObject();
+  auto* creator = object->AddComponent<FloatingPopupEffectCreator>();
+  creator->itemTemplate = engine::Prefab<FloatingPopupEffectItem>::Make("WinPopup", [](GameObject* parent) {
+    GameObject* popup = CenteredElement(parent, "WinPopup", {240, 90}, {})->gameObject();
+    auto* item = popup->AddComponent<FloatingPopupEffectItem>();
+    item->canvasGroup = popup->AddComponent<engine::CanvasGroup>();
+    item->displayText = Caption(popup, "Amount", {240, 90}, {}, 48);
+    const Color glow[] = {{1, 1, 1, 0}, {0.6f, 1, 0.6f, 0.35f}, {1, 0.8f, 0.3f, 0.45f}, {1, 0.4f, 0.3f, 0.55f}};
+    for (int kind = 0; kind < 4; ++kind)
+      item->winObjects.emplace_back(Picture(popup, "Win" + std::to_string(kind), {260, 100}, {}, glow[kind])->gameObject());
+    return item;
+  });
+  return creator;
+}
+
+}  // namespace
+
+std::string PlinkoBoardOptionName(const std::string& description) { return "Board " + description; }
+std::string PlinkoRiskOptionName(int32_t index) { return "Risk " + std::to_string(index); }
+
+PlinkoMainMenu* BuildPlinkoMainMenu(GameObject* parent) {
+  GameObject* root = GameObject::Create("Main", parent);
+  root->SetActive(false);
+  auto* rect = root->AddComponent<engine::RectTransform>();
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax({1, 1});
+  rect->SetSizeDelta({0, 0});
+  root->AddComponent<engine::Image>()->color = kBackdrop;
+  auto* menu = root->AddComponent<PlinkoMainMenu>();
+  menu->isRoot = true;
+
+  GameObject* topBar = TopBar(root);
+  menu->blockedPanelsWhilePlaying = {topBar->GetComponent<engine::CanvasGroup>()};
+
+  BuildWinHistory(CenteredElement(root, "WinHistoryArea", {1080, 60}, {0, 770}));
+  auto* boardArea = CenteredElement(root, "BoardArea", kPlinkoBoardRootSize, {0, 80});
+  PlinkoBoard<DeterministicChipSpawner> board = BuildPlinkoBoard<DeterministicChipSpawner>(boardArea);
+  menu->machine = AddPlinkoMachine<StandardPlinkoMachine>(board);
+  menu->ballGlow = Picture(board.chipLayer->gameObject(), "BallGlow", {240, 80}, {}, Color{1, 1, 0.6f, 0});
+
+  menu->effectCreator = WinPopups(root);
+  menu->controlGroups.push_back(ControlPanel(root, menu));
+  root->SetActive(true);
+  return menu;
+}
+
+}  // namespace tovak::game
