@@ -13,6 +13,7 @@
 #include "game/services/ad_median_helper.h"
 #include "game/services/ad_test_util.h"
 #include "game/shell/startup_test_util.h"
+#include "game/shell/tooltip_manager.h"
 
 namespace tovak::game {
 namespace {
@@ -83,6 +84,7 @@ TEST(GameManagerTest, TheStartUpReachesTheMainMenuThreeSecondsInWhenTheRemoteAct
   ASSERT_NE(mainMenu, nullptr);
   EXPECT_EQ(mainMenu->balanceText->text, "1.000");
   EXPECT_EQ(mainMenu->titleText->text, "Corvane");
+  EXPECT_EQ(TooltipManager::Instance(), scene.tooltipManager);  // tooltips come from the scene's manager
   ASSERT_NE(root->AdmedianHelper(), nullptr);
 
   auto& auth = run.services->Authentication();

@@ -8,6 +8,7 @@
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/rect_transform.h"
 #include "game/shell/feedback_manager.h"
+#include "game/shell/tooltip_manager.h"
 
 namespace tovak::game {
 namespace {
@@ -49,6 +50,8 @@ ShellScene BuildShellScene(MenuType initialMenu) {
 
   // Sounds and haptics; the feedback entries are the layout's, none yet.
   scene.feedbackManager = engine::GameObject::Create("FeedbackManager")->AddComponent<FeedbackManager>();
+  // Tooltips stand beside their targets, on the targets' canvases; the pool waits under the manager.
+  scene.tooltipManager = engine::GameObject::Create("TooltipManager")->AddComponent<TooltipManager>();
 
   engine::GameObject* menus = engine::GameObject::Create("MenuManager");
   scene.menuManager = menus->AddComponent<MenuManager>();

@@ -1,8 +1,8 @@
 #pragma once
 // The scene the app starts in, as its layout holds it: an event system; a screen-space canvas with its
 // scaler and raycaster, a full-screen background and the main menu placed on it as a scene menu (built
-// from its template, hidden); the feedback service; the menu service over the canvas, showing
-// `initialMenu` first; then the application root. The menu service is made before the root, so it is
+// from its template, hidden); the feedback service; the tooltip manager; the menu service over the
+// canvas, showing `initialMenu` first; then the application root. The menu service is made before the root, so it is
 // registered when the root starts it.
 
 #include <string>
@@ -17,6 +17,7 @@
 namespace tovak::game {
 
 class FeedbackManager;
+class TooltipManager;
 
 struct ShellScene {
   engine::Canvas* canvas = nullptr;
@@ -24,6 +25,7 @@ struct ShellScene {
   engine::Image* background = nullptr;
   BaseMainMenuWithoutType* mainMenu = nullptr;  // none when no main menu template is registered
   FeedbackManager* feedbackManager = nullptr;
+  TooltipManager* tooltipManager = nullptr;
   MenuManager* menuManager = nullptr;
   GameManager* gameManager = nullptr;
 };
