@@ -9,6 +9,7 @@
 #include "game/foundation/text/string_utils.h"
 #include "game/shell/game_configs.h"
 #include "game/shell/menu_manager.h"
+#include "game/shell/rect_transform_utils.h"
 #include "game/shell/shell_scene.h"
 
 namespace tovak::game {
@@ -17,10 +18,7 @@ namespace {
 // A full-screen root rect of a menu layout.
 engine::GameObject* MenuRoot(const std::string& name, engine::GameObject* parent) {
   engine::GameObject* root = engine::GameObject::Create(name, parent);
-  auto* rect = root->AddComponent<engine::RectTransform>();
-  rect->SetAnchorMin({0, 0});
-  rect->SetAnchorMax({1, 1});
-  rect->SetSizeDelta({0, 0});
+  RectTransformUtils::Stretch(root->AddComponent<engine::RectTransform>());
   return root;
 }
 

@@ -199,4 +199,10 @@ engine::Sequence RectTransformUtils::PasteValuesFrom(RectTransform* source, cons
   return sequence;
 }
 
+void RectTransformUtils::Stretch(engine::RectTransform* rect) {
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax({1, 1});
+  rect->SetSizeDelta({0, 0});
+}
+
 }  // namespace tovak::game

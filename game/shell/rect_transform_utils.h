@@ -26,6 +26,8 @@ class RectTransformUtils {
 
   static engine::Vector3 GetWorldCenter(const engine::RectTransform* rect);
   // Moves the rect so that its world centre lands on worldCenter.
+  // Spreads the rect over its parent: anchors at the parent's corners and no size of its own.
+  static void Stretch(engine::RectTransform* rect);
   static void SetWorldCenter(engine::RectTransform* rect, engine::Vector3 worldCenter);
   // From the anchored position to the centre of the rect, counted from the centre of its parent.
   static engine::Vector2 GetCenterOffset(const engine::RectTransform* rect);

@@ -8,6 +8,7 @@
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/rect_transform.h"
 #include "game/shell/feedback_manager.h"
+#include "game/shell/rect_transform_utils.h"
 #include "game/shell/tooltip_manager.h"
 
 namespace tovak::game {
@@ -16,11 +17,6 @@ namespace {
 constexpr engine::Vector2 kReferenceResolution{1080, 1920};
 constexpr engine::Color kBackgroundColor{0.08f, 0.06f, 0.16f, 1};
 
-void Stretch(engine::RectTransform* rect) {
-  rect->SetAnchorMin({0, 0});
-  rect->SetAnchorMax({1, 1});
-  rect->SetSizeDelta({0, 0});
-}
 
 }  // namespace
 
@@ -38,7 +34,7 @@ ShellScene BuildShellScene(MenuType initialMenu) {
   canvas->AddComponent<engine::GraphicRaycaster>();
 
   engine::GameObject* background = engine::GameObject::Create("Background", canvas);
-  Stretch(background->AddComponent<engine::RectTransform>());
+  RectTransformUtils::Stretch(background->AddComponent<engine::RectTransform>());
   scene.background = background->AddComponent<engine::Image>();
   scene.background->color = kBackgroundColor;
   scene.background->raycastTarget = false;

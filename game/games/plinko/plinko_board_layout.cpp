@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/games/plinko/peg_board_utils.h"
+#include "game/shell/rect_transform_utils.h"
 
 namespace tovak::game {
 namespace {
@@ -32,13 +33,6 @@ engine::RectTransform* MakeChild(engine::GameObject* parent, const std::string& 
   return AddRect(engine::GameObject::Create(name, parent), size, position);
 }
 
-// Stretches a rect over its parent.
-void Stretch(engine::RectTransform* rect) {
-  rect->SetAnchorMin({0, 0});
-  rect->SetAnchorMax({1, 1});
-  rect->SetSizeDelta({0, 0});
-}
-
 engine::Image* AddImage(engine::GameObject* object, engine::Color color) {
   auto* image = object->AddComponent<engine::Image>();
   image->color = color;
@@ -56,7 +50,7 @@ engine::Prefab<Peg> MakePegPrefab() {
     collider->SetRadius(9);
     collider->SetSharedMaterial(kPegMaterial);
     engine::RectTransform* knob = MakeChild(object, "EffectKnob", {0, 0});
-    Stretch(knob);
+    RectTransformUtils::Stretch(knob);
     knob->SetLocalScale(engine::Vector3::zero());
     engine::Image* knobImage = AddImage(knob->gameObject(), kKnobColor);
     Peg* peg = object->AddComponent<Peg>();
@@ -73,11 +67,11 @@ engine::Prefab<Slot> MakeSlotPrefab() {
     auto* collider = object->AddComponent<engine::BoxCollider2D>();
     collider->SetSize(engine::Vector2{60, kPlinkoSlotRowHeight} * 0.85f);
     engine::RectTransform* body = MakeChild(object, "Background", {0, 0});
-    Stretch(body);
+    RectTransformUtils::Stretch(body);
     engine::Image* image = AddImage(body->gameObject(), engine::Color::white());
     auto* group = body->gameObject()->AddComponent<engine::CanvasGroup>();
     engine::RectTransform* label = MakeChild(body->gameObject(), "Text", {0, 0});
-    Stretch(label);
+    RectTransformUtils::Stretch(label);
     auto* text = label->gameObject()->AddComponent<engine::Text>();
     text->alignment = engine::TextAnchor::MiddleCenter;
     text->raycastTarget = false;
@@ -131,10 +125,10 @@ void BuildPlinkoEggParts(engine::GameObject* object, EggCollisionAnimator& anima
   // The egg is the chip's picture: its own image gives way to the shadow and the egg above it.
   if (auto* own = object->GetComponent<engine::Image>()) own->color = engine::Color::clear();
   engine::RectTransform* shadow = MakeChild(object, "Shadow", {0, 0}, {3, -3});
-  Stretch(shadow);
+  RectTransformUtils::Stretch(shadow);
   AddImage(shadow->gameObject(), kEggShadowColor);
   engine::RectTransform* egg = MakeChild(object, "Egg", {0, 0});
-  Stretch(egg);
+  RectTransformUtils::Stretch(egg);
   AddImage(egg->gameObject(), kEggColor);
   animator.egg = egg;
   animator.shadow = shadow;

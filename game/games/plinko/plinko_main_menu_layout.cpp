@@ -19,6 +19,7 @@
 #include "game/mainmenu/selection_controller.h"
 #include "game/shell/menu_manager.h"
 #include "game/shell/paging_controller.h"
+#include "game/shell/rect_transform_utils.h"
 #include "game/shell/resource_display.h"
 #include "game/shell/rewarded_video_button.h"
 #include "game/shell/shell_menu_layouts.h"
@@ -200,10 +201,7 @@ std::string PlinkoRiskOptionName(int32_t index) { return "Risk " + std::to_strin
 PlinkoMainMenu* BuildPlinkoMainMenu(GameObject* parent) {
   GameObject* root = GameObject::Create("Main", parent);
   root->SetActive(false);
-  auto* rect = root->AddComponent<engine::RectTransform>();
-  rect->SetAnchorMin({0, 0});
-  rect->SetAnchorMax({1, 1});
-  rect->SetSizeDelta({0, 0});
+  RectTransformUtils::Stretch(root->AddComponent<engine::RectTransform>());
   root->AddComponent<engine::Image>()->color = kBackdrop;
   auto* menu = root->AddComponent<PlinkoMainMenu>();
   menu->isRoot = true;

@@ -4,6 +4,7 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic_raycaster.h"
+#include "game/shell/rect_transform_utils.h"
 #include "game/shell/touch_expected_item.h"
 
 namespace tovak::game {
@@ -15,9 +16,7 @@ constexpr engine::Vector2 kCloseButtonSize{120, 120};
 engine::RectTransform* StretchedRect(const char* name, engine::GameObject* parent) {
   engine::GameObject* object = engine::GameObject::Create(name, parent);
   auto* rect = object->AddComponent<engine::RectTransform>();
-  rect->SetAnchorMin({0, 0});
-  rect->SetAnchorMax({1, 1});
-  rect->SetSizeDelta({0, 0});
+  RectTransformUtils::Stretch(rect);
   return rect;
 }
 
