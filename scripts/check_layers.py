@@ -62,7 +62,8 @@ LAYERS = {
     "game/shell": ["game/identity"],
     "game/shell/tutorial": ["game/shell"],
     "game/mainmenu": ["game/shell/tutorial"],
-    "game/games/plinko": ["game/mainmenu"],
+    "game/meta": ["game/mainmenu"],
+    "game/games/plinko": ["game/meta"],
     "app": ["game/games/plinko"],
     # Programs beside the app: anything below it.
     "bench": ["game/games/plinko", "engine/testing"],
