@@ -8,6 +8,8 @@
 #include "game/identity/identity_events.h"
 #include "game/mainmenu/reward_popup_layouts.h"
 #include "game/mainmenu/store_and_settings_layouts.h"
+#include "game/meta/level_up_layout.h"
+#include "game/meta/lucky_chest_layout.h"
 #include "game/services/analytic_factory.h"
 #include "game/services/iap_manager.h"
 #include "game/services/services_events.h"
@@ -31,6 +33,8 @@ void BootGame(engine::Engine& engine) {
   game::RegisterShellMenuLayouts();
   game::RegisterStoreAndSettingsLayouts();
   game::RegisterRewardPopupLayouts();
+  game::RegisterLevelUpLayout();
+  game::RegisterLuckyChestLayout();
   game::RegisterDialogueBubbleTemplate();
   game::RegisterTutorialPointerTemplates();
 }

@@ -29,6 +29,16 @@
 
 namespace tovak::game::testing {
 
+// A purchase as "Gem 700 @Play"; items joined with ", ".
+inline std::string PurchaseLine(const GemPurchasedEvent& e) {
+  std::string line;
+  for (const auto& item : e.Items) {
+    if (!line.empty()) line += ", ";
+    line += ProductTypeName(item.ProductType()) + " " + std::to_string(item.Value());
+  }
+  return line + " @" + EconomyPlaceName(e.Place);
+}
+
 class RewardPopupTest : public ::testing::Test, protected AnalyticsStandIns, protected AdsStandIn {
  protected:
   void SetUp() override {
@@ -71,17 +81,10 @@ class RewardPopupTest : public ::testing::Test, protected AnalyticsStandIns, pro
   static void VideoEnded(const std::string& place, StatusCode status = StatusCode::Success) {
     Raise(RewardedVideoCompleteEvent(RewardedVideoShowCompleteArgs(status, place)));
   }
-  // Each recorded purchase as "Gem 700 @Play"; items joined with ", ".
+  // Each recorded purchase as PurchaseLine writes it.
   std::vector<std::string> Purchases() const {
     std::vector<std::string> lines;
-    for (const GemPurchasedEvent& e : purchases) {
-      std::string line;
-      for (const auto& item : e.Items) {
-        if (!line.empty()) line += ", ";
-        line += ProductTypeName(item.ProductType()) + " " + std::to_string(item.Value());
-      }
-      lines.push_back(line + " @" + EconomyPlaceName(e.Place));
-    }
+    for (const GemPurchasedEvent& e : purchases) lines.push_back(PurchaseLine(e));
     return lines;
   }
 

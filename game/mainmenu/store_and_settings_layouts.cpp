@@ -35,13 +35,6 @@ constexpr Color kSwitchOn{0.3f, 0.8f, 0.4f, 1};
 constexpr Color kSwitchOff{0.4f, 0.4f, 0.45f, 1};
 constexpr Vector2 kTileSize{820, 170};
 
-engine::Text* PlainText(GameObject* parent, std::string name, Vector2 size, Vector2 position, float fontSize) {
-  auto* text = CenteredElement(parent, std::move(name), size, position)->gameObject()->AddComponent<engine::Text>();
-  text->fontSize = fontSize;
-  text->alignment = engine::TextAnchor::MiddleCenter;
-  return text;
-}
-
 // The close button at the panel's foot: back to the previous menu.
 void CloseButton(GameObject* panel, BaseMenu* menu, float y) {
   Ref<BaseMenu> self(menu);

@@ -186,10 +186,17 @@ void GameManager::Save() {
 void GameManager::OnApplicationFocus(bool hasFocus) {
   focus_ = hasFocus;
   focus_run_ = CurrentRun();
-  if (!hasFocus) Save();
+  if (hasFocus) return;
+  SettlingBeforeFocusLossSave().Invoke();
+  Save();
 }
 
 engine::Event<>& GameManager::SettlingBeforeQuitSave() {
+  static engine::Event<> settling;
+  return settling;
+}
+
+engine::Event<>& GameManager::SettlingBeforeFocusLossSave() {
   static engine::Event<> settling;
   return settling;
 }

@@ -76,6 +76,8 @@ class GameManager final : public SingletonBehaviour<GameManager>, public IAppRoo
   // (a reward not yet paid) hands it over here, so the save stores it. Subscribers own their subscription;
   // main thread only.
   static engine::Event<>& SettlingBeforeQuitSave();
+  // The same when the application loses focus, before that save (the app may be ended in the background).
+  static engine::Event<>& SettlingBeforeFocusLossSave();
 
   // Writes the player now: the account and the inventory (each only once it has loaded, so an early save
   // never replaces the stored player with an empty one), then the popups' schedule.

@@ -31,17 +31,7 @@ json Stored(std::string_view key) {
 
 // A store holding a returning player: 5000 gems, level 4, past the first session.
 std::shared_ptr<engine::MemoryStore> StoredPlayer(bool gameAccountLinked = false) {
-  auto store = std::make_shared<engine::MemoryStore>();
-  engine::Prefs::SetStore(store);
-  PrefsUtils::ClearCacheForTests();
-  PrefsUtils::SetValue<std::string>(PrefsKeys::Account::Properties,
-                                    json{{"fs", false}, {"lv", 4}, {"ipgl", gameAccountLinked}}.dump());
-  PrefsUtils::SetValue<std::string>(PrefsKeys::Inventory::OwnedProducts,
-                                    json{{"Gem", {{"product_type", 0}, {"value", 5000}}}}.dump());
-  engine::Prefs::Save();
-  engine::Prefs::SetStore(nullptr);
-  PrefsUtils::ClearCacheForTests();
-  return store;
+  return startup_test::StoredReturningPlayer(5000, {{"lv", 4}, {"ipgl", gameAccountLinked}});
 }
 
 template <class T>

@@ -100,6 +100,13 @@ LocalizedTextBinding* Label(GameObject* parent, std::string name, std::string_vi
   return binding;
 }
 
+engine::Text* PlainText(GameObject* parent, std::string name, Vector2 size, Vector2 position, float fontSize) {
+  auto* text = CenteredElement(parent, std::move(name), size, position)->gameObject()->AddComponent<engine::Text>();
+  text->fontSize = fontSize;
+  text->alignment = engine::TextAnchor::MiddleCenter;
+  return text;
+}
+
 LabelledButton TextButton(GameObject* parent, std::string name, std::string_view entry, Vector2 position) {
   engine::Image* face = Picture(parent, std::move(name), {320, 110}, position, kButton);
   auto* button = face->gameObject()->AddComponent<engine::Button>();

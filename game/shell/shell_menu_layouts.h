@@ -15,6 +15,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/shell/localized_text_binding.h"
 #include "game/shell/menu_manager.h"
 
@@ -37,6 +38,9 @@ engine::Image* Picture(engine::GameObject* parent, std::string name, engine::Vec
                        engine::Color color);
 LocalizedTextBinding* Label(engine::GameObject* parent, std::string name, std::string_view entry, engine::Vector2 size,
                             engine::Vector2 position, float fontSize);
+// A centred text that code writes (no string-table entry).
+engine::Text* PlainText(engine::GameObject* parent, std::string name, engine::Vector2 size, engine::Vector2 position,
+                        float fontSize);
 struct LabelledButton {
   engine::Button* button;
   LocalizedTextBinding* label;

@@ -22,6 +22,7 @@
 #include "engine/resources/resources.h"
 #include "engine/testing/world.h"
 #include "game/account/account_events.h"
+#include "game/account/prefs_keys.h"
 #include "game/foundation/events/bootstrapper.h"
 #include "game/foundation/events/events.h"
 #include "game/foundation/events/observer.h"
@@ -65,6 +66,30 @@ namespace tovak::game::startup_test {
 // A remote model of one leaderboard, so the online start-up gets past its leaderboards.
 inline std::string OneLeaderboard() {
   return R"({"leaderboards":[{"board_id":"weekly","top_n":3,"range_n":2,"update_interval_ms":1000}]})";
+}
+
+// A store holding a returning player: past the first session, `properties` laid over that, and `gems` in
+// the inventory. Main thread, before the world is made.
+inline std::shared_ptr<engine::MemoryStore> StoredReturningPlayer(int64_t gems,
+                                                                  const nlohmann::json& properties = nlohmann::json::object()) {
+  auto store = std::make_shared<engine::MemoryStore>();
+  engine::Prefs::SetStore(store);
+  PrefsUtils::ClearCacheForTests();
+  nlohmann::json bag{{"fs", false}};
+  bag.update(properties);
+  PrefsUtils::SetValue<std::string>(PrefsKeys::Account::Properties, bag.dump());
+  PrefsUtils::SetValue<std::string>(PrefsKeys::Inventory::OwnedProducts,
+                                    nlohmann::json{{"Gem", {{"product_type", 0}, {"value", gems}}}}.dump());
+  engine::Prefs::Save();
+  engine::Prefs::SetStore(nullptr);
+  PrefsUtils::ClearCacheForTests();
+  return store;
+}
+
+// The gem balance in the game's store; -1 when none is stored.
+inline int64_t StoredGems() {
+  const std::string text = PrefsUtils::GetValue<std::string>(PrefsKeys::Inventory::OwnedProducts, "");
+  return text.empty() ? -1 : nlohmann::json::parse(text)["Gem"].value("value", int64_t{-1});
 }
 
 // Puts every process-wide state the start-up touches back as a fresh process has it (not the stand-ins

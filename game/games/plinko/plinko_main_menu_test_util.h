@@ -13,8 +13,6 @@
 #include "engine/prefs/memory_store.h"
 #include "engine/prefs/prefs.h"
 #include "game/account/account_view_model.h"
-#include "game/account/prefs_keys.h"
-#include "game/foundation/persistence/prefs_utils.h"
 #include "game/games/plinko/plinko_game.h"
 #include "game/games/plinko/plinko_machine_test_util.h"
 #include "game/games/plinko/plinko_main_menu.h"
@@ -23,18 +21,8 @@
 namespace tovak::game::plinko_test {
 
 // A stored returning player with `gems` and these player-data values (e.g. "scc", "lubi", "lurfibb").
-inline std::shared_ptr<engine::MemoryStore> StoredPlayer(int64_t gems, nlohmann::json properties = nlohmann::json::object()) {
-  auto store = std::make_shared<engine::MemoryStore>();
-  engine::Prefs::SetStore(store);
-  PrefsUtils::ClearCacheForTests();
-  properties["fs"] = false;
-  PrefsUtils::SetValue<std::string>(PrefsKeys::Account::Properties, properties.dump());
-  PrefsUtils::SetValue<std::string>(PrefsKeys::Inventory::OwnedProducts,
-                                    nlohmann::json{{"Gem", {{"product_type", 0}, {"value", gems}}}}.dump());
-  engine::Prefs::Save();
-  engine::Prefs::SetStore(nullptr);
-  PrefsUtils::ClearCacheForTests();
-  return store;
+inline std::shared_ptr<engine::MemoryStore> StoredPlayer(int64_t gems, const nlohmann::json& properties = nlohmann::json::object()) {
+  return startup_test::StoredReturningPlayer(gems, properties);
 }
 
 class PlinkoApp {
