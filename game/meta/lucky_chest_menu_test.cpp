@@ -135,6 +135,8 @@ TEST_F(LuckyChestMenuTest, LeavingAnOpenedChestPaysItAndReportsItClaimed) {
 TEST_F(LuckyChestMenuTest, TheChestOpensPartWayIntoTheOpenAnimation) {
   OpenMenu();
   LuckyChestMenu* menu = Menu();
+  const engine::Vector2 landed = menu->chestContainer->anchoredPosition();
+  EXPECT_FLOAT_EQ(menu->ray->localScale().x, 1) << "the rays grew once the chest landed";
   VideoEnded(AdPlaces::lucky_chest_rewarded);
   engine::Transform* reward = menu->rewardText->transform();
   world.StepFor(800);  // the animation starts on the next frame: 0.7 s in
@@ -146,6 +148,7 @@ TEST_F(LuckyChestMenuTest, TheChestOpensPartWayIntoTheOpenAnimation) {
   world.StepFor(3000);
   EXPECT_FLOAT_EQ(reward->localScale().x, 1);
   EXPECT_FLOAT_EQ(menu->chestContainer->localScale().x, 1);
+  EXPECT_NEAR(menu->chestContainer->anchoredPosition().y, landed.y, 1e-3f) << "back at rest after the lift";
 }
 
 }  // namespace
