@@ -122,9 +122,6 @@ void LeaderboardMenu::BuildList(const Leaderboard& board) {
   const float top = stickyItems.empty() ? 0 : HeightOf(stickyItems[0]);
   const float bottom = stickyItems.size() < 2 ? 0 : HeightOf(stickyItems[1]) - kBottomOffsetTrim;
   list->Setup(current_player_index_, static_cast<int32_t>(board.LeaderboardEntries().size()), true, top, bottom, true, -1);
-  // NOTE: the list pins a player it cannot place to the top; without a row of the player's there is
-  // nothing to pin (the copies would show a blank entry).
-  if (current_player_index_ < 0) list->UpdatePinState(false, false);
 }
 
 void LeaderboardMenu::Reload(int32_t index, ValdryBaseItem* baseItem, ValdryScrollView* /*list*/) {
