@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/core/application.h"
 #include "game/account/account_view_model.h"
 #include "game/account/player_data_keys.h"
+#include "game/foundation/text/number_utils.h"
 #include "game/meta/leaderboard_test_util.h"
 
 namespace tovak::game {
@@ -130,13 +132,13 @@ TEST_F(LeaderboardMenuTest, RowsShowTheRankMarkerAndNumberTheWholeScoreTheFlagAn
   };
   Boards().QueueScoresPage({row("Ana", 0, 99999.9, R"({"flag":"GR"})"), row("Bo", 1, 900, ""),
                             row("Cy", 2, 800, R"({"flag":""})"), row("Di", 3, 700, R"({"flag":"zz"})"),
-                            row("Ed", 9, 100, R"({"flag":"us"})")});
+                            row("Ed", 9, 100, R"({"flag":"us"})"), row("Fy", 10, 1e300, "")});
   SetPlayerData(std::string(PlayerDataKeys::LeaderboardScore), 0);
   Open();
   ASSERT_TRUE(StepUntilState(States::Ready));
   // The player has no score on the board: a row of theirs with no rank closes the list.
-  ASSERT_EQ(Menu()->CurrentLeaderboard()->LeaderboardEntries().size(), 6u);
-  EXPECT_EQ(Menu()->CurrentPlayerIndex(), 5);
+  ASSERT_EQ(Menu()->CurrentLeaderboard()->LeaderboardEntries().size(), 7u);
+  EXPECT_EQ(Menu()->CurrentPlayerIndex(), 6);
 
   struct Expected {
     std::string name, rank, marker, score, flag;
@@ -148,9 +150,11 @@ TEST_F(LeaderboardMenuTest, RowsShowTheRankMarkerAndNumberTheWholeScoreTheFlagAn
       {"Cy", "3", "ThirdPlace", "800", "flag-default", false},   // an empty flag
       {"Di", "4", "OtherPlace", "700", "flag-default", false},   // a code without a sprite
       {"Ed", "10", "OtherPlace", "100", "flag-us", false},
+      // a score beyond the 64-bit range is held at its limit
+      {"Fy", "11", "OtherPlace", NumberUtils::ToAbbreviatedValue(std::numeric_limits<int64_t>::max()), "flag-default", false},
       {"", "-", "OtherPlace", "0", "flag-default", true},
   };
-  for (int32_t i = 0; i < 6; ++i) {
+  for (int32_t i = 0; i < 7; ++i) {
     SCOPED_TRACE(i);
     LeaderboardListItem* item = Row(i);
     ASSERT_NE(item, nullptr);
