@@ -10,6 +10,7 @@
 #include "game/mainmenu/store_and_settings_layouts.h"
 #include "game/meta/level_up_layout.h"
 #include "game/meta/lucky_chest_layout.h"
+#include "game/meta/leaderboard_layouts.h"
 #include "game/services/analytic_factory.h"
 #include "game/services/iap_manager.h"
 #include "game/services/services_events.h"
@@ -35,6 +36,7 @@ void BootGame(engine::Engine& engine) {
   game::RegisterRewardPopupLayouts();
   game::RegisterLevelUpLayout();
   game::RegisterLuckyChestLayout();
+  game::RegisterLeaderboardLayouts();
   game::RegisterDialogueBubbleTemplate();
   game::RegisterTutorialPointerTemplates();
 }

@@ -10,11 +10,30 @@ constexpr std::string_view kPlayersKey = "auth.players";
 constexpr std::string_view kCredentialsKey = "auth.credentials";
 constexpr std::string_view kPlayerCounterKey = "auth.next_player";
 
-// A display name in the service's form: a word and a number-sign suffix, fixed for the player id.
-std::string NameFor(const std::string& playerId) {
+constexpr size_t kMaxNameLength = 50;
+
+// The number-sign suffix of the player's display names, fixed for the player id.
+std::string SuffixFor(const std::string& playerId) {
   uint32_t hash = 2166136261u;
   for (unsigned char c : playerId) hash = (hash ^ c) * 16777619u;
-  return "Guest#" + std::to_string(1000 + hash % 9000);
+  return "#" + std::to_string(1000 + hash % 9000);
+}
+
+std::string NameFor(const std::string& playerId) { return "Guest" + SuffixFor(playerId); }
+
+// The name without a trailing number-sign suffix ("Ana#1234" gives "Ana").
+std::string WithoutSuffix(std::string name) {
+  const size_t mark = name.rfind('#');
+  if (mark == std::string::npos || mark + 1 == name.size()) return name;
+  for (size_t i = mark + 1; i < name.size(); ++i)
+    if (name[i] < '0' || name[i] > '9') return name;
+  name.erase(mark);
+  return name;
+}
+
+bool IsAcceptedName(const std::string& name) {
+  if (name.empty() || name.size() > kMaxNameLength) return false;
+  return std::none_of(name.begin(), name.end(), [](unsigned char c) { return c <= ' ' || c == 0x7F; });
 }
 
 }  // namespace
@@ -133,6 +152,31 @@ void AuthenticationService::SetPlayerName(std::optional<std::string> name) {
     entry.erase("name");
   }
   context_->Keep(kPlayersKey, players);
+}
+
+engine::Task<std::string> AuthenticationService::GetPlayerNameAsync(bool autoGenerate, engine::CancellationToken token) {
+  auto self = shared_from_this();
+  auto answer = Answer(std::move(token));
+  co_await answer;
+  if (!IsSignedIn()) throw AuthenticationException("No player is signed in");
+  std::optional<std::string> name = PlayerName();
+  if (!name && autoGenerate) {
+    name = NameFor(signed_in_player_);
+    SetPlayerName(name);
+  }
+  co_return name.value_or(std::string());
+}
+
+engine::Task<std::string> AuthenticationService::UpdatePlayerNameAsync(std::string name, engine::CancellationToken token) {
+  auto self = shared_from_this();
+  auto answer = Answer(std::move(token));
+  co_await answer;
+  if (!IsSignedIn()) throw AuthenticationException("No player is signed in");
+  const std::string base = WithoutSuffix(std::move(name));
+  if (!IsAcceptedName(base)) throw AuthenticationException("The player name is not valid");
+  const std::string stored = base + SuffixFor(signed_in_player_);
+  SetPlayerName(stored);
+  co_return stored;
 }
 
 void AuthenticationService::SignOut(bool clearCredentials) {

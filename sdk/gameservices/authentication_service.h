@@ -5,9 +5,13 @@
 // anonymous sign-in (after a restart or a sign-out that keeps the credentials) is the same player; a
 // game-account sign-in finds the player that account is linked to.
 //
+// The player's display name is the service's: a name and a number-sign suffix fixed for the player
+// ("Guest#1234"). A rename keeps the suffix; a name that is empty, holds white space or is longer than
+// 50 characters is refused.
+//
 // Every call fails with AuthenticationException: before InitializeAsync, for a code that is unknown or
-// used, for a link while nobody is signed in or to an account linked elsewhere without force-linking,
-// and while a scripted failure remains. What it keeps: "auth.players" (id to name and linked game
+// used, for a link or a name call while nobody is signed in or to an account linked elsewhere without
+// force-linking, for a refused name, and while a scripted failure remains. What it keeps: "auth.players" (id to name and linked game
 // account), "auth.credentials" (the kept session's player) and "auth.next_player". Answers come through
 // the context's answer delay, always in a later frame. Main thread only.
 
@@ -42,11 +46,17 @@ class AuthenticationService : public std::enable_shared_from_this<Authentication
   std::optional<std::string> PlayerName() const;
   // Without clearCredentials the session stays kept for the next anonymous sign-in.
   void SignOut(bool clearCredentials = false);
+  // The signed-in player's display name; with autoGenerate a player without one is given one first,
+  // otherwise such a player's name reads "".
+  engine::Task<std::string> GetPlayerNameAsync(bool autoGenerate = true, engine::CancellationToken token = {});
+  // Renames the signed-in player (a number-sign suffix of `name` is dropped for the player's own) and
+  // completes with the stored name.
+  engine::Task<std::string> UpdatePlayerNameAsync(std::string name, engine::CancellationToken token = {});
 
   // --- Scripting, for tests and the app's options.
-  // The next `count` sign-ins and links fail with `message` (after those queued before).
+  // The next `count` sign-ins, links and name calls fail with `message` (after those queued before).
   void FailNextCalls(int count, std::string message);
-  // While set, every sign-in and link fails with it.
+  // While set, every sign-in, link and name call fails with it.
   void SetFailure(std::optional<std::string> message) { failure_ = std::move(message); }
   void FailInitialization(std::optional<std::string> message) { init_failure_ = std::move(message); }
   // Renames the signed-in player; none leaves the player without a name.

@@ -130,6 +130,32 @@ TEST_F(AuthenticationServiceTest, ScriptedFailuresComeInOrder) {
   EXPECT_EQ(auth().SignInCount(), 4);
 }
 
+TEST_F(AuthenticationServiceTest, ARenameKeepsThePlayersSuffixAndRefusesNamesTheServiceDoesNotTake) {
+  Initialize();
+  auto anonymous = auth().GetPlayerNameAsync();
+  EXPECT_THROW(world.Run(anonymous), AuthenticationException) << "nobody is signed in";
+  auto signIn = auth().SignInAnonymouslyAsync();
+  world.Run(signIn);
+  const std::string guest = *auth().PlayerName();
+  const std::string suffix = guest.substr(guest.find('#'));
+
+  auth().SetPlayerName(std::nullopt);
+  auto unnamed = auth().GetPlayerNameAsync(false);
+  EXPECT_EQ(world.Run(unnamed), "");
+  auto generated = auth().GetPlayerNameAsync();
+  EXPECT_EQ(world.Run(generated), guest) << "the generated name is the player's own";
+
+  auto rename = auth().UpdatePlayerNameAsync("Ana#77");
+  EXPECT_EQ(world.Run(rename), "Ana" + suffix);
+  auto again = auth().UpdatePlayerNameAsync("Ana" + suffix);
+  EXPECT_EQ(world.Run(again), "Ana" + suffix) << "confirming the name as shown changes nothing";
+  for (const std::string& refused : {std::string(), std::string("Ana Lee"), std::string(51, 'a')}) {
+    auto attempt = auth().UpdatePlayerNameAsync(refused);
+    EXPECT_THROW(world.Run(attempt), AuthenticationException) << refused;
+  }
+  EXPECT_EQ(auth().PlayerName(), "Ana" + suffix);
+}
+
 TEST_F(AuthenticationServiceTest, AnswersWaitForTheAnswerDelay) {
   Initialize();
   services->Context().SetAnswerDelayMs(1000);

@@ -497,6 +497,8 @@ bool StringUtils::IsBracketsBalanced(std::string_view input) {
   return open == 0;
 }
 
+UnicodeCategory StringUtils::GetUnicodeCategory(char16_t unit) { return CategoryOf(unit); }
+
 float StringUtils::RatioByCategory(std::string_view text, UnicodeCategory category) {
   std::u16string units = ToUtf16(text);
   if (units.empty()) return 0.0f;

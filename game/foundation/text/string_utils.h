@@ -174,6 +174,8 @@ class StringUtils {
   static bool IsBracketsBalanced(std::string_view input);
   // The share of the characters of that category. NOTE: 0 for an empty text (the original divides 0 by 0).
   static float RatioByCategory(std::string_view text, UnicodeCategory category);
+  // The general category of one UTF-16 unit (a half of a pair is a Surrogate).
+  static UnicodeCategory GetUnicodeCategory(char16_t unit);
 
   // "{key=value,...}" in the object's order, a null value giving nothing after "="; "" for no object.
   template <class Json>
