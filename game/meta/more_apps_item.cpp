@@ -15,6 +15,16 @@ namespace {
 
 bool IsBlank(std::string_view text) { return unicode::Trim(unicode::ToUtf16(text)).empty(); }
 
+// Gives a handle that is still valid back to the catalogue; a failure there is logged.
+void Release(IContentCatalog& catalog, const std::shared_ptr<ContentInstance>& handle) {
+  if (!handle || !handle->IsValid()) return;
+  try {
+    catalog.ReleaseInstance(handle);
+  } catch (const std::exception& e) {
+    engine::Debug::LogException(e);
+  }
+}
+
 }  // namespace
 
 void MoreAppsItem::Init(const AppPreviewModel* model) {
@@ -50,13 +60,8 @@ void MoreAppsItem::OnDisable() {
 void MoreAppsItem::OnDestroy() {
   CancelLoad();
   instance_ = nullptr;
-  if (std::shared_ptr<ContentInstance> handle = std::move(handle_); handle && handle->IsValid()) {
-    try {
-      ContentCatalog::Current()->ReleaseInstance(handle);
-    } catch (const std::exception& e) {
-      engine::Debug::LogException(e);
-    }
-  }
+  const std::shared_ptr<ContentInstance> handle = std::move(handle_);
+  Release(*ContentCatalog::Current(), handle);
 }
 
 void MoreAppsItem::CancelLoad() {
@@ -95,19 +100,13 @@ engine::Task<void> MoreAppsItem::SpawnAsync() {
   }
 
   if (!self) {  // destroyed while waiting: nothing of this card is left to show the visual
-    if (handle) catalog->ReleaseInstance(handle);
+    Release(*catalog, handle);
     co_return;
   }
   is_spawning_ = false;
   instance_ = made;
   SetState(instance_ ? UIStates::Ready : UIStates::Retry);
-  if (!instance_ && handle && handle->IsValid()) {
-    try {
-      catalog->ReleaseInstance(handle);
-    } catch (const std::exception& e) {
-      engine::Debug::LogException(e);
-    }
-  }
+  if (!instance_) Release(*catalog, handle);
 }
 
 }  // namespace tovak::game

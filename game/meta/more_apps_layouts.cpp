@@ -29,6 +29,7 @@ using engine::Vector2;
 
 constexpr Vector2 kCardSize{760, 1000};
 constexpr Color kCard{0.22f, 0.2f, 0.34f, 1};
+constexpr Color kArrow{0.95f, 0.7f, 0.15f, 1};
 
 // One card: the tap opens the app; the visual's holder is the Ready group, beside the Loading and Retry
 // groups.
@@ -86,9 +87,14 @@ ScrollPaging* BuildPager(GameObject* panel) {
 }
 
 void ArrowButton(GameObject* panel, std::string name, std::string arrow, Vector2 position, std::function<void()> turn) {
-  LabelledButton button = TextButton(panel, std::move(name), "", position);
-  button.label->gameObject()->GetComponent<engine::Text>()->text = std::move(arrow);
-  OnClick(button.button, std::move(turn));
+  engine::Image* face = Picture(panel, std::move(name), {80, 160}, position, kArrow);
+  auto* button = face->gameObject()->AddComponent<engine::Button>();
+  button->targetGraphic = face;
+  auto* label = CenteredElement(face->gameObject(), "Label", {80, 160})->gameObject()->AddComponent<engine::Text>();
+  label->text = std::move(arrow);
+  label->fontSize = 64;
+  label->alignment = engine::TextAnchor::MiddleCenter;
+  OnClick(button, std::move(turn));
 }
 
 MoreAppsMenu* BuildMoreAppsMenu(GameObject* parent) {
@@ -103,10 +109,10 @@ MoreAppsMenu* BuildMoreAppsMenu(GameObject* parent) {
   menu->moreAppsItemTemplate = engine::Prefab<MoreAppsItem>::Make("MoreAppsItem", BuildCard);
 
   Ref<MoreAppsMenu> self(menu);
-  ArrowButton(panel, "PrevButton", "<", {-300, -620}, [self] {
+  ArrowButton(panel, "PrevButton", "<", {-430, 20}, [self] {
     if (self && self->scrollPaging) self->scrollPaging->Next(-1);
   });
-  ArrowButton(panel, "NextButton", ">", {300, -620}, [self] {
+  ArrowButton(panel, "NextButton", ">", {430, 20}, [self] {
     if (self && self->scrollPaging) self->scrollPaging->Next(+1);
   });
   OnClick(TextButton(panel, "CloseButton", "COMMON.CLOSE", {0, -620}).button, [self] {
