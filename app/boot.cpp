@@ -11,6 +11,7 @@
 #include "game/meta/level_up_layout.h"
 #include "game/meta/lucky_chest_layout.h"
 #include "game/meta/leaderboard_layouts.h"
+#include "game/meta/more_apps_layouts.h"
 #include "game/services/analytic_factory.h"
 #include "game/services/iap_manager.h"
 #include "game/services/services_events.h"
@@ -37,6 +38,7 @@ void BootGame(engine::Engine& engine) {
   game::RegisterLevelUpLayout();
   game::RegisterLuckyChestLayout();
   game::RegisterLeaderboardLayouts();
+  game::RegisterMoreAppsLayouts();
   game::RegisterDialogueBubbleTemplate();
   game::RegisterTutorialPointerTemplates();
 }

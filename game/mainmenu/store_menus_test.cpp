@@ -9,6 +9,7 @@
 #include "game/mainmenu/reward_popup_layouts.h"
 #include "game/mainmenu/store_and_settings_layouts.h"
 #include "game/mainmenu/store_item_loader.h"
+#include "game/mainmenu/store_list_test_util.h"
 #include "game/shell/rewarded_video_button.h"
 #include "game/services/ad_events.h"
 #include "game/shell/remove_ads_menu.h"
@@ -58,15 +59,7 @@ class StoreMenusTest : public ::testing::Test {
   }
   // The list as shown: each active tile's gem text ("free 300" for the rewarded tile), in child order.
   std::vector<std::string> Shown(MenuType type) const {
-    std::vector<std::string> shown;
-    engine::Transform* content = Loader(type)->contentParent->transform();
-    for (int i = 0; i < content->childCount(); ++i) {
-      engine::GameObject* child = content->GetChild(i)->gameObject();
-      if (!child->activeSelf()) continue;
-      if (auto* tile = child->GetComponent<StoreItem>()) shown.push_back(tile->diamondTxt->text);
-      if (auto* free = child->GetComponent<RewardedStoreItem>()) shown.push_back("free " + free->productText->text);
-    }
-    return shown;
+    return testing::ShownStoreTiles(*Loader(type)->contentParent->transform());
   }
   PurchasingService& Purchasing() const { return *PurchasingService::DefaultInstance(); }
 

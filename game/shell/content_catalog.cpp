@@ -1,5 +1,7 @@
 #include "game/shell/content_catalog.h"
 
+#include <stdexcept>
+
 #include "engine/async/awaitables.h"
 #include "engine/localization/localization.h"
 
@@ -20,6 +22,15 @@ std::shared_ptr<IContentCatalog>& Slot() {
 }
 
 }  // namespace
+
+std::shared_ptr<ContentInstance> IContentCatalog::InstantiateAsync(std::string key, engine::Transform* /*parent*/) {
+  return std::make_shared<ContentInstance>(engine::Task<engine::Ref<engine::GameObject>>::FromException(
+      std::make_exception_ptr(std::runtime_error("No content asset under " + key))));
+}
+
+void IContentCatalog::ReleaseInstance(const std::shared_ptr<ContentInstance>& instance) {
+  if (instance) instance->Release();
+}
 
 std::shared_ptr<IContentCatalog> ContentCatalog::Current() {
   if (!Slot()) Slot() = std::make_shared<EmptyContentCatalog>();

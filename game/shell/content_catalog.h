@@ -9,6 +9,8 @@
 
 #include "engine/async/cancellation.h"
 #include "engine/async/task.h"
+#include "engine/core/transform.h"
+#include "game/shell/content_instance.h"
 
 namespace tovak::game {
 
@@ -18,6 +20,12 @@ class IContentCatalog {
   // The names of the catalogues that have an update; empty when none has.
   virtual engine::Task<std::vector<std::string>> CheckForCatalogUpdates() = 0;
   virtual engine::Task<void> UpdateCatalogs(std::vector<std::string> catalogs) = 0;
+  // Starts making the asset stored under `key` as a child of `parent` (local placement); the caller owns
+  // the handle and gives it back through ReleaseInstance. Without assets of its own (as here) the
+  // making fails with std::runtime_error.
+  virtual std::shared_ptr<ContentInstance> InstantiateAsync(std::string key, engine::Transform* parent);
+  // Destroys the handle's object, now or once it is made.
+  virtual void ReleaseInstance(const std::shared_ptr<ContentInstance>& instance);
 };
 
 class ContentCatalog {
