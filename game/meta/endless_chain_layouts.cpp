@@ -52,7 +52,7 @@ EndlessChainItemView* BuildItem(GameObject* parent) {
   engine::Image* highlight = Picture(object, "Highlight", {kItemSize.x + 24, kItemSize.y + 24}, {}, kHighlight);
   highlight->transform()->SetAsFirstSibling();
   item->highlight = highlight->gameObject();
-  item->valueText = FixedText(object, "Value", {200, 70}, {0, 40}, 44);
+  item->valueText = FixedText(object, "Value", {200, 70}, {0, 20}, 44);
 
   Ref<EndlessChainItemView> target(item);
   engine::Button* claim = FaceButton(object, "Claim Button", {0, -60}, kButtonFace, "CLAIM");
@@ -72,7 +72,7 @@ EndlessChainItemView* BuildItem(GameObject* parent) {
                                                  {ClaimType::RewardedVideo, {video->gameObject()}},
                                                  {ClaimType::Purchase, {purchase->gameObject()}}});
 
-  engine::Image* padlock = Picture(object, "Lock", {90, 90}, {70, 70}, kPadlock);
+  engine::Image* padlock = Picture(object, "Lock", {56, 56}, {82, 82}, kPadlock);
   item->lockRect = padlock->rectTransform();
   item->lockStates = StateBy<EndlessChainItemView::LockState, GameObject>(
       {{EndlessChainItemView::LockState::Locked, {padlock->gameObject()}}});
