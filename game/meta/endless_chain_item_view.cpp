@@ -83,11 +83,13 @@ void EndlessChainItemView::OnDisable() {
 // ---- claiming
 
 void EndlessChainItemView::OnClaimButtonClick() {
+  if (!CanBeClaimed()) return;  // locked, or claimed already
   auto claim = Claim();
   claim.Forget();
 }
 
 void EndlessChainItemView::OnPurchaseButtonClick() {
+  if (!CanBeClaimed()) return;
   IAPManager* store = EndlessChainStore();
   if (!store) {
     engine::Debug::LogError("The store is not ready for the purchase of " + Step.ProductId);

@@ -64,9 +64,13 @@ TEST(EndlessChainMenuTest, AFullCycleClaimsInTurnThenLocksWithTheCountdownAndSta
   EXPECT_FALSE(menu->countdownContainer->activeSelf());
   ExpectOnTheirPlaces(*menu);
 
-  // The first claim activates the chain and starts its countdown.
+  menu->ActiveItems()[1]->OnClaimButtonClick();
+  EXPECT_EQ(chain.Usage(), EndlessChainUsage()) << "a locked step claims nothing";
+
+  // The first claim activates the chain and starts its countdown; a second press claims nothing more.
   const int64_t balance = chain.Balance();
   const int64_t activatedAt = chain.Now();
+  chain.First()->OnClaimButtonClick();
   chain.First()->OnClaimButtonClick();
   EXPECT_EQ(chain.Usage(), EndlessChainUsage(0, activatedAt, activatedAt));
   EXPECT_TRUE(menu->countdownContainer->activeSelf());
