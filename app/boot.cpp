@@ -12,6 +12,7 @@
 #include "game/meta/lucky_chest_layout.h"
 #include "game/meta/leaderboard_layouts.h"
 #include "game/meta/more_apps_layouts.h"
+#include "game/meta/endless_chain_layouts.h"
 #include "game/services/analytic_factory.h"
 #include "game/services/iap_manager.h"
 #include "game/services/services_events.h"
@@ -39,6 +40,7 @@ void BootGame(engine::Engine& engine) {
   game::RegisterLuckyChestLayout();
   game::RegisterLeaderboardLayouts();
   game::RegisterMoreAppsLayouts();
+  game::RegisterEndlessChainLayouts();
   game::RegisterDialogueBubbleTemplate();
   game::RegisterTutorialPointerTemplates();
 }

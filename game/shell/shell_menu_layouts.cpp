@@ -119,6 +119,15 @@ void OnClick(engine::Button* button, std::function<void()> action) {
   button->gameObject()->AddComponent<ClickBinding>()->onClick = std::move(action);
 }
 
+engine::Text* FixedText(GameObject* parent, std::string name, Vector2 size, Vector2 position, float fontSize,
+                        std::string text) {
+  auto* label = CenteredElement(parent, std::move(name), size, position)->gameObject()->AddComponent<engine::Text>();
+  label->fontSize = fontSize;
+  label->alignment = engine::TextAnchor::MiddleCenter;
+  label->text = std::move(text);
+  return label;
+}
+
 namespace {
 
 InfoBox* BuildInfoBox(GameObject* parent) {

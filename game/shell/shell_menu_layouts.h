@@ -47,6 +47,9 @@ struct LabelledButton {
 };
 LabelledButton TextButton(engine::GameObject* parent, std::string name, std::string_view entry, engine::Vector2 position);
 void OnClick(engine::Button* button, std::function<void()> action);
+// A centred text that shows `text` as it is (no string-table entry).
+engine::Text* FixedText(engine::GameObject* parent, std::string name, engine::Vector2 size, engine::Vector2 position,
+                        float fontSize, std::string text = {});
 
 // Registers `build` as the layout of `type`. The menu is built hidden: its components start when it is
 // first shown, not when its template loads. Main thread.

@@ -17,6 +17,7 @@
 #include "game/mainmenu/button_group_selectors.h"
 #include "game/mainmenu/game_control_panel.h"
 #include "game/mainmenu/selection_controller.h"
+#include "game/meta/endless_chain_button.h"
 #include "game/shell/menu_manager.h"
 #include "game/shell/paging_controller.h"
 #include "game/shell/rect_transform_utils.h"
@@ -143,6 +144,8 @@ GameObject* TopBar(GameObject* root) {
              [] { MenuManager::Navigate(MenuType::Store); });
   FaceButton(object, kPlinkoSettingsButtonName, {200, 100}, {400, 0}, kButtonFace, "SETTINGS",
              [] { MenuManager::Navigate(MenuType::Settings); });
+  // The endless chain's cool-down button hangs below the bar's left end.
+  AddEndlessChainButton(object, {130, 130}, {-400, -160});
   return object;
 }
 
