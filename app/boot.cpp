@@ -6,6 +6,7 @@
 #include "game/foundation/events/bootstrapper.h"
 #include "game/foundation/runtime/logger.h"
 #include "game/identity/identity_events.h"
+#include "game/mainmenu/insufficient_balance_menu.h"
 #include "game/mainmenu/reward_popup_layouts.h"
 #include "game/mainmenu/store_and_settings_layouts.h"
 #include "game/services/analytic_factory.h"
@@ -31,6 +32,7 @@ void BootGame(engine::Engine& engine) {
   game::RegisterShellMenuLayouts();
   game::RegisterStoreAndSettingsLayouts();
   game::RegisterRewardPopupLayouts();
+  game::RegisterInsufficientBalanceLayout();
   game::RegisterDialogueBubbleTemplate();
   game::RegisterTutorialPointerTemplates();
 }

@@ -18,6 +18,9 @@ class IContentCatalog {
   // The names of the catalogues that have an update; empty when none has.
   virtual engine::Task<std::vector<std::string>> CheckForCatalogUpdates() = 0;
   virtual engine::Task<void> UpdateCatalogs(std::vector<std::string> catalogs) = 0;
+  // Downloads the content `key` depends on into the local cache and releases the download's handle when
+  // it is done; the empty catalogue has nothing to fetch.
+  virtual engine::Task<void> DownloadDependenciesAsync(std::string /*key*/) { co_return; }
 };
 
 class ContentCatalog {

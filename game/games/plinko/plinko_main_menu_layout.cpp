@@ -133,16 +133,29 @@ TSelector* OptionRow(GameObject* parent, std::string name, float y, AdPlaces pla
   return selector;
 }
 
-GameObject* TopBar(GameObject* root) {
+// A button of the top bar: a narrow face with a small caption.
+engine::Button* BarButton(GameObject* parent, std::string name, float x, std::string caption, std::function<void()> action) {
+  engine::Button* button = FaceButton(parent, std::move(name), {110, 100}, {x, 0}, kButtonFace, std::move(caption), std::move(action));
+  button->GetComponentInChildren<engine::Text>(true)->fontSize = 24;  // built inactive
+  return button;
+}
+
+// The balance between the menu buttons: store, fortune wheel and leaderboard on the left; more apps,
+// remove ads and settings on the right.
+GameObject* TopBar(GameObject* root, PlinkoMainMenu* menu) {
   engine::Image* bar = Picture(root, "TopBar", {1080, 160}, {0, 880}, kBar);
   GameObject* object = bar->gameObject();
   object->AddComponent<engine::CanvasGroup>();
-  auto* balance = CenteredElement(object, "Balance", {420, 100}, {0, 0})->gameObject()->AddComponent<GemDisplay>();
-  balance->displayText = Caption(balance->gameObject(), "Amount", {420, 100}, {}, 56);
-  FaceButton(object, kPlinkoStoreButtonName, {200, 100}, {-400, 0}, kButtonFace, "STORE",
-             [] { MenuManager::Navigate(MenuType::Store); });
-  FaceButton(object, kPlinkoSettingsButtonName, {200, 100}, {400, 0}, kButtonFace, "SETTINGS",
-             [] { MenuManager::Navigate(MenuType::Settings); });
+  auto* balance = CenteredElement(object, "Balance", {380, 100}, {0, 0})->gameObject()->AddComponent<GemDisplay>();
+  balance->displayText = Caption(balance->gameObject(), "Amount", {380, 100}, {}, 56);
+  BarButton(object, kPlinkoStoreButtonName, -485, "STORE", [] { MenuManager::Navigate(MenuType::Store); });
+  BarButton(object, kPlinkoFortuneWheelButtonName, -370, "WHEEL", [menu] { menu->OnFortuneWheelBtnClicked(); });
+  BarButton(object, kPlinkoLeaderboardButtonName, -255, "TOP", [menu] { menu->OnLeaderboardButtonClicked(); });
+  BarButton(object, kPlinkoMoreAppsButtonName, 255, "APPS", [menu] { menu->OnOtherGamesButtonClicked(); });
+  engine::Button* removeAds =
+      BarButton(object, kPlinkoRemoveAdsButtonName, 370, "NO ADS", [menu] { menu->OnRemoveAdsBtnClicked(); });
+  menu->removeAdsTooltipParent = removeAds->GetComponent<engine::RectTransform>();
+  BarButton(object, kPlinkoSettingsButtonName, 485, "SETTINGS", [] { MenuManager::Navigate(MenuType::Settings); });
   return object;
 }
 
@@ -206,7 +219,7 @@ PlinkoMainMenu* BuildPlinkoMainMenu(GameObject* parent) {
   auto* menu = root->AddComponent<PlinkoMainMenu>();
   menu->isRoot = true;
 
-  GameObject* topBar = TopBar(root);
+  GameObject* topBar = TopBar(root, menu);
   menu->blockedPanelsWhilePlaying = {topBar->GetComponent<engine::CanvasGroup>()};
 
   BuildWinHistory(CenteredElement(root, "WinHistoryArea", {1080, 60}, {0, 770}));

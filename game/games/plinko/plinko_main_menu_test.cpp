@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/testing/log_capture.h"
+#include "game/account/player_data_keys.h"
 #include "game/foundation/text/culture.h"
 #include "game/games/plinko/plinko_main_menu_layout.h"
 #include "game/games/plinko/plinko_main_menu_test_util.h"
@@ -213,6 +214,47 @@ TEST_F(PlinkoMainMenuTest, PowerUpsLockTheBoardAndRiskSelectorsUntilTheyEnd) {
   Raise(MultiplyGatesClosedEvent{});
   EXPECT_TRUE(options->interactable);
   EXPECT_TRUE(risks->interactable);
+}
+
+TEST_F(PlinkoMainMenuTest, ARewardedBoardUnlockIsResetOnceAfterTheIntervalAndOnlyWhenTheRoundHasEnded) {
+  app = std::make_unique<PlinkoApp>(TovakApp::Corvane, plinko_test::StoredPlayer(50000));
+  app->run.server->SetValue("board_features_reset_interval", "300");
+  app->Start();
+  PlinkoMainMenu& menu = *app->menu;
+  int resets = 0;
+  engine::Subscription reset = Observer::Instance().Get<PlayerDataUpdateRequestEvent>().Subscribe(
+      [&](const PlayerDataUpdateRequestEvent& e) {
+        if (e.Key == PlayerDataKeys::LastUnlockedBoardIndex && e.Value == 0) ++resets;
+      });
+  Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::LastUnlockedBoardIndex), 2));
+  ASSERT_GT(menu.Account()->BoardFeaturesRemainingTimeMs(), 0);
+
+  ASSERT_TRUE(menu.Play(false));
+  ASSERT_TRUE(app->run.StepUntil([&] { return menu.IsResettingBoardFeatures(); }, 100));
+  EXPECT_TRUE(menu.IsGameRunning()) << "the chips are still falling";
+  EXPECT_EQ(resets, 0);
+  EXPECT_EQ(menu.Account()->UnlockedBoardIndex(), 2);
+
+  ASSERT_TRUE(app->Settle());
+  app->run.StepFor(200);
+  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(menu.Account()->UnlockedBoardIndex(), 0);
+  EXPECT_EQ(menu.Account()->UnlockedRiskFactorByBoard(), std::vector<int32_t>{0});
+  EXPECT_FALSE(menu.IsResettingBoardFeatures());
+  app->run.StepFor(3000);
+  EXPECT_EQ(resets, 1);
+}
+
+TEST(PlinkoAutoPopupTest, TheScheduledRatingPromptOpensOnTheStartedScreenAndOnlyOnce) {
+  PlinkoApp app(TovakApp::Corvane, plinko_test::StoredPlayer(50000, {{"lv", 3}}));
+  app.run.server->SetValue("auto_lb", R"([{"reason": 1, "interval": 86400000, "initial_delay": 0}])");
+  app.Start();
+  ASSERT_TRUE(app.run.StepUntil([] { return MenuManager::Service()->CurrentMenu() == MenuType::Rating; }, 200))
+      << "the main menu's arrival offers the rating prompt";
+  MenuManager::ReturnPreviousMenu();
+  ASSERT_TRUE(app.run.StepUntil([] { return !MenuManager::Service()->IsNavigating(); }, 200));
+  app.run.StepFor(2000);
+  EXPECT_EQ(MenuManager::Service()->CurrentMenu(), MenuType::Main) << "within its interval";
 }
 
 }  // namespace
