@@ -2,17 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/testing/log_capture.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "game/account/player_data_keys.h"
 #include "game/foundation/text/culture.h"
+#include "game/foundation/text/localization_utils.h"
 #include "game/games/plinko/plinko_main_menu_layout.h"
 #include "game/games/plinko/plinko_main_menu_test_util.h"
 #include "game/games/plinko/slot.h"
+#include "game/shell/tooltip_manager.h"
 
 namespace tovak::game {
 namespace {
@@ -226,10 +231,9 @@ TEST_F(PlinkoMainMenuTest, ARewardedBoardUnlockIsResetOnceAfterTheIntervalAndOnl
       [&](const PlayerDataUpdateRequestEvent& e) {
         if (e.Key == PlayerDataKeys::LastUnlockedBoardIndex && e.Value == 0) ++resets;
       });
+  ASSERT_TRUE(menu.Play(false));
   Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::LastUnlockedBoardIndex), 2));
   ASSERT_GT(menu.Account()->BoardFeaturesRemainingTimeMs(), 0);
-
-  ASSERT_TRUE(menu.Play(false));
   ASSERT_TRUE(app->run.StepUntil([&] { return menu.IsResettingBoardFeatures(); }, 100));
   EXPECT_TRUE(menu.IsGameRunning()) << "the chips are still falling";
   EXPECT_EQ(resets, 0);
@@ -255,6 +259,55 @@ TEST(PlinkoAutoPopupTest, TheScheduledRatingPromptOpensOnTheStartedScreenAndOnly
   ASSERT_TRUE(app.run.StepUntil([] { return !MenuManager::Service()->IsNavigating(); }, 200));
   app.run.StepFor(2000);
   EXPECT_EQ(MenuManager::Service()->CurrentMenu(), MenuType::Main) << "within its interval";
+}
+
+TEST_F(PlinkoMainMenuTest, TheBasketTutorialWaitsForACompletedChargeBetweenPlays) {
+  StartApp();
+  PlinkoMainMenu& menu = *app->menu;
+  Slot* chargeable = nullptr;
+  for (Slot* slot : app->machine->GetSlotController()->SpawnedSlots())
+    if (slot->GetChargeableSlot() && slot->CurrentChargeState() == Slot::ChargeState::Charging) chargeable = slot;
+  ASSERT_NE(chargeable, nullptr) << "the packaged board has a chargeable basket";
+  const std::function<bool()> basket = menu.GetConditionFor(TutorialType::BasketWithAds);
+  const std::function<bool()> other = menu.GetConditionFor(TutorialType::Play);
+  EXPECT_FALSE(basket()) << "no charge is complete";
+  EXPECT_TRUE(other());
+
+  chargeable->SetCurrentCharge(chargeable->GetChargeableSlot()->ChargeCount);
+  ASSERT_EQ(chargeable->CurrentChargeState(), Slot::ChargeState::ChargeCompleted);
+  EXPECT_TRUE(basket());
+  ASSERT_TRUE(menu.Play(false));
+  EXPECT_FALSE(basket()) << "a play runs";
+  EXPECT_FALSE(other());
+}
+
+// The active object of that name under `object`, depth first.
+engine::GameObject* FindNamed(engine::GameObject* object, const std::string& name) {
+  if (!object->activeInHierarchy()) return nullptr;
+  if (object->name() == name) return object;
+  for (int i = 0; i < object->childCount(); ++i)
+    if (engine::GameObject* found = FindNamed(object->GetChild(i), name)) return found;
+  return nullptr;
+}
+
+TEST_F(PlinkoMainMenuTest, TheTopBarCarriesTheNamedMenuButtonsAndTheRemoveAdsTooltipStandsOnItsButton) {
+  StartApp();
+  PlinkoMainMenu& menu = *app->menu;
+  for (const char* name : {kPlinkoStoreButtonName, kPlinkoSettingsButtonName, kPlinkoFortuneWheelButtonName,
+                           kPlinkoLeaderboardButtonName, kPlinkoMoreAppsButtonName, kPlinkoRemoveAdsButtonName}) {
+    engine::GameObject* object = FindNamed(menu.gameObject(), name);
+    ASSERT_NE(object, nullptr) << name;
+    EXPECT_NE(object->GetComponent<engine::Button>(), nullptr) << name;
+  }
+  engine::GameObject* removeAds = FindNamed(menu.gameObject(), kPlinkoRemoveAdsButtonName);
+  EXPECT_EQ(menu.removeAdsTooltipParent.get(), removeAds->GetComponent<engine::RectTransform>());
+
+  Raise(GemPurchasedEvent({ProductItem(ProductType::RemoveAds, 1)}, EconomyPlace::Purchase));
+  removeAds->GetComponent<engine::Button>()->onClick.Invoke();
+  app->run.StepFor(200);
+  EXPECT_EQ(MenuManager::Service()->CurrentMenu(), MenuType::Main);
+  ASSERT_NE(TooltipManager::Instance(), nullptr);
+  EXPECT_TRUE(TooltipManager::Instance()->IsShowing(LocalizationUtils::GetLocalizedString("REMOVED_ADS_TOOLTIP")));
 }
 
 }  // namespace
