@@ -172,7 +172,6 @@ class BaseMainMenuCore : public BaseMainMenuWithoutType {
   // Where the next walk of the schedule begins; one position per main-menu type for the whole run.
   int32_t LastAutoLbIndex() const;
   static void ResetAutoLbIndicesForTests();
-  bool IsAutoLBRoutineRunning() const;
 
   // ---- upkeep
   bool IsResettingBoardFeatures() const { return is_resetting_board_features_; }

@@ -38,6 +38,15 @@ std::optional<AdPlaces> ParseAdPlace(std::string_view text) {
   }
 }
 
+// One key's download, started and left to run; its failure leaves the content to be fetched when opened.
+engine::Task<void> DownloadQuietly(std::shared_ptr<IContentCatalog> catalog, std::string key) {
+  try {
+    auto download = catalog->DownloadDependenciesAsync(std::move(key));
+    co_await download;
+  } catch (const std::exception&) {
+  }
+}
+
 bool AnyAboveZero(const std::vector<int32_t>& values) {
   return std::any_of(values.begin(), values.end(), [](int32_t value) { return value > 0; });
 }
@@ -120,7 +129,7 @@ engine::Task<void> BaseMainMenuCore::PreloadAssetsAsync(std::vector<std::string>
     co_await delay;
     const std::shared_ptr<IContentCatalog> catalog = ContentCatalog::Current();
     if (!catalog) co_return;
-    for (const std::string& key : keys) catalog->DownloadDependenciesAsync(key).Forget();
+    for (const std::string& key : keys) DownloadQuietly(catalog, key).Forget();
   } catch (const engine::OperationCanceled&) {
     throw;
   } catch (const std::exception&) {

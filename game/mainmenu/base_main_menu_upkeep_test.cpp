@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/testing/log_capture.h"
 #include "engine/ui/rect_transform.h"
 #include "game/account/player_data_keys.h"
 #include "game/foundation/text/date_utils.h"
@@ -44,7 +46,8 @@ class RecordingCatalog final : public IContentCatalog {
   engine::Task<std::vector<std::string>> CheckForCatalogUpdates() override { co_return std::vector<std::string>{}; }
   engine::Task<void> UpdateCatalogs(std::vector<std::string>) override { co_return; }
   engine::Task<void> DownloadDependenciesAsync(std::string key) override {
-    downloads.push_back(std::move(key));
+    downloads.push_back(key);
+    if (key == "app.broken") throw std::runtime_error("no such content");
     co_return;
   }
 };
@@ -153,12 +156,15 @@ TEST_F(MainMenuUpkeepTest, WithoutAnIntervalTheScheduledResetNeverComes) {
 TEST_F(MainMenuUpkeepTest, TheMoreAppsContentIsFetchedThirtySecondsAfterTheMenuIsShown) {
   auto catalog = std::make_shared<RecordingCatalog>();
   ContentCatalog::Install(catalog);
-  UseConfig({{"more_apps_model", {{"items", json::array({{{"bundle", "app.one"}}, {{"bundle", "app.two"}}})}}}});
+  UseConfig({{"more_apps_model",
+              {{"items", json::array({{{"bundle", "app.one"}}, {{"bundle", "app.broken"}}, {{"bundle", "app.two"}}})}}}});
   ShowMainMenu();
   world.StepFor(29'000);
   EXPECT_TRUE(catalog->downloads.empty());
+  engine::testing::LogCapture logs;
   world.StepFor(1'500);
-  EXPECT_EQ(catalog->downloads, (std::vector<std::string>{"app.one", "app.two"}));
+  EXPECT_EQ(catalog->downloads, (std::vector<std::string>{"app.one", "app.broken", "app.two"}));
+  EXPECT_TRUE(logs.Texts(engine::LogLevel::Error).empty()) << "a failed download is no error of the screen";
 }
 
 TEST_F(MainMenuUpkeepTest, WithAdsRemovedTheRemoveAdsButtonShowsItsTooltip) {
