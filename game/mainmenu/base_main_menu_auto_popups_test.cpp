@@ -12,6 +12,7 @@
 #include "game/mainmenu/base_main_menu.h"
 #include "game/mainmenu/main_menu_test_util.h"
 #include "game/shell/tutorial/base_tutorial.h"
+#include "game/shell/tutorial/click_assist.h"
 #include "game/shell/tutorial/tutorial_settings.h"
 
 namespace tovak::game {
@@ -53,8 +54,9 @@ class FakeTutorialService final : public ITutorialService {
   void BackgroundFadeOut(float, bool) override {}
   engine::RoutineHandle RunRoutine(std::function<engine::Task<void>(engine::CancellationToken)>) override { return 0; }
   void StopRoutineSafe(engine::RoutineHandle) override {}
-  void EnableClickAssist(IClickAssistProvider*) override {}
-  void DisableClickAssist() override {}
+  void EnableClickAssist(IClickAssistProvider* provider) override { assist.push_back(provider ? "on" : "on nothing"); }
+  void DisableClickAssist() override { assist.push_back("off"); }
+  std::vector<std::string> assist;
 };
 
 json Entry(AutoLBReason reason, int64_t interval = 0, int64_t initialDelay = 0) {
@@ -273,6 +275,22 @@ TEST_F(AutoPopupsTest, TheTutorialEntryStartsTheFirstActiveTutorialTheServiceAcc
   const auto [startedNow, types] = menu->TryShowTutorial();
   EXPECT_FALSE(startedNow);
   EXPECT_EQ(types, (std::vector<TutorialType>{TutorialType::BoardSelection, TutorialType::RiskSelection}));
+}
+
+TEST_F(AutoPopupsTest, TheClickAssistIsOnWhileTheIdleMainMenuIsOnTopAndOffDuringARound) {
+  ShowWithSchedule(json::array());
+  menu->ControlGroup()->clickAssistProvider =
+      world.Create("Assist", menu->ControlGroup()->gameObject())->AddComponent<MainMenuClickAssistProvider>();
+  GiveGems(100);
+  machine->roundSeconds = 1;
+  ASSERT_TRUE(menu->Play(false));
+  world.StepFor(1'500);
+  MenuManager::Navigate(MenuType::Store);
+  Settle();
+  MenuManager::ReturnPreviousMenu();
+  Settle();
+  EXPECT_EQ(tutorials.assist, (std::vector<std::string>{"off", "on", "on"}))
+      << "off when the round starts, on when it ends and when the main menu is back on top";
 }
 
 }  // namespace
