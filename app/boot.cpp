@@ -6,6 +6,7 @@
 #include "game/foundation/events/bootstrapper.h"
 #include "game/foundation/runtime/logger.h"
 #include "game/identity/identity_events.h"
+#include "game/mainmenu/insufficient_balance_menu.h"
 #include "game/mainmenu/reward_popup_layouts.h"
 #include "game/mainmenu/store_and_settings_layouts.h"
 #include "game/meta/level_up_layout.h"
@@ -41,6 +42,7 @@ void BootGame(engine::Engine& engine) {
   game::RegisterLeaderboardLayouts();
   game::RegisterMoreAppsLayouts();
   game::RegisterEndlessChainLayouts();
+  game::RegisterInsufficientBalanceLayout();
   game::RegisterDialogueBubbleTemplate();
   game::RegisterTutorialPointerTemplates();
 }

@@ -1,7 +1,8 @@
 #include "game/mainmenu/base_main_menu_core.h"
 
 // Sections: the panels and hooks; play; finish and reward; experience; the leaderboard score; the
-// configuration; show and hide.
+// configuration; show and hide. The automatic popups are in base_main_menu_auto_popups.cpp, the rewarded
+// videos, the board-feature reset, the preload and the buttons in base_main_menu_upkeep.cpp.
 
 #include <algorithm>
 #include <memory>
@@ -69,12 +70,6 @@ void BaseMainMenuCore::OpenStore() { MenuManager::Navigate(MenuType::Store); }
 
 void BaseMainMenuCore::OnSettingsBtnClicked() { MenuManager::Navigate(MenuType::Settings); }
 
-void BaseMainMenuCore::OnRemoveAdsBtnClicked() {
-  const AccountViewModel* account = Account();
-  if (account && account->HasRemoveAds()) return;
-  MenuManager::Navigate(MenuType::RemoveAds);
-}
-
 // ---- play
 
 bool BaseMainMenuCore::HasEnoughBalanceFor(bool isRewarded) const {
@@ -121,7 +116,7 @@ bool BaseMainMenuCore::Play(bool isRewarded) {
   }
   if (!isRewarded && !IsMultiBetGame()) SpendCurrency();
   UpdateGameState(true);
-  StopAutoPopupRoutine();
+  StopAutoLBRoutine();
   is_played_with_rewarded_ads_ = isRewarded;
   return true;
 }
@@ -152,7 +147,9 @@ void BaseMainMenuCore::UpdateGameState(bool isRunning) {
   if (!isRunning && !is_config_up_to_date_) UpdateConfig();
   Raise(GameStateChangedEvent(isRunning));
   UpdateGameplayAvoidedItems(isRunning);
-  OnRunningStateChangedForPopups(isRunning);
+  // Entering a round switches the click assist off (Play stops the popups); leaving it switches the
+  // assist on again and starts a new walk of the popups.
+  HandleAutoLbAndClickAssist(!isRunning, false);
 }
 
 void BaseMainMenuCore::UpdateGameplayAvoidedItems(bool block, std::vector<engine::Ref<engine::GameObject>> exceptions) {
@@ -343,9 +340,6 @@ void BaseMainMenuCore::HandleRiskFactorChanged(const RiskFactorChangedEvent&) {
 
 void BaseMainMenuCore::HandlePlayerDataUpdated(const PlayerDataUpdateRequestEvent& e) { OnPlayerDataUpdated(e); }
 void BaseMainMenuCore::HandleMenuChanged(const MenuChangedEvent& e) { OnMenuChanged(e); }
-void BaseMainMenuCore::HandleRewardedVideoComplete(const RewardedVideoCompleteEvent& e) {
-  if (e.Args) OnRewardedVideoCompletedInternal(e.Args->Place());
-}
 
 // ---- show and hide
 

@@ -7,17 +7,25 @@
 // and a remote change (at once when idle, else when the round ends). BaseMainMenu<TMachine, TControlGroup>
 // (base_main_menu.h) adds the game's model and panel types; each game derives from that.
 //
-// Index: layout data; hooks a game fills in or overrides; round operations; configuration; the parts the
-// automatic popups, the board-feature reset and the rewarded videos fill in.
+// It also carries what every screen shares besides the round: the automatic popups offered while the
+// player sits idle (base_main_menu_auto_popups.cpp), the tutorial start and the click assist, and the
+// upkeep (base_main_menu_upkeep.cpp): the gem grants of the main-lobby and insufficient-balance videos,
+// the periodic reset of rewarded board and risk unlocks, the more-apps preload and the menu buttons.
+//
+// Index: layout data; hooks a game fills in or overrides; round operations; buttons; configuration;
+// automatic popups and tutorials; upkeep.
 //
 // Main thread only.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/async/task.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/subscription.h"
@@ -26,10 +34,15 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/account/inventory_events.h"
+#include "game/account/player_records.h"
+#include "game/account/timed_feature_models.h"
+#include "game/account/tutorial_type.h"
 #include "game/foundation/events/events.h"
 #include "game/foundation/events/products.h"
+#include "game/foundation/runtime/timer.h"
 #include "game/mainmenu/game_control_panel.h"
 #include "game/services/ad_events.h"
+#include "game/services/ad_types.h"
 #include "game/shell/base_menu.h"
 
 namespace tovak::game {
@@ -126,8 +139,12 @@ class BaseMainMenuCore : public BaseMainMenuWithoutType {
   // ---- the screen's menu buttons (bound on the game's layout)
   void OnStoreBtnClicked() { OpenStore(); }
   void OnSettingsBtnClicked();
-  // The remove-ads offer, unless the player owns the removal already.
+  // The remove-ads offer; once the player owns the removal, a tooltip saying so at removeAdsTooltipParent.
   void OnRemoveAdsBtnClicked();
+  void OnFortuneWheelBtnClicked();
+  void OnLeaderboardButtonClicked();
+  // The more-apps screen, closing this one.
+  void OnOtherGamesButtonClicked() { RedirectToMoreApps(); }
 
   // ---- configuration
   // Applies the configuration now when idle, else at the end of the round; nothing while one is pending.
@@ -136,6 +153,32 @@ class BaseMainMenuCore : public BaseMainMenuWithoutType {
   void UpdateBets();
   bool IsConfigUpToDate() const { return is_config_up_to_date_; }
   int32_t ControlGroupIndex() const { return control_group_index_; }
+
+  // ---- automatic popups, tutorials and the click assist
+  // Stops the running popup routine, if any, and starts a new walk of the schedule.
+  void ShowAutoLB();
+  void StopAutoLBRoutine();
+  // isActive: the click assist on and a new walk; otherwise the click assist off and, with disableAutoLb,
+  // the routine stopped.
+  void HandleAutoLbAndClickAssist(bool isActive, bool disableAutoLb);
+  // Opens the power-up's menu when it is enabled, the play count allows it and its cool-down is over.
+  bool TryShowTimedFeature(const ITimedFeatureModel& config, int64_t lastUsageTime, MenuType menuType);
+  // Starts the first active tutorial the service accepts; (whether one started, the active types).
+  std::pair<bool, std::vector<TutorialType>> TryShowTutorial();
+  // The start condition a tutorial of this type waits for.
+  virtual std::function<bool()> GetConditionFor(TutorialType tutorialType);
+  // Opens the game's character selection and returns true; the base has none.
+  virtual bool ShowCharacterSelection() { return false; }
+  // Where the next walk of the schedule begins; one position per main-menu type for the whole run.
+  int32_t LastAutoLbIndex() const;
+  static void ResetAutoLbIndicesForTests();
+
+  // ---- upkeep
+  bool IsResettingBoardFeatures() const { return is_resetting_board_features_; }
+  const Timer& BoardFeaturesTimer() const { return board_features_timer_; }
+  // Waits 30 s of game time, then starts the content download of each key without awaiting it; a failure
+  // ends it silently. Ends with the menu's object.
+  engine::Task<void> PreloadAssetsAsync(std::vector<std::string> keys);
 
  protected:
   void OnAfterShow(const MenuParameter& param) override;
@@ -148,19 +191,32 @@ class BaseMainMenuCore : public BaseMainMenuWithoutType {
   virtual void OpenStore();
   void RefreshExperienceDisplay();
 
-  // ---- filled in by the automatic popups and click assist, the board-feature reset, the preload and the
-  // main lobby's rewarded videos; each does nothing here
-  virtual void StartAssetPreload() {}
-  virtual void ResumeBoardFeaturesTimer() {}
-  virtual void StopAutoPopupRoutine() {}
-  // Entering a round switches the click assist off; leaving it switches it on and restarts the popups.
-  virtual void OnRunningStateChangedForPopups(bool /*isRunning*/) {}
-  virtual void OnPlayerDataUpdated(const PlayerDataUpdateRequestEvent& /*e*/) {}
-  virtual void OnMenuChanged(const MenuChangedEvent& /*e*/) {}
-  virtual void OnRewardedVideoCompletedInternal(const std::string& /*place*/) {}
+  // The message menu with these string-table keys and callbacks.
+  void ShowInfoBox(std::string title, std::string description, std::string accept, std::string reject,
+                   std::function<void()> onAccepted, std::function<void()> onRejected);
+  // The main menu back on top: the click assist and a new walk of the popups.
+  virtual void OnMenuChanged(const MenuChangedEvent& e);
+  // Schedules a board-feature reset when an unlock beyond the first option was stored.
+  virtual void OnPlayerDataUpdated(const PlayerDataUpdateRequestEvent& e);
+  // Every successful rewarded video's place, after the base's own grants; the base does nothing.
+  virtual void OnRewardedVideoCompletedInternal(AdPlaces /*place*/) {}
+  // The game puts its rewarded unlocks back; called once no round runs. The base does nothing.
   virtual void ProcessBoardFeatureResetting() {}
 
  private:
+  // One walk of the popup schedule.
+  engine::Task<void> AutoLbRoutine(engine::CancellationToken token);
+  // Whether the entry's condition holds; when it does, its popup is shown.
+  bool TryShowAutoPopup(AutoLBReason reason);
+  bool IsEndlessChainOffered() const;
+  int32_t& AutoLbIndexSlot() const;
+  void StartAssetPreload();
+  void ResumeBoardFeaturesTimer();
+  void StartBoardFeaturesTimer(int64_t remainingMs);
+  void OnBoardFeaturesTimeOver();
+  engine::Task<void> ResetBoardFeaturesAfterRound(engine::CancellationToken token);
+  bool HasUnlocksBeyondFirstOption() const;
+
   bool HasEnoughBalanceFor(bool isRewarded) const;
   void OpenInsufficientBalance();
   void PlayLevelUpAnimation();
@@ -185,6 +241,10 @@ class BaseMainMenuCore : public BaseMainMenuWithoutType {
   float last_leaderboard_update_time_ = 0;
   int64_t last_leaderboard_updated_score_ = 0;
   engine::SubscriptionSet shown_subscriptions_;
+  engine::RoutineHandle auto_lb_routine_ = 0;
+  bool is_resetting_board_features_ = false;
+  // Counts down to the next board-feature reset; its routine ends with the component.
+  Timer board_features_timer_{Timer::Callback(), [this](Timer&) { OnBoardFeaturesTimeOver(); }};
 };
 
 }  // namespace tovak::game

@@ -17,6 +17,9 @@ class MainMenuButtonsTest : public testing::MainMenuTest<ButtonsTestMenu> {
     MainMenuTest::SetUp();
     menu_test::RegisterMenuTemplate<MenuType::Settings>({});
     menu_test::RegisterMenuTemplate<MenuType::RemoveAds>({});
+    menu_test::RegisterMenuTemplate<MenuType::FortuneWheel>({});
+    menu_test::RegisterMenuTemplate<MenuType::Leaderboard>({});
+    menu_test::RegisterMenuTemplate<MenuType::MoreApps>({});
     ShowMainMenu();
   }
   // Presses a button of the main menu and comes back to it; the menu the press opened.
@@ -40,6 +43,12 @@ TEST_F(MainMenuButtonsTest, TheTopBarButtonsOpenTheStoreTheSettingsAndTheRemoveA
   Raise(GemPurchasedEvent({ProductItem(ProductType::RemoveAds, 1)}, EconomyPlace::Purchase));
   ASSERT_TRUE(account.HasRemoveAds());
   EXPECT_EQ(Press([](BaseMainMenuCore& m) { m.OnRemoveAdsBtnClicked(); }), MenuType::Main) << "no offer once ads are removed";
+}
+
+TEST_F(MainMenuButtonsTest, TheMetaButtonsOpenTheWheelTheLeaderboardAndMoreApps) {
+  EXPECT_EQ(Press([](BaseMainMenuCore& m) { m.OnFortuneWheelBtnClicked(); }), MenuType::FortuneWheel);
+  EXPECT_EQ(Press([](BaseMainMenuCore& m) { m.OnLeaderboardButtonClicked(); }), MenuType::Leaderboard);
+  EXPECT_EQ(Press([](BaseMainMenuCore& m) { m.OnOtherGamesButtonClicked(); }), MenuType::MoreApps);
 }
 
 }  // namespace

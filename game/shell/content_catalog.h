@@ -26,6 +26,9 @@ class IContentCatalog {
   virtual std::shared_ptr<ContentInstance> InstantiateAsync(std::string key, engine::Transform* parent);
   // Destroys the handle's object, now or once it is made.
   virtual void ReleaseInstance(const std::shared_ptr<ContentInstance>& instance);
+  // Downloads the content `key` depends on into the local cache and releases the download's handle when
+  // it is done; the empty catalogue has nothing to fetch.
+  virtual engine::Task<void> DownloadDependenciesAsync(std::string /*key*/) { co_return; }
 };
 
 class ContentCatalog {

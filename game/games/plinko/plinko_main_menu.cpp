@@ -15,6 +15,7 @@
 #include "game/foundation/text/culture.h"
 #include "game/foundation/text/format.h"
 #include "game/games/plinko/slot.h"
+#include "game/games/plinko/slot_controller.h"
 #include "game/services/analytic_factory.h"
 #include "game/shell/game_configs.h"
 
@@ -220,6 +221,20 @@ void PlinkoMainMenu::OnPlinkoMachineReady(const PlinkoMachineReadyEvent&) {
 void PlinkoMainMenu::SendGameFinishEvent(int64_t reward, float multiplier) {
   AnalyticFactory::Instance().GameFinish(CurrentBet(), IsPlayedWithRewardedAds(), reward, SelectedRiskIndex(),
                                          SelectedBoardIndex(), multiplier, -1);
+}
+
+std::function<bool()> PlinkoMainMenu::GetConditionFor(TutorialType tutorialType) {
+  if (tutorialType != TutorialType::BasketWithAds) return BaseMainMenu::GetConditionFor(tutorialType);
+  engine::Ref<PlinkoMainMenu> self(this);
+  return [self] {
+    if (!self || self->IsGameRunning()) return false;
+    const SlotController* slots = self->machine ? self->machine->GetSlotController() : nullptr;
+    if (!slots) return false;
+    const auto& spawned = slots->SpawnedSlots();
+    return std::any_of(spawned.begin(), spawned.end(), [](const Slot* slot) {
+      return slot && slot->CurrentChargeState() == Slot::ChargeState::ChargeCompleted;
+    });
+  };
 }
 
 // ---- board features and the power-ups' locks

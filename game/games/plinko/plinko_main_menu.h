@@ -7,6 +7,7 @@
 // risk selectors while they run. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,8 @@ class PlinkoMainMenu : public BaseMainMenu<PlinkoModel, GameControlGroup> {
   void ChangeRiskIndex() override;
   bool Play(bool isRewarded) override;
   void SendGameFinishEvent(int64_t reward, float multiplier) override;
+  // The basket tutorial waits, between plays, for a slot whose charge is complete.
+  std::function<bool()> GetConditionFor(TutorialType tutorialType) override;
 
   // ---- reads
   // boards[selected board]; null without a model or boards.

@@ -134,7 +134,16 @@ TSelector* OptionRow(GameObject* parent, std::string name, float y, AdPlaces pla
   return selector;
 }
 
-GameObject* TopBar(GameObject* root) {
+// A button of the top bar: a narrow face with a small caption.
+engine::Button* BarButton(GameObject* parent, std::string name, float x, std::string caption, std::function<void()> action) {
+  engine::Button* button = FaceButton(parent, std::move(name), {110, 100}, {x, 0}, kButtonFace, std::move(caption), std::move(action));
+  button->GetComponentInChildren<engine::Text>(true)->fontSize = 24;  // built inactive
+  return button;
+}
+
+// The balance between the menu buttons: store, fortune wheel and leaderboard on the left; more apps,
+// remove ads and settings on the right.
+GameObject* TopBar(GameObject* root, PlinkoMainMenu* menu) {
   engine::Image* bar = Picture(root, "TopBar", {1080, 160}, {0, 880}, kBar);
   GameObject* object = bar->gameObject();
   object->AddComponent<engine::CanvasGroup>();
@@ -146,6 +155,16 @@ GameObject* TopBar(GameObject* root) {
              [] { MenuManager::Navigate(MenuType::Settings); });
   // The endless chain's cool-down button hangs below the bar's left end.
   AddEndlessChainButton(object, {130, 130}, {-400, -160});
+  auto* balance = CenteredElement(object, "Balance", {380, 100}, {0, 0})->gameObject()->AddComponent<GemDisplay>();
+  balance->displayText = Caption(balance->gameObject(), "Amount", {380, 100}, {}, 56);
+  BarButton(object, kPlinkoStoreButtonName, -485, "STORE", [] { MenuManager::Navigate(MenuType::Store); });
+  BarButton(object, kPlinkoFortuneWheelButtonName, -370, "WHEEL", [menu] { menu->OnFortuneWheelBtnClicked(); });
+  BarButton(object, kPlinkoLeaderboardButtonName, -255, "TOP", [menu] { menu->OnLeaderboardButtonClicked(); });
+  BarButton(object, kPlinkoMoreAppsButtonName, 255, "APPS", [menu] { menu->OnOtherGamesButtonClicked(); });
+  engine::Button* removeAds =
+      BarButton(object, kPlinkoRemoveAdsButtonName, 370, "NO ADS", [menu] { menu->OnRemoveAdsBtnClicked(); });
+  menu->removeAdsTooltipParent = removeAds->GetComponent<engine::RectTransform>();
+  BarButton(object, kPlinkoSettingsButtonName, 485, "SETTINGS", [] { MenuManager::Navigate(MenuType::Settings); });
   return object;
 }
 
@@ -209,7 +228,7 @@ PlinkoMainMenu* BuildPlinkoMainMenu(GameObject* parent) {
   auto* menu = root->AddComponent<PlinkoMainMenu>();
   menu->isRoot = true;
 
-  GameObject* topBar = TopBar(root);
+  GameObject* topBar = TopBar(root, menu);
   menu->blockedPanelsWhilePlaying = {topBar->GetComponent<engine::CanvasGroup>()};
 
   BuildWinHistory(CenteredElement(root, "WinHistoryArea", {1080, 60}, {0, 770}));

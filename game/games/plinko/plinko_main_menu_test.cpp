@@ -2,16 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/testing/log_capture.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "game/account/player_data_keys.h"
 #include "game/foundation/text/culture.h"
+#include "game/foundation/text/localization_utils.h"
 #include "game/games/plinko/plinko_main_menu_layout.h"
 #include "game/games/plinko/plinko_main_menu_test_util.h"
 #include "game/games/plinko/slot.h"
+#include "game/shell/tooltip_manager.h"
 
 namespace tovak::game {
 namespace {
@@ -213,6 +219,95 @@ TEST_F(PlinkoMainMenuTest, PowerUpsLockTheBoardAndRiskSelectorsUntilTheyEnd) {
   Raise(MultiplyGatesClosedEvent{});
   EXPECT_TRUE(options->interactable);
   EXPECT_TRUE(risks->interactable);
+}
+
+TEST_F(PlinkoMainMenuTest, ARewardedBoardUnlockIsResetOnceAfterTheIntervalAndOnlyWhenTheRoundHasEnded) {
+  app = std::make_unique<PlinkoApp>(TovakApp::Corvane, plinko_test::StoredPlayer(50000));
+  app->run.server->SetValue("board_features_reset_interval", "300");
+  app->Start();
+  PlinkoMainMenu& menu = *app->menu;
+  int resets = 0;
+  engine::Subscription reset = Observer::Instance().Get<PlayerDataUpdateRequestEvent>().Subscribe(
+      [&](const PlayerDataUpdateRequestEvent& e) {
+        if (e.Key == PlayerDataKeys::LastUnlockedBoardIndex && e.Value == 0) ++resets;
+      });
+  ASSERT_TRUE(menu.Play(false));
+  Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::LastUnlockedBoardIndex), 2));
+  ASSERT_GT(menu.Account()->BoardFeaturesRemainingTimeMs(), 0);
+  ASSERT_TRUE(app->run.StepUntil([&] { return menu.IsResettingBoardFeatures(); }, 100));
+  EXPECT_TRUE(menu.IsGameRunning()) << "the chips are still falling";
+  EXPECT_EQ(resets, 0);
+  EXPECT_EQ(menu.Account()->UnlockedBoardIndex(), 2);
+
+  ASSERT_TRUE(app->Settle());
+  app->run.StepFor(200);
+  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(menu.Account()->UnlockedBoardIndex(), 0);
+  EXPECT_EQ(menu.Account()->UnlockedRiskFactorByBoard(), std::vector<int32_t>{0});
+  EXPECT_FALSE(menu.IsResettingBoardFeatures());
+  app->run.StepFor(3000);
+  EXPECT_EQ(resets, 1);
+}
+
+TEST(PlinkoAutoPopupTest, TheScheduledRatingPromptOpensOnTheStartedScreenAndOnlyOnce) {
+  PlinkoApp app(TovakApp::Corvane, plinko_test::StoredPlayer(50000, {{"lv", 3}}));
+  app.run.server->SetValue("auto_lb", R"([{"reason": 1, "interval": 86400000, "initial_delay": 0}])");
+  app.Start();
+  ASSERT_TRUE(app.run.StepUntil([] { return MenuManager::Service()->CurrentMenu() == MenuType::Rating; }, 200))
+      << "the main menu's arrival offers the rating prompt";
+  MenuManager::ReturnPreviousMenu();
+  ASSERT_TRUE(app.run.StepUntil([] { return !MenuManager::Service()->IsNavigating(); }, 200));
+  app.run.StepFor(2000);
+  EXPECT_EQ(MenuManager::Service()->CurrentMenu(), MenuType::Main) << "within its interval";
+}
+
+TEST_F(PlinkoMainMenuTest, TheBasketTutorialWaitsForACompletedChargeBetweenPlays) {
+  StartApp();
+  PlinkoMainMenu& menu = *app->menu;
+  Slot* chargeable = nullptr;
+  for (Slot* slot : app->machine->GetSlotController()->SpawnedSlots())
+    if (slot->GetChargeableSlot() && slot->CurrentChargeState() == Slot::ChargeState::Charging) chargeable = slot;
+  ASSERT_NE(chargeable, nullptr) << "the packaged board has a chargeable basket";
+  const std::function<bool()> basket = menu.GetConditionFor(TutorialType::BasketWithAds);
+  const std::function<bool()> other = menu.GetConditionFor(TutorialType::Play);
+  EXPECT_FALSE(basket()) << "no charge is complete";
+  EXPECT_TRUE(other());
+
+  chargeable->SetCurrentCharge(chargeable->GetChargeableSlot()->ChargeCount);
+  ASSERT_EQ(chargeable->CurrentChargeState(), Slot::ChargeState::ChargeCompleted);
+  EXPECT_TRUE(basket());
+  ASSERT_TRUE(menu.Play(false));
+  EXPECT_FALSE(basket()) << "a play runs";
+  EXPECT_FALSE(other());
+}
+
+// The active object of that name under `object`, depth first.
+engine::GameObject* FindNamed(engine::GameObject* object, const std::string& name) {
+  if (!object->activeInHierarchy()) return nullptr;
+  if (object->name() == name) return object;
+  for (int i = 0; i < object->childCount(); ++i)
+    if (engine::GameObject* found = FindNamed(object->GetChild(i), name)) return found;
+  return nullptr;
+}
+
+TEST_F(PlinkoMainMenuTest, TheTopBarCarriesTheNamedMenuButtonsAndTheRemoveAdsTooltipStandsOnItsButton) {
+  StartApp();
+  PlinkoMainMenu& menu = *app->menu;
+  for (const char* name : {kPlinkoStoreButtonName, kPlinkoSettingsButtonName, kPlinkoFortuneWheelButtonName,
+                           kPlinkoLeaderboardButtonName, kPlinkoMoreAppsButtonName, kPlinkoRemoveAdsButtonName}) {
+    engine::GameObject* object = FindNamed(menu.gameObject(), name);
+    ASSERT_NE(object, nullptr) << name;
+    EXPECT_NE(object->GetComponent<engine::Button>(), nullptr) << name;
+  }
+  engine::GameObject* removeAds = FindNamed(menu.gameObject(), kPlinkoRemoveAdsButtonName);
+  EXPECT_EQ(menu.removeAdsTooltipParent.get(), removeAds->GetComponent<engine::RectTransform>());
+
+  Raise(GemPurchasedEvent({ProductItem(ProductType::RemoveAds, 1)}, EconomyPlace::Purchase));
+  removeAds->GetComponent<engine::Button>()->onClick.Invoke();
+  app->run.StepFor(200);
+  EXPECT_EQ(MenuManager::Service()->CurrentMenu(), MenuType::Main);
+  ASSERT_NE(TooltipManager::Instance(), nullptr);
+  EXPECT_TRUE(TooltipManager::Instance()->IsShowing(LocalizationUtils::GetLocalizedString("REMOVED_ADS_TOOLTIP")));
 }
 
 }  // namespace
