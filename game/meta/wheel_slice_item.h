@@ -2,7 +2,7 @@
 // One slice of a prize wheel: a radially filled image turned to its place, the reward amount, and three
 // parts that live under the wheel's shared parents so they draw above every slice: the splitter line at
 // the slice's edge, the dimming filter and the reward icon. The shared parts follow the slice's own
-// activity and are destroyed with it. Main thread only.
+// activity (a hidden slice hides its filter too) and are destroyed with it. Main thread only.
 
 #include <cstdint>
 
@@ -39,7 +39,8 @@ class FortuneWheelItem : public TovakBehaviour {
   // The radial fill of the slice image and of the filter.
   void SetFillAmount(float fillAmount);
 
-  engine::Image* SliceImage() const { return image_.get(); }
+  // The slice's own image, on the slice's object.
+  engine::Image* SliceImage();
 
  protected:
   void Awake() override;

@@ -97,8 +97,8 @@ class BaseWheel : public BaseTab {
   bool CanDraw() const;
   // The slice drawn by the current spin; none before the draw and after an enable.
   const std::optional<FortuneWheelItemModel>& Response() const { return response_; }
-  // Model().Items (empty without a model).
-  const std::vector<FortuneWheelItemModel>& ItemModels() const;
+  // A copy of Model().Items (empty without a model).
+  std::vector<FortuneWheelItemModel> ItemModels() const;
   // Degrees per slice: 360 / the slice count (0 without slices).
   float AngleInterval() const;
   bool IsSpinning() const { return uiStates.State() == SpinState::Running; }
@@ -120,7 +120,7 @@ class BaseWheel : public BaseTab {
   virtual void OnSpinStarted();
 
  private:
-  void SetItem(FortuneWheelItem* view, int32_t index);
+  void SetItem(FortuneWheelItem* view, const std::vector<FortuneWheelItemModel>& items, int32_t index);
   void StartResponse(const FortuneWheelItemModel& winner);
   void OnWheelStopped(int32_t winnerIndex);
   engine::Task<void> CompleteRoutine(engine::CancellationToken token);
@@ -131,6 +131,7 @@ class BaseWheel : public BaseTab {
   engine::RoutineHandle layout_routine_ = 0;
   engine::RoutineHandle complete_routine_ = 0;
   bool offers_click_assist_ = false;
+  bool turn_started_ = false;  // during Spin(): the current draw got as far as turning the wheel
 };
 
 }  // namespace tovak::game

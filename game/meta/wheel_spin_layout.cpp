@@ -1,0 +1,214 @@
+#include "game/meta/wheel_spin_layout.h"
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <utility>
+
+#include "engine/audio/audio_source.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
+#include "game/shell/rect_transform_utils.h"
+#include "game/shell/shell_menu_layouts.h"
+
+namespace tovak::game {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+
+constexpr Color kRim{0.16f, 0.1f, 0.25f, 1};
+constexpr Color kBulbOff{0.35f, 0.3f, 0.2f, 1};
+constexpr Color kBulbOn{1, 0.92f, 0.55f, 0};  // starts dark: the ring fades it in
+constexpr Color kDimFilter{0, 0, 0, 0.55f};
+constexpr Color kSplitter{1, 1, 1, 0.8f};
+constexpr Color kGem{0.3f, 0.85f, 0.95f, 1};
+constexpr Color kPin{0.95f, 0.95f, 0.95f, 1};
+constexpr Color kButton{0.95f, 0.7f, 0.15f, 1};
+constexpr Color kPanel{0.12f, 0.1f, 0.2f, 1};
+constexpr Color kBackdrop{0, 0, 0, 0.6f};
+
+// The button looks' default texts, by SpinButtonState; wheel kinds write their own where they need to.
+constexpr const char* kLookTexts[] = {"BUY", "SPIN", "", "...", "...", "GOOD LUCK"};
+
+engine::RectTransform* Stretched(GameObject* parent, std::string name) {
+  auto* rect = GameObject::Create(std::move(name), parent)->AddComponent<engine::RectTransform>();
+  RectTransformUtils::Stretch(rect);
+  return rect;
+}
+
+engine::Text* PlainText(GameObject* parent, std::string name, Vector2 size, Vector2 position, std::string text,
+                        float fontSize) {
+  auto* label = CenteredElement(parent, std::move(name), size, position)->gameObject()->AddComponent<engine::Text>();
+  label->text = std::move(text);
+  label->fontSize = fontSize;
+  label->alignment = engine::TextAnchor::MiddleCenter;
+  return label;
+}
+
+engine::Image* RadialDisc(GameObject* object, Color color) {
+  auto* image = object->AddComponent<engine::Image>();
+  image->type = engine::Image::Type::Filled;
+  image->fillMethod = engine::Image::FillMethod::Radial360;
+  image->fillOrigin = static_cast<int>(engine::Image::Origin360::Top);
+  image->fillClockwise = true;
+  image->color = color;
+  return image;
+}
+
+// One slice: it fills clockwise from the top, so slice i, turned by -(angle x i), covers the clockwise
+// sector from angle x i to angle x (i + 1); the splitter marks its starting edge.
+engine::Prefab<FortuneWheelItem> SlicePrefab(float radius) {
+  return engine::Prefab<FortuneWheelItem>::Make("WheelSlice", [radius](GameObject* parent) {
+    GameObject* slice = CenteredElement(parent, "Slice", {radius * 2, radius * 2})->gameObject();
+    RadialDisc(slice, Color::white());
+    auto* item = slice->AddComponent<FortuneWheelItem>();
+    GameObject* pivot = CenteredElement(slice, "ValuePivot", {0, 0})->gameObject();
+    item->valueItemsPivot = pivot->transform();
+    item->valueText = PlainText(pivot, "Value", {220, 70}, {0, radius * 0.6f}, "", 40);
+    item->rewardIconDefaultPos = {0, radius * 0.8f};
+    item->rewardIcon = Picture(pivot, "RewardIcon", {56, 56}, item->rewardIconDefaultPos, kGem)->transform();
+    GameObject* filter = CenteredElement(slice, "BlackFilter", {radius * 2, radius * 2})->gameObject();
+    item->blackFilter = RadialDisc(filter, kDimFilter);
+    engine::RectTransform* splitter = CenteredElement(slice, "Splitter", {6, radius});
+    splitter->SetPivot({0.5f, 0});
+    item->splitterImage = splitter->gameObject()->AddComponent<engine::Image>();
+    item->splitterImage->color = kSplitter;
+    return item;
+  });
+}
+
+LightBlinkerV2* BuildLights(GameObject* disc, float radius, int32_t count) {
+  engine::RectTransform* ring = CenteredElement(disc, "Lights", {0, 0});
+  for (int32_t i = 0; i < count; ++i) {
+    // Ring order runs clockwise from the top.
+    const float turn = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(count);
+    const Vector2 at{std::sin(turn) * (radius + 22), std::cos(turn) * (radius + 22)};
+    engine::Image* bulb = Picture(ring->gameObject(), "Bulb" + std::to_string(i), {26, 26}, at, kBulbOff);
+    Picture(bulb->gameObject(), "On", {26, 26}, {}, kBulbOn);
+  }
+  auto* lights = ring->gameObject()->AddComponent<LightBlinkerV2>();
+  lights->lightsParent = ring->transform();
+  return lights;
+}
+
+engine::Prefab<ChanceInfoListItem> ChanceRowPrefab() {
+  return engine::Prefab<ChanceInfoListItem>::Make("ChanceRow", [](GameObject* parent) {
+    engine::RectTransform* row = CenteredElement(parent, "ChanceRow", {700, 80});
+    auto* item = row->gameObject()->AddComponent<ChanceInfoListItem>();
+    item->backgroundImage = row->gameObject()->AddComponent<engine::Image>();
+    item->rowColors = {{0.2f, 0.17f, 0.3f, 1}, {0.26f, 0.22f, 0.38f, 1}};
+    item->amountText = PlainText(row->gameObject(), "Amount", {340, 70}, {-170, 0}, "", 36);
+    item->chanceText = PlainText(row->gameObject(), "Chance", {340, 70}, {170, 0}, "", 36);
+    return item;
+  });
+}
+
+ChanceInfoPanel* BuildChancePanel(GameObject* page) {
+  engine::RectTransform* root = Stretched(page, "ChancePanel");
+  root->gameObject()->AddComponent<engine::Image>()->color = kBackdrop;
+  engine::Image* panel = Picture(root->gameObject(), "Panel", {800, 1000}, {}, kPanel);
+  PlainText(panel->gameObject(), "Title", {700, 100}, {0, 420}, "CHANCES", 48);
+  engine::RectTransform* content = CenteredElement(panel->gameObject(), "Content", {700, 720}, {0, -10});
+  auto* rows = content->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
+  rows->SetSpacing(8);
+  rows->SetChildControlHeight(false);
+  rows->SetChildForceExpandHeight(false);
+  auto* chances = root->gameObject()->AddComponent<ChanceInfoPanel>();
+  chances->listItemTemplate = ChanceRowPrefab();
+  chances->contentParent = content;
+  engine::Image* close = Picture(panel->gameObject(), "CloseButton", {300, 100}, {0, -430}, kButton);
+  PlainText(close->gameObject(), "Text", {280, 90}, {}, "CLOSE", 40);
+  engine::Ref<GameObject> panelObject(root->gameObject());
+  OnClick(close->gameObject()->AddComponent<engine::Button>(), [panelObject] {
+    if (GameObject* object = panelObject.get()) object->SetActive(false);
+  });
+  root->gameObject()->SetActive(false);
+  return chances;
+}
+
+}  // namespace
+
+WheelSpinParts BuildWheelSpinMachine(BaseWheel* wheel, const WheelSpinLayoutOptions& options) {
+  WheelSpinParts parts;
+  GameObject* page = wheel->gameObject();
+  const float radius = options.radius;
+  wheel->canvasGroup = page->AddComponent<engine::CanvasGroup>();
+  wheel->sliceColors = options.sliceColors;
+
+  parts.disc = CenteredElement(page, "Disc", {radius * 2, radius * 2}, {0, 180});
+  GameObject* disc = parts.disc->gameObject();
+  Picture(disc, "Rim", {radius * 2 + 80, radius * 2 + 80}, {}, kRim);
+  parts.lights = BuildLights(disc, radius, options.lightCount);
+
+  engine::RectTransform* turning = CenteredElement(disc, "Controller", {radius * 2, radius * 2});
+  parts.controller = turning->gameObject()->AddComponent<WheelControllerV2>();
+  parts.controller->lightBlinker = parts.lights;
+  parts.controller->duration = options.turnSeconds;
+  parts.controller->tourCount = options.tourCount;
+  wheel->wheelController = parts.controller;
+  // Made before any slice: slices put themselves first, so these draw above every slice.
+  wheel->blackFilterParent = CenteredElement(turning->gameObject(), "Filters", {0, 0})->transform();
+  wheel->splitterParent = CenteredElement(turning->gameObject(), "Splitters", {0, 0})->transform();
+  wheel->rewardIconParent = CenteredElement(turning->gameObject(), "Icons", {0, 0})->transform();
+  wheel->sliceTemplate = SlicePrefab(radius);
+  wheel->splitterSprite = nullptr;  // a plain line
+
+  Picture(disc, "Hub", {90, 90}, {}, kRim);
+  engine::RectTransform* pin = CenteredElement(disc, "Pin", {44, 80}, {0, radius + 30});
+  pin->SetPivot({0.5f, 1});
+  pin->gameObject()->AddComponent<engine::Image>()->color = kPin;
+
+  GameObject* sound = GameObject::Create("WheelSpinSfx", page);
+  auto* source = sound->AddComponent<engine::AudioSource>();
+  source->playOnAwake = false;
+  parts.sfx = sound->AddComponent<WheelSpinSfx>();
+  parts.sfx->source = source;
+  parts.sfx->click = std::make_shared<engine::AudioClip>(engine::AudioClip{"wheel_tick", 0.05f, ""});
+  parts.sfx->pin = pin->transform();
+  wheel->wheelSpinSfx = parts.sfx;
+
+  parts.startGroup = Stretched(page, "StartState")->gameObject();
+  parts.runningGroup = Stretched(page, "RunningState")->gameObject();
+  parts.completeGroup = Stretched(page, "CompleteState")->gameObject();
+
+  engine::Image* button = Picture(page, "SpinButton", {460, 150}, {0, -420}, kButton);
+  parts.spinButton = button->gameObject()->AddComponent<engine::Button>();
+  wheel->spinButton = parts.spinButton;
+  std::vector<ItemsBy<BaseWheel::SpinButtonState, GameObject>> looks;
+  for (int32_t state = 0; state < 6; ++state) {
+    engine::RectTransform* look = Stretched(button->gameObject(), "SpinLook" + std::to_string(state));
+    parts.spinButtonTexts[static_cast<size_t>(state)] =
+        PlainText(look->gameObject(), "Text", {440, 130}, {}, kLookTexts[state], 52);
+    looks.emplace_back(static_cast<BaseWheel::SpinButtonState>(state), std::vector<engine::Ref<GameObject>>{look->gameObject()});
+  }
+  wheel->spinButtonStates = StateBy<BaseWheel::SpinButtonState, GameObject>(std::move(looks), BaseWheel::SpinButtonState::Loading);
+  // The button serves the start and running states; the complete state shows the wheel kind's claim.
+  using StateGroup = ItemsBy<BaseWheel::SpinState, GameObject>;
+  wheel->uiStates = StateBy<BaseWheel::SpinState, GameObject>(
+      {StateGroup(BaseWheel::SpinState::Start, {parts.startGroup, button->gameObject()}),
+       StateGroup(BaseWheel::SpinState::Running, {parts.runningGroup, button->gameObject()}),
+       StateGroup(BaseWheel::SpinState::Complete, {parts.completeGroup})});
+
+  auto* assist = button->gameObject()->AddComponent<WheelSpinAssistProvider>();
+  assist->spinButton = button->rectTransform();
+  assist->clickAssistConfig = {5000, 10000, true};
+  assist->pointerRadiusOffset = 40;
+  wheel->spinAssistProvider = assist;
+
+  engine::Image* info = Picture(page, "InfoButton", {100, 100}, {400, 700}, kButton);
+  PlainText(info->gameObject(), "Text", {90, 90}, {}, "i", 56);
+  parts.infoButton = info->gameObject()->AddComponent<engine::Button>();
+  engine::Ref<BaseWheel> owner(wheel);
+  OnClick(parts.infoButton, [owner] {
+    if (BaseWheel* target = owner.get()) target->OnInfoButtonClicked();
+  });
+  parts.chancePanel = BuildChancePanel(page);
+  wheel->chanceInfoPanel = parts.chancePanel;
+  return parts;
+}
+
+}  // namespace tovak::game
