@@ -8,6 +8,7 @@
 #include "game/identity/identity_events.h"
 #include "game/mainmenu/reward_popup_layouts.h"
 #include "game/mainmenu/store_and_settings_layouts.h"
+#include "game/meta/fortune_wheel_layouts.h"
 #include "game/services/analytic_factory.h"
 #include "game/services/iap_manager.h"
 #include "game/services/services_events.h"
@@ -31,6 +32,7 @@ void BootGame(engine::Engine& engine) {
   game::RegisterShellMenuLayouts();
   game::RegisterStoreAndSettingsLayouts();
   game::RegisterRewardPopupLayouts();
+  game::RegisterFortuneWheelLayouts();
   game::RegisterDialogueBubbleTemplate();
   game::RegisterTutorialPointerTemplates();
 }

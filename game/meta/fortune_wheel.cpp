@@ -44,9 +44,9 @@ void FortuneWheel::OnEnable() {
 }
 
 void FortuneWheel::OnDisable() {
+  BaseWheel::OnDisable();
   video_subscription_.Reset();
   if (countdown_timer_ && countdown_timer_->IsRunning()) countdown_timer_->Stop();
-  BaseWheel::OnDisable();
 }
 
 engine::Task<void> FortuneWheel::GenerateSpinMachine(engine::CancellationToken token) {

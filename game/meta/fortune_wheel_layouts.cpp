@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -26,6 +27,7 @@ using engine::Vector2;
 
 constexpr Vector2 kPageSize{1000, 1300};
 constexpr Color kSelectedTab{1, 1, 1, 0.35f};
+constexpr Color kClaimButton{0.95f, 0.7f, 0.15f, 1};
 
 engine::Text* PlainText(GameObject* parent, std::string name, Vector2 size, Vector2 position, float fontSize) {
   auto* text = CenteredElement(parent, std::move(name), size, position)->gameObject()->AddComponent<engine::Text>();
@@ -34,8 +36,16 @@ engine::Text* PlainText(GameObject* parent, std::string name, Vector2 size, Vect
   return text;
 }
 
-// A button whose text the wheel writes.
-engine::Text* ButtonText(const LabelledButton& button) { return button.label->gameObject()->GetComponent<engine::Text>(); }
+struct WrittenButton {
+  engine::Button* button;
+  engine::Text* text;  // the wheel writes it
+};
+
+WrittenButton PlainButton(GameObject* parent, std::string name, Vector2 position) {
+  engine::Image* face = Picture(parent, std::move(name), {400, 120}, position, kClaimButton);
+  auto* button = face->gameObject()->AddComponent<engine::Button>();
+  return {button, PlainText(face->gameObject(), "Text", {380, 110}, {}, 44)};
+}
 
 // A page of the tab group: hidden until the tab group shows it, its wheel made there before it starts.
 template <class TWheel>
@@ -57,14 +67,17 @@ FortuneWheel* BuildFreeWheel(GameObject* panel) {
   wheel->countdownText = parts.spinButtonTexts[static_cast<size_t>(BaseWheel::SpinButtonState::WaitTime)];
 
   // The claim page: the plain claim, and the multiplied one behind a rewarded video.
+  // NOTE: the page's group stops taking input when the spin starts and the spin's end leaves it so; the
+  // claim page takes input on its own.
   GameObject* claim = parts.completeGroup;
-  LabelledButton plain = TextButton(claim, "ClaimButton", "", {-220, -560});
-  wheel->claimButtonText = ButtonText(plain);
+  claim->AddComponent<engine::CanvasGroup>()->ignoreParentGroups = true;
+  WrittenButton plain = PlainButton(claim, "ClaimButton", {-220, -560});
+  wheel->claimButtonText = plain.text;
   OnClick(plain.button, [self] {
     if (self) self->OnClaimClicked();
   });
-  LabelledButton rewarded = TextButton(claim, "RewardedClaimButton", "", {220, -560});
-  wheel->rewardedClaimButtonText = ButtonText(rewarded);
+  WrittenButton rewarded = PlainButton(claim, "RewardedClaimButton", {220, -560});
+  wheel->rewardedClaimButtonText = rewarded.text;
   auto* video = rewarded.button->gameObject()->AddComponent<BaseRewardedVideoBtn>();  // after the button: its press runs the video
   video->adPlace = AdPlaces::fortune_wheel_rewarded;
   wheel->moreRewardText = PlainText(claim, "MoreReward", {200, 60}, {220, -480}, 40);

@@ -33,8 +33,8 @@ void SpecialWheel::OnEnable() {
 }
 
 void SpecialWheel::OnDisable() {
-  store_subscriptions_.Clear();
   BaseWheel::OnDisable();
+  store_subscriptions_.Clear();
 }
 
 engine::Task<void> SpecialWheel::GenerateSpinMachine(engine::CancellationToken token) {
@@ -47,8 +47,14 @@ engine::Task<void> SpecialWheel::GenerateSpinMachine(engine::CancellationToken t
   }
   auto layout = BaseWheel::GenerateSpinMachine(token);
   co_await layout;
-  if (IAPManager::Instance().IsStoreLoaded()) UpdateProduct();
-  else UpdateSpinButton(SpinButtonState::WaitResponse);
+  IAPManager& store = IAPManager::Instance();
+  if (store.IsStoreLoaded()) {
+    UpdateProduct();
+    co_return;
+  }
+  UpdateSpinButton(SpinButtonState::WaitResponse);
+  // A store whose load failed earlier (say offline) would otherwise keep the page waiting for good.
+  if (!store.IsStoreLoadInProgress()) store.Load(false);
 }
 
 engine::Color SpecialWheel::GetColor(int32_t index) const {
@@ -90,13 +96,14 @@ void SpecialWheel::OnPurchaseButtonClicked() {
   IAPManager::Instance().Purchase(product_->ProductId);
 }
 
-void SpecialWheel::OnPurchaseStart() { UpdateSpinButton(SpinButtonState::Loading); }
+// NOTE: the store reports every purchase, also ones made elsewhere; a turning wheel keeps its button.
+void SpecialWheel::OnPurchaseStart() {
+  if (!IsSpinning()) UpdateSpinButton(SpinButtonState::Loading);
+}
 
 void SpecialWheel::OnPurchaseComplete(IAPManager*, const PurchaseCompleteArgs& args) {
-  if (product_ && args.IsSuccess() && args.ProductId() == product_->ProductId) {
-    Spin();
-    return;
-  }
+  if (IsSpinning()) return;
+  if (product_ && args.IsSuccess() && args.ProductId() == product_->ProductId && Spin()) return;
   UpdateSpinButton(SpinButtonState::Spin);
 }
 
