@@ -105,6 +105,33 @@ TEST_F(SpecialWheelTest, AFailedPurchaseOrAnotherProductsPurchaseLeavesTheWheelI
   EXPECT_EQ(w.app.CurrentMenu(), MenuType::FortuneWheel);
 }
 
+// The popup may hand the reward over after the wheel has gone (the app quitting): the spin is still used
+// and the reward paid.
+TEST_F(SpecialWheelTest, ARewardCollectedAfterTheWheelHasGoneIsStillPaidAndUsesTheSpin) {
+  const int64_t before = w.Gems();
+  wheel->spinButton->Click();
+  ASSERT_TRUE(w.StepUntil([&] { return w.app.CurrentMenu() == MenuType::RewardCollect; }));
+  ASSERT_EQ(Spins(), 3);
+  engine::Object::Destroy(wheel->gameObject());
+  w.PassTime(100);
+  Recorded<SpecialWheelSpanEvent> used;
+  CollectInPopup();
+  EXPECT_EQ(used.messages.size(), 1u);
+  EXPECT_EQ(Spins(), 2);
+  EXPECT_EQ(w.Gems(), before + 20000);
+}
+
+// A purchase finishing elsewhere while the wheel turns leaves its button alone.
+TEST_F(SpecialWheelTest, APurchaseFinishingWhileTheWheelTurnsLeavesTheButtonAlone) {
+  wheel->spinButton->Click();
+  ASSERT_TRUE(w.StepUntil([&] { return wheel->IsSpinning() && wheel->ButtonState() == SpinButtonState::SpinInProgress; }));
+  IAPManager::Instance().Purchase("gems_1");
+  w.PassTime(500);
+  EXPECT_TRUE(wheel->IsSpinning());
+  EXPECT_EQ(wheel->ButtonState(), SpinButtonState::SpinInProgress);
+  EXPECT_FALSE(wheel->spinButton->IsInteractable());
+}
+
 // The slice of the highest reward takes the configured colour; the others keep the page's colours.
 TEST_F(SpecialWheelTest, TheHighestRewardsSliceTakesTheMostValuedColour) {
   ASSERT_GE(wheel->SpinItems().size(), 3u);
