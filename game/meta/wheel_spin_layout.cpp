@@ -21,7 +21,7 @@ using engine::GameObject;
 using engine::Vector2;
 
 constexpr Color kRim{0.16f, 0.1f, 0.25f, 1};
-constexpr Color kBulbOff{0.35f, 0.3f, 0.2f, 1};
+constexpr Color kBulbOff{0.3f, 0.25f, 0.15f, 1};
 constexpr Color kBulbOn{1, 0.92f, 0.55f, 0};  // starts dark: the ring fades it in
 constexpr Color kDimFilter{0, 0, 0, 0.55f};
 constexpr Color kSplitter{1, 1, 1, 0.8f};
@@ -142,11 +142,9 @@ WheelSpinParts BuildWheelSpinMachine(BaseWheel* wheel, const WheelSpinLayoutOpti
   parts.disc = CenteredElement(page, "Disc", {radius * 2, radius * 2}, {0, 180});
   GameObject* disc = parts.disc->gameObject();
   Picture(disc, "Rim", {radius * 2 + 80, radius * 2 + 80}, {}, kRim);
-  parts.lights = BuildLights(disc, radius, options.lightCount);
 
   engine::RectTransform* turning = CenteredElement(disc, "Controller", {radius * 2, radius * 2});
   parts.controller = turning->gameObject()->AddComponent<WheelControllerV2>();
-  parts.controller->lightBlinker = parts.lights;
   parts.controller->duration = options.turnSeconds;
   parts.controller->tourCount = options.tourCount;
   wheel->wheelController = parts.controller;
@@ -157,6 +155,9 @@ WheelSpinParts BuildWheelSpinMachine(BaseWheel* wheel, const WheelSpinLayoutOpti
   wheel->sliceTemplate = SlicePrefab(radius);
   wheel->splitterSprite = nullptr;  // a plain line
 
+  // After the controller, so the ring draws over the turning slices.
+  parts.lights = BuildLights(disc, radius, options.lightCount);
+  parts.controller->lightBlinker = parts.lights;
   Picture(disc, "Hub", {90, 90}, {}, kRim);
   engine::RectTransform* pin = CenteredElement(disc, "Pin", {44, 80}, {0, radius + 30});
   pin->SetPivot({0.5f, 1});

@@ -142,6 +142,19 @@ TEST_F(WheelSpinTest, LaysSlicesOutOnePerFrameAndReusesTheViewsForAnotherWheel) 
   world.run.Step();
   EXPECT_EQ(page.wheel->SpinItems().size(), 10u);
   for (size_t i = 0; i < 10; ++i) EXPECT_TRUE(page.wheel->SpinItems()[i]->gameObject()->activeSelf()) << i;
+
+  // A slice's shared parts go with it, and the page goes cleanly with its slices.
+  engine::testing::LogCapture logs;
+  FortuneWheelItem* last = page.wheel->SpinItems()[9].get();
+  engine::Ref<engine::GameObject> icon(last->rewardIcon->gameObject());
+  engine::Ref<engine::GameObject> splitter(last->splitterImage->gameObject());
+  engine::Object::Destroy(last->gameObject());
+  world.run.Step();
+  EXPECT_FALSE(icon);
+  EXPECT_FALSE(splitter);
+  engine::Object::Destroy(page.wheel->gameObject());
+  world.run.Step();
+  EXPECT_EQ(logs.Count(engine::LogLevel::Error) + logs.Count(engine::LogLevel::Exception), 0u);
 }
 
 TEST_F(WheelSpinTest, TwoQuickPressesStartOneSpin) {
