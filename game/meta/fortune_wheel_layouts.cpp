@@ -99,7 +99,9 @@ TabButton* Tab(GameObject* tabs, std::string name, std::string_view entry, Vecto
   LabelledButton button = TextButton(tabs, std::move(name), entry, position);
   auto* tab = button.button->gameObject()->AddComponent<TabButton>();
   tab->tab = page;
-  tab->dependentObjects = {Picture(button.button->gameObject(), "Selected", {320, 110}, {}, kSelectedTab)->gameObject()};
+  engine::Image* selected = Picture(button.button->gameObject(), "Selected", {320, 110}, {}, kSelectedTab);
+  selected->raycastTarget = false;  // taps go to the button under it
+  tab->dependentObjects = {selected->gameObject()};
   return tab;
 }
 
