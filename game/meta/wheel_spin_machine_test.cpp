@@ -92,6 +92,11 @@ TEST_F(WheelSpinTest, TurnsOntoTheCentreOfSliceThreeOfEightThenCompletesAfterThe
   EXPECT_TRUE(page.parts.completeGroup->activeSelf());
   // The ticks came from the wheel's own source.
   EXPECT_FALSE(page.parts.sfx->source->requests().empty());
+
+  // Laid out again for a smaller wheel: no slice stays dimmed, the hidden ones included.
+  page.wheel->model = RiggedWheel(6, 3);
+  page.wheel->Initialize();
+  for (size_t i = 0; i < 8; ++i) EXPECT_FALSE(Dimmed(i)) << i;
 }
 
 TEST_F(WheelSpinTest, LaysSlicesOutOnePerFrameAndReusesTheViewsForAnotherWheel) {
