@@ -14,6 +14,7 @@
 #include "game/meta/leaderboard_layouts.h"
 #include "game/meta/more_apps_layouts.h"
 #include "game/meta/endless_chain_layouts.h"
+#include "game/meta/fortune_wheel_layouts.h"
 #include "game/services/analytic_factory.h"
 #include "game/services/iap_manager.h"
 #include "game/services/services_events.h"
@@ -43,6 +44,7 @@ void BootGame(engine::Engine& engine) {
   game::RegisterMoreAppsLayouts();
   game::RegisterEndlessChainLayouts();
   game::RegisterInsufficientBalanceLayout();
+  game::RegisterFortuneWheelLayouts();
   game::RegisterDialogueBubbleTemplate();
   game::RegisterTutorialPointerTemplates();
 }
