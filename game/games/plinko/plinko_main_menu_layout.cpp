@@ -147,14 +147,6 @@ GameObject* TopBar(GameObject* root, PlinkoMainMenu* menu) {
   engine::Image* bar = Picture(root, "TopBar", {1080, 160}, {0, 880}, kBar);
   GameObject* object = bar->gameObject();
   object->AddComponent<engine::CanvasGroup>();
-  auto* balance = CenteredElement(object, "Balance", {420, 100}, {0, 0})->gameObject()->AddComponent<GemDisplay>();
-  balance->displayText = Caption(balance->gameObject(), "Amount", {420, 100}, {}, 56);
-  FaceButton(object, kPlinkoStoreButtonName, {200, 100}, {-400, 0}, kButtonFace, "STORE",
-             [] { MenuManager::Navigate(MenuType::Store); });
-  FaceButton(object, kPlinkoSettingsButtonName, {200, 100}, {400, 0}, kButtonFace, "SETTINGS",
-             [] { MenuManager::Navigate(MenuType::Settings); });
-  // The endless chain's cool-down button hangs below the bar's left end.
-  AddEndlessChainButton(object, {130, 130}, {-400, -160});
   auto* balance = CenteredElement(object, "Balance", {380, 100}, {0, 0})->gameObject()->AddComponent<GemDisplay>();
   balance->displayText = Caption(balance->gameObject(), "Amount", {380, 100}, {}, 56);
   BarButton(object, kPlinkoStoreButtonName, -485, "STORE", [] { MenuManager::Navigate(MenuType::Store); });
@@ -165,6 +157,8 @@ GameObject* TopBar(GameObject* root, PlinkoMainMenu* menu) {
       BarButton(object, kPlinkoRemoveAdsButtonName, 370, "NO ADS", [menu] { menu->OnRemoveAdsBtnClicked(); });
   menu->removeAdsTooltipParent = removeAds->GetComponent<engine::RectTransform>();
   BarButton(object, kPlinkoSettingsButtonName, 485, "SETTINGS", [] { MenuManager::Navigate(MenuType::Settings); });
+  // The endless chain's cool-down button hangs below the bar's left end.
+  AddEndlessChainButton(object, {130, 130}, {-400, -160});
   return object;
 }
 
