@@ -65,7 +65,8 @@ TEST(EndlessChainButtonTest, TheButtonFollowsTheChainsCycle) {
 }
 
 TEST(EndlessChainButtonTest, WithoutAChainConfiguredTheButtonStaysHidden) {
-  StartedApp app;
+  // The packaged configuration has a chain: the remote one takes its steps away.
+  StartedApp app({{"endless_chain_model", R"({"segments": []})"}});
   ASSERT_TRUE(app.started);
   EndlessChainButton* button = NewButton();
   app.run.Step();

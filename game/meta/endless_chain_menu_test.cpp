@@ -242,7 +242,8 @@ TEST(EndlessChainMenuTest, WithoutADurationOnlyOneVideoStepIsClaimedAndOnlyItsOw
 }
 
 TEST(EndlessChainMenuTest, WithoutAChainConfiguredTheMenuShowsItsRetryState) {
-  StartedApp app(RegisterLayouts, {});
+  // The packaged configuration has a chain: the remote one takes its steps away.
+  StartedApp app(RegisterLayouts, {{"endless_chain_model", R"({"segments": []})"}});
   ASSERT_TRUE(app.started);
   MenuManager::Navigate(MenuType::EndlessChain);
   ASSERT_TRUE(app.run.StepUntil([&] { return app.CurrentMenu() == MenuType::EndlessChain; }, 100));
