@@ -40,6 +40,7 @@ constexpr int32_t kBoard = 2;  // 16 rows
 constexpr double kFrameMs = 20;
 // Frames measured per batch: the chips are all still falling (every path is longer than this).
 constexpr int kFramesPerBatch = 60;
+constexpr int kWarmUpBatches = 3;
 
 // The screen of a started Corvane, its largest board ready; null when it did not get there.
 game::PlinkoMainMenu* StartScreen(game::startup_test::StartupWorld& run) {
@@ -96,9 +97,12 @@ void BM_PlinkoScreenFrame(benchmark::State& state) {
     }
   };
 
-  // A warm-up batch: every pool, buffer and Box2D block the frames need is made here.
-  drop();
-  settle();
+  // Warm-up batches: every pool, buffer and Box2D block the frames need is made here, and most pegs
+  // build the flash they replay on every later hit.
+  for (int batch = 0; batch < kWarmUpBatches; ++batch) {
+    drop();
+    settle();
+  }
   drop();
 
   long allocations = 0;
