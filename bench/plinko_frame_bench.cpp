@@ -5,6 +5,9 @@
 // the spawner's completion checks, the tweens and the UI. The timing pauses while a new batch of chips
 // is dropped and while the board is idle, so only frames with every chip of the batch on the board are
 // measured, and a batch is measured over its first frames only, before any chip reaches its slot.
+// The pause also lets the account's timed save of the last batch's winnings (every 5 s while changed)
+// run: it serialises the whole account, which is the account's cost, not the screen's, so the timed
+// frames start right after it and end well before the next one.
 //
 //   BM_PlinkoScreenFrame   the engine frame of the screen (budget: 0.25 ms)
 //   BM_PlinkoFrameFloor    the plain-C++ floor: 100 points stepped along arrays of recorded points
@@ -20,10 +23,12 @@
 #include "allocation_counter.h"
 #include "engine/core/math.h"
 #include "engine/testing/log_capture.h"
+#include "game/account/account_view_model.h"
 #include "game/foundation/events/observer.h"
 #include "game/games/plinko/plinko_game.h"
 #include "game/games/plinko/plinko_machine_test_util.h"
 #include "game/games/plinko/plinko_main_menu.h"
+#include "game/shell/game_manager.h"
 #include "game/shell/startup_test_util.h"
 
 namespace {
@@ -35,6 +40,7 @@ constexpr int32_t kBoard = 2;  // 16 rows
 constexpr double kFrameMs = 20;
 // Frames measured per batch: the chips are all still falling (every path is longer than this).
 constexpr int kFramesPerBatch = 60;
+constexpr int kWarmUpBatches = 3;
 
 // The screen of a started Corvane, its largest board ready; null when it did not get there.
 game::PlinkoMainMenu* StartScreen(game::startup_test::StartupWorld& run) {
@@ -51,6 +57,10 @@ game::PlinkoMainMenu* StartScreen(game::startup_test::StartupWorld& run) {
   if (!run.StepUntil([&] { return menu->IsMachineReady() && machine->RowCount() == 16; }, 2000)) return nullptr;
   return menu;
 }
+
+// One timed frame, kept out of line so that a profiler can be pointed at the timed frames alone
+// (perf report --parent, callgrind --toggle-collect).
+[[gnu::noinline]] void TimedFrame(game::startup_test::StartupWorld& run) { run.world->Step(); }
 
 void BM_PlinkoScreenFrame(benchmark::State& state) {
   engine::testing::LogCapture quiet;  // the start-up's expected warnings
@@ -76,10 +86,23 @@ void BM_PlinkoScreenFrame(benchmark::State& state) {
     run.Step();                                       // the drop loops' first frame
   };
 
-  // A warm-up batch: every pool, buffer and Box2D block the frames need is made here.
-  drop();
-  run.StepUntil([&] { return !menu->IsGameRunning(); }, 2000);
-  run.StepFor(1500);
+  game::AccountViewModel* account = run.scene.gameManager ? run.scene.gameManager->Account() : nullptr;
+  auto settle = [&] {
+    run.StepUntil([&] { return !menu->IsGameRunning(); }, 2000);
+    run.StepFor(1500);  // the balance display's roll to the batch's winnings ends first
+    // The timed save of the winnings; its serialisation runs on the pool and comes back a few frames on.
+    if (account && account->DataChanged()) {
+      run.StepUntil([&] { return !account->DataChanged(); }, 400);
+      run.StepFor(200);
+    }
+  };
+
+  // Warm-up batches: every pool, buffer and Box2D block the frames need is made here, and most pegs
+  // build the flash they replay on every later hit.
+  for (int batch = 0; batch < kWarmUpBatches; ++batch) {
+    drop();
+    settle();
+  }
   drop();
 
   long allocations = 0;
@@ -87,13 +110,12 @@ void BM_PlinkoScreenFrame(benchmark::State& state) {
   for (auto _ : state) {
     if (framesSinceDrop >= kFramesPerBatch || landed > 0) {
       state.PauseTiming();
-      run.StepUntil([&] { return !menu->IsGameRunning(); }, 2000);
-      run.StepFor(1500);  // the balance display's roll to the batch's winnings ends first
+      settle();
       drop();
       state.ResumeTiming();
     }
     const long before = bench::Allocations();
-    run.world->Step();
+    TimedFrame(run);
     allocations += bench::Allocations() - before;
     ++frames;
     ++framesSinceDrop;

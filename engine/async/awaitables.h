@@ -47,8 +47,22 @@ class SchedulerAwaiter : private WaitRecord {
   void await_suspend(std::coroutine_handle<> handle);
   void await_resume() const { ThrowIfFailed(); }
 
+ protected:
+  // True when the wait ended by its token; any other failure is rethrown.
+  bool CanceledOrThrow() const {
+    if (error) std::rethrow_exception(error);
+    return canceled;
+  }
+
  private:
   Scheduler* scheduler_ = nullptr;
+};
+
+// The same wait, but a cancelled token ends it with false instead of throwing OperationCanceled.
+class SchedulerAwaiterUnlessCanceled : public SchedulerAwaiter {
+ public:
+  using SchedulerAwaiter::SchedulerAwaiter;
+  bool await_resume() const { return !CanceledOrThrow(); }
 };
 
 Task<void> WhenAllStates(std::vector<std::shared_ptr<TaskStateBase>> states);
@@ -77,6 +91,13 @@ Task<std::vector<T>> CollectResults(std::vector<Task<T>> tasks, Task<void> all) 
 // Resumes in the RunUpdate of the frame after the one it starts in (the first frame, before any).
 inline auto NextFrame(CancellationToken token = {}) {
   return detail::SchedulerAwaiter(detail::WaitKind::NextFrame, std::move(token));
+}
+
+// NextFrame for a routine that is stopped often on a hot path: true after the frame, false (no
+// exception, which would allocate) when the token is cancelled; the routine then ends by itself.
+//   auto frame = NextFrameUnlessCanceled(token); if (!co_await frame) co_return;
+inline auto NextFrameUnlessCanceled(CancellationToken token) {
+  return detail::SchedulerAwaiterUnlessCanceled(detail::WaitKind::NextFrame, std::move(token));
 }
 
 // Resumes in the next RunEndOfFrame that starts after it does.

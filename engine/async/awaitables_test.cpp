@@ -141,6 +141,43 @@ TEST(AwaitablesTest, CancellingWhileWaitingResumesInTheNextUpdateByThrowing) {
   for (const auto& task : waiting) EXPECT_TRUE(task.IsCanceled());
 }
 
+// Counts frames until its token stops it, ending normally either way.
+Task<void> CountFramesUntilCanceled(CancellationToken token, std::shared_ptr<int> count) {
+  while (true) {
+    auto next = NextFrameUnlessCanceled(token);
+    if (!co_await next) co_return;
+    ++*count;
+  }
+}
+
+TEST(AwaitablesTest, NextFrameUnlessCanceledEndsAStoppedRoutineWithoutAnException) {
+  ManualFrames frames;
+  auto count = std::make_shared<int>(0);
+  struct Case {
+    const char* name;
+    bool resumeAtOnce;  // as a stopped routine is: ResumeCanceled right after the cancel
+  };
+  for (const Case& c : {Case{"at the next update", false}, Case{"at once", true}}) {
+    SCOPED_TRACE(c.name);
+    *count = 0;
+    CancellationTokenSource source;
+    Task<void> routine = CountFramesUntilCanceled(source.Token(), count);
+    frames.Step();
+    frames.Step();
+    EXPECT_EQ(*count, 2);
+    source.Cancel();
+    if (c.resumeAtOnce) {
+      frames.scheduler.ResumeCanceled();
+      EXPECT_TRUE(routine.IsCompletedSuccessfully());
+    }
+    frames.Step();
+    EXPECT_TRUE(routine.IsCompletedSuccessfully());
+    EXPECT_EQ(*count, 2);
+    // Started on a cancelled token it ends in the call.
+    EXPECT_TRUE(CountFramesUntilCanceled(source.Token(), count).IsCompletedSuccessfully());
+  }
+}
+
 TEST(AwaitablesTest, LinkedAndTimedCancellationReachTheWaiter) {
   ManualFrames frames;
   CancellationTokenSource owner;

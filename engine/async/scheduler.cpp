@@ -145,9 +145,18 @@ void Scheduler::RunEndOfFrame() {
 
 void Scheduler::ResumeCanceled() {
   if (!IsMainThread()) throw std::logic_error("Scheduler::ResumeCanceled is main thread only");
+  // The outermost call reuses one buffer; a call made by a frame it resumes takes its own.
+  std::vector<Waiter> nested;
+  std::vector<Waiter>& ready = resuming_canceled_ ? nested : canceled_scratch_;
+  struct Outermost {
+    bool& flag;
+    bool was;
+    ~Outermost() { flag = was; }
+  } outermost{resuming_canceled_, resuming_canceled_};
+  resuming_canceled_ = true;
   // A resumed frame may cancel more; bounded so that a pathological chain cannot spin forever.
   for (int round = 0; round < 64; ++round) {
-    std::vector<Waiter> ready;
+    ready.clear();
     auto isCanceled = [](const Waiter& waiter) {
       return waiter.handle && waiter.record->token.IsCancellationRequested();
     };
@@ -167,6 +176,7 @@ void Scheduler::ResumeCanceled() {
       detail::ResumeReporting(waiter.handle.Release());
     }
   }
+  ready.clear();
 }
 
 double Scheduler::Now(DelayType type) const {

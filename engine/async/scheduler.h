@@ -135,6 +135,8 @@ class Scheduler {
   std::vector<Waiter> end_scratch_;
   std::vector<CancelTimer> timers_;
   std::vector<CancelTimer> timer_scratch_;
+  std::vector<Waiter> canceled_scratch_;  // ResumeCanceled's, while not nested
+  bool resuming_canceled_ = false;
 
   std::mutex pool_mutex_;
   std::unique_ptr<ThreadPool> pool_;

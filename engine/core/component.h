@@ -2,6 +2,7 @@
 // A component lives on one GameObject, which owns it.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -15,7 +16,7 @@ class Component : public Object {
   GameObject* gameObject() const { return game_object_; }
   Transform* transform() const;
   const std::string& tag() const;
-  bool CompareTag(const std::string& tag) const;
+  bool CompareTag(std::string_view tag) const;
 
   template <class T>
   T* GetComponent() const;

@@ -6,7 +6,7 @@ namespace tovak::engine {
 
 Transform* Component::transform() const { return game_object_ ? game_object_->transform() : nullptr; }
 const std::string& Component::tag() const { return game_object_->tag(); }
-bool Component::CompareTag(const std::string& tag) const { return game_object_->CompareTag(tag); }
+bool Component::CompareTag(std::string_view tag) const { return game_object_->CompareTag(tag); }
 
 Transform* Transform::parent() const {
   GameObject* p = gameObject() ? gameObject()->parent() : nullptr;

@@ -10,6 +10,9 @@ class Transform : public Component {
  public:
   Transform() = default;
 
+  // Whether this is a RectTransform (the UI's hot paths test it without a dynamic_cast).
+  bool IsRectTransform() const { return is_rect_; }
+
   // Virtual so RectTransform can derive its position from its anchors.
   virtual Vector3 localPosition() const { return local_position_; }
   virtual void SetLocalPosition(Vector3 p) {
@@ -50,6 +53,9 @@ class Transform : public Component {
   void SetAsLastSibling();
 
  protected:
+  struct RectTag {};
+  explicit Transform(RectTag) : is_rect_(true) {}
+
   // Called when the parent or the place among the siblings changed; RectTransform recomputes from it.
   virtual void OnParentChanged() {}
   // Called after the local position, rotation or scale was set; the UI canvas learns from it that its
@@ -61,6 +67,7 @@ class Transform : public Component {
   Vector3 local_position_;
   Quaternion local_rotation_;
   Vector3 local_scale_ = Vector3::one();
+  bool is_rect_ = false;
 };
 
 }  // namespace tovak::engine

@@ -51,7 +51,7 @@ PoseCache::Parent& PoseCache::ParentOf(const Transform& transform) {
   if (entry.transform == parent && entry.stamp == stamp_) return entry;
   if (entry.transform != parent) {
     entry.transform = parent;
-    entry.rect = dynamic_cast<const RectTransform*>(parent);
+    entry.rect = AsRectTransform(parent);
     entry.version = 0;
   }
   entry.stamp = stamp_;
@@ -69,9 +69,13 @@ PoseCache::Parent& PoseCache::ParentOf(const Transform& transform) {
   return entry;
 }
 
-Pose2D PoseCache::Read(const Transform& transform) {
-  const Parent& parent = ParentOf(transform);
-  const Vector3 world = parent.toWorld.MultiplyPoint(transform.localPosition());
+Pose2D PoseCache::Read(const Transform& transform) { return Read(transform, ParentOf(transform)); }
+
+Pose2D PoseCache::Read(const Transform& transform, const Parent& parent) {
+  // A rect's local position from the parent's rect read in this pass, not by walking up the chain again.
+  const RectTransform* rect = AsRectTransform(&transform);
+  const Vector3 local = rect ? rect->LocalPositionIn(parent.bounds) : transform.localPosition();
+  const Vector3 world = parent.toWorld.MultiplyPoint(local);
   const Vector3 scale = transform.localScale();
   return {{world.x, world.y},
           parent.angle + ZAngle(transform.localRotation()),
@@ -82,7 +86,7 @@ Pose2D PoseCache::Read(const Transform& transform, PoseKey& key, const Pose2D& l
   const Parent& parent = ParentOf(transform);
   PoseKey now;
   now.transform = &transform;
-  now.rect = key.transform == &transform ? key.rect : dynamic_cast<const RectTransform*>(&transform);
+  now.rect = AsRectTransform(&transform);
   now.parent = parent.transform;
   now.parentVersion = parent.version;
   if (now.rect) {
@@ -97,7 +101,7 @@ Pose2D PoseCache::Read(const Transform& transform, PoseKey& key, const Pose2D& l
   now.scale = transform.localScale();
   const bool same = SameKey(now, key);
   key = now;
-  return same ? last : Read(transform);
+  return same ? last : Read(transform, parent);
 }
 
 Pose2D PoseCache::Write(Transform& transform, Vector2 position, std::optional<float> angle) {

@@ -60,6 +60,7 @@ class PoseCache {
     Vector2 scale{1, 1};
   };
   Parent& ParentOf(const Transform& transform);
+  Pose2D Read(const Transform& transform, const Parent& parent);
 
   std::array<Parent, 64> parents_{};
   Parent root_{nullptr, nullptr, 0, 1};

@@ -71,6 +71,7 @@ void CanvasSystem::ResetForRun(uint64_t runId) {
   frame_ended_.Reset();
   structure_stamp_ = 0;
   geometry_stamp_ = 0;
+  geometry_full_ = true;
   filled_geometry_ = 0;
   filled_structure_ = 0;
   updated_frame_ = -1;
@@ -152,11 +153,12 @@ void CanvasSystem::RebuildStructure() {
     graphics_by_canvas_[static_cast<size_t>(c.firstGraphic + c.graphicCount++)] = static_cast<int>(i);
   }
   geometry_stamp_ = 0;
+  geometry_full_ = true;
   SortDrawOrder();
 }
 
 void CanvasSystem::Visit(GameObject* object, int parentNode, int canvas, int filterHead, int groupHead, int clipNode) {
-  auto* rect = dynamic_cast<RectTransform*>(object->transform());
+  RectTransform* rect = AsRectTransform(object->transform());
   if (!rect) return;  // a plain transform ends the UI tree
   const int node = static_cast<int>(nodes_.size());
   nodes_.emplace_back();
@@ -291,8 +293,21 @@ bool CanvasSystem::LayoutPartsOf(const RectTransform& rect, std::span<const Layo
 
 void CanvasSystem::RefreshGeometry() {
   geometry_stamp_ = geometry_version_;
-  for (Node& n : nodes_) {
-    const RectTransform& rt = *n.rect;
+  const bool full = geometry_full_;
+  geometry_full_ = false;
+  // Parents come before their children in nodes_, so a node knows whether its parent moved.
+  moved_.resize(nodes_.size());
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    Node& n = nodes_[i];
+    RectTransform& rt = *n.rect;
+    // Roots always: a plain transform above a root canvas tells nobody when it moves.
+    if (!full && n.parent >= 0 && !rt.geometry_dirty_ && !moved_[static_cast<size_t>(n.parent)]) {
+      moved_[i] = false;
+      continue;
+    }
+    rt.geometry_dirty_ = false;
+    const Rect lastLocal = n.local;
+    const Matrix4x4 lastWorld = n.world;
     if (n.parent < 0) {
       n.local = rt.rect();
       n.world = rt.localToWorldMatrix();
@@ -329,11 +344,11 @@ void CanvasSystem::RefreshGeometry() {
     n.tx = n.world.m[3][0];
     n.ty = n.world.m[3][1];
     n.worldBounds = WorldBounds(n.world, n.local);
-    RectTransform& changed = *n.rect;
-    if (!(changed.seen_rect_ == n.local) || std::memcmp(&changed.seen_world_, &n.world, sizeof(Matrix4x4)) != 0) {
-      changed.seen_rect_ = n.local;
-      changed.seen_world_ = n.world;
-      changed.has_changed_ = true;
+    moved_[i] = full || !(lastLocal == n.local) || std::memcmp(&lastWorld, &n.world, sizeof(Matrix4x4)) != 0;
+    if (!(rt.seen_rect_ == n.local) || std::memcmp(&rt.seen_world_, &n.world, sizeof(Matrix4x4)) != 0) {
+      rt.seen_rect_ = n.local;
+      rt.seen_world_ = n.world;
+      rt.has_changed_ = true;
     }
   }
 }

@@ -5,8 +5,9 @@
 //   structure  the UI elements below every root canvas in hierarchy order, with their canvas, sorting,
 //              raycast filters and canvas groups; rebuilt when a UI component is enabled or disabled, a rect
 //              is created, destroyed, reparented or reordered, or a canvas's sorting changes
-//   geometry   each element's rect and local-to-world matrix; redone when a rect's values (anchors, size,
-//              pivot, position, rotation, scale) changed
+//   geometry   each element's rect and local-to-world matrix; redone for the rects whose values (anchors,
+//              size, pivot, position, rotation, scale) changed and for what lies below them, and for
+//              every element after a structure rebuild
 //   layout     the layout roots marked dirty, rebuilt at the next update (LayoutRebuilder)
 //   draw order every drawn graphic back to front: sorting layer, sorting order, then hierarchy order
 //
@@ -192,6 +193,7 @@ class CanvasSystem {
   uint64_t run_id_ = 0;
   uint64_t structure_stamp_ = 0;  // structure_version_ the lists were built at
   uint64_t geometry_stamp_ = 0;
+  bool geometry_full_ = true;     // the next refresh recomputes every node (the lists were rebuilt)
   uint64_t draw_stamp_ = 0;       // bumped at every draw-order rebuild, read by Graphic::depth()
   uint64_t filled_geometry_ = 0;  // geometry_stamp_ the draw items were filled at
   uint64_t filled_structure_ = 0;
@@ -218,6 +220,7 @@ class CanvasSystem {
   std::vector<Canvas*> roots_scratch_;
   std::vector<DrawItem> draw_;
   std::vector<int> scratch_;
+  std::vector<uint8_t> moved_;  // per node, during a geometry refresh: its rect or world placement changed
 
   friend class Graphic;
 };

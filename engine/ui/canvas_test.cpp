@@ -109,6 +109,35 @@ TEST(CanvasTest, RectsTellTheyChangedAlsoThroughAnAncestor) {
   EXPECT_FALSE(other->hasChanged());
 }
 
+TEST(CanvasTest, AMovedRectCarriesItsWholeSubtreeAndLeavesTheRestInPlace) {
+  UiScene ui(1000, 1000);
+  World& w = ui.world;
+  RectTransform* panel = Element(w, "Panel", ui.root->gameObject(), {100, 100, 400, 400});
+  RectTransform* content = Element(w, "Content", panel->gameObject(), {10, 10, 100, 100});
+  Image* deep = ImageElement(w, "Deep", content->gameObject(), {5, 5, 10, 10});
+  Image* beside = ImageElement(w, "Beside", ui.root->gameObject(), {600, 600, 10, 10});
+  auto originOf = [](const Image* image) {
+    for (const DrawItem& item : CanvasSystem::Current().DrawOrder())
+      if (item.graphic == image) return item.localToWorld.MultiplyPoint({0, 0, 0});
+    return Vector3(-1, -1, -1);
+  };
+  const Vector3 deepAt = originOf(deep);
+  const Vector3 besideAt = originOf(beside);
+
+  // Each step changes one rect: its descendants follow however deep, the others stay where they were.
+  panel->SetAnchoredPosition(panel->anchoredPosition() + Vector2{10, 0});
+  EXPECT_EQ(originOf(deep), deepAt + Vector3(10, 0, 0));
+  EXPECT_EQ(originOf(beside), besideAt);
+  content->SetLocalScale({2, 2, 1});
+  EXPECT_EQ(originOf(deep), deepAt + Vector3(10, 0, 0) + Vector3(5, 5, 0));
+  beside->rectTransform()->SetAnchoredPosition(beside->rectTransform()->anchoredPosition() + Vector2{0, 7});
+  EXPECT_EQ(originOf(beside), besideAt + Vector3(0, 7, 0));
+  EXPECT_EQ(originOf(deep), deepAt + Vector3(15, 5, 0));
+  // A new pivot leaves the panel's own origin but moves its rect, and with it what is placed from its corner.
+  panel->SetPivot({0.5f, 0.5f});
+  EXPECT_EQ(originOf(deep), deepAt + Vector3(15, 5, 0) + Vector3(-200, -200, 0));
+}
+
 TEST(CanvasTest, SortingLayersAreFoundByName) {
   EXPECT_EQ(SortingLayer::GetLayerValueFromName("Default"), 0);
   EXPECT_EQ(SortingLayer::GetLayerValueFromName("Popover"), 1);

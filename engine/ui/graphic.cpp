@@ -7,7 +7,7 @@
 
 namespace tovak::engine {
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const { return AsRectTransform(transform()); }
 
 Canvas* Graphic::canvas() const {
   for (const GameObject* o = gameObject(); o; o = o->parent()) {

@@ -11,7 +11,7 @@ float Get(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
 }  // namespace
 
 Rect RectTransform::ParentRect() const {
-  const auto* p = dynamic_cast<const RectTransform*>(parent());
+  const RectTransform* p = AsRectTransform(parent());
   return p ? p->rect() : Rect{};
 }
 
@@ -26,16 +26,19 @@ void RectTransform::Set(Vector2& field, Vector2 v) {
   if (field == v) return;
   field = v;
   has_changed_ = true;
+  geometry_dirty_ = true;
   CanvasSystem::NoteGeometryChanged();
 }
 
 void RectTransform::OnParentChanged() {
   has_changed_ = true;
+  geometry_dirty_ = true;
   CanvasSystem::NoteStructureChanged();
 }
 
 void RectTransform::OnLocalChanged() {
   has_changed_ = true;
+  geometry_dirty_ = true;
   CanvasSystem::NoteGeometryChanged();
 }
 

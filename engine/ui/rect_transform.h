@@ -25,7 +25,7 @@ class RectTransform : public Transform {
   enum class Axis { Horizontal = 0, Vertical = 1 };
   enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
 
-  RectTransform() = default;
+  RectTransform() : Transform(RectTag{}) {}
   ~RectTransform() override;
 
   Vector2 anchorMin() const { return anchor_min_; }
@@ -96,6 +96,8 @@ class RectTransform : public Transform {
   Vector2 anchored_position_;
   Vector2 size_delta_{100, 100};
   bool has_changed_ = true;
+  // Set by every change of its values; the canvas recomputes a rect only when it or an ancestor moved.
+  bool geometry_dirty_ = true;
   // What the canvas last computed for it, to tell a change that came through an ancestor.
   Rect seen_rect_;
   Matrix4x4 seen_world_;
@@ -106,5 +108,13 @@ class RectTransform : public Transform {
   Vector2 reported_size_;
   bool size_reported_ = false;
 };
+
+// The transform as a RectTransform, or nullptr for a plain one (or none).
+inline RectTransform* AsRectTransform(Transform* t) {
+  return t && t->IsRectTransform() ? static_cast<RectTransform*>(t) : nullptr;
+}
+inline const RectTransform* AsRectTransform(const Transform* t) {
+  return t && t->IsRectTransform() ? static_cast<const RectTransform*>(t) : nullptr;
+}
 
 }  // namespace tovak::engine

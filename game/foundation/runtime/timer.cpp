@@ -138,9 +138,9 @@ std::string Timer::ToStringDDMM() const {
 
 engine::Task<void> Timer::Run(engine::CancellationToken token, std::weak_ptr<void> alive, float clockStart) {
   while (true) {
-    auto frame = engine::NextFrame(token);
-    co_await frame;
-    if (alive.expired()) co_return;
+    // A stop ends the routine without an exception: chips stop their timers by the hundred.
+    auto frame = engine::NextFrameUnlessCanceled(token);
+    if (!co_await frame || alive.expired()) co_return;
 
     // NOTE: 32-bit float on purpose, as the engine's clock: quoted values depend on this rounding.
     const float elapsedSeconds = engine::Time::realtimeSinceStartup() - clockStart;

@@ -4,6 +4,7 @@
 #include "game/foundation/events/bootstrapper.h"
 #include "game/foundation/events/events.h"
 #include "game/foundation/runtime/tovak_behaviour.h"
+#include "game/foundation/runtime/tutorial_service_test_util.h"
 
 namespace tovak::game {
 
@@ -103,23 +104,7 @@ TEST_F(TovakBehaviourTest, ShortcutsReadTheRootAndTheLocatorOnEveryAccess) {
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "Service of type tovak::game::ITutorialService not resolved.");
   }
-  struct Tutorials : ITutorialService {
-    bool Enabled() const override { return true; }
-    bool IsOverlayActive() const override { return false; }
-    bool IsTutorialActive() const override { return false; }
-    TutorialBackgroundClickRelay* BackgroundClickRelay() const override { return nullptr; }
-    BaseTutorial* CurrentTutorial() const override { return nullptr; }
-    void RegisterTutorial(TutorialType, BaseTutorial*) override {}
-    void UnregisterTutorial(TutorialType) override {}
-    bool StartTutorial(const TutorialSettings&, bool) override { return false; }
-    void StopTutorial(BaseTutorial*, bool) override {}
-    void BackgroundFadeIn(int, float, bool) override {}
-    void BackgroundFadeOut(float, bool) override {}
-    engine::RoutineHandle RunRoutine(std::function<engine::Task<void>(engine::CancellationToken)>) override { return 0; }
-    void StopRoutineSafe(engine::RoutineHandle) override {}
-    void EnableClickAssist(IClickAssistProvider*) override {}
-    void DisableClickAssist() override {}
-  } tutorials;
+  testing::IdleTutorialService tutorials;
   ServiceManager::Register<ITutorialService>(&tutorials);
   EXPECT_EQ(counter->TutorialService(), &tutorials);
 }

@@ -40,7 +40,7 @@ void Peg::Setup(engine::Vector2 size, engine::Vector2 position, float delay) {
 
 void Peg::OnCollisionEnter2D(const engine::Collision2D& collision) {
   engine::GameObject* other = collision.gameObject();
-  if (!other || !other->CompareTag(std::string(PlinkoChip::TagName))) return;
+  if (!other || !other->CompareTag(PlinkoChip::TagName)) return;
   AnimateCollision(collision);
   if (soundFxs.empty()) return;
   IFeedbackProvider* feedback = nullptr;

@@ -63,7 +63,7 @@ void DeterministicPlinkoEgg::AfterReplayStep() {
 
 void DeterministicPlinkoEgg::OnCollisionEnter2D(const engine::Collision2D& collision) {
   engine::GameObject* other = collision.gameObject();
-  if (!other || !other->CompareTag(std::string(Peg::TagName))) return;
+  if (!other || !other->CompareTag(Peg::TagName)) return;
   animator.Animate(AverageContactNormal(collision.contacts()), magnitude_ / 20.0f);
 }
 

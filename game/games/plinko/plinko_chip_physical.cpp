@@ -33,7 +33,7 @@ void ForcedPlinkoEgg::OnEnable() {
 
 void ForcedPlinkoEgg::OnCollisionEnter2D(const engine::Collision2D& collision) {
   engine::GameObject* other = collision.gameObject();
-  if (!other || !other->CompareTag(std::string(Peg::TagName))) return;
+  if (!other || !other->CompareTag(Peg::TagName)) return;
   animator.Animate(AverageContactNormal(collision.contacts()));
 }
 

@@ -12,14 +12,24 @@
 #include "game/games/plinko/plinko_chip.h"
 #include "game/games/plinko/slot_collected_chip_event.h"
 #include "game/foundation/text/localization_utils.h"
+#include "game/foundation/runtime/service_manager.h"
 #include "game/shell/game_configs.h"
 #include "game/shell/tooltip_manager.h"
+#include "game/shell/tutorial/base_tutorial.h"
 
 namespace tovak::game {
 namespace {
 
 // "0.#" in the invariant culture: at most one decimal, none when it is zero.
 std::string MultiplierText(float multiplier) { return FormatValue(multiplier, "0.#"); }
+
+// The basket tutorial points at the rewarded button itself, so the slot's own tooltip waits.
+bool BasketTutorialRunning() {
+  ITutorialService* tutorials = nullptr;
+  if (!ServiceManager::TryGet(tutorials)) return false;
+  const BaseTutorial* current = tutorials->CurrentTutorial();
+  return current && current->TutorialType() == TutorialType::BasketWithAds;
+}
 
 }  // namespace
 
@@ -210,9 +220,8 @@ void Slot::SetChargeState(ChargeState state) {
       }
       break;
     case ChargeState::ChargeCompleted:
-      // NOTE: the basket tutorial shows its own pointer; the tutorial service does not say yet which
-      // tutorial runs, so the tooltip shows once whatever runs.
-      if (!is_tool_tip_showed_ && rewardedBtn) {
+      // Skipped while the basket tutorial runs: it is then still shown at a later full charge.
+      if (!is_tool_tip_showed_ && rewardedBtn && !BasketTutorialRunning()) {
         if (auto* target = dynamic_cast<engine::RectTransform*>(rewardedBtn->transform())) {
           if (TooltipManager* tooltips = TooltipManager::Instance()) {
             tooltips->ShowTooltip(Tooltip::Args(LocalizationUtils::GetLocalizedString("PLINKO.REWARDED_SLOT_TOOLTIP"), target,
@@ -280,7 +289,7 @@ void Slot::SetColliderSize() {
 
 void Slot::OnCollisionEnter2D(const engine::Collision2D& collision) {
   engine::GameObject* other = collision.gameObject();
-  if (!other || !other->CompareTag(std::string(PlinkoChip::TagName))) return;
+  if (!other || !other->CompareTag(PlinkoChip::TagName)) return;
   other->SetActive(false);
   if (current_state_ != ChargeState::None) SetCurrentCharge(current_charge_ + 1);
   const EffectType effect = GetEffectType();

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "game/foundation/text/localization_utils.h"
+#include "game/foundation/runtime/tutorial_service_test_util.h"
 #include "game/games/plinko/plinko_board_test_util.h"
 #include "game/services/ad_test_util.h"
 #include "game/shell/tooltip_manager.h"
+#include "game/shell/tutorial/tutorial_test_util.h"
 
 namespace tovak::game {
 namespace {
@@ -222,6 +224,50 @@ TEST_F(SlotWidgetsTest, TheSlotsOptionalWidgetsFollowItsSizeHitsAndFullCharge) {
   slot.OnCollisionEnter2D(collision);
   EXPECT_EQ(slot.CurrentChargeState(), Slot::ChargeState::ChargeCompleted);
   EXPECT_FALSE(TooltipManager::Instance()->IsShowing(message));
+}
+
+// The tutorial service as the slot sees it: only which tutorial runs. Registered while it lives.
+struct RunningTutorialStandIn : game::testing::IdleTutorialService {
+  RunningTutorialStandIn() { ServiceManager::Register<ITutorialService>(this); }
+  ~RunningTutorialStandIn() override { ServiceManager::Unregister<ITutorialService>(); }
+};
+
+TEST_F(SlotWidgetsTest, TheFullChargeTooltipWaitsWhileTheBasketTutorialRuns) {
+  std::vector<SlotModel> models = SlotModels({2, 2, 2});
+  models[1].Bonus = ChargeableSlot(1, 2.0f, 5.0f);
+  auto board = MakePlayBoard(world, 2, models);
+  Slot& slot = *board.slotController->SpawnedSlots()[1];
+  engine::GameObject* button = engine::GameObject::Create("Rewarded", slot.gameObject());
+  button->AddComponent<engine::RectTransform>();
+  {
+    engine::ConstructionScope scope;
+    slot.rewardedBtn = button->AddComponent<BaseRewardedVideoBtn>();
+  }
+  RunningTutorialStandIn tutorials;
+  auto* tutorial = engine::GameObject::Create("Tutorial")->AddComponent<tutorial_test::ListedTutorial>();
+  tutorials.current = tutorial;
+  world.Step(2);
+
+  engine::GameObject* chip = engine::GameObject::Create("Chip");
+  detail::BuildPlinkoChipObject(chip, PlinkoChipBody::FollowsPath);
+  engine::Collision2D collision(chip->GetComponent<engine::CircleCollider2D>(), slot.Collider(), {});
+  const std::string message = LocalizationUtils::GetLocalizedString("PLINKO.REWARDED_SLOT_TOOLTIP");
+  struct Case {
+    TutorialType running;
+    bool shown;
+  };
+  // The basket tutorial holds the tooltip back; the next full charge under another tutorial shows it.
+  for (const Case& c : {Case{TutorialType::BasketWithAds, false}, Case{TutorialType::Play, true}}) {
+    SCOPED_TRACE(static_cast<int>(c.running));
+    tutorial->type = c.running;
+    slot.SetChargeState(Slot::ChargeState::Charging);
+    chip->SetActive(true);
+    slot.OnCollisionEnter2D(collision);
+    ASSERT_EQ(slot.CurrentChargeState(), Slot::ChargeState::ChargeCompleted);
+    EXPECT_EQ(slot.IsToolTipShowed(), c.shown);
+    ASSERT_NE(TooltipManager::Instance(), nullptr);
+    EXPECT_EQ(TooltipManager::Instance()->IsShowing(message), c.shown);
+  }
 }
 
 }  // namespace
