@@ -35,14 +35,6 @@ constexpr Color kSwitchOn{0.3f, 0.8f, 0.4f, 1};
 constexpr Color kSwitchOff{0.4f, 0.4f, 0.45f, 1};
 constexpr Vector2 kTileSize{820, 170};
 
-// The close button at the panel's foot: back to the previous menu.
-void CloseButton(GameObject* panel, BaseMenu* menu, float y) {
-  Ref<BaseMenu> self(menu);
-  OnClick(TextButton(panel, "CloseButton", "COMMON.CLOSE", {0, y}).button, [self] {
-    if (self) self->ReturnPreviousMenu();
-  });
-}
-
 StoreItem* BuildStoreItem(GameObject* parent) {
   engine::Image* face = Picture(parent, "StoreItem", kTileSize, {}, kTile);
   auto* tile = face->gameObject()->AddComponent<StoreItem>();

@@ -118,10 +118,7 @@ EndlessChainMenu* BuildMenu(GameObject* parent) {
   menu->padding = {40, 40, 40, 40};
   menu->pathFormation = PathFormation::SFormation;
 
-  Ref<EndlessChainMenu> self(menu);
-  OnClick(TextButton(panel, "CloseButton", "COMMON.CLOSE", {0, -720}).button, [self] {
-    if (self) self->ReturnPreviousMenu();
-  });
+  CloseButton(panel, menu, -720);
   return menu;
 }
 

@@ -123,10 +123,7 @@ FortuneWheelMenu* BuildFortuneWheelMenu(GameObject* parent) {
   menu->tabController = controller;
   menu->tabs = tabs;
 
-  Ref<FortuneWheelMenu> self(menu);
-  OnClick(TextButton(panel, "CloseButton", "COMMON.CLOSE", {0, -800}).button, [self] {
-    if (self) self->ReturnPreviousMenu();
-  });
+  CloseButton(panel, menu, -800);
   return menu;
 }
 

@@ -46,9 +46,7 @@ LuckyChestMenu* BuildLuckyChest(GameObject* parent) {
   OnClick(collect.button, [self] {
     if (self) self->Collect();
   });
-  OnClick(TextButton(panel, "CloseButton", "COMMON.CLOSE", {0, -520}).button, [self] {
-    if (self) self->ReturnPreviousMenu();
-  });
+  CloseButton(panel, menu, -520);
 
   using Group = ItemsBy<ChestState, GameObject>;
   menu->chestStates = StateBy<ChestState, GameObject>(

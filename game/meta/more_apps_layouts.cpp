@@ -115,9 +115,7 @@ MoreAppsMenu* BuildMoreAppsMenu(GameObject* parent) {
   ArrowButton(panel, "NextButton", ">", {430, 20}, [self] {
     if (self && self->scrollPaging) self->scrollPaging->Next(+1);
   });
-  OnClick(TextButton(panel, "CloseButton", "COMMON.CLOSE", {0, -620}).button, [self] {
-    if (self) self->ReturnPreviousMenu();
-  });
+  CloseButton(panel, menu, -620);
   return menu;
 }
 

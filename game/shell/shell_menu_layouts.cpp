@@ -119,6 +119,13 @@ void OnClick(engine::Button* button, std::function<void()> action) {
   button->gameObject()->AddComponent<ClickBinding>()->onClick = std::move(action);
 }
 
+void CloseButton(GameObject* panel, BaseMenu* menu, float y) {
+  engine::Ref<BaseMenu> self(menu);
+  OnClick(TextButton(panel, "CloseButton", "COMMON.CLOSE", {0, y}).button, [self] {
+    if (self) self->ReturnPreviousMenu();
+  });
+}
+
 engine::Text* FixedText(GameObject* parent, std::string name, Vector2 size, Vector2 position, float fontSize,
                         std::string text) {
   auto* label = CenteredElement(parent, std::move(name), size, position)->gameObject()->AddComponent<engine::Text>();

@@ -21,6 +21,8 @@
 
 namespace tovak::game {
 
+class BaseMenu;
+
 // Registers the four layouts (a later registration at a path replaces an earlier one). Once per run,
 // before the first navigation; main thread.
 void RegisterShellMenuLayouts();
@@ -47,6 +49,8 @@ struct LabelledButton {
 };
 LabelledButton TextButton(engine::GameObject* parent, std::string name, std::string_view entry, engine::Vector2 position);
 void OnClick(engine::Button* button, std::function<void()> action);
+// The "CloseButton" at height `y` of `panel`: back to the menu before `menu`.
+void CloseButton(engine::GameObject* panel, BaseMenu* menu, float y);
 // A centred text that shows `text` as it is (no string-table entry).
 engine::Text* FixedText(engine::GameObject* parent, std::string name, engine::Vector2 size, engine::Vector2 position,
                         float fontSize, std::string text = {});
