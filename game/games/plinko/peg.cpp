@@ -36,6 +36,8 @@ void Peg::Setup(engine::Vector2 size, engine::Vector2 position, float delay) {
   rect->SetSizeDelta({0, 0});
   grow_ = engine::tween::SizeDeltaTo(rect, size_delta_, 0.2f);
   grow_.SetDelay(animation_delay_);
+  // The knob is still at scale zero: building its flash now keeps the first hit from allocating.
+  if (!sequence_.IsActive()) BuildFlash();
 }
 
 void Peg::OnCollisionEnter2D(const engine::Collision2D& collision) {
@@ -50,14 +52,15 @@ void Peg::OnCollisionEnter2D(const engine::Collision2D& collision) {
 }
 
 void Peg::AnimateCollision(const engine::Collision2D& /*collision*/) {
+  // NOTE: the flash is built once and replayed from its start values (white, scale zero) on every hit,
+  // so a hit allocates nothing.
+  if (!sequence_.IsActive() && !BuildFlash()) return;
+  sequence_.Restart();
+}
+
+bool Peg::BuildFlash() {
   engine::Image* knob = effectKnob.get();
-  if (!knob) return;
-  // NOTE: the flash is built once and replayed from its start values (white, scale zero) on every later
-  // hit, so a hit allocates nothing.
-  if (sequence_.IsActive()) {
-    sequence_.Restart();
-    return;
-  }
+  if (!knob) return false;
   knob->color = engine::Color::white();
   knob->SetVerticesDirty();
   knob->transform()->SetLocalScale(engine::Vector3::zero());
@@ -68,6 +71,8 @@ void Peg::AnimateCollision(const engine::Collision2D& /*collision*/) {
   sequence_ = engine::tween::NewSequence();
   sequence_.Append(grow).Append(fade);
   sequence_.SetLink(gameObject()).SetAutoKill(false);
+  sequence_.Goto(0);  // waits at its start, paused, until the first hit
+  return true;
 }
 
 void WoodenPeg::Awake() {

@@ -39,6 +39,8 @@ class Peg : public TovakBehaviour, public engine::ContactHandler2D {
   void OnDestroy() override;
   // The hit's look; called for every chip that touches the peg.
   virtual void AnimateCollision(const engine::Collision2D& collision);
+  // Builds the knob's flash paused at its start; false without a knob.
+  bool BuildFlash();
 
   engine::Vector2 size_delta_;
   engine::Vector2 anchored_position_;
