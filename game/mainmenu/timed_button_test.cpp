@@ -134,7 +134,9 @@ TEST_F(TimedButtonTest, ACoolDownCountsDownAndAPressShowsTheTooltipInsteadOfTheP
   ShowButton(true, false, kNow - 10000);
   EXPECT_TRUE(Visible());
   EXPECT_EQ(Shown(), "00:00:50") << "at once";
-  world.StepFor(1000);
+  // NOTE: one frame past the second: the timer measures the engine's 32-bit clock, so a whole second after
+  // a start that fell anywhere in the run can read a hair short of 1000 ms.
+  world.StepFor(1020);
   EXPECT_EQ(Shown(), "00:00:49");
 
   button->OnClick();
