@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,7 +16,10 @@
 #include "game/account/prefs_keys.h"
 #include "game/meta/lucky_chest_layout.h"
 #include "game/meta/lucky_chest_menu.h"
+#include "engine/prefs/sqlite_store.h"
 #include "game/shell/startup_test_util.h"
+
+extern char** environ;
 
 namespace tovak::game {
 namespace {
@@ -24,9 +33,24 @@ int StoredLastChest() {
   return text.empty() ? -2 : json::parse(text).value("llci", -1);
 }
 
-// A returning player with 5000 gems who has opened no chest. The packaged configuration's first chest below 100,000 gems is 100. The application root is made first,
-// so its focus and quit hooks (the save) run before the menu's own; the opened chest is paid before that
-// save all the same, and committed with it.
+constexpr int64_t kGems = 5000;
+constexpr int64_t kFirstChest = 100;  // the packaged configuration's first chest below 100,000 gems
+
+// Starts the app over `run` for a returning player with kGems and opens a chest after its video, collecting
+// nothing. The application root is made first, so its focus and quit hooks (the save) run before the
+// menu's own; the opened chest is paid before that save all the same, and committed with it.
+LuckyChestMenu* OpenAChest(StartupWorld& run, ShellScene& scene) {
+  if (!run.StepUntil([&] { return run.FirstChangeTo(MenuType::Main) >= 0; }, 100)) return nullptr;
+  EXPECT_EQ(scene.gameManager->Account()->SoftCurrencyBalance(), kGems);
+  MenuManager::Navigate(MenuType::LuckyChest);
+  if (!run.StepUntil([&] { return run.FirstChangeTo(MenuType::LuckyChest) >= 0; }, 100)) return nullptr;
+  Raise(RewardedVideoCompleteEvent(RewardedVideoShowCompleteArgs(StatusCode::Success, "lucky_chest_rewarded")));
+  auto* menu = dynamic_cast<LuckyChestMenu*>(MenuManager::Service()->GetMenu(MenuType::LuckyChest));
+  if (!menu || !menu->CurrentReward().has_value()) return nullptr;
+  run.Step();  // opening, nothing collected
+  return menu;
+}
+
 TEST(LuckyChestQuitTest, AnOpenedChestIsPaidAndStoredWhenTheAppQuitsOrLosesFocus) {
   struct Case {
     const char* label;
@@ -38,26 +62,70 @@ TEST(LuckyChestQuitTest, AnOpenedChestIsPaidAndStoredWhenTheAppQuitsOrLosesFocus
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    StartupWorld run(TovakApp::Corvane, startup_test::StoredReturningPlayer(5000));
+    StartupWorld run(TovakApp::Corvane, startup_test::StoredReturningPlayer(kGems));
     RegisterLuckyChestLayout();
     ShellScene& scene = run.BuildScene();
-    ASSERT_TRUE(run.StepUntil([&] { return run.FirstChangeTo(MenuType::Main) >= 0; }, 100));
-    ASSERT_EQ(scene.gameManager->Account()->SoftCurrencyBalance(), 5000);
-
-    MenuManager::Navigate(MenuType::LuckyChest);
-    ASSERT_TRUE(run.StepUntil([&] { return run.FirstChangeTo(MenuType::LuckyChest) >= 0; }, 100));
-    Raise(RewardedVideoCompleteEvent(RewardedVideoShowCompleteArgs(StatusCode::Success, "lucky_chest_rewarded")));
-    auto* menu = dynamic_cast<LuckyChestMenu*>(MenuManager::Service()->GetMenu(MenuType::LuckyChest));
-    ASSERT_TRUE(menu && menu->CurrentReward().has_value());
-    run.Step();  // opening, nothing collected
+    LuckyChestMenu* menu = OpenAChest(run, scene);
+    ASSERT_NE(menu, nullptr);
     c.leave(run.world->GetEngine());
 
-    EXPECT_EQ(scene.gameManager->Account()->SoftCurrencyBalance(), 5100);
-    EXPECT_EQ(startup_test::StoredGems(), 5100);
+    EXPECT_EQ(scene.gameManager->Account()->SoftCurrencyBalance(), kGems + kFirstChest);
+    EXPECT_EQ(startup_test::StoredGems(), kGems + kFirstChest);
     EXPECT_EQ(StoredLastChest(), 0);
     EXPECT_FALSE(run.prefs_store->HasUnsavedChanges()) << "committed with the root's save";
     EXPECT_FALSE(menu->CurrentReward().has_value()) << "paid once";
   }
+}
+
+// The child of the test below: the app on a store file, a chest opened, the focus lost, and the process
+// ended there as the system ends a backgrounded app, without its quit or any destructor.
+constexpr const char* kKillStoreVariable = "TOVAK_LUCKY_CHEST_KILL_STORE";
+constexpr int kKilledAfterFocusLoss = 42;
+
+TEST(LuckyChestKillChild, LosesFocusThenIsKilled) {
+  const char* file = std::getenv(kKillStoreVariable);
+  if (!file) GTEST_SKIP() << "run by LuckyChestQuitTest in a process of its own";
+  std::shared_ptr<engine::SqliteStore> store = engine::SqliteStore::Open(file);
+  ASSERT_NE(store, nullptr);
+  StartupWorld run(TovakApp::Corvane, startup_test::StoredReturningPlayer(kGems, json::object(), store));
+  RegisterLuckyChestLayout();
+  ShellScene& scene = run.BuildScene();
+  ASSERT_NE(OpenAChest(run, scene), nullptr);
+  run.world->GetEngine().SetFocus(false);
+  std::_Exit(kKilledAfterFocusLoss);
+}
+
+TEST(LuckyChestQuitTest, AnOpenedChestIsOnDiskWhenTheAppIsKilledAfterLosingFocus) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("tovak-lucky-chest-" + std::to_string(getpid()) + ".sqlite");
+  std::filesystem::remove(file);
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry; ++entry) environment.emplace_back(*entry);
+  environment.push_back(std::string(kKillStoreVariable) + "=" + file.string());
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::string filter = "--gtest_filter=LuckyChestKillChild.LosesFocusThenIsKilled";
+  char* argv[] = {self.data(), filter.data(), nullptr};
+
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), kKilledAfterFocusLoss) << "the child did not reach its focus loss";
+
+  std::shared_ptr<engine::SqliteStore> store = engine::SqliteStore::Open(file);
+  ASSERT_NE(store, nullptr);
+  engine::Prefs::SetStore(store);
+  PrefsUtils::ClearCacheForTests();
+  EXPECT_EQ(startup_test::StoredGems(), kGems + kFirstChest);
+  EXPECT_EQ(StoredLastChest(), 0);
+  engine::Prefs::SetStore(nullptr);
+  PrefsUtils::ClearCacheForTests();
+  store.reset();
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
 }
 
 }  // namespace

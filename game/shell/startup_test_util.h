@@ -68,11 +68,10 @@ inline std::string OneLeaderboard() {
   return R"({"leaderboards":[{"board_id":"weekly","top_n":3,"range_n":2,"update_interval_ms":1000}]})";
 }
 
-// A store holding a returning player: past the first session, `properties` laid over that, and `gems` in
-// the inventory. Main thread, before the world is made.
-inline std::shared_ptr<engine::MemoryStore> StoredReturningPlayer(int64_t gems,
-                                                                  const nlohmann::json& properties = nlohmann::json::object()) {
-  auto store = std::make_shared<engine::MemoryStore>();
+// A store (`store`, or a new in-memory one) holding a returning player: past the first session,
+// `properties` laid over that, and `gems` in the inventory. Main thread, before the world is made.
+template <class TStore>
+std::shared_ptr<TStore> StoredReturningPlayer(int64_t gems, const nlohmann::json& properties, std::shared_ptr<TStore> store) {
   engine::Prefs::SetStore(store);
   PrefsUtils::ClearCacheForTests();
   nlohmann::json bag{{"fs", false}};
@@ -86,7 +85,11 @@ inline std::shared_ptr<engine::MemoryStore> StoredReturningPlayer(int64_t gems,
   return store;
 }
 
-// The gem balance in the game's store; -1 when none is stored.
+inline std::shared_ptr<engine::MemoryStore> StoredReturningPlayer(int64_t gems,
+                                                                  const nlohmann::json& properties = nlohmann::json::object()) {
+  return StoredReturningPlayer(gems, properties, std::make_shared<engine::MemoryStore>());
+}
+
 inline int64_t StoredGems() {
   const std::string text = PrefsUtils::GetValue<std::string>(PrefsKeys::Inventory::OwnedProducts, "");
   return text.empty() ? -1 : nlohmann::json::parse(text)["Gem"].value("value", int64_t{-1});
@@ -122,7 +125,7 @@ class StartupWorld {
 
   // `prefs` is the game's store (a test's stored player may be in it already).
   explicit StartupWorld(TovakApp app = TovakApp::Corvane,
-                        std::shared_ptr<engine::MemoryStore> prefs = std::make_shared<engine::MemoryStore>())
+                        std::shared_ptr<engine::KeyValueStore> prefs = std::make_shared<engine::MemoryStore>())
       : prefs_store(std::move(prefs)) {
     engine::Application::SetFacts({});
     engine::Screen::SetSize(1080, 1920);
@@ -204,7 +207,7 @@ class StartupWorld {
     MenuType to;
   };
 
-  std::shared_ptr<engine::MemoryStore> prefs_store;
+  std::shared_ptr<engine::KeyValueStore> prefs_store;
   ManualUtcClock utc;
   std::shared_ptr<sdk::remoteconfig::ScriptedSource> server = std::make_shared<sdk::remoteconfig::ScriptedSource>();
   std::shared_ptr<sdk::analytics::MemorySink> sink = std::make_shared<sdk::analytics::MemorySink>();
