@@ -54,8 +54,8 @@ EndlessChainButton* AddEndlessChainButton(engine::GameObject* parent, engine::Ve
   engine::Image* face = Picture(root, "Face", size, {}, engine::Color{0.55f, 0.35f, 0.9f, 1});
   auto* pressed = face->gameObject()->AddComponent<engine::Button>();
   pressed->targetGraphic = face;
-  FixedText(face->gameObject(), "Label", size, {0, 12}, 34, "CHAIN");
-  engine::Text* timerText = FixedText(face->gameObject(), "Timer", {size.x, 36}, {0, -size.y * 0.5f + 20}, 24);
+  PlainText(face->gameObject(), "Label", size, {0, 12}, 34, "CHAIN");
+  engine::Text* timerText = PlainText(face->gameObject(), "Timer", {size.x, 36}, {0, -size.y * 0.5f + 20}, 24);
   engine::GameObject* timerParent = timerText->gameObject();
 
   auto* button = root->AddComponent<EndlessChainButton>();

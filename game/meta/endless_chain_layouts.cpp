@@ -39,7 +39,7 @@ engine::Button* FaceButton(GameObject* parent, std::string name, Vector2 positio
   engine::Image* image = Picture(parent, std::move(name), {190, 64}, position, face);
   auto* button = image->gameObject()->AddComponent<engine::Button>();
   button->targetGraphic = image;
-  engine::Text* text = FixedText(image->gameObject(), "Label", {180, 60}, {}, 30, std::move(caption));
+  engine::Text* text = PlainText(image->gameObject(), "Label", {180, 60}, {}, 30, std::move(caption));
   if (captionText) *captionText = text;
   return button;
 }
@@ -52,7 +52,7 @@ EndlessChainItemView* BuildItem(GameObject* parent) {
   engine::Image* highlight = Picture(object, "Highlight", {kItemSize.x + 24, kItemSize.y + 24}, {}, kHighlight);
   highlight->transform()->SetAsFirstSibling();
   item->highlight = highlight->gameObject();
-  item->valueText = FixedText(object, "Value", {200, 70}, {0, 20}, 44);
+  item->valueText = PlainText(object, "Value", {200, 70}, {0, 20}, 44);
 
   Ref<EndlessChainItemView> target(item);
   engine::Button* claim = FaceButton(object, "Claim Button", {0, -60}, kButtonFace, "CLAIM");
@@ -81,7 +81,7 @@ EndlessChainItemView* BuildItem(GameObject* parent) {
 
 engine::RectTransform* BuildArrow(GameObject* parent) {
   engine::Image* arrow = Picture(parent, "Arrow", {60, 28}, {}, kArrow);
-  FixedText(arrow->gameObject(), "Head", {60, 28}, {}, 24, ">");
+  PlainText(arrow->gameObject(), "Head", {60, 28}, {}, 24, ">");
   return arrow->rectTransform();
 }
 
@@ -90,13 +90,13 @@ EndlessChainMenu* BuildMenu(GameObject* parent) {
   GameObject* panel = PopupScreen(root, {1000, 1600});
   auto* menu = root->AddComponent<EndlessChainMenu>();
   menu->parentMenu = MenuType::Main;
-  FixedText(panel, "Title", {900, 100}, {0, 720}, 60, "ENDLESS CHAIN");
+  PlainText(panel, "Title", {900, 100}, {0, 720}, 60, "ENDLESS CHAIN");
 
   GameObject* countdown = CenteredElement(panel, "Countdown", {600, 90}, {0, 610})->gameObject();
   engine::Image* clock = Picture(countdown, "Clock", {70, 70}, {-150, 0}, Color::white());
   auto* ticking = clock->gameObject()->AddComponent<ClockAnimation>();
   ticking->clockHand = Picture(clock->gameObject(), "Hand", {8, 30}, {0, 10}, kItemFace)->transform();
-  menu->countdownText = FixedText(countdown, "Time", {300, 80}, {60, 0}, 48);
+  menu->countdownText = PlainText(countdown, "Time", {300, 80}, {60, 0}, 48);
   menu->countdownContainer = countdown;
   countdown->SetActive(false);
 
@@ -105,7 +105,7 @@ EndlessChainMenu* BuildMenu(GameObject* parent) {
   GameObject* loading = CenteredElement(panel, "Loading", {900, 200})->gameObject();
   Label(loading, "Text", "LOADING.TITLE", {800, 120}, {}, 48);
   GameObject* retry = CenteredElement(panel, "Retry", {900, 200})->gameObject();
-  FixedText(retry, "Text", {800, 120}, {}, 44, "The chain is not available now");
+  PlainText(retry, "Text", {800, 120}, {}, 44, "The chain is not available now");
   ready->SetActive(false);
   retry->SetActive(false);
   menu->states = StateBy<UIStates, GameObject>(

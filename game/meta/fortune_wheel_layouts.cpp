@@ -29,13 +29,6 @@ constexpr Vector2 kPageSize{1000, 1300};
 constexpr Color kSelectedTab{1, 1, 1, 0.35f};
 constexpr Color kClaimButton{0.95f, 0.7f, 0.15f, 1};
 
-engine::Text* PlainText(GameObject* parent, std::string name, Vector2 size, Vector2 position, float fontSize) {
-  auto* text = CenteredElement(parent, std::move(name), size, position)->gameObject()->AddComponent<engine::Text>();
-  text->fontSize = fontSize;
-  text->alignment = engine::TextAnchor::MiddleCenter;
-  return text;
-}
-
 struct WrittenButton {
   engine::Button* button;
   engine::Text* text;  // the wheel writes it

@@ -44,10 +44,10 @@ constexpr Vector2 kFlagSize{84, 56};
 constexpr Vector2 kCellSize{150, 110};
 constexpr float kListWidth = 880;
 
-engine::Text* PlainText(GameObject* parent, std::string name, Vector2 size, Vector2 position, float fontSize,
+// A text of the rows and the editor: it takes no taps, so the row or field under it gets them.
+engine::Text* InertText(GameObject* parent, std::string name, Vector2 size, Vector2 position, float fontSize,
                         engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
-  auto* text = CenteredElement(parent, std::move(name), size, position)->gameObject()->AddComponent<engine::Text>();
-  text->fontSize = fontSize;
+  engine::Text* text = PlainText(parent, std::move(name), size, position, fontSize);
   text->alignment = alignment;
   text->raycastTarget = false;
   return text;
@@ -56,7 +56,7 @@ engine::Text* PlainText(GameObject* parent, std::string name, Vector2 size, Vect
 // A flag picture with its code written over it (see ShowFlag).
 engine::Image* FlagPicture(GameObject* parent, std::string name, Vector2 size, Vector2 position) {
   engine::Image* flag = Picture(parent, std::move(name), size, position, Color::white());
-  PlainText(flag->gameObject(), "Code", size, {}, size.y * 0.5f);
+  InertText(flag->gameObject(), "Code", size, {}, size.y * 0.5f);
   return flag;
 }
 
@@ -109,10 +109,10 @@ LeaderboardListItem* FillRow(GameObject* row) {
     marker->gameObject()->SetActive(false);
     item->ranks.emplace_back(marker->gameObject());
   }
-  item->nonTopRank = PlainText(row, "Rank", {84, 84}, {-380, 0}, 38);
+  item->nonTopRank = InertText(row, "Rank", {84, 84}, {-380, 0}, 38);
   item->flagImage = FlagPicture(row, "Flag", kFlagSize, {-280, 0});
-  item->usernameLabel = PlainText(row, "Name", {400, 80}, {-20, 0}, 40, engine::TextAnchor::MiddleLeft);
-  item->scoreLabel = PlainText(row, "Score", {220, 80}, {310, 0}, 40, engine::TextAnchor::MiddleRight);
+  item->usernameLabel = InertText(row, "Name", {400, 80}, {-20, 0}, 40, engine::TextAnchor::MiddleLeft);
+  item->scoreLabel = InertText(row, "Score", {220, 80}, {310, 0}, 40, engine::TextAnchor::MiddleRight);
   item->textColors = {kMyText, Color::white()};
   item->flags = FlagSprites::Atlas();
   return item;
@@ -231,15 +231,15 @@ EditProfileController* BuildEditProfile(GameObject* group, LeaderboardMenu* menu
   });
 
   engine::Image* box = Picture(ready, "NameField", {580, 100}, {90, 150}, kField);
-  engine::Text* typed = PlainText(box->gameObject(), "Text", {540, 90}, {}, 40, engine::TextAnchor::MiddleLeft);
-  engine::Text* placeholder = PlainText(box->gameObject(), "Placeholder", {540, 90}, {}, 40, engine::TextAnchor::MiddleLeft);
+  engine::Text* typed = InertText(box->gameObject(), "Text", {540, 90}, {}, 40, engine::TextAnchor::MiddleLeft);
+  engine::Text* placeholder = InertText(box->gameObject(), "Placeholder", {540, 90}, {}, 40, engine::TextAnchor::MiddleLeft);
   placeholder->color = kPlaceholder;
   auto* field = box->gameObject()->AddComponent<engine::InputField>();
   field->textComponent = typed;
   field->placeholder = placeholder;
   field->characterLimit = 20;
   editor->nameField = field;
-  editor->resultText = PlainText(ready, "Result", {860, 60}, {0, 60}, 30);
+  editor->resultText = InertText(ready, "Result", {860, 60}, {0, 60}, 30);
 
   Ref<EditProfileController> target(editor);
   OnClick(TextButton(ready, "ConfirmNameButton", "PROFILE.CONFIRM", {0, -80}).button, [target] {
@@ -257,7 +257,7 @@ LeaderboardMenu* BuildLeaderboard(GameObject* parent) {
   auto* menu = root->AddComponent<LeaderboardMenu>();
   menu->parentMenu = MenuType::Main;
   Label(panel, "Title", "LEADERBOARD.TITLE", {880, 100}, {0, 790}, 56);
-  menu->countdownTimer = PlainText(panel, "Countdown", {600, 60}, {0, 715}, 36);
+  menu->countdownTimer = InertText(panel, "Countdown", {600, 60}, {0, 715}, 36);
 
   using States = LeaderboardMenu::States;
   const auto group = [panel](std::string name) {

@@ -40,15 +40,6 @@ engine::RectTransform* Stretched(GameObject* parent, std::string name) {
   return rect;
 }
 
-engine::Text* PlainText(GameObject* parent, std::string name, Vector2 size, Vector2 position, std::string text,
-                        float fontSize) {
-  auto* label = CenteredElement(parent, std::move(name), size, position)->gameObject()->AddComponent<engine::Text>();
-  label->text = std::move(text);
-  label->fontSize = fontSize;
-  label->alignment = engine::TextAnchor::MiddleCenter;
-  return label;
-}
-
 engine::Image* RadialDisc(GameObject* object, Color color) {
   auto* image = object->AddComponent<engine::Image>();
   image->type = engine::Image::Type::Filled;
@@ -68,7 +59,7 @@ engine::Prefab<FortuneWheelItem> SlicePrefab(float radius) {
     auto* item = slice->AddComponent<FortuneWheelItem>();
     GameObject* pivot = CenteredElement(slice, "ValuePivot", {0, 0})->gameObject();
     item->valueItemsPivot = pivot->transform();
-    item->valueText = PlainText(pivot, "Value", {220, 70}, {0, radius * 0.6f}, "", 40);
+    item->valueText = PlainText(pivot, "Value", {220, 70}, {0, radius * 0.6f}, 40);
     item->rewardIconDefaultPos = {0, radius * 0.8f};
     item->rewardIcon = Picture(pivot, "RewardIcon", {56, 56}, item->rewardIconDefaultPos, kGem)->transform();
     GameObject* filter = CenteredElement(slice, "BlackFilter", {radius * 2, radius * 2})->gameObject();
@@ -101,8 +92,8 @@ engine::Prefab<ChanceInfoListItem> ChanceRowPrefab() {
     auto* item = row->gameObject()->AddComponent<ChanceInfoListItem>();
     item->backgroundImage = row->gameObject()->AddComponent<engine::Image>();
     item->rowColors = {{0.2f, 0.17f, 0.3f, 1}, {0.26f, 0.22f, 0.38f, 1}};
-    item->amountText = PlainText(row->gameObject(), "Amount", {340, 70}, {-170, 0}, "", 36);
-    item->chanceText = PlainText(row->gameObject(), "Chance", {340, 70}, {170, 0}, "", 36);
+    item->amountText = PlainText(row->gameObject(), "Amount", {340, 70}, {-170, 0}, 36);
+    item->chanceText = PlainText(row->gameObject(), "Chance", {340, 70}, {170, 0}, 36);
     return item;
   });
 }
@@ -111,7 +102,7 @@ ChanceInfoPanel* BuildChancePanel(GameObject* page) {
   engine::RectTransform* root = Stretched(page, "ChancePanel");
   root->gameObject()->AddComponent<engine::Image>()->color = kBackdrop;
   engine::Image* panel = Picture(root->gameObject(), "Panel", {800, 1000}, {}, kPanel);
-  PlainText(panel->gameObject(), "Title", {700, 100}, {0, 420}, "CHANCES", 48);
+  PlainText(panel->gameObject(), "Title", {700, 100}, {0, 420}, 48, "CHANCES");
   engine::RectTransform* content = CenteredElement(panel->gameObject(), "Content", {700, 720}, {0, -10});
   auto* rows = content->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
   rows->SetSpacing(8);
@@ -121,7 +112,7 @@ ChanceInfoPanel* BuildChancePanel(GameObject* page) {
   chances->listItemTemplate = ChanceRowPrefab();
   chances->contentParent = content;
   engine::Image* close = Picture(panel->gameObject(), "CloseButton", {300, 100}, {0, -430}, kButton);
-  PlainText(close->gameObject(), "Text", {280, 90}, {}, "CLOSE", 40);
+  PlainText(close->gameObject(), "Text", {280, 90}, {}, 40, "CLOSE");
   engine::Ref<GameObject> panelObject(root->gameObject());
   OnClick(close->gameObject()->AddComponent<engine::Button>(), [panelObject] {
     if (GameObject* object = panelObject.get()) object->SetActive(false);
@@ -183,7 +174,7 @@ WheelSpinParts BuildWheelSpinMachine(BaseWheel* wheel, const WheelSpinLayoutOpti
   for (int32_t state = 0; state < 6; ++state) {
     engine::RectTransform* look = Stretched(button->gameObject(), "SpinLook" + std::to_string(state));
     parts.spinButtonTexts[static_cast<size_t>(state)] =
-        PlainText(look->gameObject(), "Text", {440, 130}, {}, kLookTexts[state], 52);
+        PlainText(look->gameObject(), "Text", {440, 130}, {}, 52, kLookTexts[state]);
     looks.emplace_back(static_cast<BaseWheel::SpinButtonState>(state), std::vector<engine::Ref<GameObject>>{look->gameObject()});
   }
   wheel->spinButtonStates = StateBy<BaseWheel::SpinButtonState, GameObject>(std::move(looks), BaseWheel::SpinButtonState::Loading);
@@ -201,7 +192,7 @@ WheelSpinParts BuildWheelSpinMachine(BaseWheel* wheel, const WheelSpinLayoutOpti
   wheel->spinAssistProvider = assist;
 
   engine::Image* info = Picture(page, "InfoButton", {100, 100}, {400, 700}, kButton);
-  PlainText(info->gameObject(), "Text", {90, 90}, {}, "i", 56);
+  PlainText(info->gameObject(), "Text", {90, 90}, {}, 56, "i");
   parts.infoButton = info->gameObject()->AddComponent<engine::Button>();
   engine::Ref<BaseWheel> owner(wheel);
   OnClick(parts.infoButton, [owner] {

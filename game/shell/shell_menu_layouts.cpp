@@ -100,11 +100,13 @@ LocalizedTextBinding* Label(GameObject* parent, std::string name, std::string_vi
   return binding;
 }
 
-engine::Text* PlainText(GameObject* parent, std::string name, Vector2 size, Vector2 position, float fontSize) {
-  auto* text = CenteredElement(parent, std::move(name), size, position)->gameObject()->AddComponent<engine::Text>();
-  text->fontSize = fontSize;
-  text->alignment = engine::TextAnchor::MiddleCenter;
-  return text;
+engine::Text* PlainText(GameObject* parent, std::string name, Vector2 size, Vector2 position, float fontSize,
+                        std::string text) {
+  auto* label = CenteredElement(parent, std::move(name), size, position)->gameObject()->AddComponent<engine::Text>();
+  label->fontSize = fontSize;
+  label->alignment = engine::TextAnchor::MiddleCenter;
+  label->text = std::move(text);
+  return label;
 }
 
 LabelledButton TextButton(GameObject* parent, std::string name, std::string_view entry, Vector2 position) {
@@ -124,15 +126,6 @@ void CloseButton(GameObject* panel, BaseMenu* menu, float y) {
   OnClick(TextButton(panel, "CloseButton", "COMMON.CLOSE", {0, y}).button, [self] {
     if (self) self->ReturnPreviousMenu();
   });
-}
-
-engine::Text* FixedText(GameObject* parent, std::string name, Vector2 size, Vector2 position, float fontSize,
-                        std::string text) {
-  auto* label = CenteredElement(parent, std::move(name), size, position)->gameObject()->AddComponent<engine::Text>();
-  label->fontSize = fontSize;
-  label->alignment = engine::TextAnchor::MiddleCenter;
-  label->text = std::move(text);
-  return label;
 }
 
 namespace {

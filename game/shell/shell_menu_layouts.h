@@ -40,9 +40,9 @@ engine::Image* Picture(engine::GameObject* parent, std::string name, engine::Vec
                        engine::Color color);
 LocalizedTextBinding* Label(engine::GameObject* parent, std::string name, std::string_view entry, engine::Vector2 size,
                             engine::Vector2 position, float fontSize);
-// A centred text that code writes (no string-table entry).
+// A centred text that shows `text` as it is, or that code writes later (no string-table entry).
 engine::Text* PlainText(engine::GameObject* parent, std::string name, engine::Vector2 size, engine::Vector2 position,
-                        float fontSize);
+                        float fontSize, std::string text = {});
 struct LabelledButton {
   engine::Button* button;
   LocalizedTextBinding* label;
@@ -51,9 +51,6 @@ LabelledButton TextButton(engine::GameObject* parent, std::string name, std::str
 void OnClick(engine::Button* button, std::function<void()> action);
 // The "CloseButton" at height `y` of `panel`: back to the menu before `menu`.
 void CloseButton(engine::GameObject* panel, BaseMenu* menu, float y);
-// A centred text that shows `text` as it is (no string-table entry).
-engine::Text* FixedText(engine::GameObject* parent, std::string name, engine::Vector2 size, engine::Vector2 position,
-                        float fontSize, std::string text = {});
 
 // Registers `build` as the layout of `type`. The menu is built hidden: its components start when it is
 // first shown, not when its template loads. Main thread.

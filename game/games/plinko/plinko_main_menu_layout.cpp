@@ -39,22 +39,13 @@ constexpr Color kOptionFace{0.26f, 0.22f, 0.42f, 1};
 constexpr Color kOptionSelected{0.45f, 0.85f, 0.45f, 1};
 constexpr Color kPlayFace{0.3f, 0.8f, 0.35f, 1};
 
-engine::Text* Caption(GameObject* parent, std::string name, Vector2 size, Vector2 position, float fontSize,
-                      std::string text = {}) {
-  auto* label = CenteredElement(parent, std::move(name), size, position)->gameObject()->AddComponent<engine::Text>();
-  label->fontSize = fontSize;
-  label->alignment = engine::TextAnchor::MiddleCenter;
-  label->text = std::move(text);
-  return label;
-}
-
 // A face with a caption and a button; the action runs on its clicks.
 engine::Button* FaceButton(GameObject* parent, std::string name, Vector2 size, Vector2 position, Color face,
                            std::string caption, std::function<void()> action = {}) {
   engine::Image* image = Picture(parent, std::move(name), size, position, face);
   auto* button = image->gameObject()->AddComponent<engine::Button>();
   button->targetGraphic = image;
-  Caption(image->gameObject(), "Label", size, {}, 44, std::move(caption));
+  PlainText(image->gameObject(), "Label", size, {}, 44, std::move(caption));
   if (action) OnClick(button, std::move(action));
   return button;
 }
@@ -74,7 +65,7 @@ engine::Prefab<TItem> OptionPrefab(AdPlaces place) {
     auto* item = object->AddComponent<TItem>();
     OnClick(button, [item] { item->Select(); });
     item->selectedImage = Picture(object, "Selected", {200, 80}, {}, kOptionSelected);
-    item->descriptionTexts = {Caption(object, "Name", {200, 80}, {}, 40)};
+    item->descriptionTexts = {PlainText(object, "Name", {200, 80}, {}, 40)};
     GameObject* rewarded = CenteredElement(object, "Unlock", {60, 60}, {80, 25})->gameObject();
     auto* video = rewarded->AddComponent<BaseRewardedVideoBtn>();
     video->adPlace = place;
@@ -86,8 +77,8 @@ engine::Prefab<TItem> OptionPrefab(AdPlaces place) {
     for (int state = 0; state <= static_cast<int>(ButtonType::FirstLocked); ++state) {
       const auto type = static_cast<ButtonType>(state);
       GameObject* mark = CenteredElement(object, "State" + std::to_string(state), {200, 80}, {})->gameObject();
-      if (type == ButtonType::Rewarded) Caption(mark, "Video", {200, 30}, {0, -28}, 24, "AD");
-      if (type == ButtonType::Locked || type == ButtonType::FirstLocked) Caption(mark, "Lock", {200, 30}, {0, -28}, 24, "LOCKED");
+      if (type == ButtonType::Rewarded) PlainText(mark, "Video", {200, 30}, {0, -28}, 24, "AD");
+      if (type == ButtonType::Locked || type == ButtonType::FirstLocked) PlainText(mark, "Lock", {200, 30}, {0, -28}, 24, "LOCKED");
       groups.emplace_back(type, std::vector<engine::Ref<GameObject>>{mark});
     }
     item->stateTransforms = StateBy<ButtonType, GameObject>(std::move(groups));
@@ -148,7 +139,7 @@ GameObject* TopBar(GameObject* root, PlinkoMainMenu* menu) {
   GameObject* object = bar->gameObject();
   object->AddComponent<engine::CanvasGroup>();
   auto* balance = CenteredElement(object, "Balance", {380, 100}, {0, 0})->gameObject()->AddComponent<GemDisplay>();
-  balance->displayText = Caption(balance->gameObject(), "Amount", {380, 100}, {}, 56);
+  balance->displayText = PlainText(balance->gameObject(), "Amount", {380, 100}, {}, 56);
   BarButton(object, kPlinkoStoreButtonName, -485, "STORE", [] { MenuManager::Navigate(MenuType::Store); });
   BarButton(object, kPlinkoFortuneWheelButtonName, -370, "WHEEL", [menu] { menu->OnFortuneWheelBtnClicked(); });
   BarButton(object, kPlinkoLeaderboardButtonName, -255, "TOP", [menu] { menu->OnLeaderboardButtonClicked(); });
@@ -180,11 +171,11 @@ GameControlGroup* ControlPanel(GameObject* root, PlinkoMainMenu* menu) {
   panel->betSelector = betArea->AddComponent<PagingController>();
   panel->prevBetButton = FaceButton(betArea, kPlinkoBetMinusName, {120, 110}, {-250, 0}, kButtonFace, "-");
   panel->nextBetButton = FaceButton(betArea, kPlinkoBetPlusName, {120, 110}, {250, 0}, kButtonFace, "+");
-  panel->betText = Caption(betArea, "BetText", {360, 110}, {0, 0}, 56);
+  panel->betText = PlainText(betArea, "BetText", {360, 110}, {0, 0}, 56);
 
   FaceButton(object, kPlinkoPlayButtonName, {340, 130}, {330, -110}, kPlayFace, "PLAY",
              [menu] { menu->OnPlayButtonClick(false); });
-  panel->playLoading = Caption(object, "PlayLoading", {340, 40}, {330, -30}, 28, "...")->gameObject();
+  panel->playLoading = PlainText(object, "PlayLoading", {340, 40}, {330, -30}, 28, "...")->gameObject();
   panel->playLoading->SetActive(false);
   // Each blocked group on its selector's own object: the power-ups leave selectors out by their objects.
   panel->blockWhilePlaying = {selection->boardSelector->GetComponent<engine::CanvasGroup>(),
@@ -200,7 +191,7 @@ FloatingPopupEffectCreator* WinPopups(GameObject* root) {
     GameObject* popup = CenteredElement(parent, "WinPopup", {240, 90}, {})->gameObject();
     auto* item = popup->AddComponent<FloatingPopupEffectItem>();
     item->canvasGroup = popup->AddComponent<engine::CanvasGroup>();
-    item->displayText = Caption(popup, "Amount", {240, 90}, {}, 48);
+    item->displayText = PlainText(popup, "Amount", {240, 90}, {}, 48);
     const Color glow[] = {{1, 1, 1, 0}, {0.6f, 1, 0.6f, 0.35f}, {1, 0.8f, 0.3f, 0.45f}, {1, 0.4f, 0.3f, 0.55f}};
     for (int kind = 0; kind < 4; ++kind)
       item->winObjects.emplace_back(Picture(popup, "Win" + std::to_string(kind), {260, 100}, {}, glow[kind])->gameObject());
