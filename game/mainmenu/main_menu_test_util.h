@@ -102,8 +102,6 @@ template <class TMenu>
 class MainMenuTest : public SelectionTest {
  protected:
   void SetUp() override {
-    engine::Application::SetFacts({});
-    engine::Resources::UnregisterAllPrefabs();
     SelectionTest::SetUp();
     auto inventory = account.InitializeInventoryAsync();
     world.Run(inventory);
@@ -122,10 +120,7 @@ class MainMenuTest : public SelectionTest {
   void TearDown() override {
     gems_.Clear();
     root.configs = nullptr;
-    RemoteConfigManager::ResetForTests();
     scene.reset();
-    engine::Resources::UnregisterAllPrefabs();
-    engine::Application::SetFacts({});
     SelectionTest::TearDown();
   }
 

@@ -28,13 +28,13 @@
 #include "game/foundation/events/observer.h"
 #include "game/foundation/persistence/prefs_utils.h"
 #include "game/foundation/runtime/app_root.h"
-#include "game/foundation/runtime/service_manager.h"
 #include "game/mainmenu/button_group_selectors.h"
 #include "game/services/ad_test_util.h"
 #include "game/services/analytic_test_util.h"
 #include "game/services/services_events.h"
 #include "game/shell/feedback_manager.h"
 #include "game/shell/game_configs.h"
+#include "game/shell/process_services_test_util.h"
 
 namespace tovak::game::testing {
 
@@ -99,7 +99,11 @@ std::vector<ButtonType> States(const TSelector& selector) {
   return states;
 }
 
-class SelectionTest : public ::testing::Test, protected AnalyticsStandIns, protected AdsStandIn {
+// The process-wide services are ProcessServices', made before the stand-ins and gone after the world.
+class SelectionTest : public ::testing::Test,
+                      protected virtual ProcessServices,
+                      protected AnalyticsStandIns,
+                      protected AdsStandIn {
  protected:
   class TestRoot final : public IAppRoot {
    public:
@@ -112,11 +116,8 @@ class SelectionTest : public ::testing::Test, protected AnalyticsStandIns, prote
 
   void SetUp() override {
     engine::Prefs::SetStore(store);
-    PrefsUtils::ClearCacheForTests();
     RegisterAccountEvents();
     RegisterServicesEvents();
-    Observer::ClearAllSubscribersForTests();
-    ServiceManager::ClearForTests();
     account.SetAnalytics(&recordedAnalytics);
     auto loaded = account.InitializeAccountAsync();
     world.Run(loaded);
@@ -127,10 +128,6 @@ class SelectionTest : public ::testing::Test, protected AnalyticsStandIns, prote
   void TearDown() override {
     AppRoot::Uninstall(&root);
     account.Dispose();
-    Observer::ClearAllSubscribersForTests();
-    ServiceManager::ClearForTests();
-    PrefsUtils::ClearCacheForTests();
-    engine::Prefs::SetStore(nullptr);
   }
 
   static void SetPlayerData(const std::string& key, nlohmann::json value) {

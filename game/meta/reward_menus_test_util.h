@@ -29,8 +29,6 @@ namespace tovak::game::testing {
 class RewardMenusTest : public SelectionTest {
  protected:
   void SetUp() override {
-    engine::Application::SetFacts({});
-    engine::Resources::UnregisterAllPrefabs();
     SelectionTest::SetUp();
     RegisterIdentityEvents();
     auto inventory = account.InitializeInventoryAsync();
@@ -49,9 +47,7 @@ class RewardMenusTest : public SelectionTest {
   void TearDown() override {
     records_.Clear();
     root.configs = nullptr;
-    RemoteConfigManager::ResetForTests();
     scene.reset();
-    engine::Resources::UnregisterAllPrefabs();
     SelectionTest::TearDown();
   }
 
