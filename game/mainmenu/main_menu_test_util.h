@@ -104,7 +104,7 @@ class MainMenuTest : public SelectionTest {
   void SetUp() override {
     SelectionTest::SetUp();
     auto inventory = account.InitializeInventoryAsync();
-    world.Run(inventory);
+    world.RunWithPoolDrained(inventory);
     gems_.Add(Observer::Instance().Get<GemPurchasedEvent>().Subscribe(
         EventHandler<GemPurchasedEvent>([this](const GemPurchasedEvent& e) { purchases.push_back(e); })));
     gems_.Add(Observer::Instance().Get<GemSpentEvent>().Subscribe(

@@ -120,7 +120,7 @@ class SelectionTest : public ::testing::Test,
     RegisterServicesEvents();
     account.SetAnalytics(&recordedAnalytics);
     auto loaded = account.InitializeAccountAsync();
-    world.Run(loaded);
+    world.RunWithPoolDrained(loaded);
     root.account = &account;
     AppRoot::Install(&root);
     world.Create("Feedback")->AddComponent<FeedbackManager>();

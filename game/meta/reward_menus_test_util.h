@@ -32,7 +32,7 @@ class RewardMenusTest : public SelectionTest {
     SelectionTest::SetUp();
     RegisterIdentityEvents();
     auto inventory = account.InitializeInventoryAsync();
-    world.Run(inventory);
+    world.RunWithPoolDrained(inventory);
     records_.Add(Observer::Instance().Get<GemPurchasedEvent>().Subscribe(
         EventHandler<GemPurchasedEvent>([this](const GemPurchasedEvent& e) { purchases.push_back(PurchaseLine(e)); })));
     records_.Add(Observer::Instance().Get<LuckyChestEvent>().Subscribe(
