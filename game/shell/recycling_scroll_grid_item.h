@@ -19,7 +19,7 @@ namespace tovak::game {
 template <class T>
 class ValdryScrollGridItem : public ValdryBaseItem {
  public:
-  // Every cell is a copy of it. (The original field name is a C++ keyword.)
+  // Every cell is a copy of it.
   engine::Prefab<T> cellTemplate;
   engine::Ref<engine::GridLayoutGroup> gridLayoutGroup;
   engine::Ref<engine::LayoutGroup> layoutGroup;

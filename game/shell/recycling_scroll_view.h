@@ -62,7 +62,7 @@ class IValdryScrollReloader {
 
 class ValdryScrollView : public engine::Behaviour {
  public:
-  // Every row is a copy of it, made under the content. (The original field name is a C++ keyword.)
+  // Every row is a copy of it, made under the content.
   engine::Prefab<engine::RectTransform> rowTemplate;
   // The ScrollRect of this object, taken when the component wakes when the layout left it empty.
   engine::Ref<engine::ScrollRect> scrollRect;
