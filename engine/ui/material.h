@@ -22,7 +22,13 @@ class Shader {
 
 class Material {
  public:
-  explicit Material(std::string shaderName = "UI/Default") : shader_name_(std::move(shaderName)) {}
+  // The shader a material has unless given one: the mesh in its vertex colours over the texture.
+  static constexpr std::string_view kPlainShader = "ui.plain";
+  // The texture drawn under the mesh, and its scale (x, y) and offset (z, w) as one vector.
+  static constexpr std::string_view kTextureProperty = "texture";
+  static constexpr std::string_view kTextureScaleOffsetProperty = "textureScaleOffset";
+
+  explicit Material(std::string shaderName = std::string(kPlainShader)) : shader_name_(std::move(shaderName)) {}
 
   const std::string& shaderName() const { return shader_name_; }
   std::string name;
@@ -48,9 +54,9 @@ class Material {
   bool HasProperty(int id) const { return values_.count(id) > 0; }
   bool HasProperty(std::string_view name) const { return HasProperty(Shader::PropertyToID(name)); }
 
-  // "_MainTex" and its offset and scale ("_MainTex_ST": scale in x, y and offset in z, w; (1, 1, 0, 0) unset).
-  TexturePtr mainTexture() const { return GetTexture("_MainTex"); }
-  void SetMainTexture(TexturePtr texture) { SetTexture("_MainTex", std::move(texture)); }
+  // The kTextureProperty texture and its offset and scale (kTextureScaleOffsetProperty; (1, 1, 0, 0) unset).
+  TexturePtr mainTexture() const { return GetTexture(kTextureProperty); }
+  void SetMainTexture(TexturePtr texture) { SetTexture(kTextureProperty, std::move(texture)); }
   Vector2 mainTextureOffset() const;
   void SetMainTextureOffset(Vector2 offset);
   Vector2 mainTextureScale() const;
@@ -65,7 +71,7 @@ class Material {
     const T* v = std::get_if<T>(&it->second);
     return v ? *v : T{};
   }
-  Vector4 MainTextureST() const;
+  Vector4 TextureScaleOffset() const;
 
   std::string shader_name_;
   std::unordered_map<int, Value> values_;
