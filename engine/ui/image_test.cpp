@@ -125,10 +125,10 @@ TEST(ImageTest, SpritesSizesSlicesAndOverrides) {
 TEST(ImageTest, MaterialPropertiesByNameOrId) {
   Material m("UI/MaskTint");
   m.SetColor("_TintColor", {1, 0, 0, 1});
-  m.SetFloat(Shader::PropertyToID("_TintStrength"), 0.75f);
-  EXPECT_EQ(Shader::PropertyToID("_TintColor"), Shader::PropertyToID("_TintColor"));
-  EXPECT_EQ(Shader::IDToName(Shader::PropertyToID("_TintStrength")), "_TintStrength");
-  EXPECT_EQ(m.GetColor(Shader::PropertyToID("_TintColor")), (Color{1, 0, 0, 1}));
+  m.SetFloat(MaterialProperty::Id("_TintStrength"), 0.75f);
+  EXPECT_EQ(MaterialProperty::Id("_TintColor"), MaterialProperty::Id("_TintColor"));
+  EXPECT_EQ(MaterialProperty::Name(MaterialProperty::Id("_TintStrength")), "_TintStrength");
+  EXPECT_EQ(m.GetColor(MaterialProperty::Id("_TintColor")), (Color{1, 0, 0, 1}));
   EXPECT_EQ(m.GetFloat("_TintStrength"), 0.75f);
   EXPECT_FALSE(m.HasProperty("_MaskTint"));
   EXPECT_EQ(m.GetTexture("_MaskTint"), nullptr);

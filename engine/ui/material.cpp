@@ -19,7 +19,7 @@ PropertyNames& Names() {
 
 }  // namespace
 
-int Shader::PropertyToID(std::string_view name) {
+int MaterialProperty::Id(std::string_view name) {
   PropertyNames& n = Names();
   std::lock_guard lock(n.mutex);
   auto it = n.ids.find(std::string(name));
@@ -30,7 +30,7 @@ int Shader::PropertyToID(std::string_view name) {
   return id;
 }
 
-const std::string& Shader::IDToName(int id) {
+const std::string& MaterialProperty::Name(int id) {
   static const std::string none;
   PropertyNames& n = Names();
   std::lock_guard lock(n.mutex);
@@ -45,7 +45,7 @@ Color Material::GetColor(int id) const {
 }
 
 Vector4 Material::TextureScaleOffset() const {
-  const int id = Shader::PropertyToID(kTextureScaleOffsetProperty);
+  const int id = MaterialProperty::Id(kTextureScaleOffsetProperty);
   return HasProperty(id) ? GetVector(id) : Vector4{1, 1, 0, 0};
 }
 

@@ -8,11 +8,11 @@ namespace {
 
 // The mask-tint shader's properties, each resolved once.
 struct MaskTintProperties {
-  int tintColor = engine::Shader::PropertyToID("_TintColor");
-  int tintStrength = engine::Shader::PropertyToID("_TintStrength");
-  int maskTint = engine::Shader::PropertyToID("_MaskTint");
-  int maskExclude = engine::Shader::PropertyToID("_MaskExclude");
-  int mainTexUvRect = engine::Shader::PropertyToID("_MainTexUVRect");
+  int tintColor = engine::MaterialProperty::Id("_TintColor");
+  int tintStrength = engine::MaterialProperty::Id("_TintStrength");
+  int maskTint = engine::MaterialProperty::Id("_MaskTint");
+  int maskExclude = engine::MaterialProperty::Id("_MaskExclude");
+  int mainTexUvRect = engine::MaterialProperty::Id("_MainTexUVRect");
 };
 
 const MaskTintProperties& Properties() {
