@@ -21,7 +21,7 @@ AuthenticationManager::AuthenticationManager()
 
 AuthenticationManager::AuthenticationManager(BackendFactory makeBackend) : make_backend_(std::move(makeBackend)) {
   providers_.emplace_back(AuthenticationType::Guest, std::make_shared<GuestPlatform>());
-  providers_.emplace_back(AuthenticationType::Google, std::make_shared<GameAccountPlatform>());
+  providers_.emplace_back(AuthenticationType::GameAccount, std::make_shared<GameAccountPlatform>());
   Initialize();
 }
 

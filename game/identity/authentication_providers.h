@@ -28,7 +28,7 @@ class GuestPlatform final : public IAuthenticationProvider {
 
 class GameAccountPlatform final : public IAuthenticationProvider {
  public:
-  game::AuthenticationType AuthenticationType() const override { return AuthenticationType::Google; }
+  game::AuthenticationType AuthenticationType() const override { return AuthenticationType::GameAccount; }
   // The plug-in's current user id, read on each use.
   std::string Identifier() override;
   std::string Token() const override { return *token_; }

@@ -47,14 +47,14 @@ void EngineBackend::SignOut() {
 
 engine::Task<void> EngineBackend::GetLoginProcess(AuthenticationType type, std::string token) {
   switch (type) {
-    case AuthenticationType::Google: return Service().SignInWithGameAccountAsync(std::move(token));
+    case AuthenticationType::GameAccount: return Service().SignInWithGameAccountAsync(std::move(token));
     case AuthenticationType::Guest: return Service().SignInAnonymouslyAsync();
     default: ThrowNotSupported(type);
   }
 }
 
 engine::Task<void> EngineBackend::GetLinkAccountProcess(AuthenticationType type, std::string token) {
-  if (type != AuthenticationType::Google) ThrowNotSupported(type);
+  if (type != AuthenticationType::GameAccount) ThrowNotSupported(type);
   return Service().LinkWithGameAccountAsync(std::move(token), true);
 }
 
