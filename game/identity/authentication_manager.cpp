@@ -20,8 +20,8 @@ AuthenticationManager::AuthenticationManager()
     : AuthenticationManager([] { return std::make_shared<HybridBackend<EngineBackend, PrefsBackend>>(); }) {}
 
 AuthenticationManager::AuthenticationManager(BackendFactory makeBackend) : make_backend_(std::move(makeBackend)) {
-  providers_.emplace_back(AuthenticationType::Guest, std::make_shared<GuestPlatform>());
-  providers_.emplace_back(AuthenticationType::GameAccount, std::make_shared<GameAccountPlatform>());
+  providers_.emplace_back(AuthenticationType::Guest, std::make_shared<GuestProvider>());
+  providers_.emplace_back(AuthenticationType::GameAccount, std::make_shared<GameAccountProvider>());
   Initialize();
 }
 
