@@ -5,7 +5,7 @@
 #include "engine/core/application.h"
 #include "engine/core/time.h"
 #include "game/account/prefs_keys.h"
-#include "game/identity/engine_backend.h"
+#include "game/identity/game_services_backend.h"
 #include "game/identity/hybrid_backend.h"
 #include "game/identity/identity_test_util.h"
 #include "game/identity/prefs_backend.h"
