@@ -194,7 +194,7 @@ void RecyclingScrollView::PlaceSkipObjects() {
     rect->SetLocalScale(scale);
     AlignAsRow(rect);
     engine::Vector2 init{overrideX, overrideY};
-    if (locationType != DetemineLocationType::OverrideLocation) {
+    if (locationType != RowLocationType::OverrideLocation) {
       const engine::RectTransform* first = list_item_.empty() ? nullptr : list_item_.front().get();
       init = first ? engine::Vector2{first->localPosition().x, first->localPosition().y} : engine::Vector2::zero();
     }
@@ -215,7 +215,7 @@ void RecyclingScrollView::Reload(engine::RectTransform* row, int32_t index) {
   const RowName name(index);
   if (object->name() != name.view()) object->SetName(std::string(name.view()));
   engine::Vector2 init{overrideX, overrideY};
-  if (locationType != DetemineLocationType::OverrideLocation) init = {row->localPosition().x, row->localPosition().y};
+  if (locationType != RowLocationType::OverrideLocation) init = {row->localPosition().x, row->localPosition().y};
   row->SetLocalPosition(GetLocationAppear(init, GetLocaltionWithSkip(index)));
   if (auto* item = object->GetComponent<RecyclingScrollItem>()) {
     item->Reload(this, index);

@@ -29,9 +29,9 @@ namespace tovak::game {
 
 enum class RecyclingScrollAxis : int32_t { Vertical = 0, Horizontal = 1 };
 enum class VerticalType : int32_t { TopToBottom = 0, BottomToTop = 1 };
-enum class HorizontalType : int32_t { LeftToRight = 0, RigthToLeft = 1 };
+enum class HorizontalType : int32_t { LeftToRight = 0, RightToLeft = 1 };
 // Where a row stands across the axis: where it was made, or at overrideX / overrideY.
-enum class DetemineLocationType : int32_t { BaseOnObjectCreate = 0, OverrideLocation = 1 };
+enum class RowLocationType : int32_t { AsCreated = 0, OverrideLocation = 1 };
 // How the grid form fills its rows: full rows first, or the cells spread evenly over the rows.
 enum class ItemOrderType : int32_t { FIRST_ROW_FIRST = 0, SPLIT_EVENLY = 1 };
 
@@ -73,7 +73,7 @@ class RecyclingScrollView : public engine::Behaviour {
   RecyclingScrollAxis type = RecyclingScrollAxis::Vertical;
   VerticalType verticalType = VerticalType::TopToBottom;
   HorizontalType horizontalType = HorizontalType::LeftToRight;
-  DetemineLocationType locationType = DetemineLocationType::OverrideLocation;
+  RowLocationType locationType = RowLocationType::OverrideLocation;
   float overrideX = 0;
   float overrideY = 0;
   float extraContentLength = 0;

@@ -131,7 +131,7 @@ TEST(RecyclingScrollViewTest, EachDirectionPlacesSlotsAndReadsTheLeadingIndexWit
       {RecyclingScrollAxis::Vertical, VerticalType::TopToBottom, HorizontalType::LeftToRight, {7, -300, 0}, {0, 250}, 2 / 3.0f},
       {RecyclingScrollAxis::Vertical, VerticalType::BottomToTop, HorizontalType::LeftToRight, {7, 300, 0}, {0, -250}, 1 / 3.0f},
       {RecyclingScrollAxis::Horizontal, VerticalType::TopToBottom, HorizontalType::LeftToRight, {300, 9, 0}, {-250, 0}, 1 / 3.0f},
-      {RecyclingScrollAxis::Horizontal, VerticalType::TopToBottom, HorizontalType::RigthToLeft, {-300, 9, 0}, {250, 0}, 2 / 3.0f},
+      {RecyclingScrollAxis::Horizontal, VerticalType::TopToBottom, HorizontalType::RightToLeft, {-300, 9, 0}, {250, 0}, 2 / 3.0f},
   };
   for (const Case& c : cases) {
     RecyclingScrollView& list = *scene.list;
