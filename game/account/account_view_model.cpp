@@ -261,7 +261,7 @@ void AccountViewModel::OnLoginCompleted(const LoginCompletedEvent& e) {
   if (!e.Error.empty() || !account_) return;
   if (last_login_ticks_ == 0) last_login_ticks_ = Read<int64_t>(PlayerDataKeys::LastLoginDate, 10);
   account_->UpdateProperty(PlayerDataKeys::LastLoginDate, DateUtils::CurrentUTCTimeToTicks(), false);
-  if (e.IsAccountLinking && e.AuthType == AuthenticationType::Google)
+  if (e.IsAccountLinking && e.AuthType == AuthenticationType::GameAccount)
     Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::IsGameAccountLinked), true));
 }
 
