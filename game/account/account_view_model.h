@@ -3,9 +3,10 @@
 // inventory, offers typed read-only properties over them, and is the first subscriber of the economy
 // messages: gem grants and spending, special-wheel spins and store purchases become inventory operations,
 // every inventory change becomes balance messages and analytics, and both stores are saved every 5000 ms
-// when something changed. Main thread only.
+// when something changed. A round's bet stays out of what is stored until the round settles, so a bet
+// and what it paid are committed together. Main thread only.
 //
-// Index: properties; lifecycle; economy handlers; purchases; saving.
+// Index: properties; lifecycle; rounds in flight; economy handlers; purchases; saving.
 
 #include <cstdint>
 #include <deque>
