@@ -9,6 +9,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/account/in_app_product.h"
 #include "game/account/player_data_keys.h"
+#include "game/foundation/text/checked_math.h"
 #include "game/foundation/text/culture.h"
 #include "game/foundation/text/date_utils.h"
 #include "game/foundation/runtime/logger.h"
@@ -113,6 +114,9 @@ void AccountViewModel::TryClaimFirstSessionReward() {
   Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::FirstSession), false));
   const int64_t startingChip = RemoteConfigManager::GetConfig<int64_t>("starting_chip", 1000);
   OnGemPurchased(GemPurchasedEvent({ProductItem(ProductType::Gem, startingChip)}, EconomyPlace::Welcome));
+  // The grant and its "granted" mark in one commit: apart, a kill between them loses the gems or grants
+  // them again at the next start.
+  if (WriteToStore()) engine::Prefs::Save();
 }
 
 void AccountViewModel::Dispose() {
@@ -387,6 +391,45 @@ void AccountViewModel::SaveData(bool isSync) {
     if (failed && !token.expired()) self->data_changed_ = true;
   };
   run(this, alive, isSync).Forget();
+}
+
+bool AccountViewModel::WriteToStore() {
+  if (!account_ || !inventory_) return false;
+  auto written = [](engine::Task<void> save) {
+    if (!save.IsCompleted()) return false;
+    if (const std::exception_ptr failure = save.Exception()) {
+      engine::Debug::LogException(failure);
+      return false;
+    }
+    return true;
+  };
+  const bool bag = written(account_->Save(true, {}));
+  const bool owned = written(inventory_->Save(true, {}));
+  return bag && owned;
+}
+
+// ---- rounds in flight
+
+void AccountViewModel::HoldStake(int64_t gems) {
+  if (gems <= 0 || !inventory_) return;
+  held_stakes_.push_back(gems);
+  inventory_->SetUnsettledSpend(ProductType::Gem, HeldStakes());
+}
+
+void AccountViewModel::SettleStake(bool allStakes) {
+  if (allStakes) {
+    held_stakes_.clear();
+  } else if (!held_stakes_.empty()) {
+    held_stakes_.pop_front();
+  }
+  if (inventory_) inventory_->SetUnsettledSpend(ProductType::Gem, HeldStakes());
+  WriteToStore();
+}
+
+int64_t AccountViewModel::HeldStakes() const {
+  int64_t held = 0;
+  for (const int64_t stake : held_stakes_) held = SaturatingAdd(held, stake);
+  return held;
 }
 
 void AccountViewModel::OnSaveTimerOver() {

@@ -3,11 +3,13 @@
 // inventory, offers typed read-only properties over them, and is the first subscriber of the economy
 // messages: gem grants and spending, special-wheel spins and store purchases become inventory operations,
 // every inventory change becomes balance messages and analytics, and both stores are saved every 5000 ms
-// when something changed. Main thread only.
+// when something changed. A round's bet stays out of what is stored until the round settles, so a bet
+// and what it paid are committed together. Main thread only.
 //
-// Index: properties; lifecycle; economy handlers; purchases; saving.
+// Index: properties; lifecycle; rounds in flight; economy handlers; purchases; saving.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,7 +50,20 @@ class AccountViewModel {
   // Saves the bag, then, once that save has finished, the inventory, with this isSync; returns at once.
   // Saves that fail keep the changed flag.
   void SaveData(bool isSync);
+  // Writes the bag and the inventory into the engine's store now, for its next commit; false when either
+  // could not be written yet (a load still runs) or failed.
+  bool WriteToStore();
   void Dispose();
+
+  // ---- rounds in flight
+  // A round's bet of `gems` was spent: saves store the balance without it until the round settles, so a
+  // kill before the round showed its result finds the balance from before the bet.
+  void HoldStake(int64_t gems);
+  // A round showed its result (what it paid is in the inventory already): the oldest held stake, or every
+  // one with `allStakes`, is released and the bag and the inventory are written to the store now, so the
+  // bet and its payout are committed together at the end of this frame.
+  void SettleStake(bool allStakes);
+  int64_t HeldStakes() const;
 
   void SetCatalogueSource(CatalogueSource source) { catalogue_ = std::move(source); }
   // Which bag the initialisation makes; the stored PrefsAccountService unless set (before initialising).
@@ -137,6 +152,7 @@ class AccountViewModel {
   std::unique_ptr<IAccount> account_;
   std::unique_ptr<IInventoryService> inventory_;
   std::unique_ptr<Timer> save_timer_;
+  std::deque<int64_t> held_stakes_;  // oldest first
   bool data_changed_ = false;
   bool first_run_ = false;
   int64_t last_login_ticks_ = 0;

@@ -62,6 +62,19 @@ int64_t BaseInventoryService::GetProductValue(ProductType type) const {
   return product ? product->Value() : 0;
 }
 
+void BaseInventoryService::SetUnsettledSpend(ProductType type, int64_t amount) {
+  if (amount == 0) {
+    unsettled_.erase(type);
+  } else {
+    unsettled_.insert_or_assign(type, amount);
+  }
+}
+
+int64_t BaseInventoryService::UnsettledSpend(ProductType type) const {
+  const auto found = unsettled_.find(type);
+  return found == unsettled_.end() ? 0 : found->second;
+}
+
 engine::Task<bool> BaseInventoryService::UpdateInventoryAsync(InventoryOperationBuilder builder, engine::CancellationToken token) {
   return UpdateInventoryAsync(std::move(builder.Transactions), std::move(builder.Reason), builder.Place, builder.Notify,
                               std::move(token));

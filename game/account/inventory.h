@@ -47,6 +47,11 @@ class IInventoryService {
   virtual InventoryOperationBuilder CreateOperation() = 0;
   // Empties the map; storage is not touched.
   virtual void Dispose() = 0;
+  // An amount already taken off the held one for something whose outcome is not settled yet (a round's
+  // bet): saves store the held amount with it added back, so a kill before the outcome finds the amount
+  // as it was before. Replaces the earlier one; 0 releases it.
+  virtual void SetUnsettledSpend(ProductType type, int64_t amount) = 0;
+  virtual int64_t UnsettledSpend(ProductType type) const = 0;
 };
 
 class BaseInventoryService : public IInventoryService {
@@ -70,6 +75,8 @@ class BaseInventoryService : public IInventoryService {
   int64_t GetProductValue(ProductType type) const override;
   InventoryOperationBuilder CreateOperation() override { return InventoryOperationBuilder(*this); }
   void Dispose() override { products_.clear(); }
+  void SetUnsettledSpend(ProductType type, int64_t amount) override;
+  int64_t UnsettledSpend(ProductType type) const override;
 
   // A finished task of the value; shared, so handing one out allocates nothing.
   static engine::Task<bool> CompletedWith(bool value);
@@ -83,6 +90,7 @@ class BaseInventoryService : public IInventoryService {
   std::exception_ptr Refusal(const std::vector<InventoryTransaction>& transactions) const;
 
   OwnedProductMap products_;
+  OrderedMap<ProductType, int64_t> unsettled_;
   std::shared_ptr<const void> lifetime_ = std::make_shared<int>(0);
 };
 

@@ -141,7 +141,11 @@ engine::Task<void> PrefsInventoryService::Save(bool isSync, engine::Cancellation
 
 engine::Task<void> PrefsInventoryService::SaveNow(bool isSync, engine::CancellationToken token) {
   OrderedMap<std::string, ProductItem> byName;
-  for (const auto& [type, item] : OwnedProducts()) byName.insert_or_assign(ProductTypeName(type), item);
+  for (const auto& [type, item] : OwnedProducts()) {
+    ProductItem stored = item;
+    stored.SetValue(SaturatingAdd(item.Value(), UnsettledSpend(type)));
+    byName.insert_or_assign(ProductTypeName(type), stored);
+  }
   return PrefsUtils::Save(std::string(PrefsKeys::Inventory::OwnedProducts), std::move(byName), isSync, std::move(token));
 }
 

@@ -10,7 +10,8 @@ namespace tovak::game {
 
 // The map in the engine's key-value store under "owned_products": one JSON member per held product,
 // named by the product type ({"Gem":{"product_type":0,"value":100}}), inside the {"d":value} text
-// wrapper (PrefsUtils). Subtraction has no floor: an amount may go below 0 and stays held.
+// wrapper (PrefsUtils), each with its unsettled spend added back. Subtraction has no floor: an amount may
+// go below 0 and stays held.
 //
 // Load: read on the main thread, parsed on a worker thread, merged on the main thread; amounts changed
 // while the load ran are applied on top of the stored ones. A text that cannot be read is logged as an

@@ -15,6 +15,7 @@
 
 #include "engine/prefs/key_value_store.h"
 #include "engine/prefs/prefs.h"
+#include "engine/prefs/store_kill_test_util.h"
 #include "engine/testing/world.h"
 #include "game/account/account_events.h"
 #include "game/account/account_view_model.h"
@@ -45,36 +46,7 @@ inline std::string ProductOf(int64_t transactionNumber) { return transactionNumb
 inline int64_t GemsOf(int64_t transactionNumber) { return transactionNumber % 2 ? kSmallGems : kBigGems; }
 inline int64_t NumberOf(const std::string& transactionId) { return std::stoll(transactionId.substr(4)); }  // "txn_<n>"
 
-// A store that calls `onSave(false)` before and `onSave(true)` after each Save of the store it wraps.
-class ObservedStore final : public engine::KeyValueStore {
- public:
-  ObservedStore(std::shared_ptr<engine::KeyValueStore> inner, std::function<void(bool saved)> onSave)
-      : inner_(std::move(inner)), on_save_(std::move(onSave)) {}
-
-  bool HasKey(std::string_view key) const override { return inner_->HasKey(key); }
-  std::optional<engine::PrefKind> KindOf(std::string_view key) const override { return inner_->KindOf(key); }
-  std::string GetString(std::string_view key, std::string_view defaultValue) const override {
-    return inner_->GetString(key, defaultValue);
-  }
-  int32_t GetInt(std::string_view key, int32_t defaultValue) const override { return inner_->GetInt(key, defaultValue); }
-  float GetFloat(std::string_view key, float defaultValue) const override { return inner_->GetFloat(key, defaultValue); }
-  void SetString(std::string_view key, std::string_view value) override { inner_->SetString(key, value); }
-  void SetInt(std::string_view key, int32_t value) override { inner_->SetInt(key, value); }
-  void SetFloat(std::string_view key, float value) override { inner_->SetFloat(key, value); }
-  void DeleteKey(std::string_view key) override { inner_->DeleteKey(key); }
-  void DeleteAll() override { inner_->DeleteAll(); }
-  bool HasUnsavedChanges() const override { return inner_->HasUnsavedChanges(); }
-  bool Save() override {
-    on_save_(false);
-    const bool saved = inner_->Save();
-    on_save_(true);
-    return saved;
-  }
-
- private:
-  std::shared_ptr<engine::KeyValueStore> inner_;
-  std::function<void(bool)> on_save_;
-};
+using engine::prefs_test::ObservedStore;
 
 class PurchaseRun {
  public:

@@ -85,9 +85,13 @@ void BaseMainMenuCore::OpenInsufficientBalance() {
   const auto redirect = model ? model->Redirect : InsufficientBalanceRedirect::Store;
   if (redirect == InsufficientBalanceRedirect::InsufficientRewardVideo) {
     engine::Ref<BaseMainMenuCore> self(this);
-    auto args = std::make_shared<const RewardedFeatureArgs>([self] {
-      if (self) self->OpenStore();
-    });
+    auto args = std::make_shared<const RewardedFeatureArgs>(
+        [self] {
+          if (self) self->OpenStore();
+        },
+        [self] {
+          if (self) self->GrantInsufficientBalanceVideo();
+        });
     MenuManager::Navigate(MenuType::InsufficientBalance, args);
   } else {
     OpenStore();
@@ -101,6 +105,9 @@ bool BaseMainMenuCore::Play(bool isRewarded) {
   }
   const bool ready = IsMachineReady();
   SetPlayLoadingShown(!ready);
+  // NOTE: before the network check: an offline press leaves the loader on too, and OnMachineReady then
+  // repeats it, as the kind it was pressed.
+  if (!ready) deferred_press_rewarded_ = isRewarded;
   if (engine::Application::internetReachability() == engine::NetworkReachability::NotReachable) {
     InfoBoxArgs args;
     args.titleKey = "OFFLINE_PLAY.TITLE";
@@ -110,10 +117,7 @@ bool BaseMainMenuCore::Play(bool isRewarded) {
     MenuManager::Navigate(MenuType::InfoBox, std::move(args));
     return false;
   }
-  if (!ready) {
-    deferred_press_rewarded_ = isRewarded;  // repeated by OnMachineReady
-    return false;
-  }
+  if (!ready) return false;  // repeated by OnMachineReady
   if (!isRewarded && !IsMultiBetGame()) SpendCurrency();
   UpdateGameState(true);
   StopAutoLBRoutine();
@@ -134,12 +138,16 @@ void BaseMainMenuCore::OnMachineReady() {
 void BaseMainMenuCore::SpendCurrency() {
   const int64_t bet = CurrentBet();
   Raise(GemSpentEvent({ProductItem(ProductType::Gem, bet)}, EconomyPlace::Play));
+  // The bet is stored only with the round's result (FinishAndGiveReward), never on its own.
+  if (AccountViewModel* account = Account()) account->HoldStake(bet);
   Raise(PlayEvent(bet, SelectedRiskIndex()));
 }
 
 void BaseMainMenuCore::UpdateGameState(bool isRunning) {
   if (isRunning == is_running_) return;
   is_running_ = isRunning;
+  // A round that ends without a result of its own (none of its drops started) settles its bets here.
+  if (AccountViewModel* account = Account(); !isRunning && account && account->HeldStakes() > 0) account->SettleStake(true);
   if (!isRunning && IsAutoExperienceAtGameComplete()) {
     const GameConfigs* configs = Configs();
     ProgressExperience(configs ? configs->BallDropExperience() : 0);
@@ -174,6 +182,8 @@ void BaseMainMenuCore::FinishAndGiveReward(int64_t reward, float multiplier) {
   SendGameFinishEvent(reward, multiplier);
   if (reward >= 1) CollectGameRewards({ProductItem(ProductType::Gem, reward)});
   Raise(FinishEvent(reward, SelectedRiskIndex(), multiplier));
+  // What the round showed is committed at the end of this frame, in one commit with its bet.
+  if (AccountViewModel* account = Account()) account->SettleStake(false);
 }
 
 void BaseMainMenuCore::CollectGameRewards(std::vector<ProductItem> rewards) {
@@ -355,6 +365,8 @@ void BaseMainMenuCore::OnAfterShow(const MenuParameter& param) {
   shown_subscriptions_.Add(Subscribe(&BaseMainMenuCore::HandleInventoryUpdate));
   shown_subscriptions_.Add(Subscribe(&BaseMainMenuCore::HandleMenuChanged));
   shown_subscriptions_.Add(Subscribe(&BaseMainMenuCore::HandleRewardedVideoComplete));
+  if (freeGemsVideoButton)
+    shown_subscriptions_.Add(freeGemsVideoButton->VideoCompleted.Subscribe([this](const RewardedVideoShowCompleteArgs&) { GrantFreeGemsVideo(); }));
   shown_subscriptions_.Add(Subscribe(&BaseMainMenuCore::HandleMachineConfigChanged));
   shown_subscriptions_.Add(Subscribe(&BaseMainMenuCore::HandleRemoteConfigSynced));
   FeedbackManager::Provider().FeedBackgroundMusic();

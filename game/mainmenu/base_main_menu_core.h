@@ -9,7 +9,8 @@
 //
 // It also carries what every screen shares besides the round: the automatic popups offered while the
 // player sits idle (base_main_menu_auto_popups.cpp), the tutorial start and the click assist, and the
-// upkeep (base_main_menu_upkeep.cpp): the gem grants of the main-lobby and insufficient-balance videos,
+// upkeep (base_main_menu_upkeep.cpp): the gem grants of the main-lobby and insufficient-balance videos
+// (each paid only for a video its own button or popup asked for),
 // the periodic reset of rewarded board and risk unlocks, the more-apps preload and the menu buttons.
 //
 // Index: layout data; hooks a game fills in or overrides; round operations; buttons; configuration;
@@ -44,6 +45,7 @@
 #include "game/services/ad_events.h"
 #include "game/services/ad_types.h"
 #include "game/shell/base_menu.h"
+#include "game/shell/rewarded_video_button.h"
 
 namespace tovak::game {
 
@@ -62,6 +64,9 @@ class BaseMainMenuCore : public BaseMainMenuWithoutType {
   engine::Ref<engine::RectTransform> starRect;
   engine::Ref<engine::Text> levelTxt;
   engine::Ref<engine::RectTransform> removeAdsTooltipParent;
+  // The main lobby's free-gems video (place main_lobby_rewarded_video); may be absent. Only a video this
+  // button asked for pays its gems.
+  engine::Ref<BaseRewardedVideoBtn> freeGemsVideoButton;
   std::vector<std::string> defaultRiskLocalizationKeys{"RISK_FACTOR.LOW", "RISK_FACTOR.MEDIUM", "RISK_FACTOR.HIGH"};
 
   // ---- the control panels (the typed base holds the list)
@@ -117,10 +122,12 @@ class BaseMainMenuCore : public BaseMainMenuWithoutType {
   bool IsGameRunning() const { return is_running_; }
   // The play button's handler.
   void OnPlayButtonClick(bool isRewarded) { Play(isRewarded); }
-  // Spends the current bet and counts the play.
+  // Spends the current bet and counts the play; the stored balance keeps the bet until the round settles.
   void SpendCurrency();
-  // Ends a round: the report, the reward (when at least 1 gem) and the finish event; the derived menu
-  // then returns to idle with UpdateGameState(false) or through OnMachineReady.
+  // Ends a round: the report, the reward (when at least 1 gem) and the finish event, then settles the
+  // oldest bet still held, so the bet and what the round paid are committed together at the end of this
+  // frame; the derived menu then returns to idle with UpdateGameState(false) (which settles every bet
+  // still held) or through OnMachineReady.
   void FinishAndGiveReward(int64_t reward, float multiplier);
   // True when the second-chance menu was shown.
   bool TryToShowFinishMenu();
@@ -198,7 +205,7 @@ class BaseMainMenuCore : public BaseMainMenuWithoutType {
   virtual void OnMenuChanged(const MenuChangedEvent& e);
   // Schedules a board-feature reset when an unlock beyond the first option was stored.
   virtual void OnPlayerDataUpdated(const PlayerDataUpdateRequestEvent& e);
-  // Every successful rewarded video's place, after the base's own grants; the base does nothing.
+  // Every successful rewarded video's place, whoever asked for it; the base does nothing.
   virtual void OnRewardedVideoCompletedInternal(AdPlaces /*place*/) {}
   // The game puts its rewarded unlocks back; called once no round runs. The base does nothing.
   virtual void ProcessBoardFeatureResetting() {}
@@ -229,6 +236,9 @@ class BaseMainMenuCore : public BaseMainMenuWithoutType {
   void HandleInventoryUpdate(const InventoryUpdateEvent& e);
   void HandleMenuChanged(const MenuChangedEvent& e);
   void HandleRewardedVideoComplete(const RewardedVideoCompleteEvent& e);
+  // The gems of a video that freeGemsVideoButton, or the insufficient-balance popup, asked for.
+  void GrantFreeGemsVideo();
+  void GrantInsufficientBalanceVideo();
   void HandleMachineConfigChanged(const MachineConfigChangedEvent& e);
   void HandleRemoteConfigSynced(const RemoteConfigSyncedEvent& e);
 

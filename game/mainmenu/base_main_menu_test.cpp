@@ -6,8 +6,13 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "game/account/prefs_keys.h"
+#include "game/foundation/persistence/prefs_utils.h"
 #include "game/identity/shell_hooks.h"
 #include "game/mainmenu/main_menu_test_util.h"
 #include "game/mainmenu/reward_collect.h"
@@ -82,12 +87,17 @@ class InsufficientBalanceTest : public BaseMainMenuTest {
 
 TEST_F(InsufficientBalanceTest, OneGemShortOpensTheStoreUnderTheStoreRedirect) { PressOneGemShort(0, MenuType::Store); }
 
-TEST_F(InsufficientBalanceTest, OneGemShortOpensTheRewardedPopupWhoseRejectOpensTheStore) {
+TEST_F(InsufficientBalanceTest, OneGemShortOpensTheRewardedPopupWhoseVideoPaysItsRewardAndWhoseRejectOpensTheStore) {
   PressOneGemShort(1, MenuType::InsufficientBalance);
   const auto* args =
       MenuManager::Service()->GetMenu(MenuType::InsufficientBalance)->LatestParams().Get<std::shared_ptr<const RewardedFeatureArgs>>();
   ASSERT_NE(args, nullptr);
-  EXPECT_FALSE((*args)->OnRewardCompleted());
+  ASSERT_TRUE((*args)->OnRewardCompleted()) << "the popup's own video pays the reward";
+  purchases.clear();
+  (*args)->OnRewardCompleted()();
+  ASSERT_EQ(purchases.size(), 1u);
+  EXPECT_EQ(purchases[0].Items, std::vector<ProductItem>{ProductItem(ProductType::Gem, 100)});
+  EXPECT_EQ(purchases[0].Place, EconomyPlace::InsufficientBalance);
   ASSERT_TRUE((*args)->OnRejected());
   (*args)->OnRejected()();
   Settle();
@@ -140,6 +150,48 @@ TEST_F(BaseMainMenuTest, APressWhileTheMachineLoadsWaitsAndIsRepeatedOnceWhenItI
   EXPECT_FALSE(panel->PlayLoading()->activeSelf());
   EXPECT_TRUE(menu->IsGameRunning());
   EXPECT_EQ(spends.size(), 1u);
+}
+
+// Whatever saves the account while a round runs (the timed save, focus loss, a purchase), the store holds
+// the balance from before the bet until the round's result is shown, and then the bet with what it paid.
+TEST_F(BaseMainMenuTest, ABetIsStoredOnlyWithItsRoundsResult) {
+  ShowMainMenu();
+  menu->useClaimMenu = false;
+  GiveGems(100);
+  ASSERT_TRUE(account.WriteToStore());
+  auto storedGems = [] {
+    const std::string text = PrefsUtils::GetValue<std::string>(PrefsKeys::Inventory::OwnedProducts, "");
+    return nlohmann::json::parse(text)["Gem"].value("value", int64_t{-1});
+  };
+  machine->reward = 25;
+  machine->roundSeconds = 2;
+  ASSERT_TRUE(menu->Play(false));
+  EXPECT_EQ(account.SoftCurrencyBalance(), 90);
+  world.StepFor(1000);
+  ASSERT_TRUE(account.WriteToStore());
+  EXPECT_EQ(storedGems(), 100) << "the bet was stored before its result";
+
+  ASSERT_TRUE(world.StepUntil([&] { return !menu->IsGameRunning(); }));
+  EXPECT_EQ(account.SoftCurrencyBalance(), 115);
+  EXPECT_EQ(storedGems(), 115) << "the bet and its payout go into the store in the frame that shows the result";
+}
+
+TEST_F(BaseMainMenuTest, ARewardedPressOfflineWhileTheMachineLoadsIsRepeatedRewarded) {
+  ShowMainMenu();
+  GiveGems(100);
+  machine->loaded = false;
+  engine::Application::MutableFacts().internetReachability = engine::NetworkReachability::NotReachable;
+
+  EXPECT_FALSE(menu->Play(true));
+  Settle();
+  ASSERT_EQ(Current(), MenuType::InfoBox);
+
+  engine::Application::MutableFacts().internetReachability = engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+  machine->loaded = true;
+  menu->OnMachineReady();
+  EXPECT_TRUE(menu->IsGameRunning());
+  EXPECT_TRUE(menu->IsPlayedWithRewardedAds()) << "the repeated press lost its rewarded kind";
+  EXPECT_TRUE(spends.empty()) << "the repeated rewarded press spent the bet";
 }
 
 TEST_F(BaseMainMenuTest, TheFinishPaysOnceAtOnceOrThroughTheCollectPopup) {

@@ -55,17 +55,23 @@ bool AnyAboveZero(const std::vector<int32_t>& values) {
 
 // ---- rewarded videos
 
+// NOTE: the grants answer their own requests: a video of the same place that another button or popup
+// asked for (the second-chance popup once shared the main lobby's place) pays nothing here.
+void BaseMainMenuCore::GrantFreeGemsVideo() {
+  if (const GameConfigs* configs = Configs())
+    Raise(GemPurchasedEvent(configs->MainMenuRewardedVideoRewardAsProduct(), EconomyPlace::Rewarded));
+}
+
+void BaseMainMenuCore::GrantInsufficientBalanceVideo() {
+  const GameConfigs* configs = Configs();
+  if (configs && configs->InsufficientBalance())
+    Raise(GemPurchasedEvent(configs->InsufficientBalance()->RewardAsProduct(), EconomyPlace::InsufficientBalance));
+}
+
 void BaseMainMenuCore::HandleRewardedVideoComplete(const RewardedVideoCompleteEvent& e) {
   if (!e.Args || !e.Args->IsSuccess()) return;
   const std::optional<AdPlaces> place = ParseAdPlace(e.Args->Place());
-  if (!place) return;
-  const GameConfigs* configs = Configs();
-  if (*place == AdPlaces::main_lobby_rewarded_video && configs) {
-    Raise(GemPurchasedEvent(configs->MainMenuRewardedVideoRewardAsProduct(), EconomyPlace::Rewarded));
-  } else if (*place == AdPlaces::insufficient_balance && configs && configs->InsufficientBalance()) {
-    Raise(GemPurchasedEvent(configs->InsufficientBalance()->RewardAsProduct(), EconomyPlace::InsufficientBalance));
-  }
-  OnRewardedVideoCompletedInternal(*place);
+  if (place) OnRewardedVideoCompletedInternal(*place);
 }
 
 // ---- the board-feature reset

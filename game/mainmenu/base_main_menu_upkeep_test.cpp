@@ -71,37 +71,46 @@ class MainMenuUpkeepTest : public testing::MainMenuTest<UpkeepTestMenu> {
   ManualUtcClock utc{kStartUtcMs};
 };
 
-TEST_F(MainMenuUpkeepTest, SuccessfulMainLobbyAndInsufficientBalanceVideosGrantTheirGemsWhateverTheCase) {
+// A video's gems answer the request that asked for it: the main lobby's own button. The same place's video
+// that anyone else asked for (the second-chance popup shared it once and paid twice) pays nothing here,
+// and neither does an insufficient-balance video outside its popup; every successful place of a known
+// name, whatever its case, still reaches the game's hook.
+TEST_F(MainMenuUpkeepTest, OnlyTheMainLobbysOwnVideoPaysItsGemsAndEverySuccessfulPlaceReachesTheHook) {
   UseConfig({{"main_menu_rewarded_video_reward", 250}, {"insuffient_balance", {{"redirect", 1}, {"rewarded_video_reward", 500}}}});
+  withFreeGemsVideo = true;
   ShowMainMenu();
+  ASSERT_TRUE(menu->freeGemsVideoButton);
   struct Case {
     const char* place;
     StatusCode status;
+    bool pressed;  // the main lobby's button asked for the video
     int64_t gems;  // 0: nothing granted
-    EconomyPlace economyPlace;
     bool reachesHook;
   };
   const Case cases[] = {
-      {"main_lobby_rewarded_video", StatusCode::Success, 250, EconomyPlace::Rewarded, true},
-      {"main_lobby_rewarded_video", StatusCode::UnknownError, 0, EconomyPlace::None, false},
-      {"INSUFFICIENT_BALANCE", StatusCode::Success, 500, EconomyPlace::InsufficientBalance, true},
-      {"slot_rewarded", StatusCode::Success, 0, EconomyPlace::None, true},
-      {"no_such_place", StatusCode::Success, 0, EconomyPlace::None, false},
+      {"main_lobby_rewarded_video", StatusCode::Success, true, 250, true},
+      {"main_lobby_rewarded_video", StatusCode::Success, false, 0, true},
+      {"main_lobby_rewarded_video", StatusCode::UnknownError, true, 0, false},
+      {"second_chance_rewarded", StatusCode::Success, true, 0, true},
+      {"INSUFFICIENT_BALANCE", StatusCode::Success, false, 0, true},
+      {"slot_rewarded", StatusCode::Success, false, 0, true},
+      {"no_such_place", StatusCode::Success, false, 0, false},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.place) + (c.pressed ? ", pressed" : ""));
     purchases.clear();
     menu->hookPlaces.clear();
+    if (c.pressed) menu->freeGemsVideoButton->OnWatchRewardClicked();
     VideoEnded(c.place, c.status);
+    menu->freeGemsVideoButton->SetAdRequestInProgress(false);
     if (c.gems == 0) {
-      EXPECT_TRUE(purchases.empty()) << c.place;
+      EXPECT_TRUE(purchases.empty());
     } else {
-      ASSERT_EQ(purchases.size(), 1u) << c.place;
-      ASSERT_EQ(purchases[0].Items.size(), 1u);
-      EXPECT_EQ(purchases[0].Items[0].ProductType(), ProductType::Gem);
-      EXPECT_EQ(purchases[0].Items[0].Value(), c.gems) << c.place;
-      EXPECT_EQ(purchases[0].Place, c.economyPlace) << c.place;
+      ASSERT_EQ(purchases.size(), 1u);
+      EXPECT_EQ(purchases[0].Items, std::vector<ProductItem>{ProductItem(ProductType::Gem, c.gems)});
+      EXPECT_EQ(purchases[0].Place, EconomyPlace::Rewarded);
     }
-    EXPECT_EQ(menu->hookPlaces.size(), c.reachesHook ? 1u : 0u) << c.place;
+    EXPECT_EQ(menu->hookPlaces.size(), c.reachesHook ? 1u : 0u);
   }
   VideoEnded("Insufficient_Balance");
   ASSERT_EQ(menu->hookPlaces.size(), 1u);

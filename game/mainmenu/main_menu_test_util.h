@@ -18,6 +18,7 @@
 #include "engine/core/prefab.h"
 #include "engine/resources/resources.h"
 #include "engine/testing/log_capture.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "game/account/inventory_events.h"
 #include "game/mainmenu/base_main_menu.h"
@@ -27,6 +28,7 @@
 #include "game/services/remote_config_manager.h"
 #include "game/shell/machine_models.h"
 #include "game/shell/menu_manager_test_util.h"
+#include "game/shell/rewarded_video_button.h"
 
 namespace tovak::game::testing {
 
@@ -165,6 +167,7 @@ class MainMenuTest : public SelectionTest {
   }
 
   int panelCount = 1;  // of the next main menu built
+  bool withFreeGemsVideo = false;  // the next main menu built has its free-gems video button
   GameConfigs configs;
   std::optional<menu_test::MenuScene> scene;
   TMenu* menu = nullptr;
@@ -195,6 +198,11 @@ class MainMenuTest : public SelectionTest {
     engine::GameObject* machineObject = engine::GameObject::Create("Machine", object);
     made->machine = machineObject->AddComponent<FixedOutcomeMachine>();
     made->machine->onFinished = [made](int64_t reward, float multiplier) { made->OnRoundFinished(reward, multiplier); };
+    if (withFreeGemsVideo) {
+      engine::GameObject* video = engine::GameObject::Create("FreeGems", object);
+      video->AddComponent<engine::Button>();
+      made->freeGemsVideoButton = video->AddComponent<BaseRewardedVideoBtn>();
+    }
     menuPanel = own;
     object->SetActive(true);
     return made;

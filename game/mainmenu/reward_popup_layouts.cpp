@@ -91,7 +91,7 @@ FinishMenu* BuildFinishMenu(GameObject* parent) {
   TextButton watch = MakeButton(panel, "WatchButton", {0, -250});
   GameObject* video = watch.button->gameObject();
   auto* videoButton = video->AddComponent<BaseRewardedVideoBtn>();  // after the button: its press runs the video
-  videoButton->adPlace = AdPlaces::main_lobby_rewarded_video;
+  videoButton->adPlace = AdPlaces::second_chance_rewarded;
   menu->rewardedVideoButton = videoButton;
   TextButton reject = MakeButton(panel, "RejectButton", {0, -450});
   reject.text->text = "NO THANKS";

@@ -141,6 +141,8 @@ TEST_F(RewardedOfferMenusTest, TheFinishPopupShowsOneFreshIconPerShowAndItsOwnDe
   }));
   NavigateAndSettle(MenuType::Finish, FinishMenuArgs(icon, {}, {}, "FINISH.DESCRIPTION", {3}));
   auto* finish = Menu<FinishMenu>(MenuType::Finish);
+  EXPECT_EQ(finish->rewardedVideoButton->GetAdPlace(), AdPlaces::second_chance_rewarded)
+      << "a place of its own: the main lobby's would also pay the main lobby's gems";
   EXPECT_EQ(finish->descriptionText->text, "One more try at x3");
   engine::GameObject* first = finish->ActiveIcon();
   ASSERT_NE(first, nullptr);

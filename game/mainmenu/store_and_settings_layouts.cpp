@@ -63,6 +63,7 @@ RewardedStoreItem* BuildRewardedStoreItem(GameObject* parent) {
   LabelledButton watch = TextButton(face->gameObject(), "WatchButton", "STORE.FREE", {230, 0});
   auto* video = watch.button->gameObject()->AddComponent<BaseRewardedVideoBtn>();
   video->adPlace = AdPlaces::store_rewarded_video;
+  tile->rewardedVideoButton = video;
   return tile;
 }
 

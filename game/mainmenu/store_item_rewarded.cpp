@@ -15,13 +15,14 @@ void RewardedStoreItem::SetProduct(const ProductItem& product) {
 }
 
 void RewardedStoreItem::OnEnable() {
-  video_completed_ = Subscribe<RewardedVideoCompleteEvent>(&RewardedStoreItem::OnRewardedVideoComplete);
+  if (rewardedVideoButton)
+    video_completed_ = rewardedVideoButton->VideoCompleted.Subscribe({this, &RewardedStoreItem::OnRewardedVideoComplete});
 }
 
 void RewardedStoreItem::OnDisable() { video_completed_.Reset(); }
 
-void RewardedStoreItem::OnRewardedVideoComplete(const RewardedVideoCompleteEvent& e) {
-  if (!e.Args || !e.Args->IsSuccess() || e.Args->Place() != kPlace) return;
+void RewardedStoreItem::OnRewardedVideoComplete(const RewardedVideoShowCompleteArgs& result) {
+  if (!result.IsSuccess()) return;
   const GameConfigs* configs = Configs();
   const InAppProductList* catalogue = configs ? configs->ProductList().get() : nullptr;
   // The catalogue may have lost its rewarded entry since the tile was filled: then nothing is paid.

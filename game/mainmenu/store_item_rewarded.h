@@ -1,14 +1,16 @@
 #pragma once
 // RewardedStoreItem: the store list's free tile. Its rewarded-video button (place "store_rewarded_video")
-// shows the video; a successful one opens the reward-collect popup, closing the store, with the
-// catalogue's rewarded item as read at that moment, which the popup pays as gems. Main thread only.
+// shows the video; a successful one that this tile's button asked for opens the reward-collect popup,
+// closing the store, with the catalogue's rewarded item as read at that moment, which the popup pays as
+// gems. Main thread only.
 
 #include "engine/core/object.h"
 #include "engine/core/subscription.h"
 #include "engine/ui/text.h"
 #include "game/foundation/events/products.h"
 #include "game/foundation/runtime/tovak_behaviour.h"
-#include "game/services/ad_events.h"
+#include "game/services/ad_args.h"
+#include "game/shell/rewarded_video_button.h"
 
 namespace tovak::game {
 
@@ -18,6 +20,7 @@ class RewardedStoreItem : public TovakBehaviour {
 
   // ---- layout data
   engine::Ref<engine::Text> productText;
+  engine::Ref<BaseRewardedVideoBtn> rewardedVideoButton;  // without one the tile pays nothing
 
   const ProductItem& Product() const { return product_; }
   void SetProduct(const ProductItem& product);
@@ -27,7 +30,7 @@ class RewardedStoreItem : public TovakBehaviour {
   void OnDisable() override;
 
  private:
-  void OnRewardedVideoComplete(const RewardedVideoCompleteEvent& e);
+  void OnRewardedVideoComplete(const RewardedVideoShowCompleteArgs& result);
 
   ProductItem product_;
   engine::Subscription video_completed_;

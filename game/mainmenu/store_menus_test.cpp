@@ -159,12 +159,27 @@ TEST_F(StoreMenusTest, LeavingAStoreTopsTheBalanceUpToTheGamesMinimumForPlay) {
 TEST_F(StoreMenusTest, AFreeTilesVideoOpensTheCollectPopupWithTheCataloguesItem) {
   ASSERT_TRUE(app.started);
   Open(MenuType::Store);
-  for (auto status : {StatusCode::UserSkipped, StatusCode::Success}) {
-    const std::string place = status == StatusCode::Success ? "main_lobby_rewarded_video" : RewardedStoreItem::kPlace;
-    Raise(RewardedVideoCompleteEvent(RewardedVideoShowCompleteArgs(status, place)));
+  auto* tile = MenuManager::Service()->GetMenu(MenuType::Store)->gameObject()->GetComponentInChildren<RewardedStoreItem>(true);
+  ASSERT_TRUE(app.run.StepUntil([&] {
+    tile = MenuManager::Service()->GetMenu(MenuType::Store)->gameObject()->GetComponentInChildren<RewardedStoreItem>(true);
+    return tile != nullptr;
+  }, 60));
+  ASSERT_TRUE(tile->rewardedVideoButton);
+  struct Case {
+    const char* place;
+    StatusCode status;
+    bool pressed;  // the tile's button asked for the video
+  };
+  for (const Case& c : {Case{RewardedStoreItem::kPlace, StatusCode::UserSkipped, true},
+                        Case{"main_lobby_rewarded_video", StatusCode::Success, true},
+                        Case{RewardedStoreItem::kPlace, StatusCode::Success, false}}) {
+    if (c.pressed) tile->rewardedVideoButton->OnWatchRewardClicked();
+    Raise(RewardedVideoCompleteEvent(RewardedVideoShowCompleteArgs(c.status, c.place)));
+    tile->rewardedVideoButton->SetAdRequestInProgress(false);
     Settle();
-    EXPECT_EQ(app.CurrentMenu(), MenuType::Store) << "another place's or a failed video does nothing";
+    EXPECT_EQ(app.CurrentMenu(), MenuType::Store) << "another place's, a failed or another request's video does nothing";
   }
+  tile->rewardedVideoButton->OnWatchRewardClicked();
   Raise(RewardedVideoCompleteEvent(RewardedVideoShowCompleteArgs(StatusCode::Success, RewardedStoreItem::kPlace)));
   Settle();
   ASSERT_EQ(app.CurrentMenu(), MenuType::RewardCollect);

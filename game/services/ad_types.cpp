@@ -39,7 +39,7 @@ constexpr std::array<std::pair<StatusCode, std::string_view>, 28> kStatusNames{{
     {StatusCode::DontKeepActivitiesEnabled, "DontKeepActivitiesEnabled"},
 }};
 
-constexpr std::array<std::string_view, 27> kPlaceNames{
+constexpr std::array<std::string_view, 28> kPlaceNames{
     "main_lobby_banner",       "main_lobby_interstitial",  "main_lobby_rewarded_video",
     "fortune_wheel_rewarded",  "risk_factor_selection_rewarded", "board_selection_rewarded",
     "level_up_rewarded",       "main_lobby_free_play",     "reward_collect_rewarded",
@@ -49,6 +49,7 @@ constexpr std::array<std::string_view, 27> kPlaceNames{
     "bet_unlock_rewarded",     "shield",                   "free_balls_rewarded",
     "twist_rewind_rewarded",   "chicken_road_golden_hay",  "multiply_gates_rewarded",
     "skip_card_rewarded",      "jackpot_rewarded",         "hyper_drive_rewarded",
+    "second_chance_rewarded",
 };
 
 }  // namespace

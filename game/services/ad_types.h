@@ -87,6 +87,7 @@ enum class AdPlaces : int32_t {
   skip_card_rewarded = 24,
   jackpot_rewarded = 25,
   hyper_drive_rewarded = 26,
+  second_chance_rewarded = 27,  // the second-chance popup's video
 };
 
 // The place name ("main_lobby_banner"); "" for a value outside the set.

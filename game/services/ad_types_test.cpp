@@ -22,7 +22,8 @@ TEST(AdTypesTest, StatusesTravelByNameOrByTheirNumber) {
   }
   EXPECT_EQ(AdPlaceName(AdPlaces::main_lobby_banner), "main_lobby_banner");
   EXPECT_EQ(AdPlaceName(AdPlaces::hyper_drive_rewarded), "hyper_drive_rewarded");
-  EXPECT_EQ(AdPlaceName(static_cast<AdPlaces>(27)), "");
+  EXPECT_EQ(AdPlaceName(AdPlaces::second_chance_rewarded), "second_chance_rewarded");
+  EXPECT_EQ(AdPlaceName(static_cast<AdPlaces>(28)), "");
 }
 
 TEST(AdTypesTest, ResultRecordsReadAsTheirTextForms) {

@@ -151,8 +151,9 @@ TEST(GameManagerTest, TheRootSavesNoBagBeforeItHasLoaded) {
 
   bag->loaded.SetResult();
   ASSERT_TRUE(run.StepUntil([&] { return run.FirstChangeTo(MenuType::Main) >= 0; }, 100));
+  const int atStart = bag->saves;  // the first session's welcome gems are written with their mark
   run.world->GetEngine().SetFocus(false);
-  EXPECT_EQ(bag->saves, 1);
+  EXPECT_EQ(bag->saves, atStart + 1);
 }
 
 // Records, in its own quit hook (which runs after the root's), what the root's quit left behind.

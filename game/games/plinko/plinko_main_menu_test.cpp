@@ -86,21 +86,22 @@ TEST_F(PlinkoMainMenuTest, ALandedChipPaysItsSlotAtOnceWithTextExperienceAndRepo
   EXPECT_EQ(shown[0]->DisplayText()->text, PlinkoMainMenu::WinText(6.0f * static_cast<float>(bet)));
 }
 
-TEST_F(PlinkoMainMenuTest, EveryFiftiethLandedChipSavesTheAccount) {
+// A landed chip's result goes into the store in its own frame, with the player data it changed (a rewarded
+// play's usage mark among them); every fiftieth chip still saves the account as well.
+TEST_F(PlinkoMainMenuTest, EveryLandedChipWritesTheAccountAndEveryFiftiethSavesIt) {
   StartApp();
-  // A player-data change waits in the account's bag until the account is saved.
   auto storedCountry = [] {
     return nlohmann::json::parse(PrefsUtils::GetValue<std::string>(PrefsKeys::Account::Properties, "{}")).value("cc", "");
   };
   Raise(PlayerDataUpdateRequestEvent("cc", "ZZ"));
+  EXPECT_NE(storedCountry(), "ZZ") << "a player-data change waits in the account's bag";
   Slot* slot = SlotAt(4);
-  for (int chip = 1; chip < PlinkoMainMenu::SaveWhenChipsCollected; ++chip) Raise(SlotCollectedChipEvent(slot));
-  app->run.StepFor(1000);
-  EXPECT_NE(storedCountry(), "ZZ");
+  Raise(SlotCollectedChipEvent(slot));
+  EXPECT_EQ(storedCountry(), "ZZ") << "written with the landing, before the frame ends";
+  EXPECT_EQ(startup_test::StoredGems(), app->Balance());
+  for (int chip = 2; chip < PlinkoMainMenu::SaveWhenChipsCollected; ++chip) Raise(SlotCollectedChipEvent(slot));
   EXPECT_EQ(app->menu->CollectedChipsCount(), 49);
   Raise(SlotCollectedChipEvent(slot));
-  app->run.StepFor(1000);
-  EXPECT_EQ(storedCountry(), "ZZ");
   EXPECT_EQ(app->menu->CollectedChipsCount(), 0);
   Raise(SlotCollectedChipEvent(slot));
   EXPECT_EQ(app->menu->CollectedChipsCount(), 1);

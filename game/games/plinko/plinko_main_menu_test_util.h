@@ -27,7 +27,7 @@ inline std::shared_ptr<engine::MemoryStore> StoredPlayer(int64_t gems, const nlo
 
 class PlinkoApp {
  public:
-  explicit PlinkoApp(TovakApp app, std::shared_ptr<engine::MemoryStore> player = StoredPlayer(50000))
+  explicit PlinkoApp(TovakApp app, std::shared_ptr<engine::KeyValueStore> player = StoredPlayer(50000))
       : run(app, std::move(player)) {
     RegisterPlinkoGame();
   }
