@@ -1,0 +1,172 @@
+// The meta features' rewards under SIGKILL at random moments: the reward-collect popup after a focus
+// loss, the endless chain's claims and the free wheel's spin. After each kill the store file must hold
+// every reward the flow had committed to showing, exactly once.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+
+#include <nlohmann/json.hpp>
+
+#include "game/account/player_data_keys.h"
+#include "game/mainmenu/reward_collect.h"
+#include "game/mainmenu/reward_popup_layouts.h"
+#include "game/meta/endless_chain_test_util.h"
+#include "game/meta/fortune_wheel_test_util.h"
+#include "game/meta/meta_kill_test_util.h"
+#include "game/services/ad_median.h"
+
+namespace tovak::game {
+namespace {
+
+using meta_kill_test::ChildApp;
+using meta_kill_test::Draw;
+using meta_kill_test::kGems;
+using meta_kill_test::Report;
+using meta_kill_test::Stored;
+using nlohmann::json;
+
+template <class T>
+T* MenuOf(MenuType type) {
+  return dynamic_cast<T*>(MenuManager::Service()->GetMenu(type));
+}
+
+// ---- the reward-collect popup
+
+enum PopupStep : int32_t { kPopupShown = 1, kFocusLost = 2, kCollectedPlain = 3, kCollectedAd = 4 };
+
+// A popup owing 700 gems (1,400 with its video) loses focus at a random moment; the app comes back and the
+// player collects, or watches the video, or does nothing.
+TEST(MetaRewardsKillTest, ThePopupsRewardIsOnDiskOnceFromItsFocusLossOnAndAVideoAfterItAddsOnlyTheRest) {
+  meta_kill_test::RunRounds(
+      {.seed = 31001u, .rounds = 24, .maxReports = 60}, json::object(), RegisterRewardPopupLayouts,
+      [](ChildApp& app, std::mt19937& random) {
+        MenuManager::Navigate(MenuType::RewardCollect,
+                              RewardCollect::Args({{ProductItem(ProductType::Gem, 700)}}, {{ProductItem(ProductType::Gem, 1400)}},
+                                                  EconomyPlace::Rewarded));
+        app.FramesUntil([&] { return app.CurrentMenu() == MenuType::RewardCollect; }, kPopupShown);
+        app.Frames(Draw(random, 0, 25), kPopupShown);
+        app.run.world->GetEngine().SetFocus(false);
+        app.Frame(kFocusLost);
+        app.run.world->GetEngine().SetFocus(true);
+        app.Frames(Draw(random, 0, 10), kFocusLost);
+        auto* popup = MenuOf<RewardCollect>(MenuType::RewardCollect);
+        switch (Draw(random, 0, 2)) {
+          case 0: popup->OnCollectButtonClick(false); app.Frame(kCollectedPlain); break;
+          case 1: popup->OnCollectButtonClick(true); app.Frame(kCollectedAd); break;
+          default: break;
+        }
+      },
+      [](const Report& last, const Stored& stored) {
+        switch (last.step) {
+          case kFocusLost:
+          case kCollectedPlain: EXPECT_EQ(stored.gems, kGems + 700); break;
+          case kCollectedAd: EXPECT_EQ(stored.gems, kGems + 1400) << "the video adds only what the plain reward lacked"; break;
+          default: EXPECT_TRUE(stored.gems == kGems || stored.gems == kGems + 700) << stored.gems;
+        }
+      });
+}
+
+// ---- the endless chain
+
+constexpr int64_t kStepGems[] = {100, 200, 300};
+
+// Claims the chain's free steps one after the other, each at a random moment, collecting its popup after
+// a random wait; the step reported is the number of claims made so far.
+TEST(MetaRewardsKillTest, EveryStepTheChainStoresAsClaimedIsPaidOnceOnDisk) {
+  using namespace endless_chain_test;  // NOLINT: the chain's test vocabulary
+  const json remote = {{"endless_chain_model", Chain(3, kDurationMs, {Segment(0, FreeSteps({100, 200, 300}))})},
+                       {"iap_products", kCatalogue}};
+  meta_kill_test::RunRounds(
+      {.seed = 31002u, .rounds = 24, .maxReports = 160}, remote, RegisterLayouts,
+      [](ChildApp& app, std::mt19937& random) {
+        MenuManager::Navigate(MenuType::EndlessChain);
+        auto firstClaimable = [&] {
+          auto* menu = MenuOf<EndlessChainMenu>(MenuType::EndlessChain);
+          return app.CurrentMenu() == MenuType::EndlessChain && menu && !menu->ActiveItems().empty() &&
+                 menu->ActiveItems().front() && menu->ActiveItems().front()->CanBeClaimed();
+        };
+        for (int32_t claims = 0; claims < 3; ++claims) {
+          app.FramesUntil(firstClaimable, claims);
+          app.Frames(Draw(random, 0, 8), claims);
+          MenuOf<EndlessChainMenu>(MenuType::EndlessChain)->ActiveItems().front()->OnClaimButtonClick();
+          app.Frame(claims + 1);
+          app.FramesUntil([&] { return app.CurrentMenu() == MenuType::RewardCollect; }, claims + 1);
+          app.Frames(Draw(random, 0, 20), claims + 1);
+          MenuOf<RewardCollect>(MenuType::RewardCollect)->OnCollectButtonClick(false);
+          app.Frame(claims + 1);
+        }
+      },
+      [](const Report& last, const Stored& stored) {
+        const json usage = stored.properties.value("ecu", json::object());
+        const int32_t claimed = (usage.is_object() ? usage.value("last_claimed_step_index", -1) : -1) + 1;
+        EXPECT_EQ(claimed, last.step) << "a claim reported after its frame's commit is stored";
+        int64_t expected = kGems;
+        for (int32_t k = 0; k < claimed; ++k) expected += kStepGems[k % 3];
+        EXPECT_EQ(stored.gems, expected) << claimed << " steps stored as claimed";
+      });
+}
+
+// ---- the free wheel
+
+enum WheelStep : int32_t { kWheelReady = 0, kSpun = 1, kCollected = 2, kCollectedWithVideo = 3 };
+
+// Spins the free wheel (always 500 gems, x3 with the video) at a random moment, then collects, or closes
+// and reopens it first, or collects with the video, each after a random wait.
+TEST(MetaRewardsKillTest, TheFreeWheelsSpinIsUsedWithItsPrizeKeptAndThePrizePaidOnce) {
+  const json remote = {{"fortune_wheel", testing::kFreeWheel}, {"iap_products", testing::kCatalogueWithoutSpins}};
+  meta_kill_test::RunRounds(
+      {.seed = 31003u, .rounds = 24, .maxReports = 120}, remote, testing::RegisterWheelMenuLayouts,
+      [](ChildApp& app, std::mt19937& random) {
+        auto wheel = [] {
+          auto* menu = MenuOf<FortuneWheelMenu>(MenuType::FortuneWheel);
+          return menu ? menu->gameObject()->GetComponentInChildren<FortuneWheel>(true) : nullptr;
+        };
+        MenuManager::Navigate(MenuType::FortuneWheel);
+        app.FramesUntil([&] { return wheel() && wheel()->ButtonState() == BaseWheel::SpinButtonState::Spin; }, kWheelReady);
+        app.Frames(Draw(random, 0, 5), kWheelReady);
+        wheel()->spinButton->Click();
+        app.Frame(kSpun);
+        app.Frames(Draw(random, 0, 80), kSpun);  // the turn takes about 70 frames
+        const int choice = Draw(random, 0, 2);
+        if (choice == 1 || !wheel()->IsClaimPending()) {
+          MenuManager::ReturnPreviousMenu();
+          app.FramesUntil([&] { return app.CurrentMenu() == MenuType::Main && !MenuManager::Service()->IsNavigating(); }, kSpun);
+          app.Frames(Draw(random, 0, 5), kSpun);
+          MenuManager::Navigate(MenuType::FortuneWheel);
+          app.FramesUntil([&] { return wheel() && wheel()->isActiveAndEnabled() && wheel()->IsClaimPending(); }, kSpun);
+        }
+        if (choice == 2) {
+          AdMedian& ads = AdMedian::Instance();
+          ads.OnRewardedVideoShowCompleteEvent.Invoke(&ads, RewardedVideoShowCompleteArgs(StatusCode::Success, "fortune_wheel_rewarded"));
+          app.Frame(kCollectedWithVideo);
+          return;
+        }
+        wheel()->OnClaimClicked();
+        app.Frame(kCollected);
+      },
+      [](const Report& last, const Stored& stored) {
+        const bool pending = stored.properties.contains("fwpr") && stored.properties["fwpr"].is_object();
+        switch (last.step) {
+          case kWheelReady:
+            EXPECT_EQ(stored.gems, kGems);
+            EXPECT_FALSE(pending);
+            break;
+          case kSpun:
+            EXPECT_EQ(stored.gems, kGems) << "nothing paid before the claim";
+            EXPECT_TRUE(pending) << "the drawn prize is kept, so the spin is used";
+            break;
+          case kCollected:
+            EXPECT_EQ(stored.gems, kGems + 500);
+            EXPECT_FALSE(pending) << "paid once";
+            break;
+          default:
+            EXPECT_EQ(stored.gems, kGems + 1500);
+            EXPECT_FALSE(pending);
+        }
+      });
+}
+
+}  // namespace
+}  // namespace tovak::game
