@@ -98,6 +98,7 @@ engine::Task<void> EndlessChainMenu::SetupAsync(engine::CancellationToken token)
   }
   states.SetState(UIStates::Ready);
   CheckReset();
+  path_claims_ = Usage().LastClaimedStepIndex;
   TryUpdateSegment();
   item_pool_.ResetPool();
   arrow_pool_.ResetPool();
@@ -192,13 +193,15 @@ void EndlessChainMenu::OnItemClaimed(const EndlessChainItemClaimEvent& e) {
   if (!e.Item || e.Item == claim_carrier_.get()) return;
   auto* item = dynamic_cast<EndlessChainItemView*>(e.Item);
   if (!item) return;
+  const EndlessChainStepModel step = item->Step;
   RenewTokenIfNeeded();
   // NOTE: the step is marked used and paid in one save, so a kill before its popup loses nothing; a
   // purchased step was settled with its purchase's grant already.
   if (!showing_purchased_claim_) {
     UpdateUsage();
-    PayClaimedStep(item->Step);
+    PayClaimedStep(step);
   }
+  path_claims_ = Usage().LastClaimedStepIndex;
   if (IsShowing() && !IsCountdownRunning()) TryStartTimer();
   auto slide = Slide(engine::Ref<EndlessChainItemView>(item));
   slide.Forget();
@@ -298,7 +301,11 @@ void EndlessChainMenu::KeepPendingPurchase(EndlessChainItemView& item) {
 void EndlessChainMenu::OnPurchaseComplete(IAPManager* /*sender*/, const PurchaseCompleteArgs& args) {
   const bool pending = pending_purchase_ && pending_purchase_->productId == args.ProductId();
   if (!args.IsSuccess()) {
-    if (pending) {
+    // An earlier purchase of the product still under way is not this one's end: it may yet be delivered.
+    const std::optional<PurchaseFailureReason>& reason = args.FailedReason();
+    const bool earlierPending =
+        reason == PurchaseFailureReason::ExistingPurchasePending || reason == PurchaseFailureReason::DuplicateTransaction;
+    if (pending && !earlierPending) {
       pending_purchase_.reset();
       StorePendingPurchase(nullptr);
     }
@@ -320,6 +327,11 @@ void EndlessChainMenu::OnPurchaseComplete(IAPManager* /*sender*/, const Purchase
   if (!first || !first->CanBeClaimed() || first->Step.ClaimType != ClaimType::Purchase ||
       first->Step.ProductId != args.ProductId())
     return;
+  if (Usage().LastClaimedStepIndex != path_claims_) {
+    // The account claimed the step with this purchase's grant (a purchase stored in an earlier run).
+    ShowPurchasedClaim(PendingPurchase{first->Step.ProductId, first->Step, first->Index, first->TotalCount});
+    return;
+  }
   auto claim = first->Claim();
   claim.Forget();
 }

@@ -159,6 +159,9 @@ class EndlessChainMenu : public BaseMenu {
 
   std::optional<PendingPurchase> pending_purchase_;
   bool showing_purchased_claim_ = false;  // during ShowPurchasedClaim's claim message
+  // The stored claim count the path was built for or last moved on by; another one means a step was
+  // claimed elsewhere (the account, with a stored purchase's grant).
+  int32_t path_claims_ = -1;
   engine::Subscription purchase_subscription_;
   // Carries a purchased step that is no longer on the path in its claim message.
   engine::Ref<EndlessChainItem> claim_carrier_;

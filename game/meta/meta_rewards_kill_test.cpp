@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <random>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/prefs/sqlite_store.h"
+#include "game/account/account_view_model.h"
 #include "game/account/player_data_keys.h"
 #include "game/mainmenu/reward_collect.h"
 #include "game/mainmenu/reward_popup_layouts.h"
@@ -16,6 +19,8 @@
 #include "game/meta/fortune_wheel_test_util.h"
 #include "game/meta/meta_kill_test_util.h"
 #include "game/services/ad_median.h"
+#include "game/services/iap_manager.h"
+#include "sdk/purchasing/purchasing_service.h"
 
 namespace tovak::game {
 namespace {
@@ -40,12 +45,12 @@ enum PopupStep : int32_t { kPopupShown = 1, kFocusLost = 2, kCollectedPlain = 3,
 // player collects, or watches the video, or does nothing.
 TEST(MetaRewardsKillTest, ThePopupsRewardIsOnDiskOnceFromItsFocusLossOnAndAVideoAfterItAddsOnlyTheRest) {
   meta_kill_test::RunRounds(
-      {.seed = 31001u, .rounds = 24, .maxReports = 60}, json::object(), RegisterRewardPopupLayouts,
+      {.seed = 31001u, .rounds = 24, .maxReports = 50}, json::object(), [](const meta_kill_test::Files&) { RegisterRewardPopupLayouts(); },
       [](ChildApp& app, std::mt19937& random) {
         MenuManager::Navigate(MenuType::RewardCollect,
                               RewardCollect::Args({{ProductItem(ProductType::Gem, 700)}}, {{ProductItem(ProductType::Gem, 1400)}},
                                                   EconomyPlace::Rewarded));
-        app.FramesUntil([&] { return app.CurrentMenu() == MenuType::RewardCollect; }, kPopupShown);
+        app.QuietFramesUntil([&] { return app.CurrentMenu() == MenuType::RewardCollect; });
         app.Frames(Draw(random, 0, 25), kPopupShown);
         app.run.world->GetEngine().SetFocus(false);
         app.Frame(kFocusLost);
@@ -58,12 +63,12 @@ TEST(MetaRewardsKillTest, ThePopupsRewardIsOnDiskOnceFromItsFocusLossOnAndAVideo
           default: break;
         }
       },
-      [](const Report& last, const Stored& stored) {
+      [](const Report& last, const Stored& stored, const meta_kill_test::Files&) {
         switch (last.step) {
           case kFocusLost:
           case kCollectedPlain: EXPECT_EQ(stored.gems, kGems + 700); break;
           case kCollectedAd: EXPECT_EQ(stored.gems, kGems + 1400) << "the video adds only what the plain reward lacked"; break;
-          default: EXPECT_TRUE(stored.gems == kGems || stored.gems == kGems + 700) << stored.gems;
+          default: EXPECT_EQ(stored.gems, kGems) << "nothing chosen, nothing lost: the popup still owes it";
         }
       });
 }
@@ -79,7 +84,7 @@ TEST(MetaRewardsKillTest, EveryStepTheChainStoresAsClaimedIsPaidOnceOnDisk) {
   const json remote = {{"endless_chain_model", Chain(3, kDurationMs, {Segment(0, FreeSteps({100, 200, 300}))})},
                        {"iap_products", kCatalogue}};
   meta_kill_test::RunRounds(
-      {.seed = 31002u, .rounds = 24, .maxReports = 160}, remote, RegisterLayouts,
+      {.seed = 31002u, .rounds = 24, .maxReports = 160}, remote, [](const meta_kill_test::Files&) { RegisterLayouts(); },
       [](ChildApp& app, std::mt19937& random) {
         MenuManager::Navigate(MenuType::EndlessChain);
         auto firstClaimable = [&] {
@@ -98,13 +103,70 @@ TEST(MetaRewardsKillTest, EveryStepTheChainStoresAsClaimedIsPaidOnceOnDisk) {
           app.Frame(claims + 1);
         }
       },
-      [](const Report& last, const Stored& stored) {
+      [](const Report& last, const Stored& stored, const meta_kill_test::Files&) {
         const json usage = stored.properties.value("ecu", json::object());
         const int32_t claimed = (usage.is_object() ? usage.value("last_claimed_step_index", -1) : -1) + 1;
         EXPECT_EQ(claimed, last.step) << "a claim reported after its frame's commit is stored";
         int64_t expected = kGems;
         for (int32_t k = 0; k < claimed; ++k) expected += kStepGems[k % 3];
         EXPECT_EQ(stored.gems, expected) << claimed << " steps stored as claimed";
+      });
+}
+
+// A purchase started on the chain's first step, at a random moment, the app killed at another; a restart
+// on the files lets the store deliver what it still holds.
+struct ChainPurchaseSettled {
+  int64_t gems = 0;
+  int32_t claimed = 0;
+  int64_t transactions = 0;
+  int32_t pendingPurchases = 0;
+  bool recordLeft = false;
+};
+
+TEST(MetaRewardsKillTest, AChainPurchaseKilledAnywhereIsClaimedOnceWithItsGrantByTheNextStart) {
+  using namespace endless_chain_test;  // NOLINT: the chain's test vocabulary
+  const json remote = {{"endless_chain_model", Chain(3, kDurationMs, {Segment(0, {Step(ClaimType::Purchase, 300, "chain_pack"),
+                                                                                  Step(ClaimType::Free, 100)})})},
+                       {"iap_products", kCatalogue}};
+  const meta_kill_test::BeforeScene onFiles = [](const meta_kill_test::Files& files) {
+    RegisterLayouts();
+    std::shared_ptr<engine::SqliteStore> store = engine::SqliteStore::Open(files.purchasing);
+    if (!store) _exit(13);
+    sdk::purchasing::PurchasingService::SetDefaultInstance(sdk::purchasing::PurchasingService::Create(store));
+  };
+  meta_kill_test::RunRounds(
+      {.seed = 31004u, .rounds = 20, .maxReports = 40}, remote, onFiles,
+      [](ChildApp& app, std::mt19937& random) {
+        MenuManager::Navigate(MenuType::EndlessChain);
+        app.QuietFramesUntil([&] {
+          auto* menu = MenuOf<EndlessChainMenu>(MenuType::EndlessChain);
+          return app.CurrentMenu() == MenuType::EndlessChain && menu && !menu->ActiveItems().empty() &&
+                 menu->ActiveItems().front() && menu->ActiveItems().front()->CanBeClaimed() && IAPManager::Instance().IsStoreLoaded();
+        });
+        app.Frames(Draw(random, 0, 8), 0);
+        MenuOf<EndlessChainMenu>(MenuType::EndlessChain)->ActiveItems().front()->OnPurchaseButtonClick();
+        app.Frame(1);
+        app.FramesUntil([&] { return app.CurrentMenu() == MenuType::RewardCollect; }, 1);
+        app.Frames(Draw(random, 0, 20), 1);
+        MenuOf<RewardCollect>(MenuType::RewardCollect)->OnCollectButtonClick(false);
+        app.Frame(2);
+      },
+      [&](const Report&, const Stored&, const meta_kill_test::Files& files) {
+        const ChainPurchaseSettled settled = meta_kill_test::RestartAndRead<ChainPurchaseSettled>(
+            files, remote, onFiles, 300, [](ChildApp& app) {
+              const AccountViewModel& account = *app.run.scene.gameManager->Account();
+              const std::shared_ptr<sdk::purchasing::PurchasingService> service =
+                  sdk::purchasing::PurchasingService::DefaultInstance();
+              return ChainPurchaseSettled{account.SoftCurrencyBalance(), account.EndlessChainUsage().LastClaimedStepIndex + 1,
+                                          service->NextTransactionNumber() - 1,
+                                          static_cast<int32_t>(service->PendingPurchases().size()),
+                                          account.PendingChainPurchase().has_value()};
+            });
+        EXPECT_EQ(settled.pendingPurchases, 0) << "the restart settles what the store held";
+        ASSERT_LE(settled.transactions, 1);
+        EXPECT_EQ(settled.claimed, settled.transactions) << "a paid purchase claims its step, once";
+        EXPECT_EQ(settled.gems, kGems + settled.transactions * (50 + 300)) << "the product's gems and the step's";
+        EXPECT_TRUE(settled.transactions == 0 || !settled.recordLeft) << "a delivered purchase ends its record";
       });
 }
 
@@ -117,14 +179,15 @@ enum WheelStep : int32_t { kWheelReady = 0, kSpun = 1, kCollected = 2, kCollecte
 TEST(MetaRewardsKillTest, TheFreeWheelsSpinIsUsedWithItsPrizeKeptAndThePrizePaidOnce) {
   const json remote = {{"fortune_wheel", testing::kFreeWheel}, {"iap_products", testing::kCatalogueWithoutSpins}};
   meta_kill_test::RunRounds(
-      {.seed = 31003u, .rounds = 24, .maxReports = 120}, remote, testing::RegisterWheelMenuLayouts,
+      {.seed = 31003u, .rounds = 24, .maxReports = 120}, remote,
+      [](const meta_kill_test::Files&) { testing::RegisterWheelMenuLayouts(); },
       [](ChildApp& app, std::mt19937& random) {
         auto wheel = [] {
           auto* menu = MenuOf<FortuneWheelMenu>(MenuType::FortuneWheel);
           return menu ? menu->gameObject()->GetComponentInChildren<FortuneWheel>(true) : nullptr;
         };
         MenuManager::Navigate(MenuType::FortuneWheel);
-        app.FramesUntil([&] { return wheel() && wheel()->ButtonState() == BaseWheel::SpinButtonState::Spin; }, kWheelReady);
+        app.QuietFramesUntil([&] { return wheel() && wheel()->ButtonState() == BaseWheel::SpinButtonState::Spin; });
         app.Frames(Draw(random, 0, 5), kWheelReady);
         wheel()->spinButton->Click();
         app.Frame(kSpun);
@@ -146,7 +209,7 @@ TEST(MetaRewardsKillTest, TheFreeWheelsSpinIsUsedWithItsPrizeKeptAndThePrizePaid
         wheel()->OnClaimClicked();
         app.Frame(kCollected);
       },
-      [](const Report& last, const Stored& stored) {
+      [](const Report& last, const Stored& stored, const meta_kill_test::Files&) {
         const bool pending = stored.properties.contains("fwpr") && stored.properties["fwpr"].is_object();
         switch (last.step) {
           case kWheelReady:
