@@ -295,7 +295,8 @@ void AccountViewModel::OnPlay(const PlayEvent&) {
 //
 // A purchase is confirmed to the store only once its grant and its "gtx" entry are committed to disk: a
 // kill or a failed commit before that leaves it unconfirmed, and the store delivers it again at the next
-// start, when "gtx" tells whether to grant it or only to confirm it.
+// start, when "gtx" tells whether to grant it or only to confirm it. A purchase of the product of the stored
+// chain purchase ("ecpp") claims that step in the same grant.
 
 void AccountViewModel::OnPurchaseComplete(IAPManager*, const PurchaseCompleteArgs& result) {
   Logger::LogInfo("OnPurchaseComplete: " + engine::FullTypeName<PurchaseCompleteArgs>(), "IAP");

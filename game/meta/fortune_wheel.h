@@ -37,8 +37,8 @@ class FortuneWheel : public BaseWheel {
   void OnSpinButtonClicked() { Spin(); }
   // The plain claim of the won slice; nothing while no reward waits.
   void OnClaimClicked();
-  // Pays `reward` and starts the cool-down: the gems, "lfwr", FortuneWheelEvent and analytics, then back
-  // to the start state with the countdown.
+  // Pays `reward` and starts the cool-down: the gems, "lfwr" and the stored prize's end in one save, then
+  // FortuneWheelEvent and analytics, and back to the start state with the countdown.
   void ClaimReward(const ProductItem& reward, bool isRewarded) override;
 
   // A won reward waits on the claim page.
