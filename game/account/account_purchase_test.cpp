@@ -14,7 +14,9 @@
 #include "engine/prefs/prefs_test_util.h"
 #include "engine/prefs/sqlite_store.h"
 #include "engine/testing/log_capture.h"
+#include "game/account/player_data_keys.h"
 #include "game/account/purchase_test_util.h"
+#include "game/foundation/events/observer.h"
 #include "sdk/analytics/record_sink.h"
 
 namespace tovak::game {
@@ -94,6 +96,34 @@ TEST_F(AccountPurchaseTest, AGrantCommittedButNotConfirmedIsConfirmedAfterAResta
   EXPECT_EQ(restarted->account.SoftCurrencyBalance(), purchase_test::kSmallGems);
   EXPECT_EQ(purchase_test::PurchaseEvents(analytics->Records()), 1u);
   EXPECT_EQ(purchase_test::AttributedTransactions(attribution->Records()), std::vector<std::string>{"txn_1"});
+}
+
+// A chain purchase stored before the store was asked is claimed with the purchase's grant, also when the
+// store answers only in the next run: the step's rewards and the chain's progress beside the product's
+// gems, the record gone, all in the commit that precedes the confirmation.
+TEST_F(AccountPurchaseTest, AStoredChainPurchaseIsClaimedOnceWithItsGrantAfterARestart) {
+  {
+    auto run = Start();
+    run->world.Step();
+    EndlessChainPendingPurchase pending;
+    pending.Step.ClaimType = ClaimType::Purchase;
+    pending.Step.ProductId = "gems_small";
+    pending.Step.Rewards = {ProductItem(ProductType::Gem, 300)};
+    pending.TotalCount = 3;
+    Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::EndlessChainPendingPurchase), nlohmann::json(pending)));
+    run->account.SaveData(true);
+    run->BuyNext();
+    run->world.Step();
+    EXPECT_EQ(run->service->PendingPurchases().size(), 1u);
+    EXPECT_TRUE(run->service->ConfirmedTransactions().empty());
+  }
+  auto restarted = Start();
+  ASSERT_TRUE(restarted->Settle());
+  EXPECT_EQ(restarted->service->ConfirmedTransactions(), std::vector<std::string>{"txn_1"});
+  EXPECT_EQ(restarted->account.SoftCurrencyBalance(), purchase_test::kSmallGems + 300);
+  EXPECT_EQ(restarted->account.EndlessChainUsage().LastClaimedStepIndex, 0);
+  EXPECT_FALSE(restarted->account.PendingChainPurchase().has_value());
+  EXPECT_EQ(ReadOnDisk(appFile).gems, purchase_test::kSmallGems + 300);
 }
 
 TEST_F(AccountPurchaseTest, AGrantWhoseCommitFailsIsNotConfirmedAndIsGrantedOnceAfterARestart) {

@@ -159,6 +159,29 @@ int32_t AccountViewModel::LastLuckyChestIndex() const { return Read<int32_t>(Pla
 game::EndlessChainUsage AccountViewModel::EndlessChainUsage() const {
   return Read<game::EndlessChainUsage>(PlayerDataKeys::EndlessChainUsage, game::EndlessChainUsage());
 }
+namespace {
+
+template <class T>
+std::optional<T> StoredRecord(const IAccount* account, std::string_view key) {
+  if (!account) return std::nullopt;
+  const std::optional<nlohmann::json> stored = account->Properties().Get(key);
+  if (!stored || !stored->is_object()) return std::nullopt;
+  try {
+    return stored->get<T>();
+  } catch (const std::exception& e) {
+    engine::Debug::LogException(e);
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<EndlessChainPendingPurchase> AccountViewModel::PendingChainPurchase() const {
+  return StoredRecord<EndlessChainPendingPurchase>(account_.get(), PlayerDataKeys::EndlessChainPendingPurchase);
+}
+std::optional<FortuneWheelPendingReward> AccountViewModel::PendingFortuneWheelReward() const {
+  return StoredRecord<FortuneWheelPendingReward>(account_.get(), PlayerDataKeys::FortuneWheelPendingReward);
+}
 game::TutorialProgression AccountViewModel::TutorialProgression() const {
   return Read<game::TutorialProgression>(PlayerDataKeys::TutorialProgression, {});
 }
@@ -277,7 +300,8 @@ void AccountViewModel::OnPlay(const PlayEvent&) {
 //
 // A purchase is confirmed to the store only once its grant and its "gtx" entry are committed to disk: a
 // kill or a failed commit before that leaves it unconfirmed, and the store delivers it again at the next
-// start, when "gtx" tells whether to grant it or only to confirm it.
+// start, when "gtx" tells whether to grant it or only to confirm it. A purchase of the product of the stored
+// chain purchase ("ecpp") claims that step in the same grant.
 
 void AccountViewModel::OnPurchaseComplete(IAPManager*, const PurchaseCompleteArgs& result) {
   Logger::LogInfo("OnPurchaseComplete: " + engine::FullTypeName<PurchaseCompleteArgs>(), "IAP");
@@ -294,6 +318,15 @@ void AccountViewModel::OnPurchaseComplete(IAPManager*, const PurchaseCompleteArg
     return;
   }
   GrantAndConfirm(result, product->Items).Forget();
+}
+
+void AccountViewModel::SettlePendingChainPurchase(const std::string& productId) {
+  const std::optional<EndlessChainPendingPurchase> pending = PendingChainPurchase();
+  if (!pending || pending->Step.ProductId != productId) return;
+  if (!pending->Step.Rewards.empty()) Raise(GemPurchasedEvent(pending->Step.Rewards, EconomyPlace::EndlessChain));
+  Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::EndlessChainUsage),
+                                     nlohmann::json(UsageAfterClaim(EndlessChainUsage(), DateUtils::CurrentUTCTimeToMillisecond()))));
+  Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::EndlessChainPendingPurchase), nullptr));
 }
 
 bool AccountViewModel::IsGranted(const std::string& transactionId) const {
@@ -338,6 +371,7 @@ engine::Task<void> AccountViewModel::GrantAndConfirm(PurchaseCompleteArgs purcha
     KeepPending(purchase, "the inventory refused its items");
     co_return;
   }
+  SettlePendingChainPurchase(purchase.ProductId());
   RememberGranted(purchase.TransactionId());
 
   auto bag = Succeeded(account_->Save(true, {}));

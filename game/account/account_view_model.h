@@ -19,9 +19,11 @@
 #include "engine/async/task.h"
 #include "engine/core/subscription.h"
 #include "game/account/account_service.h"
+#include "game/account/endless_chain_model.h"
 #include "game/account/prefs_inventory_service.h"
 #include "game/account/inventory_events.h"
 #include "game/account/player_records.h"
+#include "game/account/wheel_model.h"
 #include "game/foundation/events/events.h"
 #include "game/foundation/runtime/timer.h"
 #include "game/services/iap_args.h"
@@ -92,6 +94,10 @@ class AccountViewModel {
   int64_t LeaderboardScore() const;
   int32_t LastLuckyChestIndex() const;
   game::EndlessChainUsage EndlessChainUsage() const;
+  // The chain purchase waiting for the store ("ecpp"); none when none waits or the stored one is unreadable.
+  std::optional<EndlessChainPendingPurchase> PendingChainPurchase() const;
+  // The free wheel's drawn prize waiting to be collected ("fwpr"); none when none waits.
+  std::optional<FortuneWheelPendingReward> PendingFortuneWheelReward() const;
   game::TutorialProgression TutorialProgression() const;
   bool IsNameSet() const;
   std::string CountryCode() const;
@@ -141,6 +147,9 @@ class AccountViewModel {
   void OnPurchaseComplete(IAPManager* sender, const PurchaseCompleteArgs& result);
 
   void Execute(InventoryOperationBuilder& builder);
+  // A successful purchase of the stored chain purchase's product claims its step: the step's rewards, the
+  // chain's progress and the record's end, beside the product's grant and before its save.
+  void SettlePendingChainPurchase(const std::string& productId);
   void OnSaveTimerOver();
   bool IsGranted(const std::string& transactionId) const;
   void RememberGranted(const std::string& transactionId);

@@ -1,9 +1,18 @@
 #include "game/account/endless_chain_model.h"
 
+#include <limits>
+
 #include "game/account/segment_by_balance.h"
 #include "game/foundation/runtime/logger.h"
 
 namespace tovak::game {
+
+EndlessChainUsage UsageAfterClaim(const EndlessChainUsage& usage, int64_t nowMs) {
+  if (usage.LastClaimedStepIndex == -1) return EndlessChainUsage(0, nowMs, nowMs);
+  const int32_t next = usage.LastClaimedStepIndex < std::numeric_limits<int32_t>::max() ? usage.LastClaimedStepIndex + 1
+                                                                                        : usage.LastClaimedStepIndex;
+  return EndlessChainUsage(next, usage.FirstClaimedAt, usage.ActivatedAt);
+}
 
 bool EndlessChainModel::TryUpdateSegment(int64_t gemBalance) {
   if (Segments.empty()) {

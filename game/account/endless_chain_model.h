@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/account/player_records.h"
 #include "game/foundation/persistence/json_converters.h"
 #include "game/foundation/events/products.h"
 
@@ -36,6 +37,24 @@ struct EndlessChainSegmentModel {
                       JsonField("steps", &EndlessChainSegmentModel::Steps)};
   }
 };
+
+// A purchase started on a chain step, stored under "ecpp" before the store is asked: the store's success
+// claims the step and pays its rewards in the commit of the product's own grant, in this run or the next.
+struct EndlessChainPendingPurchase {
+  EndlessChainStepModel Step;
+  int32_t Index = 0;
+  int32_t TotalCount = 0;
+
+  static auto JsonFields() {
+    return std::tuple{JsonField("step", &EndlessChainPendingPurchase::Step),
+                      JsonField("index", &EndlessChainPendingPurchase::Index),
+                      JsonField("total_count", &EndlessChainPendingPurchase::TotalCount)};
+  }
+};
+
+// The progress after one more claimed step at `nowMs`: the first claim of a cycle starts the cycle and
+// its window; the count holds at its limit rather than wrapping.
+EndlessChainUsage UsageAfterClaim(const EndlessChainUsage& usage, int64_t nowMs);
 
 class EndlessChainModel {
  public:

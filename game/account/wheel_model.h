@@ -39,6 +39,17 @@ struct FortuneWheelItemModel {
   }
 };
 
+// A free-wheel prize drawn and not yet collected, stored under "fwpr" in the commit that uses the spin:
+// the slice as it was drawn and its place on the wheel.
+struct FortuneWheelPendingReward {
+  FortuneWheelItemModel Slice;
+  int32_t Index = 0;
+
+  static auto JsonFields() {
+    return std::tuple{JsonField("slice", &FortuneWheelPendingReward::Slice), JsonField("index", &FortuneWheelPendingReward::Index)};
+  }
+};
+
 struct WheelModel {
   int64_t IntervalMs = 0;  // between two free spins
   std::vector<FortuneWheelItemModel> Items;  // in wheel order

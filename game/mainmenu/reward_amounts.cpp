@@ -71,6 +71,15 @@ int64_t CountedUpAmount(int64_t total, double progress) {
   return Clamp(static_cast<Wide>(total) * step / kSteps);
 }
 
+std::vector<ProductItem> ItemsLeftToPay(const std::vector<ProductItem>& owed, const std::vector<ProductItem>& paid) {
+  std::vector<ProductItem> left;
+  for (const ProductItem& sum : SumByProductType(owed)) {
+    const int64_t rest = SaturatingSubtract(sum.Value(), SumOfType(paid, sum.ProductType()));
+    if (rest > 0) left.emplace_back(sum.ProductType(), rest);
+  }
+  return left;
+}
+
 std::vector<ProductItem> PaidItems(const std::vector<ProductItem>& items) {
   std::vector<ProductItem> paid = SumByProductType(items);
   if (paid.empty()) paid.emplace_back(ProductType::Gem, 0);

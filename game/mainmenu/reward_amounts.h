@@ -26,6 +26,10 @@ int64_t MultiplyValue(int64_t value, float multiplier);
 // toward zero, exact for every 64-bit total; `total` itself at progress 1.
 int64_t CountedUpAmount(int64_t total, double progress);
 
+// What is still owed of `owed` once `paid` has been paid: per product type, the owed sum less the paid sum,
+// only the types with something left, in the order of `owed`.
+std::vector<ProductItem> ItemsLeftToPay(const std::vector<ProductItem>& owed, const std::vector<ProductItem>& paid);
+
 // What paying `items` hands to the inventory: their sums per product type, or one Gem of 0 for no items.
 std::vector<ProductItem> PaidItems(const std::vector<ProductItem>& items);
 

@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tweens.h"
+#include "game/account/account_view_model.h"
 #include "game/account/inventory_events.h"
 #include "game/foundation/events/observer.h"
 #include "game/foundation/text/localization_utils.h"
@@ -54,9 +55,12 @@ void RewardCollect::Awake() {
   BaseMenu::Awake();
   if (collectButton) buttons_.Add(collectButton->onClick.Subscribe([this] { OnCollectButtonClick(false); }));
   if (adCollectButton) buttons_.Add(adCollectButton->onClick.Subscribe([this] { OnRewardedCollectButtonClick(); }));
-  quit_settlement_ = GameManager::SettlingBeforeQuitSave().Subscribe([this] {
+  // NOTE: the root's quit and focus hooks save before this popup's own would run, so what is owed is
+  // handed over through the root's announcements, ahead of its save.
+  settlement_.Add(GameManager::SettlingBeforeQuitSave().Subscribe([this] {
     if (current_args_) EnsurePendingRewardCollected();
-  });
+  }));
+  settlement_.Add(GameManager::SettlingBeforeFocusLossSave().Subscribe([this] { SettleBeforeFocusLoss(); }));
 }
 
 void RewardCollect::OnDisable() {
@@ -64,7 +68,12 @@ void RewardCollect::OnDisable() {
   BaseMenu::OnDisable();
 }
 
-// Without an application root (or when the root's settling has run) this pays what is still owed.
+// Without an application root (or when the root's settling has run) these pay what is still owed.
+void RewardCollect::OnApplicationFocus(bool hasFocus) {
+  if (!hasFocus) SettleBeforeFocusLoss();
+  BaseMenu::OnApplicationFocus(hasFocus);
+}
+
 void RewardCollect::OnApplicationQuit() {
   if (current_args_) EnsurePendingRewardCollected();
   BaseMenu::OnApplicationQuit();
@@ -80,6 +89,7 @@ void RewardCollect::OnAfterShow(const MenuParameter& param) {
     throw std::invalid_argument("A collect callback takes gems only");
   current_args_ = std::move(args);
   is_reward_collected_ = false;
+  paid_early_.reset();
   if (rewardedVideoComp) {
     video_.Add(rewardedVideoComp->VideoCompleted.Subscribe({this, &RewardCollect::OnRewardedVideoCompleted}));
     video_.Add(rewardedVideoComp->VideoFailed.Subscribe({this, &RewardCollect::OnRewardedVideoFailed}));
@@ -93,6 +103,7 @@ void RewardCollect::OnBeforeHide() {
   EnsurePendingRewardCollected();
   BaseMenu::OnBeforeHide();
   current_args_.reset();
+  paid_early_.reset();
   video_.Clear();
 }
 
@@ -128,15 +139,32 @@ void RewardCollect::SetRewardText(int64_t amount) {
 // ---- payment
 
 void RewardCollect::CollectReward(bool isRewarded) {
-  if (is_reward_collected_ || !current_args_) return;
-  is_reward_collected_ = true;
+  if (!current_args_) return;
   const Args& args = *current_args_;
-  const std::vector<ProductItem>& items = ItemsOf(isRewarded ? args.AdRewards() : args.Rewards());
-  if (args.CollectReward()) {
-    args.CollectReward()(SumOfType(items, ProductType::Gem));
+  if (is_reward_collected_) {
+    // A video watched after a focus loss paid the plain reward: the rest of the ad reward, once.
+    if (!isRewarded || !paid_early_) return;
+    const std::vector<ProductItem> rest = ItemsLeftToPay(ItemsOf(args.AdRewards()), *paid_early_);
+    paid_early_.reset();
+    if (!rest.empty() && !args.IsPaid()) Pay(rest);
     return;
   }
-  Raise(GemPurchasedEvent(PaidItems(items), args.Place()));
+  is_reward_collected_ = true;
+  if (!args.IsPaid()) Pay(ItemsOf(isRewarded ? args.AdRewards() : args.Rewards()));
+}
+
+void RewardCollect::Pay(const std::vector<ProductItem>& items) {
+  const Args& args = *current_args_;
+  if (args.CollectReward()) args.CollectReward()(SumOfType(items, ProductType::Gem));
+  else Raise(GemPurchasedEvent(PaidItems(items), args.Place()));
+  // Saved now, so the frame that paid it commits it.
+  if (AccountViewModel* account = Account()) account->SaveData(true);
+}
+
+void RewardCollect::SettleBeforeFocusLoss() {
+  if (!current_args_ || is_reward_collected_) return;
+  CollectReward(false);
+  if (current_args_->AdRewards()) paid_early_ = ItemsOf(current_args_->Rewards());
 }
 
 void RewardCollect::EnsurePendingRewardCollected() {

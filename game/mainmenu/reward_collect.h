@@ -43,17 +43,25 @@ class RewardCollect : public BaseMenu {
         : rewards_(std::move(rewards)), ad_rewards_(std::move(adRewards)), place_(place),
           collect_reward_(std::move(collectReward)) {}
     virtual ~Args() = default;
+    // A show of rewards the caller paid in the commit that used their source: nothing is paid again.
+    static Args Shown(std::vector<ProductItem> paidRewards, EconomyPlace place) {
+      Args args(std::move(paidRewards), std::nullopt, place);
+      args.paid_ = true;
+      return args;
+    }
 
     const ItemList& Rewards() const { return rewards_; }
     const ItemList& AdRewards() const { return ad_rewards_; }
     EconomyPlace Place() const { return place_; }
     const std::function<void(int64_t)>& CollectReward() const { return collect_reward_; }
+    bool IsPaid() const { return paid_; }
 
    private:
     ItemList rewards_;
     ItemList ad_rewards_;
     EconomyPlace place_;
     std::function<void(int64_t)> collect_reward_;
+    bool paid_ = false;
   };
 
   // ---- layout data
@@ -80,6 +88,7 @@ class RewardCollect : public BaseMenu {
  protected:
   void Awake() override;
   void OnDisable() override;
+  void OnApplicationFocus(bool hasFocus) override;
   void OnApplicationQuit() override;
   // std::invalid_argument "Argument must be of type Args" for any other parameter, and for a collect
   // callback with rewards other than gems; nothing is subscribed or owed then.
@@ -91,7 +100,11 @@ class RewardCollect : public BaseMenu {
  private:
   engine::Task<void> AnimateAsync();
   void CollectReward(bool isRewarded);
+  // Hands `items` over as this show pays: its callback's gem amount, or a purchase message.
+  void Pay(const std::vector<ProductItem>& items);
   void EnsurePendingRewardCollected();
+  // A focus loss: the plain reward now, the popup staying as it is.
+  void SettleBeforeFocusLoss();
   void OnRewardedVideoCompleted(const RewardedVideoShowCompleteArgs& result);
   void OnRewardedVideoFailed(const RewardedVideoShowCompleteArgs& result);
   void SetButtonsInteractable(bool interactable);
@@ -99,11 +112,13 @@ class RewardCollect : public BaseMenu {
 
   std::shared_ptr<const Args> current_args_;
   bool is_reward_collected_ = false;
+  // What a focus loss paid of the current show; a later video pays the ad reward less this.
+  std::optional<std::vector<ProductItem>> paid_early_;
   std::optional<engine::CancellationTokenSource> cts_;
   double count_progress_ = 0;  // of the running count-up, 0 to 1
   engine::SubscriptionSet buttons_;
   engine::SubscriptionSet video_;
-  engine::Subscription quit_settlement_;
+  engine::SubscriptionSet settlement_;
 };
 
 }  // namespace tovak::game

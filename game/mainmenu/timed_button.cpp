@@ -1,6 +1,7 @@
 #include "game/mainmenu/timed_button.h"
 
 #include "engine/ui/rect_transform.h"
+#include "game/foundation/text/checked_math.h"
 #include "game/foundation/text/date_utils.h"
 #include "game/foundation/text/localization_utils.h"
 #include "game/shell/menu_manager.h"
@@ -77,7 +78,8 @@ void BaseTimedFeatureButtonCore::UpdateVisibility() {
   bool visible = false;
   const ITimedFeatureModel* config = FeatureModel();
   if (config && config->Enabled()) {
-    if (last > 0) remaining = last + config->IntervalMs() - DateUtils::CurrentUTCTimeToMillisecond();
+    if (last > 0)
+      remaining = SaturatingSubtract(SaturatingAdd(last, config->IntervalMs()), DateUtils::CurrentUTCTimeToMillisecond());
     visible = last > 0 || config->ShowButtonAlways();
   }
   ConfigureLayout(visible);
@@ -85,7 +87,7 @@ void BaseTimedFeatureButtonCore::UpdateVisibility() {
   if (!visible) return;
 
   if (remaining > 0)
-    timer->Start(static_cast<double>(remaining));
+    timer->StartCountdown(remaining);
   else if (timerText)
     timerText->text = LocalizationUtils::GetLocalizedString(kReadyKey);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 
 #include "engine/ui/rect_transform.h"
@@ -46,8 +48,8 @@ class TimedButtonTest : public testing::MainMenuTest<TimedButtonTestMenu> {
 
   // The shield configured so and a new button on the main menu (its container and timer text children of
   // the button, the button an entry of a layout group).
-  void ShowButton(bool enabled, bool showAlways, int64_t lastEarned = 0) {
-    UseConfig({{"shield_model", {{"enabled", enabled}, {"show_button_always", showAlways}, {"interval_ms", 60000}}}});
+  void ShowButton(bool enabled, bool showAlways, int64_t lastEarned = 0, int64_t intervalMs = 60000) {
+    UseConfig({{"shield_model", {{"enabled", enabled}, {"show_button_always", showAlways}, {"interval_ms", intervalMs}}}});
     SetPlayerData(std::string(PlayerDataKeys::LastShieldUsageTime), lastEarned);
     engine::GameObject* object = engine::GameObject::Create("ShieldButton", menu->gameObject());
     object->SetActive(false);
@@ -162,6 +164,15 @@ TEST_F(TimedButtonTest, ACoolDownCountsDownAndAPressShowsTheTooltipInsteadOfTheP
   EXPECT_TRUE(button->GetTimer()->IsRunning());
   world.StepFor(2000);
   EXPECT_TRUE(Hidden());
+}
+
+// A remote interval at the 64-bit limit counts down from the longest time the timer can show, neither
+// overflowing the sum nor failing to show it.
+TEST_F(TimedButtonTest, AnIntervalAtTheLimitCountsDownFromTheLongestTimeTheTimerShows) {
+  ShowButton(true, false, kNow - 10000, std::numeric_limits<int64_t>::max());
+  EXPECT_TRUE(Visible());
+  EXPECT_TRUE(button->GetTimer()->IsRunning());
+  EXPECT_EQ(Shown(), "256204778:48:05");
 }
 
 TEST_F(TimedButtonTest, TheEndOfACoolDownMakesTheButtonReadyAndAFreshEarningStartsTheFullInterval) {

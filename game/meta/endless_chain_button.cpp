@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/account/account_view_model.h"
 #include "game/account/player_data_keys.h"
+#include "game/foundation/text/checked_math.h"
 #include "game/foundation/text/date_utils.h"
 #include "game/foundation/text/localization_utils.h"
 #include "game/shell/game_configs.h"
@@ -28,17 +29,19 @@ void EndlessChainButton::UpdateVisibility() {
 
   Timer* timer = GetTimer();
   const int64_t now = DateUtils::CurrentUTCTimeToMillisecond();
-  const int64_t end = usage.ActivatedAt + model->DurationMs;
-  if (end - now > 0) {
-    if (timer) timer->Start(static_cast<double>(end - now));
+  // NOTE: saturating sums: remote durations far off hold at the limit instead of wrapping round.
+  const int64_t end = SaturatingAdd(usage.ActivatedAt, model->DurationMs);
+  const int64_t coolDownEnd = SaturatingAdd(end, model->IntervalMs);
+  if (SaturatingSubtract(end, now) > 0) {
+    if (timer) timer->StartCountdown(SaturatingSubtract(end, now));
     return;
   }
-  if (now >= end + model->IntervalMs) {
+  if (now >= coolDownEnd) {
     ConfigureLayout(true);
     return;
   }
   // The cool-down: hidden until it ends, when the timer's end shows the button again.
-  if (timer) timer->Start(static_cast<double>(end + model->IntervalMs - now));
+  if (timer) timer->StartCountdown(SaturatingSubtract(coolDownEnd, now));
   ConfigureLayout(false);
 }
 

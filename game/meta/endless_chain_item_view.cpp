@@ -118,8 +118,8 @@ engine::Task<void> EndlessChainItemView::Claim() {
   co_await flyOff;
   auto pause = engine::Delay(500);
   co_await pause;
-  MenuManager::Navigate(MenuType::RewardCollect,
-                        RewardCollect::Args(std::move(rewards), std::nullopt, EconomyPlace::EndlessChain));
+  // The menu paid the step with its claim: the popup shows what was paid.
+  MenuManager::Navigate(MenuType::RewardCollect, RewardCollect::Args::Shown(std::move(rewards), EconomyPlace::EndlessChain));
 }
 
 // ---- animations

@@ -1,8 +1,8 @@
 #pragma once
 // EndlessChainItemView: one step of the endless chain on its path: the summed reward, the claim button of
 // its claim type (a plain claim, a rewarded video or a purchase with its price) and the padlock. Only an
-// unlocked item is interactable, and only it claims: a claim raises EndlessChainItemClaimEvent, plays the
-// fly-off and then opens the reward-collect popup with the step's rewards.
+// unlocked item is interactable, and only it claims: a claim raises EndlessChainItemClaimEvent (the menu pays the
+// step there), plays the fly-off and then opens the reward-collect popup showing the step's rewards.
 //
 // A purchase is claimed by the menu, which keeps it for its step until the store answers (the item may
 // be locked, reused or hidden by then); the item only tells the menu it starts one. Main thread only.

@@ -5,11 +5,14 @@
 
 #include "engine/async/awaitables.h"
 #include "engine/core/debug.h"
+#include "engine/prefs/prefs.h"
 #include "game/account/account_view_model.h"
 #include "game/account/player_data_keys.h"
 #include "game/foundation/events/events.h"
 #include "game/foundation/events/observer.h"
+#include "game/foundation/text/checked_math.h"
 #include "game/foundation/text/date_utils.h"
+#include "game/mainmenu/reward_amounts.h"
 #include "game/mainmenu/reward_collect.h"
 #include "game/shell/game_configs.h"
 #include "game/shell/menu_manager.h"
@@ -21,6 +24,10 @@ int64_t Now() { return DateUtils::CurrentUTCTimeToMillisecond(); }
 
 void StoreUsage(const EndlessChainUsage& usage) {
   Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::EndlessChainUsage), nlohmann::json(usage)));
+}
+
+void StorePendingPurchase(nlohmann::json record) {
+  Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::EndlessChainPendingPurchase), std::move(record)));
 }
 
 }  // namespace
@@ -91,6 +98,7 @@ engine::Task<void> EndlessChainMenu::SetupAsync(engine::CancellationToken token)
   }
   states.SetState(UIStates::Ready);
   CheckReset();
+  path_claims_ = Usage().LastClaimedStepIndex;
   TryUpdateSegment();
   item_pool_.ResetPool();
   arrow_pool_.ResetPool();
@@ -110,7 +118,8 @@ void EndlessChainMenu::CheckReset() {
   const EndlessChainModel* model = Model();
   const EndlessChainUsage usage = Usage();
   if (!model || usage.ActivatedAt < 1) return;
-  if (Now() < usage.ActivatedAt + model->DurationMs + model->IntervalMs) return;
+  // NOTE: saturating: remote durations far off must keep the chain as it is, never wrap into a reset.
+  if (Now() < SaturatingAdd(SaturatingAdd(usage.ActivatedAt, model->DurationMs), model->IntervalMs)) return;
   StoreUsage(EndlessChainUsage());
 }
 
@@ -135,10 +144,10 @@ void EndlessChainMenu::TryStartTimer() {
   if (countdownContainer) countdownContainer->SetActive(usage.ActivatedAt > 0);
   const EndlessChainModel* model = Model();
   if (!model || !countdown_timer_) return;
-  const int64_t remaining = usage.ActivatedAt + model->DurationMs - Now();
+  const int64_t remaining = SaturatingSubtract(SaturatingAdd(usage.ActivatedAt, model->DurationMs), Now());
   if (remaining <= 0) return;
   if (countdown_timer_->IsRunning()) countdown_timer_->Stop();
-  countdown_timer_->Start(static_cast<double>(remaining));
+  countdown_timer_->StartCountdown(remaining);
 }
 
 EndlessChainItemView* EndlessChainMenu::TakeItem() {
@@ -184,19 +193,27 @@ void EndlessChainMenu::OnItemClaimed(const EndlessChainItemClaimEvent& e) {
   if (!e.Item || e.Item == claim_carrier_.get()) return;
   auto* item = dynamic_cast<EndlessChainItemView*>(e.Item);
   if (!item) return;
+  const EndlessChainStepModel step = item->Step;
   RenewTokenIfNeeded();
-  UpdateUsage();
+  // NOTE: the step is marked used and paid in one save, so a kill before its popup loses nothing; a
+  // purchased step was settled with its purchase's grant already.
+  if (!showing_purchased_claim_) {
+    UpdateUsage();
+    PayClaimedStep(step);
+  }
+  path_claims_ = Usage().LastClaimedStepIndex;
+  if (IsShowing() && !IsCountdownRunning()) TryStartTimer();
   auto slide = Slide(engine::Ref<EndlessChainItemView>(item));
   slide.Forget();
 }
 
 void EndlessChainMenu::UpdateUsage() {
-  const EndlessChainUsage usage = Usage();
-  const bool firstClaim = usage.LastClaimedStepIndex == -1;
-  const int64_t now = Now();
-  StoreUsage(firstClaim ? EndlessChainUsage(0, now, now)
-                        : EndlessChainUsage(usage.LastClaimedStepIndex + 1, usage.FirstClaimedAt, usage.ActivatedAt));
-  if (firstClaim && IsShowing()) TryStartTimer();
+  StoreUsage(UsageAfterClaim(Usage(), Now()));
+}
+
+void EndlessChainMenu::PayClaimedStep(const EndlessChainStepModel& step) {
+  if (!step.Rewards.empty()) Raise(GemPurchasedEvent(PaidItems(step.Rewards), EconomyPlace::EndlessChain));
+  if (AccountViewModel* account = Account()) account->SaveData(true);
 }
 
 engine::Task<void> EndlessChainMenu::Slide(engine::Ref<EndlessChainItemView> claimedItem) {
@@ -275,18 +292,33 @@ void EndlessChainMenu::SubscribeToStore() {
 void EndlessChainMenu::KeepPendingPurchase(EndlessChainItemView& item) {
   pending_purchase_ = PendingPurchase{item.Step.ProductId, item.Step, item.Index, item.TotalCount};
   SubscribeToStore();
+  // Committed before the store is asked: the store's answer may come in a later run.
+  StorePendingPurchase(nlohmann::json(EndlessChainPendingPurchase{item.Step, item.Index, item.TotalCount}));
+  if (AccountViewModel* account = Account()) account->SaveData(true);
+  engine::Prefs::Save();
 }
 
 void EndlessChainMenu::OnPurchaseComplete(IAPManager* /*sender*/, const PurchaseCompleteArgs& args) {
   const bool pending = pending_purchase_ && pending_purchase_->productId == args.ProductId();
   if (!args.IsSuccess()) {
-    if (pending) pending_purchase_.reset();
+    // An earlier purchase of the product still under way is not this one's end: it may yet be delivered.
+    const std::optional<PurchaseFailureReason>& reason = args.FailedReason();
+    const bool earlierPending =
+        reason == PurchaseFailureReason::ExistingPurchasePending || reason == PurchaseFailureReason::DuplicateTransaction;
+    if (pending && !earlierPending) {
+      pending_purchase_.reset();
+      StorePendingPurchase(nullptr);
+    }
     return;
   }
   if (pending) {
     const PendingPurchase purchase = std::move(*pending_purchase_);
     pending_purchase_.reset();
-    ClaimPurchased(purchase);
+    // The account claimed the step with the purchase's grant; a grant that failed leaves the record for
+    // the store's next delivery, and nothing to show.
+    const AccountViewModel* account = Account();
+    if (account && account->PendingChainPurchase()) return;
+    ShowPurchasedClaim(purchase);
     return;
   }
   // A purchase of the claimable step's product that was not started here claims it while it is open.
@@ -295,16 +327,23 @@ void EndlessChainMenu::OnPurchaseComplete(IAPManager* /*sender*/, const Purchase
   if (!first || !first->CanBeClaimed() || first->Step.ClaimType != ClaimType::Purchase ||
       first->Step.ProductId != args.ProductId())
     return;
+  if (Usage().LastClaimedStepIndex != path_claims_) {
+    // The account claimed the step with this purchase's grant (a purchase stored in an earlier run).
+    ShowPurchasedClaim(PendingPurchase{first->Step.ProductId, first->Step, first->Index, first->TotalCount});
+    return;
+  }
   auto claim = first->Claim();
   claim.Forget();
 }
 
-void EndlessChainMenu::ClaimPurchased(const PendingPurchase& purchase) {
+void EndlessChainMenu::ShowPurchasedClaim(const PendingPurchase& purchase) {
   EndlessChainItemView* first = IsShowing() && !active_items_.empty() ? active_items_.front().get() : nullptr;
   if (first && first->gameObject()->activeSelf() && first->Index == purchase.index &&
       first->TotalCount == purchase.totalCount && first->Step.ProductId == purchase.productId) {
-    // On the path still (locked or not): the claim runs as a plain one.
+    // On the path still (locked or not): the claim's animation and popup run as a plain claim's.
+    showing_purchased_claim_ = true;
     auto claim = first->Claim();
+    showing_purchased_claim_ = false;
     claim.Forget();
     return;
   }
@@ -314,7 +353,6 @@ void EndlessChainMenu::ClaimPurchased(const PendingPurchase& purchase) {
     carrier->TotalCount = purchase.totalCount;
     Raise(EndlessChainItemClaimEvent(carrier));
   }
-  UpdateUsage();
   if (IsShowing()) {
     // The path shows steps from before the claim: build it again from the stored progress.
     if (cts_) cts_->Cancel();
@@ -322,8 +360,7 @@ void EndlessChainMenu::ClaimPurchased(const PendingPurchase& purchase) {
     auto setup = SetupAsync(cts_->Token());
     setup.Forget();
   }
-  MenuManager::Navigate(MenuType::RewardCollect,
-                        RewardCollect::Args(purchase.step.Rewards, std::nullopt, EconomyPlace::EndlessChain));
+  MenuManager::Navigate(MenuType::RewardCollect, RewardCollect::Args::Shown(purchase.step.Rewards, EconomyPlace::EndlessChain));
 }
 
 // ---- positions

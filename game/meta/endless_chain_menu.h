@@ -2,13 +2,15 @@
 // EndlessChainMenu: the endless chain's screen. It lays the next steps of the current segment out on a
 // snaking path with arrows between them; only the first step can be claimed. A claim stores the chain's
 // progress under "ecu", slides the chain one place forward and brings the next step in at the start of
-// the path. The first claim of a cycle starts the countdown of the model's duration, during which each
+// the path. A claim pays the step's rewards in the save that marks it used; its popup only shows them.
+// The first claim of a cycle starts the countdown of the model's duration, during which each
 // newly arrived first step is unlocked; once it ends the first step stays locked, and after the model's
 // interval the stored progress is reset when the menu is next shown.
 //
 // Routines share one cancellation source per showing: created on show, cancelled on hide. A purchase
-// started on the first step is kept for that step until the store answers, and is claimed on success
-// whatever the screen shows by then. Main thread only.
+// started on the first step is stored for that step ("ecpp") before the store is asked; the account claims
+// it with the purchase's grant, in this run or the next, and the menu then shows the claim whatever the
+// screen shows by then. Main thread only.
 //
 // Sections: the flow (endless_chain_menu.cpp), the path's animations (endless_chain_menu_animations.cpp).
 
@@ -105,6 +107,8 @@ class EndlessChainMenu : public BaseMenu {
   engine::Task<void> CreateInitialItems(engine::CancellationToken token);
   void TryUnlockFirstItem(const engine::CancellationToken& token);
   void UpdateUsage();
+  // Pays a claimed step's rewards and saves them with the progress marking it used.
+  void PayClaimedStep(const EndlessChainStepModel& step);
   engine::Task<void> Slide(engine::Ref<EndlessChainItemView> claimedItem);
   // `lastIndex`: the segment index of the step the new one follows when no item is left on the path.
   engine::Task<void> AddNewItemAndArrow(engine::CancellationToken token, int32_t lastIndex);
@@ -119,7 +123,8 @@ class EndlessChainMenu : public BaseMenu {
   void KeepPendingPurchase(EndlessChainItemView& item);
   void SubscribeToStore();
   void OnPurchaseComplete(IAPManager* sender, const PurchaseCompleteArgs& args);
-  void ClaimPurchased(const PendingPurchase& purchase);
+  // The claim of a purchased step the account has settled: its animation and popup, nothing paid.
+  void ShowPurchasedClaim(const PendingPurchase& purchase);
 
   // ---- animations
   engine::Task<void> CreateInitialArrows(engine::CancellationToken token);
@@ -153,6 +158,10 @@ class EndlessChainMenu : public BaseMenu {
   engine::Subscription claim_subscription_;
 
   std::optional<PendingPurchase> pending_purchase_;
+  bool showing_purchased_claim_ = false;  // during ShowPurchasedClaim's claim message
+  // The stored claim count the path was built for or last moved on by; another one means a step was
+  // claimed elsewhere (the account, with a stored purchase's grant).
+  int32_t path_claims_ = -1;
   engine::Subscription purchase_subscription_;
   // Carries a purchased step that is no longer on the path in its claim message.
   engine::Ref<EndlessChainItem> claim_carrier_;

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/testing/log_capture.h"
+#include "game/meta/endless_chain_button.h"
 #include "game/meta/endless_chain_test_util.h"
 #include "game/services/ad_events.h"
 
@@ -239,6 +242,24 @@ TEST(EndlessChainMenuTest, WithoutADurationOnlyOneVideoStepIsClaimedAndOnlyItsOw
   chain.Pass(3000);
   EXPECT_EQ(chain.Usage().LastClaimedStepIndex, 0);
   EXPECT_EQ(chain.app.CurrentMenu(), MenuType::EndlessChain);
+}
+
+// Remote durations at the 64-bit limit neither wrap the chain into a reset (its first step claimable
+// again) nor fail the countdown: the menu and the chain's button count down from the longest shown time.
+TEST(EndlessChainMenuTest, ADurationAtTheLimitKeepsTheStoredProgressAndShowsTheStepsAndCountdown) {
+  ChainApp chain(Chain(3, std::numeric_limits<int64_t>::max(), {Segment(0, FreeSteps({100, 200, 300}))}));
+  ASSERT_TRUE(chain.app.started);
+  chain.StoreUsage(EndlessChainUsage(0, chain.Now() - 1000, chain.Now() - 1000));
+  chain.Open();
+  EXPECT_EQ(chain.Usage().LastClaimedStepIndex, 0) << "no reset";
+  EXPECT_EQ(chain.Shown(), (std::vector<int32_t>{1, 2, 0}));
+  EXPECT_TRUE(chain.Menu()->IsCountdownRunning());
+  EXPECT_EQ(chain.Menu()->countdownText->text.rfind("256204778:48:0", 0), 0u) << chain.Menu()->countdownText->text;
+  chain.Close();
+  EndlessChainButton* button = AddEndlessChainButton(engine::GameObject::Create("Bar"), {160, 160}, {});
+  chain.Frame();
+  EXPECT_TRUE(button->container->activeSelf());
+  EXPECT_EQ(button->timerText->text.rfind("256204778:48:0", 0), 0u) << button->timerText->text;
 }
 
 TEST(EndlessChainMenuTest, WithoutAChainConfiguredTheMenuShowsItsRetryState) {

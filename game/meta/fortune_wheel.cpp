@@ -6,6 +6,7 @@
 #include "game/account/account_view_model.h"
 #include "game/account/player_data_keys.h"
 #include "game/foundation/events/events.h"
+#include "game/foundation/text/checked_math.h"
 #include "game/foundation/text/date_utils.h"
 #include "game/foundation/text/format.h"
 #include "game/foundation/text/localization_utils.h"
@@ -52,7 +53,19 @@ void FortuneWheel::OnDisable() {
 engine::Task<void> FortuneWheel::GenerateSpinMachine(engine::CancellationToken token) {
   auto layout = BaseWheel::GenerateSpinMachine(token);
   co_await layout;
+  if (ShowStoredReward()) co_return;
   CheckCooldown();
+}
+
+bool FortuneWheel::ShowStoredReward() {
+  const AccountViewModel* account = Account();
+  const std::optional<FortuneWheelPendingReward> stored = account ? account->PendingFortuneWheelReward() : std::nullopt;
+  if (!stored) return false;
+  FortuneWheelItemModel won = stored->Slice;
+  won.Index = stored->Index;
+  ShowClaimTexts(won);
+  ShowDrawn(won);  // its SpinComplete marks the claim pending
+  return true;
 }
 
 void FortuneWheel::CheckCooldown() {
@@ -79,9 +92,17 @@ void FortuneWheel::OnSpinStarted() {
   BaseWheel::OnSpinStarted();
   const std::optional<FortuneWheelItemModel>& won = Response();
   if (!won) return;
-  if (claimButtonText) claimButtonText->text = GemText(won->Reward.Value());
-  if (moreRewardText) moreRewardText->text = Format("X{0}", {won->RewardedVideoMultiplier});
-  if (rewardedClaimButtonText) rewardedClaimButtonText->text = GemText(won->RewardedVideoReward().Value());
+  // NOTE: saved before the turn shows anything, so closing the wheel or ending the app cannot draw again.
+  Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::FortuneWheelPendingReward),
+                                     nlohmann::json(FortuneWheelPendingReward{*won, won->Index})));
+  if (AccountViewModel* account = Account()) account->SaveData(true);
+  ShowClaimTexts(*won);
+}
+
+void FortuneWheel::ShowClaimTexts(const FortuneWheelItemModel& won) {
+  if (claimButtonText) claimButtonText->text = GemText(won.Reward.Value());
+  if (moreRewardText) moreRewardText->text = Format("X{0}", {won.RewardedVideoMultiplier});
+  if (rewardedClaimButtonText) rewardedClaimButtonText->text = GemText(won.RewardedVideoReward().Value());
 }
 
 void FortuneWheel::OnClaimClicked() {
@@ -103,8 +124,11 @@ void FortuneWheel::ClaimReward(const ProductItem& reward, bool isRewarded) {
   std::shared_ptr<const WheelModel> model = Model();
   const int64_t interval = model ? model->IntervalMs : 0;
   Raise(GemPurchasedEvent({reward}, EconomyPlace::FortuneWheel));
-  Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::NextFortuneWheelRunTime),
-                                     static_cast<double>(interval + DateUtils::CurrentUTCTimeToMillisecond())));
+  Raise(PlayerDataUpdateRequestEvent(
+      std::string(PlayerDataKeys::NextFortuneWheelRunTime),
+      static_cast<double>(SaturatingAdd(interval, DateUtils::CurrentUTCTimeToMillisecond()))));
+  Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::FortuneWheelPendingReward), nullptr));
+  if (AccountViewModel* account = Account()) account->SaveData(true);
   Raise(FortuneWheelEvent(isRewarded, reward));
   AnalyticFactory::Instance().Report(analytics::FortuneWheelRewardClaimed{kWheelType, isRewarded});
   uiStates.SetState(SpinState::Start);

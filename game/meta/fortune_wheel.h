@@ -2,9 +2,10 @@
 // FortuneWheel: the free wheel. It may spin whenever its cool-down ("lfwr", the time from which it may
 // spin again) has run out; the won slice waits on the claim page, where the player collects it as it is
 // or, after a rewarded video of "fortune_wheel_rewarded", multiplied by the slice's multiplier.
-// Collecting pays the reward and starts the next cool-down, whose countdown the page then shows; nothing
-// is stored before that, so a wheel closed during a spin or on the claim page may be spun again.
-// Main thread only.
+// The draw uses the spin: the drawn slice is saved as the player's ("fwpr") before the wheel turns, and
+// until it is collected the wheel offers no spin but shows it again on the claim page, also after a
+// restart. Collecting pays the reward, ends the stored prize and starts the next cool-down, all in one
+// save; the page then shows the countdown. Main thread only.
 
 #include <memory>
 
@@ -36,8 +37,8 @@ class FortuneWheel : public BaseWheel {
   void OnSpinButtonClicked() { Spin(); }
   // The plain claim of the won slice; nothing while no reward waits.
   void OnClaimClicked();
-  // Pays `reward` and starts the cool-down: the gems, "lfwr", FortuneWheelEvent and analytics, then back
-  // to the start state with the countdown.
+  // Pays `reward` and starts the cool-down: the gems, "lfwr" and the stored prize's end in one save, then
+  // FortuneWheelEvent and analytics, and back to the start state with the countdown.
   void ClaimReward(const ProductItem& reward, bool isRewarded) override;
 
   // A won reward waits on the claim page.
@@ -55,6 +56,10 @@ class FortuneWheel : public BaseWheel {
   // The spin button from the remaining cool-down: Spin when it has run out, else WaitTime with the
   // countdown running.
   void CheckCooldown();
+  // The claim page's texts for `won`.
+  void ShowClaimTexts(const FortuneWheelItemModel& won);
+  // Shows a stored prize again on the claim page; false when none is stored.
+  bool ShowStoredReward();
   void OnCountdownElapsed(Timer& timer);
   void OnRewardedVideoShowComplete(AdMedian* sender, const RewardedVideoShowCompleteArgs& args);
 

@@ -102,8 +102,9 @@ TEST(FortuneWheelTest, TheCountdownShowsHoursFromAnHourUpAndTheSpinReturnsWhenIt
 }
 
 // Only a successful video of the wheel's own place pays the multiplied reward, and only once per spin; a
-// spin left unclaimed when the menu closes stores nothing, so the wheel may be spun again.
-TEST(FortuneWheelTest, OnlyItsOwnSuccessfulVideoPaysOnceAndAnUnclaimedSpinStoresNothing) {
+// spin left unclaimed when the menu closes keeps its prize: the reopened wheel shows it again and offers no
+// spin until it is collected.
+TEST(FortuneWheelTest, OnlyItsOwnSuccessfulVideoPaysOnceAndAnUnclaimedSpinIsShownAgainUntilCollected) {
   WheelMenuApp w(/*withSpecialProduct=*/false);
   ASSERT_TRUE(w.app.started);
   w.Open();
@@ -123,16 +124,26 @@ TEST(FortuneWheelTest, OnlyItsOwnSuccessfulVideoPaysOnceAndAnUnclaimedSpinStores
   w.Settle();
   EXPECT_EQ(w.Gems(), before + 1500) << "one claim per spin";
 
-  // A spin closed on its claim page leaves the cool-down as it was.
+  // A spin closed on its claim page keeps its prize, stored: the wheel cannot be spun again meanwhile.
   w.SetFreeCooldown(0);
   w.Open();
   ASSERT_TRUE(w.SpinToComplete(w.Wheel<FortuneWheel>()));
   MenuManager::ReturnPreviousMenu();
   w.Settle();
-  EXPECT_EQ(w.app.Account().FortuneWheelRemainingTimeMs(), 0);
+  ASSERT_TRUE(w.app.Account().PendingFortuneWheelReward().has_value());
+  EXPECT_EQ(w.app.Account().PendingFortuneWheelReward()->Slice.Reward.Value(), 500);
   w.Open();
-  EXPECT_EQ(w.Wheel<FortuneWheel>()->ButtonState(), SpinButtonState::Spin);
-  EXPECT_FALSE(w.Wheel<FortuneWheel>()->IsClaimPending());
+  wheel = w.Wheel<FortuneWheel>();
+  EXPECT_NE(wheel->ButtonState(), SpinButtonState::Spin) << "no second draw";
+  EXPECT_TRUE(wheel->IsClaimPending());
+  EXPECT_EQ(wheel->uiStates.State(), BaseWheel::SpinState::Complete);
+  EXPECT_EQ(wheel->claimButtonText->text, "<sprite name=\"gem\">500");
+  const int64_t beforeClaim = w.Gems();
+  w.ButtonNamed("ClaimButton")->Click();
+  w.Settle();
+  EXPECT_EQ(w.Gems(), beforeClaim + 500);
+  EXPECT_FALSE(w.app.Account().PendingFortuneWheelReward().has_value());
+  EXPECT_GT(w.app.Account().FortuneWheelRemainingTimeMs(), 0);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,15 +51,7 @@ LuckyChestMenu* OpenAChest(StartupWorld& run, ShellScene& scene) {
 }
 
 TEST(LuckyChestQuitTest, AnOpenedChestIsPaidAndStoredWhenTheAppQuitsOrLosesFocus) {
-  struct Case {
-    const char* label;
-    std::function<void(engine::Engine&)> leave;
-  };
-  const std::vector<Case> cases = {
-      {"quit", [](engine::Engine& engine) { engine.Quit(); }},
-      {"focus loss", [](engine::Engine& engine) { engine.SetFocus(false); }},
-  };
-  for (const Case& c : cases) {
+  for (const startup_test::LeavingTheApp& c : startup_test::QuitOrFocusLoss()) {
     SCOPED_TRACE(c.label);
     StartupWorld run(TovakApp::Corvane, startup_test::StoredReturningPlayer(kGems));
     RegisterLuckyChestLayout();

@@ -219,6 +219,21 @@ engine::Task<void> BaseWheel::CompleteRoutine(engine::CancellationToken token) {
   SpinComplete.Invoke(TWheel());
 }
 
+void BaseWheel::ShowDrawn(const FortuneWheelItemModel& won) {
+  response_ = won;
+  const int32_t count = static_cast<int32_t>(ItemModels().size());
+  if (won.Index >= 0 && won.Index < count) {
+    const float angle = AngleInterval();
+    if (BaseWheelController* controller = wheelController.get())
+      controller->transform()->SetLocalEulerAngles({0, 0, angle * 0.5f + angle * static_cast<float>(won.Index)});
+    for (size_t i = 0; i < spin_items_.size(); ++i)
+      if (FortuneWheelItem* view = spin_items_[i].get()) view->SetIsSelected(static_cast<int32_t>(i) == won.Index);
+  }
+  uiStates.SetState(SpinState::Complete);
+  UpdateSpinButton(SpinButtonState::SpinInProgress);
+  SpinComplete.Invoke(TWheel());
+}
+
 void BaseWheel::FallBackToStart() {
   response_.reset();
   uiStates.SetState(SpinState::Start);

@@ -118,6 +118,10 @@ class BaseWheel : public BaseTab {
   // Draws the winning slice, starts the turn onto it and raises OnSpinStart. Wheel kinds add to it after
   // calling it; an exception from it (a failed draw) ends the spin in the start state.
   virtual void OnSpinStarted();
+  // Shows `won` (drawn by an earlier spin, maybe in an earlier run) as a finished spin: the wheel at rest
+  // on its slice, the others dimmed, the complete state and SpinComplete. A slice index the wheel does not
+  // have leaves the wheel as it stands.
+  void ShowDrawn(const FortuneWheelItemModel& won);
 
  private:
   void SetItem(FortuneWheelItem* view, const std::vector<FortuneWheelItemModel>& items, int32_t index);

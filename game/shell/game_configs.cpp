@@ -102,6 +102,20 @@ std::shared_ptr<const WheelModel> Indexed(const std::shared_ptr<const WheelModel
   return indexed;
 }
 
+// The special wheel's prize is handed over through the collect popup's gem callback, so a slice of any
+// other product could never be collected: such a wheel is refused, with the slice named.
+std::shared_ptr<const WheelModel> GemPrizesOnly(std::shared_ptr<const WheelModel> wheel, std::string_view key) {
+  if (!wheel) return nullptr;
+  for (size_t i = 0; i < wheel->Items.size(); ++i) {
+    const ProductType type = wheel->Items[i].Reward.ProductType();
+    if (type == ProductType::Gem) continue;
+    engine::Debug::LogError("GameConfigs: " + Quoted(key) + " items[" + std::to_string(i) + "].reward.product_type is " +
+                            std::to_string(static_cast<int32_t>(type)) + ", not gems (0); the wheel is not offered");
+    return nullptr;
+  }
+  return wheel;
+}
+
 template <class T>
 void ReadMember(const nlohmann::json& j, const char* name, T& member) {
   if (const auto found = j.find(name); found != j.end()) ReadJson(*found, member);
@@ -279,7 +293,7 @@ GameConfigs::Features GameConfigs::ReadFeatures(Defaults defaults, std::string s
   f.MoreApps = Read<std::shared_ptr<const game::MoreAppsModel>>(d, keys::MoreAppsModel);
   f.LuckyChest = Read<std::shared_ptr<const LuckyChestModel>>(d, keys::LuckyChestModel);
   f.FortuneWheel = Indexed(Read<std::shared_ptr<const WheelModel>>(d, keys::FortuneWheel));
-  f.SpecialWheel = Indexed(Read<std::shared_ptr<const WheelModel>>(d, keys::SpecialWheel));
+  f.SpecialWheel = GemPrizesOnly(Indexed(Read<std::shared_ptr<const WheelModel>>(d, keys::SpecialWheel)), keys::SpecialWheel);
   f.Levels = Read<std::shared_ptr<const std::vector<UserLevelModel>>>(d, keys::LevelModels);
   f.ProductList = Read<std::shared_ptr<const InAppProductList>>(d, keys::IapProducts);
   f.EndlessChain = Read<std::shared_ptr<const game::EndlessChainModel>>(d, keys::EndlessChainModel);

@@ -118,6 +118,18 @@ TEST_F(GameConfigsTest, AMalformedRemoteModelFallsBackToItsPackagedDefault) {
   EXPECT_EQ(errors.size(), 5u);
 }
 
+// The special wheel's prize is collected through a gem amount, so a wheel with a slice of another product
+// is refused when it loads, naming the slice; a wheel of gems only is taken.
+TEST_F(GameConfigsTest, ASpecialWheelWithAPrizeOtherThanGemsIsRefused) {
+  StartRemoteConfig({{"special_wheel", R"({"items":[{"reward":{"product_type":0,"value":5},"chance":1},
+                                                    {"reward":{"product_type":1,"value":1},"chance":1}]})"}});
+  Run(synced);
+  GameConfigs& configs = UseAsset(Asset());
+  Run(configs.Load());
+  EXPECT_EQ(configs.SpecialWheel(), nullptr);
+  EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "\"special_wheel\" items[1].reward.product_type is 1, not gems"));
+}
+
 TEST_F(GameConfigsTest, ARequiredModelMissingEverywhereIsLoggedAndTheLoadGoesOn) {
   StartRemoteConfig();
   Run(synced);

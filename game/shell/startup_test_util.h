@@ -17,6 +17,7 @@
 #include "engine/async/scheduler.h"
 #include "engine/async/task.h"
 #include "engine/core/application.h"
+#include "engine/core/engine.h"
 #include "engine/prefs/memory_store.h"
 #include "engine/prefs/prefs.h"
 #include "engine/testing/world.h"
@@ -76,6 +77,18 @@ std::shared_ptr<TStore> StoredReturningPlayer(int64_t gems, const nlohmann::json
 inline std::shared_ptr<engine::MemoryStore> StoredReturningPlayer(int64_t gems,
                                                                   const nlohmann::json& properties = nlohmann::json::object()) {
   return StoredReturningPlayer(gems, properties, std::make_shared<engine::MemoryStore>());
+}
+
+// The two ways of leaving the app that the root's settling covers: quitting, and losing focus (after
+// which a phone app may be ended in the background).
+struct LeavingTheApp {
+  const char* label;
+  std::function<void(engine::Engine&)> leave;
+};
+
+inline std::vector<LeavingTheApp> QuitOrFocusLoss() {
+  return {{"quit", [](engine::Engine& engine) { engine.Quit(); }},
+          {"focus loss", [](engine::Engine& engine) { engine.SetFocus(false); }}};
 }
 
 inline int64_t StoredGems() {

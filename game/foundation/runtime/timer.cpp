@@ -83,6 +83,11 @@ void Timer::Start(double startTime) {
   if (!alive.expired()) Start();
 }
 
+void Timer::StartCountdown(int64_t remainingMs) {
+  // NOTE: a whole millisecond below the limit, so that rounding the shown time stays in range.
+  Start(std::min(static_cast<double>(remainingMs), kMaxMilliseconds - 1));
+}
+
 void Timer::Stop() {
   if (!IsRunning() || !TimerManager::Instance()) return;
   StopOnHost();
@@ -120,7 +125,6 @@ float Timer::Progress() const {
 
 TimeSpan Timer::ToTimeSpan() const {
   // Whole milliseconds, half away from zero, as the platform's duration from milliseconds does.
-  constexpr double kMaxMilliseconds = 922337203685477.0;  // the tick range (100 ns) in milliseconds
   if (std::isnan(current_time_))
     throw std::invalid_argument("TimeSpan does not accept floating point Not-a-Number values.");
   const double rounded = current_time_ + (current_time_ >= 0 ? 0.5 : -0.5);

@@ -26,6 +26,8 @@ class Timer {
   using Callback = std::function<void(Timer&)>;
 
   static constexpr double kDefaultInterval = 1000;
+  // The longest time a timer can show: the duration's tick range (100 ns) in whole milliseconds.
+  static constexpr double kMaxMilliseconds = 922337203685477.0;
 
   // The callbacks are set after the start value, so none is called during construction.
   // std::invalid_argument when a time is NaN.
@@ -44,6 +46,9 @@ class Timer {
   virtual void Start();
   // Restarts from startTime: sets the values, calls OnElapsed, then Start().
   void Start(double startTime);
+  // Start(remainingMs) for a countdown computed from stored or remote times: held within what the timer
+  // can show, so a far-off end counts down from the longest time instead of failing to show.
+  void StartCountdown(int64_t remainingMs);
   // Stops the routine without a callback; a later Start() resumes from LastElapsedTime.
   virtual void Stop();
 
