@@ -12,6 +12,7 @@
 #include "engine/ui/layout_group.h"
 #include "game/shell/rect_transform_utils.h"
 #include "game/shell/shell_menu_layouts.h"
+#include "game/shell/sound_library.h"
 
 namespace tovak::game {
 namespace {
@@ -159,7 +160,7 @@ WheelSpinParts BuildWheelSpinMachine(BaseWheel* wheel, const WheelSpinLayoutOpti
   source->playOnAwake = false;
   parts.sfx = sound->AddComponent<WheelSpinSfx>();
   parts.sfx->source = source;
-  parts.sfx->click = std::make_shared<engine::AudioClip>(engine::AudioClip{"wheel_tick", 0.05f, ""});
+  parts.sfx->click = LoadSound(sounds::kWheelTick);
   parts.sfx->pin = pin->transform();
   wheel->wheelSpinSfx = parts.sfx;
 

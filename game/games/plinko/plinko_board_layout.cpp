@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/games/plinko/peg_board_utils.h"
 #include "game/shell/rect_transform_utils.h"
+#include "game/shell/sound_library.h"
 
 namespace tovak::game {
 namespace {
@@ -55,6 +56,7 @@ engine::Prefab<Peg> MakePegPrefab() {
     engine::Image* knobImage = AddImage(knob->gameObject(), kKnobColor);
     Peg* peg = object->AddComponent<Peg>();
     peg->effectKnob = knobImage;
+    if (engine::AudioClipPtr tick = LoadSound(sounds::kPegTick)) peg->soundFxs = {tick};
     return peg;
   });
 }

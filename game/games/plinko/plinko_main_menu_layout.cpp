@@ -24,6 +24,7 @@
 #include "game/shell/resource_display.h"
 #include "game/shell/rewarded_video_button.h"
 #include "game/shell/shell_menu_layouts.h"
+#include "game/shell/sound_library.h"
 
 namespace tovak::game {
 namespace {
@@ -187,6 +188,10 @@ GameControlGroup* ControlPanel(GameObject* root, PlinkoMainMenu* menu) {
 FloatingPopupEffectCreator* WinPopups(GameObject* root) {
   GameObject* object = CenteredElement(root, "WinPopups", {1080, 1920}, {})->gameObject();
   auto* creator = object->AddComponent<FloatingPopupEffectCreator>();
+  // A chip landing; the slot wins ring louder by their kind (SlotSmallWin to SlotBigWin).
+  if (engine::AudioClipPtr landing = LoadSound(sounds::kChipLand)) creator->sounds = {landing};
+  const engine::AudioClipPtr win = LoadSound(sounds::kWin);
+  creator->effectSounds = {nullptr, win, win, LoadSound(sounds::kBigWin)};
   creator->itemTemplate = engine::Prefab<FloatingPopupEffectItem>::Make("WinPopup", [](GameObject* parent) {
     GameObject* popup = CenteredElement(parent, "WinPopup", {240, 90}, {})->gameObject();
     auto* item = popup->AddComponent<FloatingPopupEffectItem>();
