@@ -13,8 +13,14 @@
 #include "engine/ui/text.h"
 #include "game/foundation/events/events.h"
 #include "game/games/plinko/plinko_main_menu_test_util.h"
+#include "game/mainmenu/store_and_settings_layouts.h"
+#include "game/meta/endless_chain_layouts.h"
+#include "game/meta/fortune_wheel_layouts.h"
+#include "game/meta/leaderboard_layouts.h"
+#include "game/meta/more_apps_layouts.h"
 #include "game/games/plinko/slot.h"
 #include "game/games/plinko/win_history.h"
+#include "game/shell/menu_manager.h"
 
 namespace tovak::game {
 namespace {
@@ -79,19 +85,11 @@ std::string NameOf(const engine::Component& part) {
   return name;
 }
 
-// The Plinko screen a player sees once a few rounds have landed: the top bar, the win-history strip
-// full, the board, the options and the bet. No control lies over another, and nothing drawn after a
-// control (the strip, texts, pictures) covers it.
-TEST(PlinkoMainMenuLayoutTest, NoControlOfTheMainScreenIsCoveredByAnotherOrByWhatIsDrawnOverIt) {
-  plinko_test::PlinkoApp app(TovakApp::Corvane);
-  app.Start();
-  const std::vector<Slot*>& slots = app.machine->GetSlotController()->SpawnedSlots();
-  for (int i = 0; i < WinHistory::kMaxItems; ++i) Raise(SlotCollectedChipEvent(slots.at(static_cast<size_t>(i) % slots.size())));
-  app.run.StepFor(3000);  // the tiles slide in and the win texts fade
-
+// No control of `screen` lies over another, and nothing drawn after a control (a strip, a text, a
+// picture) covers it. Returns how many controls it saw.
+size_t ExpectNothingCovers(const engine::Transform* screen) {
   Drawn drawn;
-  Collect(app.menu->transform(), drawn);
-  ASSERT_GE(drawn.controls.size(), 14u);  // six bar buttons, the chain, six options, -, + and play
+  Collect(screen, drawn);
   for (size_t a = 0; a < drawn.controls.size(); ++a) {
     const engine::Selectable& control = *drawn.controls[a];
     const ScreenRect area = OnScreen(control);
@@ -102,6 +100,37 @@ TEST(PlinkoMainMenuLayoutTest, NoControlOfTheMainScreenIsCoveredByAnotherOrByWha
       if (IsUnder(over.transform(), control.transform())) continue;  // the control's own face and texts
       EXPECT_FALSE(area.Overlaps(OnScreen(over))) << NameOf(over) << " covers " << NameOf(control);
     }
+  }
+  return drawn.controls.size();
+}
+
+// The Plinko screen a player sees once a few rounds have landed (the top bar, the win-history strip
+// full, the board, the options and the bet), then each menu its top bar opens.
+TEST(PlinkoMainMenuLayoutTest, NoControlOfAScreenIsCoveredByAnotherOrByWhatIsDrawnOverIt) {
+  plinko_test::PlinkoApp app(TovakApp::Corvane);
+  RegisterStoreAndSettingsLayouts();
+  RegisterFortuneWheelLayouts();
+  RegisterLeaderboardLayouts();
+  RegisterMoreAppsLayouts();
+  RegisterEndlessChainLayouts();
+  app.Start();
+  const std::vector<Slot*>& slots = app.machine->GetSlotController()->SpawnedSlots();
+  for (int i = 0; i < WinHistory::kMaxItems; ++i) Raise(SlotCollectedChipEvent(slots.at(static_cast<size_t>(i) % slots.size())));
+  app.run.StepFor(3000);  // the tiles slide in and the win texts fade
+  // Six bar buttons, the chain, six options, -, + and play.
+  EXPECT_GE(ExpectNothingCovers(app.menu->transform()), 16u);
+
+  for (MenuType type : {MenuType::Store, MenuType::FortuneWheel, MenuType::Leaderboard, MenuType::MoreApps,
+                        MenuType::RemoveAds, MenuType::Settings, MenuType::EndlessChain}) {
+    SCOPED_TRACE(std::string(MenuTypeName(type)));
+    MenuManager::Navigate(type);
+    app.run.StepFor(2000);
+    ASSERT_EQ(MenuManager::Service()->CurrentMenu(), type);
+    BaseMenu* menu = MenuManager::Service()->GetMenu(type);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_GE(ExpectNothingCovers(menu->transform()), 1u);  // its close button at least
+    MenuManager::ReturnPreviousMenu();
+    app.run.StepFor(2000);
   }
 }
 
