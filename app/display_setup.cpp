@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/audio/sdl_mixer_output.h"
 #include "engine/core/debug.h"
 #include "engine/render/screenshot_display.h"
 #include "engine/render/window_display.h"
@@ -42,6 +43,14 @@ std::unique_ptr<engine::render::IDisplay> OpenDisplay(const Options& options) {
   }
   engine::Debug::LogWarning("tovak: no window (" + error + "), running headless");
   return std::make_unique<HeadlessDisplay>();
+}
+
+std::unique_ptr<engine::IAudioOutput> OpenSound(const engine::render::IDisplay& display) {
+  if (!dynamic_cast<const engine::render::WindowDisplay*>(&display)) return nullptr;
+  std::string error;
+  std::unique_ptr<engine::SdlMixerOutput> sound = engine::SdlMixerOutput::Open("", error);
+  if (!sound) engine::Debug::LogWarning("tovak: no sound (" + error + ")");
+  return sound;
 }
 
 }  // namespace tovak::app

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/options.h"
+#include "engine/audio/audio_output.h"
 #include "engine/render/display.h"
 
 namespace tovak::app {
@@ -20,5 +21,10 @@ bool DesktopPresent();
 // are set and before the first frame. Null, with an error line, when the asked-for window cannot be opened;
 // a window chosen only because a desktop is present falls back to none with a warning. Main thread.
 std::unique_ptr<engine::render::IDisplay> OpenDisplay(const Options& options);
+
+// The window's sound, played through SDL_mixer: only for a window display (headless and screenshot runs
+// stay silent and only record), and none, with a warning, when the desktop has no sound device. Install
+// it with engine::AudioOutput::Set and destroy it before the display. Main thread.
+std::unique_ptr<engine::IAudioOutput> OpenSound(const engine::render::IDisplay& display);
 
 }  // namespace tovak::app

@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include "app/runner.h"
+#include "engine/audio/sdl_mixer_output.h"
 #include "engine/core/application.h"
 #include "engine/render/render_test_util.h"
+#include "engine/render/window_display.h"
 
 namespace tovak::app {
 namespace {
@@ -69,6 +71,25 @@ TEST(DisplaySetupTest, AnInputScriptTakesItsScreenshotsWhereTheAppDraws) {
   ASSERT_EQ(tovak::app::Run(parsed.options), 0);
   EXPECT_TRUE(engine::render::testing::ReadPng(dir / "step.png"));
   std::filesystem::remove_all(dir);
+}
+
+// Only a window plays sound; headless and screenshot runs stay silent. SDL's dummy drivers stand in for
+// the desktop's display and sound card.
+TEST(DisplaySetupTest, OnlyAWindowGetsTheSoundOutput) {
+  engine::render::HeadlessDisplay headless;
+  EXPECT_EQ(OpenSound(headless), nullptr);
+  engine::render::WindowSettings settings;
+  settings.videoDriver = "dummy";
+  settings.width = 90;
+  settings.height = 160;
+  std::string error;
+  std::unique_ptr<engine::render::WindowDisplay> window = engine::render::WindowDisplay::Open(settings, error);
+  ASSERT_TRUE(window) << error;
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::unique_ptr<engine::IAudioOutput> sound = OpenSound(*window);
+  ::unsetenv("SDL_AUDIODRIVER");
+  EXPECT_NE(dynamic_cast<engine::SdlMixerOutput*>(sound.get()), nullptr);
+  sound.reset();  // before the window, which ends SDL
 }
 
 }  // namespace

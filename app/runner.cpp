@@ -11,6 +11,7 @@
 #include "app/display_setup.h"
 #include "app/scene.h"
 #include "app/store_opening.h"
+#include "engine/audio/audio_output.h"
 #include "engine/core/application.h"
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
@@ -67,6 +68,8 @@ int Run(const Options& options) {
     Debug::RemoveSink(&stderrSink);
     return 1;
   }
+  // The window's sound; destroyed before the display, which ends SDL.
+  std::unique_ptr<IAudioOutput> sound = OpenSound(*display);
 
   const std::filesystem::path dataDir = options.dataDir ? std::filesystem::path(*options.dataDir) : DefaultDataDirectory();
   std::optional<AppStores> stores = OpenAppStores(dataDir, options.app, std::chrono::system_clock::now());
@@ -125,6 +128,7 @@ int Run(const Options& options) {
   int exitCode = 0;
   {
     SteadyClock clock;
+    AudioOutput::Set(sound.get());
     Engine engine(clock);
     Prefs::SetStore(stores->prefs);
     // The app's packaged configuration; the attribution provider starts with its tokens.
@@ -166,6 +170,7 @@ int Run(const Options& options) {
     Prefs::Detach();
     Debug::Log("tovak: stopped after " + std::to_string(frames) + " frames");
   }
+  AudioOutput::Set(nullptr);
   Prefs::SetStore(nullptr);
   stores.reset();  // the saved data's store closes here; one that cannot save its last changes says so
   Debug::RemoveSink(&stderrSink);

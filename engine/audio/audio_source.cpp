@@ -51,6 +51,9 @@ void AudioSource::SetTime(float seconds) {
 }
 
 void AudioSource::Record(AudioRequest::Kind kind, const AudioClipPtr& clip, float volume) {
+  // The older half goes at once, so the record costs nothing most of the time.
+  if (requests_.size() >= kRecordedRequests)
+    requests_.erase(requests_.begin(), requests_.begin() + static_cast<std::ptrdiff_t>(kRecordedRequests / 2));
   requests_.push_back({kind, clip ? clip->name : std::string(), volume, pitch_, loop_, Now()});
 }
 

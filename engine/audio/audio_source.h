@@ -2,8 +2,10 @@
 // A place sound plays from: one assigned clip (Play, looped or not) and any number of one-shots over it.
 // Playback keeps time on the engine's unscaled clock at the source's pitch, so a clip that is not looped
 // ends by itself after its length; isPlaying() also counts one-shots still sounding. Every request is
-// recorded for tests to read, and passed to the AudioOutput when one is set. Main thread only.
+// recorded for tests to read (the latest kRecordedRequests of them, so a source that plays all day keeps
+// a bounded record), and passed to the AudioOutput when one is set. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +27,8 @@ struct AudioRequest {
 
 class AudioSource : public Behaviour {
  public:
+  static constexpr size_t kRecordedRequests = 1024;
+
   // Plays the assigned clip when the source is enabled, as a layout asks.
   bool playOnAwake = true;
 

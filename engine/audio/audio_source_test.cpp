@@ -91,6 +91,17 @@ TEST(AudioSourceTest, AnInstalledOutputHearsEveryVoice) {
                                                     "stop"}));
 }
 
+TEST(AudioSourceTest, KeepsTheLatestRequestsOfASourceThatPlaysOnAndOn) {
+  AudioWorld w;
+  AudioClipPtr tick = Clip("Tick", 0.01f);
+  for (size_t i = 0; i < AudioSource::kRecordedRequests * 3; ++i) w.source->PlayOneShot(tick, i % 2 ? 1.0f : 0.5f);
+  w.source->Stop();
+  EXPECT_LE(w.source->requests().size(), AudioSource::kRecordedRequests);
+  EXPECT_GE(w.source->requests().size(), AudioSource::kRecordedRequests / 2);
+  EXPECT_EQ(w.source->requests().back().kind, AudioRequest::Kind::Stop);
+  EXPECT_FLOAT_EQ(w.source->requests()[w.source->requests().size() - 2].volume, 1.0f);  // the last one-shot
+}
+
 TEST(AudioSourceTest, PlaysOnEnableWhenAskedAndStopsWhenDisabled) {
   testing::World world;
   GameObject* go = world.Create("Speaker");

@@ -26,12 +26,6 @@ GameObject* Node(GameObject* parent, std::string name, Vector2 size, Vector2 pos
   return CenteredElement(parent, std::move(name), size, position)->gameObject();
 }
 
-engine::Text* Label(GameObject* parent, std::string name, Vector2 size, Vector2 position, std::string text = {}) {
-  auto* label = Node(parent, std::move(name), size, position)->AddComponent<engine::Text>();
-  label->text = std::move(text);
-  return label;
-}
-
 struct TextButton {
   engine::Button* button;
   engine::Text* text;
@@ -41,7 +35,7 @@ TextButton MakeButton(GameObject* parent, std::string name, Vector2 position) {
   GameObject* object = Node(parent, std::move(name), {520, 140}, position);
   object->AddComponent<engine::Image>()->color = kButton;
   auto* button = object->AddComponent<engine::Button>();
-  return {button, Label(object, "Text", {500, 120}, {})};
+  return {button, PlainText(object, "Text", {500, 120}, {}, 52)};
 }
 
 // The dimmed screen and the panel of a popup over the main menu.
@@ -63,11 +57,11 @@ RewardCollect* BuildRewardCollect(GameObject* parent) {
   GameObject* panel = nullptr;
   auto* menu = PopupRoot<RewardCollect>(parent, MenuType::RewardCollect, &panel);
   GameObject* header = Node(panel, "Header", {800, 160}, {0, 480});
-  Label(header, "Title", {800, 160}, {}, "REWARD");
+  PlainText(header, "Title", {800, 160}, {}, 80, "REWARD");
   menu->headerTransform = header->transform();
   GameObject* reward = Node(panel, "Reward", {800, 240}, {0, 180});
   menu->rewardTransform = reward->transform();
-  menu->rewardText = Label(reward, "Amount", {800, 240}, {});
+  menu->rewardText = PlainText(reward, "Amount", {800, 240}, {}, 96);
   TextButton ad = MakeButton(panel, "AdCollectButton", {0, -200});
   menu->adCollectButton = ad.button;
   menu->adCollectButtonText = ad.text;
@@ -87,7 +81,7 @@ FinishMenu* BuildFinishMenu(GameObject* parent) {
   GameObject* panel = nullptr;
   auto* menu = PopupRoot<FinishMenu>(parent, MenuType::Finish, &panel);
   menu->templateParent = Node(panel, "Icon", {400, 400}, {0, 300})->transform();
-  menu->descriptionText = Label(panel, "Description", {800, 240}, {0, 0});
+  menu->descriptionText = PlainText(panel, "Description", {800, 240}, {0, 0}, 48);
   TextButton watch = MakeButton(panel, "WatchButton", {0, -250});
   GameObject* video = watch.button->gameObject();
   auto* videoButton = video->AddComponent<BaseRewardedVideoBtn>();  // after the button: its press runs the video

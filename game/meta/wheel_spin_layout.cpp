@@ -10,8 +10,11 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
+#include "game/meta/disc_image.h"
+#include "game/meta/upright_transform.h"
 #include "game/shell/rect_transform_utils.h"
 #include "game/shell/shell_menu_layouts.h"
+#include "game/shell/sound_library.h"
 
 namespace tovak::game {
 namespace {
@@ -40,8 +43,17 @@ engine::RectTransform* Stretched(GameObject* parent, std::string name) {
   return rect;
 }
 
+// A round picture: the disc inscribed in a new element's rect.
+DiscImage* Disc(GameObject* parent, std::string name, Vector2 size, Vector2 position, Color color) {
+  auto* image = CenteredElement(parent, std::move(name), size, position)->gameObject()->AddComponent<DiscImage>();
+  image->color = color;
+  image->raycastTarget = false;
+  return image;
+}
+
 engine::Image* RadialDisc(GameObject* object, Color color) {
-  auto* image = object->AddComponent<engine::Image>();
+  auto* image = object->AddComponent<DiscImage>();
+  image->raycastTarget = false;
   image->type = engine::Image::Type::Filled;
   image->fillMethod = engine::Image::FillMethod::Radial360;
   image->fillOrigin = static_cast<int>(engine::Image::Origin360::Top);
@@ -50,8 +62,9 @@ engine::Image* RadialDisc(GameObject* object, Color color) {
   return image;
 }
 
-// One slice: it fills clockwise from the top, so slice i, turned by -(angle x i), covers the clockwise
-// sector from angle x i to angle x (i + 1); the splitter marks its starting edge.
+// One slice: a sector of the disc filled clockwise from the top, so slice i, turned by -(angle x i),
+// covers the clockwise sector from angle x i to angle x (i + 1); the splitter marks its starting edge.
+// Its amount stays upright on the screen as the wheel turns.
 engine::Prefab<FortuneWheelItem> SlicePrefab(float radius) {
   return engine::Prefab<FortuneWheelItem>::Make("WheelSlice", [radius](GameObject* parent) {
     GameObject* slice = CenteredElement(parent, "Slice", {radius * 2, radius * 2})->gameObject();
@@ -59,7 +72,9 @@ engine::Prefab<FortuneWheelItem> SlicePrefab(float radius) {
     auto* item = slice->AddComponent<FortuneWheelItem>();
     GameObject* pivot = CenteredElement(slice, "ValuePivot", {0, 0})->gameObject();
     item->valueItemsPivot = pivot->transform();
-    item->valueText = PlainText(pivot, "Value", {220, 70}, {0, radius * 0.6f}, 40);
+    item->valueText = PlainText(pivot, "Value", {200, 60}, {0, radius * 0.58f}, 36);
+    item->valueText->enableWordWrapping = false;
+    item->valueText->gameObject()->AddComponent<UprightTransform>();
     item->rewardIconDefaultPos = {0, radius * 0.8f};
     item->rewardIcon = Picture(pivot, "RewardIcon", {56, 56}, item->rewardIconDefaultPos, kGem)->transform();
     GameObject* filter = CenteredElement(slice, "BlackFilter", {radius * 2, radius * 2})->gameObject();
@@ -78,8 +93,8 @@ LightBlinkerV2* BuildLights(GameObject* disc, float radius, int32_t count) {
     // Ring order runs clockwise from the top.
     const float turn = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(count);
     const Vector2 at{std::sin(turn) * (radius + 22), std::cos(turn) * (radius + 22)};
-    engine::Image* bulb = Picture(ring->gameObject(), "Bulb" + std::to_string(i), {26, 26}, at, kBulbOff);
-    Picture(bulb->gameObject(), "On", {26, 26}, {}, kBulbOn);
+    DiscImage* bulb = Disc(ring->gameObject(), "Bulb" + std::to_string(i), {26, 26}, at, kBulbOff);
+    Disc(bulb->gameObject(), "On", {26, 26}, {}, kBulbOn);
   }
   auto* lights = ring->gameObject()->AddComponent<LightBlinkerV2>();
   lights->lightsParent = ring->transform();
@@ -132,7 +147,7 @@ WheelSpinParts BuildWheelSpinMachine(BaseWheel* wheel, const WheelSpinLayoutOpti
 
   parts.disc = CenteredElement(page, "Disc", {radius * 2, radius * 2}, {0, 180});
   GameObject* disc = parts.disc->gameObject();
-  Picture(disc, "Rim", {radius * 2 + 80, radius * 2 + 80}, {}, kRim);
+  Disc(disc, "Rim", {radius * 2 + 80, radius * 2 + 80}, {}, kRim);
 
   engine::RectTransform* turning = CenteredElement(disc, "Controller", {radius * 2, radius * 2});
   parts.controller = turning->gameObject()->AddComponent<WheelControllerV2>();
@@ -149,7 +164,7 @@ WheelSpinParts BuildWheelSpinMachine(BaseWheel* wheel, const WheelSpinLayoutOpti
   // After the controller, so the ring draws over the turning slices.
   parts.lights = BuildLights(disc, radius, options.lightCount);
   parts.controller->lightBlinker = parts.lights;
-  Picture(disc, "Hub", {90, 90}, {}, kRim);
+  Disc(disc, "Hub", {90, 90}, {}, kRim);
   engine::RectTransform* pin = CenteredElement(disc, "Pin", {44, 80}, {0, radius + 30});
   pin->SetPivot({0.5f, 1});
   pin->gameObject()->AddComponent<engine::Image>()->color = kPin;
@@ -159,7 +174,7 @@ WheelSpinParts BuildWheelSpinMachine(BaseWheel* wheel, const WheelSpinLayoutOpti
   source->playOnAwake = false;
   parts.sfx = sound->AddComponent<WheelSpinSfx>();
   parts.sfx->source = source;
-  parts.sfx->click = std::make_shared<engine::AudioClip>(engine::AudioClip{"wheel_tick", 0.05f, ""});
+  parts.sfx->click = LoadSound(sounds::kWheelTick);
   parts.sfx->pin = pin->transform();
   wheel->wheelSpinSfx = parts.sfx;
 

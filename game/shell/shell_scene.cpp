@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/shell/feedback_manager.h"
 #include "game/shell/rect_transform_utils.h"
+#include "game/shell/sound_library.h"
 #include "game/shell/tooltip_manager.h"
 
 namespace tovak::game {
@@ -44,8 +45,9 @@ ShellScene BuildShellScene(MenuType initialMenu) {
     scene.mainMenu->gameObject()->SetActive(false);
   }
 
-  // Sounds and haptics; the feedback entries are the layout's, none yet.
+  // Sounds and haptics: an entry for every feedback id.
   scene.feedbackManager = engine::GameObject::Create("FeedbackManager")->AddComponent<FeedbackManager>();
+  scene.feedbackManager->feedbacks = ShippedFeedbacks();
   // Tooltips stand beside their targets, on the targets' canvases; the pool waits under the manager.
   scene.tooltipManager = engine::GameObject::Create("TooltipManager")->AddComponent<TooltipManager>();
 

@@ -1,7 +1,7 @@
 #pragma once
 // The scene the app starts in, as its layout holds it: an event system; a screen-space canvas with its
 // scaler and raycaster, a full-screen background and the main menu placed on it as a scene menu (built
-// from its template, hidden); the feedback service; the tooltip manager; the menu service over the
+// from its template, hidden); the feedback service with an entry for every feedback id; the tooltip manager; the menu service over the
 // canvas, showing `initialMenu` first; then the application root. The menu service is made before the root, so it is
 // registered when the root starts it.
 

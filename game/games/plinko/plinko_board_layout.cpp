@@ -9,6 +9,8 @@
 #include "engine/ui/text.h"
 #include "game/games/plinko/peg_board_utils.h"
 #include "game/shell/rect_transform_utils.h"
+#include "game/shell/width_driven_rotation.h"
+#include "game/shell/sound_library.h"
 
 namespace tovak::game {
 namespace {
@@ -55,6 +57,7 @@ engine::Prefab<Peg> MakePegPrefab() {
     engine::Image* knobImage = AddImage(knob->gameObject(), kKnobColor);
     Peg* peg = object->AddComponent<Peg>();
     peg->effectKnob = knobImage;
+    if (engine::AudioClipPtr tick = LoadSound(sounds::kPegTick)) peg->soundFxs = {tick};
     return peg;
   });
 }
@@ -74,12 +77,26 @@ engine::Prefab<Slot> MakeSlotPrefab() {
     RectTransformUtils::Stretch(label);
     auto* text = label->gameObject()->AddComponent<engine::Text>();
     text->alignment = engine::TextAnchor::MiddleCenter;
+    text->enableWordWrapping = false;  // a long multiplier stays one line
     text->raycastTarget = false;
+    // The multiplier's size follows the slot's width: readable on the 8-row board, "1000" still inside
+    // a slot of the 16-row one.
+    auto* fit = object->AddComponent<WidthDrivenRotation>();
+    fit->referenceRect = body;
+    fit->targetRect = label;
+    fit->tmpText = text;
+    fit->widthAtMin = 55;
+    fit->widthAtMax = 105;
+    fit->angleAtMinWidth = 0;
+    fit->minFontSize = 20;
+    fit->maxFontSize = 30;
+    text->fontSize = fit->maxFontSize;
     Slot* slot = object->AddComponent<Slot>();
     slot->background = image;
     slot->backgroundRect = body;
     slot->backgroundCanvasGroup = group;
     slot->text = text;
+    slot->widthDrivenRotation = fit;
     return slot;
   });
 }

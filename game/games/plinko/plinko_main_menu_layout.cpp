@@ -24,6 +24,7 @@
 #include "game/shell/resource_display.h"
 #include "game/shell/rewarded_video_button.h"
 #include "game/shell/shell_menu_layouts.h"
+#include "game/shell/sound_library.h"
 
 namespace tovak::game {
 namespace {
@@ -38,6 +39,9 @@ constexpr Color kButtonFace{0.95f, 0.7f, 0.15f, 1};
 constexpr Color kOptionFace{0.26f, 0.22f, 0.42f, 1};
 constexpr Color kOptionSelected{0.45f, 0.85f, 0.45f, 1};
 constexpr Color kPlayFace{0.3f, 0.8f, 0.35f, 1};
+// A board or risk option: its name above, its video or lock mark below, each clear of the tile's edges.
+constexpr Vector2 kOptionSize{200, 104};
+constexpr float kOptionRowSpacing = 116;
 
 // A face with a caption and a button; the action runs on its clicks.
 engine::Button* FaceButton(GameObject* parent, std::string name, Vector2 size, Vector2 position, Color face,
@@ -57,15 +61,15 @@ engine::Prefab<TItem> OptionPrefab(AdPlaces place) {
   return engine::Prefab<TItem>::Make("Option", [place](GameObject* parent) {
     GameObject* object = GameObject::Create("Option", parent);
     auto* rect = object->AddComponent<engine::RectTransform>();
-    rect->SetSizeDelta({200, 80});
+    rect->SetSizeDelta(kOptionSize);
     auto* face = object->AddComponent<engine::Image>();
     face->color = kOptionFace;
     auto* button = object->AddComponent<engine::Button>();
     button->targetGraphic = face;
     auto* item = object->AddComponent<TItem>();
     OnClick(button, [item] { item->Select(); });
-    item->selectedImage = Picture(object, "Selected", {200, 80}, {}, kOptionSelected);
-    item->descriptionTexts = {PlainText(object, "Name", {200, 80}, {}, 40)};
+    item->selectedImage = Picture(object, "Selected", kOptionSize, {}, kOptionSelected);
+    item->descriptionTexts = {PlainText(object, "Name", {190, 56}, {0, 16}, 40)};
     GameObject* rewarded = CenteredElement(object, "Unlock", {60, 60}, {80, 25})->gameObject();
     auto* video = rewarded->AddComponent<BaseRewardedVideoBtn>();
     video->adPlace = place;
@@ -76,9 +80,9 @@ engine::Prefab<TItem> OptionPrefab(AdPlaces place) {
     std::vector<ItemsBy<ButtonType, GameObject>> groups;
     for (int state = 0; state <= static_cast<int>(ButtonType::FirstLocked); ++state) {
       const auto type = static_cast<ButtonType>(state);
-      GameObject* mark = CenteredElement(object, "State" + std::to_string(state), {200, 80}, {})->gameObject();
-      if (type == ButtonType::Rewarded) PlainText(mark, "Video", {200, 30}, {0, -28}, 24, "AD");
-      if (type == ButtonType::Locked || type == ButtonType::FirstLocked) PlainText(mark, "Lock", {200, 30}, {0, -28}, 24, "LOCKED");
+      GameObject* mark = CenteredElement(object, "State" + std::to_string(state), kOptionSize, {})->gameObject();
+      if (type == ButtonType::Rewarded) PlainText(mark, "Video", {190, 30}, {0, -28}, 24, "AD");
+      if (type == ButtonType::Locked || type == ButtonType::FirstLocked) PlainText(mark, "Lock", {190, 30}, {0, -28}, 24, "LOCKED");
       groups.emplace_back(type, std::vector<engine::Ref<GameObject>>{mark});
     }
     item->stateTransforms = StateBy<ButtonType, GameObject>(std::move(groups));
@@ -107,11 +111,11 @@ class PlinkoRiskSelector final : public RiskSelector {
 
 template <class TSelector, class TItem>
 TSelector* OptionRow(GameObject* parent, std::string name, float y, AdPlaces place) {
-  GameObject* object = CenteredElement(parent, std::move(name), {1000, 90}, {0, y})->gameObject();
+  GameObject* object = CenteredElement(parent, std::move(name), {1000, kOptionSize.y}, {0, y})->gameObject();
   object->AddComponent<engine::CanvasGroup>();
   auto* selector = object->AddComponent<TSelector>();
   selector->adPlace = place;
-  auto* items = CenteredElement(object, "Options", {1000, 90}, {});
+  auto* items = CenteredElement(object, "Options", {1000, kOptionSize.y}, {});
   auto* row = items->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
   row->SetSpacing(20);
   row->SetChildAlignment(engine::TextAnchor::MiddleCenter);
@@ -148,8 +152,8 @@ GameObject* TopBar(GameObject* root, PlinkoMainMenu* menu) {
       BarButton(object, kPlinkoRemoveAdsButtonName, 370, "NO ADS", [menu] { menu->OnRemoveAdsBtnClicked(); });
   menu->removeAdsTooltipParent = removeAds->GetComponent<engine::RectTransform>();
   BarButton(object, kPlinkoSettingsButtonName, 485, "SETTINGS", [] { MenuManager::Navigate(MenuType::Settings); });
-  // The endless chain's cool-down button hangs below the bar's left end.
-  AddEndlessChainButton(object, {130, 130}, {-400, -160});
+  // The endless chain's cool-down button hangs below the bar's left end, under the win-history strip.
+  AddEndlessChainButton(object, {130, 130}, {-400, -210});
   return object;
 }
 
@@ -157,13 +161,15 @@ GameControlGroup* ControlPanel(GameObject* root, PlinkoMainMenu* menu) {
   GameObject* object = CenteredElement(root, "ControlPanel", {1080, 360}, {0, -760})->gameObject();
   auto* panel = object->AddComponent<GameControlGroup>();
 
-  GameObject* options = CenteredElement(object, "Options", {1080, 200}, {0, 80})->gameObject();
+  GameObject* options = CenteredElement(object, "Options", {1080, 2 * kOptionRowSpacing}, {0, 100})->gameObject();
   auto* selection = options->AddComponent<SelectionController>();
   selection->relationship = SelectionRelationship::BoardDependentRisk;
   selection->boardSelector =
-      OptionRow<PlinkoBoardSelector, BoardSelectionItem>(options, "BoardSelector", 50, AdPlaces::board_selection_rewarded);
+      OptionRow<PlinkoBoardSelector, BoardSelectionItem>(options, "BoardSelector", kOptionRowSpacing / 2,
+                                                         AdPlaces::board_selection_rewarded);
   selection->riskSelector =
-      OptionRow<PlinkoRiskSelector, RiskFactorSelectionItem>(options, "RiskSelector", -50, AdPlaces::risk_factor_selection_rewarded);
+      OptionRow<PlinkoRiskSelector, RiskFactorSelectionItem>(options, "RiskSelector", -kOptionRowSpacing / 2,
+                                                             AdPlaces::risk_factor_selection_rewarded);
   panel->selectionController = selection;
 
   GameObject* betArea = CenteredElement(object, "BetArea", {640, 120}, {-200, -110})->gameObject();
@@ -175,7 +181,7 @@ GameControlGroup* ControlPanel(GameObject* root, PlinkoMainMenu* menu) {
 
   FaceButton(object, kPlinkoPlayButtonName, {340, 130}, {330, -110}, kPlayFace, "PLAY",
              [menu] { menu->OnPlayButtonClick(false); });
-  panel->playLoading = PlainText(object, "PlayLoading", {340, 40}, {330, -30}, 28, "...")->gameObject();
+  panel->playLoading = PlainText(object, "PlayLoading", {340, 30}, {330, -30}, 28, "...")->gameObject();
   panel->playLoading->SetActive(false);
   // Each blocked group on its selector's own object: the power-ups leave selectors out by their objects.
   panel->blockWhilePlaying = {selection->boardSelector->GetComponent<engine::CanvasGroup>(),
@@ -187,6 +193,10 @@ GameControlGroup* ControlPanel(GameObject* root, PlinkoMainMenu* menu) {
 FloatingPopupEffectCreator* WinPopups(GameObject* root) {
   GameObject* object = CenteredElement(root, "WinPopups", {1080, 1920}, {})->gameObject();
   auto* creator = object->AddComponent<FloatingPopupEffectCreator>();
+  // A chip landing; the slot wins ring louder by their kind (SlotSmallWin to SlotBigWin).
+  if (engine::AudioClipPtr landing = LoadSound(sounds::kChipLand)) creator->sounds = {landing};
+  const engine::AudioClipPtr win = LoadSound(sounds::kWin);
+  creator->effectSounds = {nullptr, win, win, LoadSound(sounds::kBigWin)};
   creator->itemTemplate = engine::Prefab<FloatingPopupEffectItem>::Make("WinPopup", [](GameObject* parent) {
     GameObject* popup = CenteredElement(parent, "WinPopup", {240, 90}, {})->gameObject();
     auto* item = popup->AddComponent<FloatingPopupEffectItem>();

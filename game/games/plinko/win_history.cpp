@@ -20,6 +20,7 @@ constexpr float kSlideSeconds = 0.5f;
 // Twenty tiles and their gaps fill the reference canvas's 1080 units of width.
 constexpr engine::Vector2 kTileSize{50, 36};
 constexpr float kTileSpacing = 4;
+constexpr float kTileFontSize = 17;  // "1000x" fits a tile
 
 engine::RectTransform* AddRect(engine::GameObject* object, engine::Vector2 size) {
   auto* rect = object->AddComponent<engine::RectTransform>();
@@ -45,6 +46,8 @@ engine::Prefab<WinHistoryItem> MakeWinHistoryItemPrefab() {
     engine::RectTransform* label = AddStretchedChild(body->gameObject(), "Multiplier");
     auto* text = label->gameObject()->AddComponent<engine::Text>();
     text->alignment = engine::TextAnchor::MiddleCenter;
+    text->fontSize = kTileFontSize;
+    text->enableWordWrapping = false;
     text->raycastTarget = false;
     auto* item = object->AddComponent<WinHistoryItem>();
     item->background = image;
