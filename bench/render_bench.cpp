@@ -1,15 +1,22 @@
-// Drawing a canvas of 500 elements into SDL's software renderer (the off-screen picture of screenshots
-// and the window's fallback), beside a plain-C++ floor in the same program:
+// Drawing into SDL's software renderer (the off-screen picture of screenshots and the window's fallback),
+// each beside a floor in the same program:
 //   BM_DrawCanvas500        one picture of a 540 x 960 screen: 400 images (a quarter with a sprite's
 //                           picture, a fifth of the rows under a half-faded group, the last rows clipped by
 //                           a mask) and 100 short texts; "allocs_per_frame" counts heap allocations per
 //                           picture once the caches are warm
 //   BM_DrawCanvas500Floor   the same 500 rectangles blended into a plain 540 x 960 pixel buffer
-// Read the first as a ratio against the floor of the same run.
+//   BM_PlinkoWindowFrame    a steady window frame of the busiest Plinko screen (plinko_screen_bench_util.h:
+//                           100 chips in flight over 168 pegs): the engine frame, then the picture drawn
+//                           off-screen at 540 x 960 with its vector pictures and the chips between their
+//                           physics steps, as the window draws it; "budget_ratio" is the frame's share of
+//                           one frame at 60 per second and must stay under 1
+//   BM_PlinkoHeadlessFrame  its floor: the same engine frame headless, drawn nowhere
+// Read each as a ratio against its floor of the same run.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -17,6 +24,7 @@
 #include <vector>
 
 #include "engine/core/application.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/offscreen_picture.h"
 #include "engine/resources/resources.h"
 #include "engine/testing/world.h"
@@ -29,6 +37,8 @@
 #include "engine/ui/ui_test_util.h"
 
 #include "bench/allocation_counter.h"
+#include "bench/plinko_screen_bench_util.h"
+#include "engine/testing/log_capture.h"
 
 namespace {
 
@@ -134,5 +144,40 @@ void BM_DrawCanvas500Floor(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawCanvas500Floor)->Unit(benchmark::kMicrosecond);
+
+// The Plinko frames: the engine frame alone, or followed by the window's drawing.
+void PlinkoFrames(benchmark::State& state, bool drawn) {
+  testing::LogCapture quiet;  // the start-up's expected warnings
+  PhysicsWorld2D::SetKeepsDrawnMotion(drawn);
+  tovak::bench::BusiestPlinkoScreen screen;
+  std::unique_ptr<render::OffscreenPicture> picture;
+  if (screen.Start(state) && drawn) {
+    std::string error;
+    picture = render::OffscreenPicture::Create(kWidth, kHeight, error);
+    if (!picture) state.SkipWithError(("no off-screen picture: " + error).c_str());
+    for (int i = 0; picture && i < 3; ++i) picture->Draw();  // the pictures rasterised, the texts made
+  }
+  std::chrono::steady_clock::duration timed{};
+  int64_t frames = 0;
+  for (auto _ : state) {
+    if (drawn && !picture) break;
+    screen.NextFrame(state);
+    const auto start = std::chrono::steady_clock::now();
+    screen.run.world->Step();
+    if (picture) picture->Draw();
+    timed += std::chrono::steady_clock::now() - start;
+    ++frames;
+  }
+  PhysicsWorld2D::SetKeepsDrawnMotion(false);
+  const double secondsPerFrame = frames ? std::chrono::duration<double>(timed).count() / static_cast<double>(frames) : 0;
+  state.counters["budget_ratio"] = secondsPerFrame * 60;
+  state.counters["landed_early"] = screen.landed;  // chips that reached a slot inside a measured window: 0
+}
+
+void BM_PlinkoWindowFrame(benchmark::State& state) { PlinkoFrames(state, true); }
+BENCHMARK(BM_PlinkoWindowFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_PlinkoHeadlessFrame(benchmark::State& state) { PlinkoFrames(state, false); }
+BENCHMARK(BM_PlinkoHeadlessFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

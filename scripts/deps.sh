@@ -21,6 +21,7 @@ packages=(
   libcpp-httplib-dev
   libbox2d-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
+  librsvg2-dev
 )
 
 # Prints "<package> <file>" for each package outside the list's closure that the builds used; exit 1 then.

@@ -264,6 +264,7 @@ void Engine::Tick() {
       time_.inFixedStep = true;
       RunFrameHook(frame_lists_[kFixedUpdateList], "FixedUpdate", [](Behaviour* b) { b->FixedUpdate(); });
       time_.inFixedStep = false;
+      Raise(fixed_step_ended_, "FixedStepEnded");
     }
   }
 
@@ -282,6 +283,11 @@ void Engine::Tick() {
   RunDeferredDestroys();
   CompactRegistry();
   Raise(frame_ended_, "FrameEnded");
+}
+
+float Engine::FixedStepFraction() const {
+  if (!(time_.fixedDeltaTime > 0)) return 0;
+  return static_cast<float>(std::clamp(fixed_accumulator_ / time_.fixedDeltaTime, 0.0, 1.0 - 1e-6));
 }
 
 void Engine::RequestDestroy(Object* object) { pending_destroys_.emplace_back(object); }

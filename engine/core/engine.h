@@ -5,7 +5,8 @@
 // One frame (Tick):
 //   1. time advances from the clock (capped at maximumDeltaTime, scaled by timeScale)
 //   2. queued main-thread work runs (Scheduler::RunPosted)
-//   3. fixed steps: FixedUpdate as often as the accumulated scaled time holds fixedDeltaTime
+//   3. fixed steps: FixedUpdate as often as the accumulated scaled time holds fixedDeltaTime, each step
+//      followed by FixedStepEnded
 //   4. awaiting coroutines resume (NextFrame, Delay, WaitUntil), then Start for new behaviours, Update
 //   5. LateUpdate
 //   6. end-of-frame work (EndOfFrame awaiters)
@@ -71,6 +72,10 @@ class Engine {
   // Raised at the very end of every frame, after the deferred destroys. Like the hooks, each handler is
   // guarded: an exception it throws is logged and the other handlers still run.
   Event<>& FrameEnded() { return frame_ended_; }
+  // Raised after every fixed step, once each FixedUpdate of it ran; guarded like FrameEnded.
+  Event<>& FixedStepEnded() { return fixed_step_ended_; }
+  // How far the frame's time lies past its last fixed step, in steps: in [0, 1).
+  float FixedStepFraction() const;
   Event<bool>& FocusChanged() { return focus_changed_; }
   Event<bool>& PauseChanged() { return pause_changed_; }
   Event<>& Quitting() { return quitting_event_; }
@@ -169,6 +174,7 @@ class Engine {
   bool quitting_ = false;
   bool shutting_down_ = false;
   Event<> frame_ended_;
+  Event<> fixed_step_ended_;
   Event<bool> focus_changed_;
   Event<bool> pause_changed_;
   Event<> quitting_event_;

@@ -23,6 +23,7 @@ namespace {
 
 PhysicsWorld2D* g_world = nullptr;
 uint64_t g_world_run = 0;  // the engine run the world belongs to
+bool g_keep_drawn_motion = false;  // the window draws moving bodies between the steps
 uint64_t g_next_world_id = 1;
 
 constexpr int kVelocityIterations = 8;
@@ -122,6 +123,7 @@ PhysicsWorld2D::PhysicsWorld2D()
   Engine* engine = Engine::Current();
   g_world = this;
   g_world_run = engine ? engine->RunId() : 0;
+  if (engine) fixed_step_ended_ = engine->FixedStepEnded().Subscribe([this] { KeepDrawnMotion(); });
 }
 
 PhysicsWorld2D::~PhysicsWorld2D() { Shutdown(); }
@@ -575,6 +577,40 @@ void PhysicsWorld2D::SyncBodiesFromTransforms(float seconds) {
   // NOTE: Box2D sweeps every dynamic body against the static ones when continuous physics is on, at a cost
   // per nearby pair whether the body moves fast or not; it is on only while a Continuous body is there.
   world_->SetContinuousPhysics(continuous);
+}
+
+void PhysicsWorld2D::SetKeepsDrawnMotion(bool keep) { g_keep_drawn_motion = keep; }
+bool PhysicsWorld2D::KeepsDrawnMotion() { return g_keep_drawn_motion; }
+
+void PhysicsWorld2D::KeepDrawnMotion() {
+  if (!g_keep_drawn_motion) return;
+  for (auto& owned : records_) {
+    BodyRecord& record = *owned;
+    if (!record.body->IsEnabled() || record.body->GetType() == b2_staticBody) {
+      record.drawnSteps = 0;
+      continue;
+    }
+    const Vector3 p = record.object->transform()->position();
+    record.drawnFrom = record.drawnSteps == 0 ? Vector2{p.x, p.y} : record.drawnTo;
+    record.drawnTo = {p.x, p.y};
+    record.drawnSteps = std::min(record.drawnSteps + 1, 2);
+  }
+}
+
+void PhysicsWorld2D::CollectDrawOffsets(float fraction, std::vector<DrawOffset>& out) const {
+  out.clear();
+  if (!g_keep_drawn_motion || !(fraction >= 0)) return;
+  const float behind = 1 - std::min(fraction, 1.0f);
+  for (const auto& owned : records_) {
+    const BodyRecord& record = *owned;
+    if (record.drawnSteps < 2 || (record.drawnFrom.x == record.drawnTo.x && record.drawnFrom.y == record.drawnTo.y) ||
+        !record.body->IsEnabled())
+      continue;
+    // Moved since its step (by a tween, a layout): drawn where it is.
+    const Vector3 p = record.object->transform()->position();
+    if (p.x != record.drawnTo.x || p.y != record.drawnTo.y) continue;
+    out.push_back({record.object, (record.drawnFrom - record.drawnTo) * behind});
+  }
 }
 
 void PhysicsWorld2D::SyncTransformsFromBodies() {

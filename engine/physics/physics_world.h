@@ -3,7 +3,7 @@
 // across scene loads, stepped from its FixedUpdate (physics2d.h gives the rules). Components call it;
 // game code uses the components and Physics2D instead. Main thread only.
 //
-// Sections: the world | components joining and leaving | the step
+// Sections: the world | components joining and leaving | the step | where moving bodies are drawn
 
 #include <array>
 #include <cstdint>
@@ -12,6 +12,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
+#include "engine/core/subscription.h"
 #include "engine/physics/contact_dispatch.h"
 #include "engine/physics/pose_cache.h"
 
@@ -48,9 +49,18 @@ struct BodyRecord {
   // The user's velocity, put back after a MovePosition / MoveRotation step.
   bool restoreLinear = false, restoreAngular = false;
   float savedVx = 0, savedVy = 0, savedW = 0;
+  // The object's world place after each of its last two fixed steps (drawnSteps of them kept, up to 2).
+  Vector2 drawnFrom, drawnTo;
+  int drawnSteps = 0;
 };
 
 }  // namespace detail
+
+// Where a moving body's object is drawn between two fixed steps, as an offset from where it is.
+struct DrawOffset {
+  const GameObject* object = nullptr;
+  Vector2 offset;
+};
 
 class PhysicsWorld2D final : public Behaviour {
  public:
@@ -90,6 +100,16 @@ class PhysicsWorld2D final : public Behaviour {
   void RefreshRigidbody(Rigidbody2D& rigidbody);
 
   b2Body* BodyOf(const Rigidbody2D& rigidbody) const;
+
+  // ---- where moving bodies are drawn ----
+  // Whether worlds keep each moving body's place after every fixed step: off by default, on while a
+  // display draws frames between the steps (the window). Never changes what is simulated.
+  static void SetKeepsDrawnMotion(bool keep);
+  static bool KeepsDrawnMotion();
+  // Replaces `out` with, for each moving body whose object is still where its last fixed step left it,
+  // the offset that draws it `fraction` (0 to 1) of the way from its place one step before to that
+  // place: the drawing runs a step behind the simulation and glides between its steps. Kept motion only.
+  void CollectDrawOffsets(float fraction, std::vector<DrawOffset>& out) const;
   bool IsBodyEnabled(const detail::BodyRecord& record) const;
 
  protected:
@@ -116,6 +136,7 @@ class PhysicsWorld2D final : public Behaviour {
   void WakeAround(detail::BodyRecord& record);
   void SyncBodiesFromTransforms(float seconds);
   void SyncTransformsFromBodies();
+  void KeepDrawnMotion();
   void Shutdown();
 
   std::unique_ptr<detail::WorldCallbacks> callbacks_;
@@ -130,6 +151,7 @@ class PhysicsWorld2D final : public Behaviour {
   uint64_t step_count_ = 0;
   uint64_t next_fixture_id_ = 1;
   bool stepping_ = false;
+  Subscription fixed_step_ended_;
 };
 
 }  // namespace tovak::engine

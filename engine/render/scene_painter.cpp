@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "engine/core/application.h"
@@ -9,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/physics_world.h"
 #include "engine/ui/canvas_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
@@ -79,11 +81,46 @@ void ScenePainter::Draw(Color background) {
   SDL_RenderClear(renderer_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
+  GatherDrawOffsets();
   DrawWorld();
   DrawCanvases();
   if (clipping_) SDL_RenderSetClipRect(renderer_, nullptr);
   clipping_ = false;
   text_.EndFrame();
+  sprites_.EndFrame();
+}
+
+// ---- pictures ----
+
+Vector2 ScenePainter::WholePicture(const UIMesh& mesh, UvMap uv) {
+  if (mesh.vertices.empty()) return {};
+  float x0 = mesh.vertices[0].position.x, x1 = x0, y0 = mesh.vertices[0].position.y, y1 = y0;
+  float u0 = (mesh.vertices[0].uv0.x - uv.u0) * uv.ku, u1 = u0, v0 = (mesh.vertices[0].uv0.y - uv.v0) * uv.kv, v1 = v0;
+  for (const UIVertex& v : mesh.vertices) {
+    x0 = std::min(x0, v.position.x);
+    x1 = std::max(x1, v.position.x);
+    y0 = std::min(y0, v.position.y);
+    y1 = std::max(y1, v.position.y);
+    const float u = (v.uv0.x - uv.u0) * uv.ku, t = (v.uv0.y - uv.v0) * uv.kv;
+    u0 = std::min(u0, u);
+    u1 = std::max(u1, u);
+    v0 = std::min(v0, t);
+    v1 = std::max(v1, t);
+  }
+  // A mesh that spans no part of its picture on an axis (a line) shows it at its own extent there.
+  constexpr float kNoSpan = 1e-6f;
+  return {u1 - u0 > kNoSpan ? (x1 - x0) / (u1 - u0) : x1 - x0, v1 - v0 > kNoSpan ? (y1 - y0) / (v1 - v0) : y1 - y0};
+}
+
+SDL_Texture* ScenePainter::Picture(const std::string& name, Vector2 units, const Matrix4x4& toWorld) {
+  if (name.empty() || !(units.x > 0) || !(units.y > 0)) return nullptr;
+  const Vector3 across = toWorld.MultiplyVector({1, 0, 0}), up = toWorld.MultiplyVector({0, 1, 0});
+  const float wide = units.x * std::hypot(across.x * view_.sx, across.y * view_.sy);
+  const float high = units.y * std::hypot(up.x * view_.sx, up.y * view_.sy);
+  if (!(wide < kFarBeyondAnyScreen && high < kFarBeyondAnyScreen)) return nullptr;
+  const int width = std::max(1, static_cast<int>(std::ceil(wide - 0.01f)));
+  const int height = std::max(1, static_cast<int>(std::ceil(high - 0.01f)));
+  return sprites_.Find(name, width, height, units.x, units.y);
 }
 
 // ---- the world ----
@@ -104,7 +141,11 @@ void ScenePainter::DrawWorld() {
 }
 
 void ScenePainter::DrawSpriteRenderer(const SpriteRenderer& renderer) {
-  const Matrix4x4 toWorld = renderer.transform()->localToWorldMatrix();
+  Matrix4x4 toWorld = renderer.transform()->localToWorldMatrix();
+  if (const Vector2* offset = DrawOffsetOf(*renderer.gameObject())) {
+    toWorld.m[3][0] += offset->x;
+    toWorld.m[3][1] += offset->y;
+  }
   const SDL_Color color = ToSdl(renderer.color, Color::white(), 1);
   const Sprite* sprite = renderer.sprite.get();
   const Bounds local = renderer.localBounds();
@@ -113,12 +154,13 @@ void ScenePainter::DrawSpriteRenderer(const SpriteRenderer& renderer) {
 
   SDL_Texture* texture = nullptr;
   Rect uv{0, 0, 1, 1};
-  if (sprite && sprite->texture && (texture = sprites_.Find(sprite->texture->name))) {
+  if (sprite && sprite->texture) {
     const Vector4 f = sprite->TextureRectFractions();
-    uv = {f.x, f.y, f.z, f.w};
-  } else if (sprite) {
-    texture = sprites_.Find(sprite->name);
+    const Vector2 whole{f.z != 0 ? (hi.x - lo.x) / f.z : 0, f.w != 0 ? (hi.y - lo.y) / f.w : 0};
+    if ((texture = Picture(sprite->texture->name, whole, toWorld))) uv = {f.x, f.y, f.z, f.w};
   }
+  if (!texture && sprite) texture = Picture(sprite->name, hi - lo, toWorld);
+  if (!texture && sprite) SpriteTextures::ReportMissing(sprite->name);
   if (texture) {
     if (renderer.flipX) uv = {uv.x + uv.width, uv.y, -uv.width, uv.height};
     if (renderer.flipY) uv = {uv.x, uv.y + uv.height, uv.width, -uv.height};
@@ -129,17 +171,7 @@ void ScenePainter::DrawSpriteRenderer(const SpriteRenderer& renderer) {
   if (const Collider2D* collider = EnabledCollider(*renderer.gameObject())) {
     const Vector2 offset = collider->offset();
     if (const auto* circle = dynamic_cast<const CircleCollider2D*>(collider)) {
-      vertices_.clear();
-      indices_.clear();
-      const SDL_FPoint centre = view_(toWorld.MultiplyPoint({offset.x, offset.y, 0}));
-      vertices_.push_back({centre, color, {0, 0}});
-      for (int i = 0; i < kCircleSegments; ++i) {
-        const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kCircleSegments;
-        const Vector3 p{offset.x + circle->radius() * std::cos(a), offset.y + circle->radius() * std::sin(a), 0};
-        vertices_.push_back({view_(toWorld.MultiplyPoint(p)), color, {0, 0}});
-        indices_.insert(indices_.end(), {0, 1 + i, 1 + (i + 1) % kCircleSegments});
-      }
-      Submit(nullptr);
+      DrawDisc(toWorld, offset, circle->radius(), color);
       return;
     }
     if (const auto* boxCollider = dynamic_cast<const BoxCollider2D*>(collider)) {
@@ -151,6 +183,27 @@ void ScenePainter::DrawSpriteRenderer(const SpriteRenderer& renderer) {
     }
   }
   if (sprite) DrawQuad(toWorld, box, color, nullptr);
+}
+
+// A disc with an edge one output pixel wide that fades out, so its rim is smooth.
+void ScenePainter::DrawDisc(const Matrix4x4& toWorld, Vector2 centre, float radius, SDL_Color color) {
+  vertices_.clear();
+  indices_.clear();
+  const Vector3 across = toWorld.MultiplyVector({1, 0, 0});
+  const float pixelsPerUnit = std::hypot(across.x * view_.sx, across.y * view_.sy);
+  const float half = pixelsPerUnit > 0 ? 0.5f / pixelsPerUnit : 0;
+  const SDL_Color clear{color.r, color.g, color.b, 0};
+  vertices_.push_back({view_(toWorld.MultiplyPoint({centre.x, centre.y, 0})), color, {0, 0}});
+  for (int i = 0; i < kCircleSegments; ++i) {
+    const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kCircleSegments;
+    const float c = std::cos(a), s = std::sin(a);
+    const float inner = std::max(0.0f, radius - half), outer = radius + half;
+    vertices_.push_back({view_(toWorld.MultiplyPoint({centre.x + inner * c, centre.y + inner * s, 0})), color, {0, 0}});
+    vertices_.push_back({view_(toWorld.MultiplyPoint({centre.x + outer * c, centre.y + outer * s, 0})), clear, {0, 0}});
+    const int in = 1 + 2 * i, out = in + 1, nextIn = 1 + 2 * ((i + 1) % kCircleSegments), nextOut = nextIn + 1;
+    indices_.insert(indices_.end(), {0, in, nextIn, in, out, nextOut, in, nextOut, nextIn});
+  }
+  Submit(nullptr);
 }
 
 // ---- the canvases ----
@@ -178,8 +231,40 @@ bool ScenePainter::ClipTo(const DrawItem& item) {
   return true;
 }
 
+void ScenePainter::GatherDrawOffsets() {
+  offsets_.clear();
+  const PhysicsWorld2D* world = PhysicsWorld2D::KeepsDrawnMotion() ? PhysicsWorld2D::Existing() : nullptr;
+  const Engine* engine = Engine::Current();
+  if (!world || !engine) return;
+  world->CollectDrawOffsets(engine->FixedStepFraction(), offsets_);
+  // Sorted by object, so the look-ups below need no map (and a frame allocates nothing once warm).
+  std::sort(offsets_.begin(), offsets_.end(), [](const DrawOffset& a, const DrawOffset& b) {
+    return std::less<const GameObject*>()(a.object, b.object);
+  });
+}
+
+const Vector2* ScenePainter::DrawOffsetOf(const GameObject& object) const {
+  if (offsets_.empty()) return nullptr;
+  for (const Transform* t = object.transform(); t; t = t->parent()) {
+    const GameObject* at = t->gameObject();
+    auto it = std::lower_bound(offsets_.begin(), offsets_.end(), at, [](const DrawOffset& o, const GameObject* key) {
+      return std::less<const GameObject*>()(o.object, key);
+    });
+    if (it != offsets_.end() && it->object == at) return &it->offset;
+  }
+  return nullptr;
+}
+
 void ScenePainter::DrawCanvases() {
-  for (const DrawItem& item : CanvasSystem::Current().DrawOrder()) {
+  for (const DrawItem& listed : CanvasSystem::Current().DrawOrder()) {
+    // A graphic on a moving body, or under one, is drawn where that body glides between its steps.
+    const Vector2* offset = DrawOffsetOf(*listed.graphic->gameObject());
+    if (offset) {
+      moved_ = listed;
+      moved_.localToWorld.m[3][0] += offset->x;
+      moved_.localToWorld.m[3][1] += offset->y;
+    }
+    const DrawItem& item = offset ? moved_ : listed;
     Graphic& graphic = *item.graphic;
     const CanvasRenderer& cr = graphic.canvasRenderer();
     if (cr.cull || !(item.alpha > 0) || HiddenByOwnMask(graphic)) continue;
@@ -190,18 +275,22 @@ void ScenePainter::DrawCanvases() {
     }
     SDL_Texture* texture = nullptr;
     UvMap uv;
+    const UIMesh& mesh = graphic.mesh();
     if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
       const Sprite* sprite = image->activeSprite().get();
-      if (sprite && sprite->texture) texture = sprites_.Find(sprite->texture->name);
-      if (!texture && sprite && (texture = sprites_.Find(sprite->name))) {
+      if (sprite && sprite->texture) texture = Picture(sprite->texture->name, WholePicture(mesh, uv), item.localToWorld);
+      if (!texture && sprite) {
         // The picture is the sprite alone: its part of the texture becomes the whole picture.
+        UvMap own;
         const Vector4 f = sprite->TextureRectFractions();
-        if (f.z != 0 && f.w != 0) uv = {f.x, f.y, 1 / f.z, 1 / f.w};
+        if (f.z != 0 && f.w != 0) own = {f.x, f.y, 1 / f.z, 1 / f.w};
+        if ((texture = Picture(sprite->name, WholePicture(mesh, own), item.localToWorld))) uv = own;
+        else SpriteTextures::ReportMissing(sprite->name);
       }
     } else if (const TexturePtr main = graphic.mainTexture()) {
-      texture = sprites_.Find(main->name);
+      texture = Picture(main->name, WholePicture(mesh, uv), item.localToWorld);
     }
-    DrawMesh(graphic.mesh(), item.localToWorld, cr.color, item.alpha, texture, uv);
+    DrawMesh(mesh, item.localToWorld, cr.color, item.alpha, texture, uv);
   }
 }
 
@@ -313,7 +402,9 @@ void ScenePainter::DrawText(Text& text, const DrawItem& item, Color tint) {
       continue;
     }
     if (c.isSprite) {
-      SDL_Texture* picture = c.spriteName.starts_with('#') ? nullptr : sprites_.Find(c.spriteName);
+      SDL_Texture* picture = nullptr;
+      if (!c.spriteName.starts_with('#') && !(picture = Picture(c.spriteName, c.topRight - c.bottomLeft, item.localToWorld)))
+        SpriteTextures::ReportMissing(c.spriteName);
       const Vector2 box[4] = {c.bottomLeft, {c.topRight.x, c.bottomLeft.y}, c.topRight, {c.bottomLeft.x, c.topRight.y}};
       const Color color = picture ? Color{1, 1, 1, c.color.a} : c.color;
       DrawQuad(item.localToWorld, box, ToSdl(color, tint, item.alpha), picture);

@@ -5,12 +5,16 @@
 //             order: its sprite's picture; without one, the shape of the object's collider (a physics
 //             object where it is) or else the sprite's rect, in the renderer's colour
 //   canvases  every graphic of the canvases' draw order, over the world: its mesh as triangles, textured
-//             with its sprite's picture where one exists (sprite_textures.h) and else in its own colours;
+//             with its sprite's picture where one exists (sprite_textures.h: vector pictures rasterised at
+//             the size they have on the output) and else in its own colours;
 //             texts as runs of glyphs in their rich-text colours and sizes; each clipped to its item's clip
 //             rect (scroll viewports, masks) and faded by its item's alpha (canvas groups). Culled
 //             graphics and the graphic of a Mask that hides it are not drawn.
 //
-// Positions are screen pixels from the lower left; the screen is stretched over the renderer's output.
+// Objects on moving physics bodies (and what hangs under them) are drawn between their last two physics
+// steps at the frame's fraction past the last one, where the physics world keeps that motion (the
+// window); what is simulated never changes. Positions are screen pixels from the lower left; the screen is
+// stretched over the renderer's output.
 // Main thread only, while an engine runs; the renderer must outlive the painter.
 
 #include <string>
@@ -19,13 +23,15 @@
 #include <SDL_render.h>
 
 #include "engine/core/math.h"
+#include "engine/physics/physics_world.h"
+#include "engine/ui/canvas_system.h"
 #include "engine/render/sprite_textures.h"
 #include "engine/render/text_runs.h"
 
 namespace tovak::engine {
+class GameObject;
 class SpriteRenderer;
 class Text;
-struct DrawItem;
 struct TextCharacterInfo;
 struct UIMesh;
 }  // namespace tovak::engine
@@ -40,6 +46,8 @@ class ScenePainter {
 
   // Clears the output to `background` and draws the picture (without presenting it).
   void Draw(Color background = Color::black());
+  // See SpriteTextures::SetRasterBudget.
+  void SetRasterBudget(int perFrame) { sprites_.SetRasterBudget(perFrame); }
 
  private:
   // From a world point (screen pixels, lower left) to the output (pixels, upper left).
@@ -52,8 +60,20 @@ class ScenePainter {
     float u0 = 0, v0 = 0, ku = 1, kv = 1;
   };
 
+  // The picture named `name` for a whole picture of `units` (rect units) drawn through `toWorld`, at the
+  // size it has on the output; null when there is none.
+  SDL_Texture* Picture(const std::string& name, Vector2 units, const Matrix4x4& toWorld);
+  // The extent, in rect units, of the whole picture a mesh shows part or all of (its texture coordinates
+  // through `uv`).
+  static Vector2 WholePicture(const UIMesh& mesh, UvMap uv);
+
+  // The frame's offsets of moving bodies (physics_world.h), and the one `object` is drawn with.
+  void GatherDrawOffsets();
+  const Vector2* DrawOffsetOf(const GameObject& object) const;
+
   void DrawWorld();
   void DrawSpriteRenderer(const SpriteRenderer& renderer);
+  void DrawDisc(const Matrix4x4& toWorld, Vector2 centre, float radius, SDL_Color color);
   void DrawCanvases();
   void DrawText(Text& text, const DrawItem& item, Color tint);
   void DrawTextRun(const Text& text, const std::vector<TextCharacterInfo>& chars, const DrawItem& item, Color tint,
@@ -80,6 +100,8 @@ class ScenePainter {
   std::vector<int> indices_;
   std::vector<const SpriteRenderer*> world_;
   std::string run_;  // the characters of the text run being drawn, UTF-8
+  std::vector<DrawOffset> offsets_;  // this frame's, sorted by object
+  DrawItem moved_;  // the draw item being drawn with its body's offset
 };
 
 }  // namespace tovak::engine::render

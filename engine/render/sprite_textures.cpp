@@ -3,31 +3,103 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <filesystem>
+#include <algorithm>
+#include <cstdlib>
 #include <system_error>
+#include <unordered_set>
 
 #include "engine/core/debug.h"
+#include "engine/render/svg_pictures.h"
 #include "engine/resources/resource_path.h"
 #include "engine/resources/resources.h"
 
 namespace tovak::engine::render {
+namespace {
+
+// Sizes of a picture no frame drew for this many frames are dropped.
+constexpr uint64_t kIdleFrames = 120;
+
+bool IsFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(file, ec);
+}
+
+}  // namespace
+
+void SpriteTextures::ReportMissing(const std::string& name) {
+  static std::unordered_set<std::string> reported;
+  if (reported.contains(name)) return;  // looked up first: a known name allocates nothing
+  reported.insert(name);
+  Debug::LogWarning("render: no picture named \"" + name + "\" (pictures/" + name + ".svg): drawn in its colour");
+}
 
 SpriteTextures::~SpriteTextures() {
-  for (auto& [name, texture] : textures_)
+  for (auto& [name, source] : sources_) {
+    if (source.fixed) SDL_DestroyTexture(source.fixed);
+    for (Raster& raster : source.rasters) SDL_DestroyTexture(raster.texture);
+  }
+}
+
+SpriteTextures::Source& SpriteTextures::SourceOf(const std::string& name) {
+  auto it = sources_.find(name);
+  if (it != sources_.end()) return it->second;
+  Source source;
+  if (!name.empty() && IsSafeResourcePath(name)) {
+    const std::filesystem::path& root = Resources::Root();
+    if (std::filesystem::path svg = root / "pictures" / (name + ".svg"); IsFile(svg)) source.svg = std::move(svg);
+    else if (std::filesystem::path png = root / "sprites" / (name + ".png"); IsFile(png)) source.fixed = LoadPng(png);
+  }
+  return sources_.emplace(name, std::move(source)).first->second;
+}
+
+SDL_Texture* SpriteTextures::Find(const std::string& name, int width, int height, float unitsWide, float unitsHigh) {
+  Source& source = SourceOf(name);
+  if (source.svg.empty() || source.failed) return source.fixed;
+  width = std::clamp(width, 1, kMaxSide);
+  height = std::clamp(height, 1, kMaxSide);
+  Raster* nearest = nullptr;
+  int nearestDistance = 0;
+  for (Raster& raster : source.rasters) {
+    const int distance = std::abs(raster.width - width) + std::abs(raster.height - height);
+    if (distance == 0) {
+      raster.lastUsed = frame_;
+      return raster.texture;
+    }
+    if (!nearest || distance < nearestDistance) {
+      nearest = &raster;
+      nearestDistance = distance;
+    }
+  }
+  // Over the frame's budget (a size animating, a resize being dragged): an older size stands in.
+  if (nearest && raster_budget_ >= 0 && rasters_this_frame_ >= raster_budget_) {
+    nearest->lastUsed = frame_;
+    return nearest->texture;
+  }
+  SDL_Texture* texture = Rasterise(source, width, height, unitsWide, unitsHigh);
+  return texture ? texture : nearest ? nearest->texture : nullptr;
+}
+
+SDL_Texture* SpriteTextures::Rasterise(Source& source, int width, int height, float unitsWide, float unitsHigh) {
+  ++rasters_this_frame_;
+  RasterPicture picture;
+  std::string error;
+  if (!SvgPictures::Rasterise(source.svg, width, height, unitsWide, unitsHigh, picture, error)) {
+    Debug::LogWarning("render: " + error);
+    source.failed = true;
+    return nullptr;
+  }
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!texture || SDL_UpdateTexture(texture, nullptr, picture.rgba.data(), width * 4) != 0) {
     if (texture) SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  source.rasters.push_back({width, height, texture, frame_});
+  return texture;
 }
 
-SDL_Texture* SpriteTextures::Find(const std::string& name) {
-  auto it = textures_.find(name);
-  if (it == textures_.end()) it = textures_.emplace(name, Load(name)).first;
-  return it->second;
-}
-
-SDL_Texture* SpriteTextures::Load(const std::string& name) const {
-  if (name.empty() || !IsSafeResourcePath(name)) return nullptr;
-  const std::filesystem::path file = Resources::Root() / "sprites" / (name + ".png");
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+SDL_Texture* SpriteTextures::LoadPng(const std::filesystem::path& file) const {
   SDL_Surface* surface = IMG_Load(file.c_str());
   if (!surface) {
     Debug::LogWarning("render: cannot read the sprite picture " + file.string() + ": " + IMG_GetError());
@@ -41,6 +113,21 @@ SDL_Texture* SpriteTextures::Load(const std::string& name) const {
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   return texture;
+}
+
+void SpriteTextures::EndFrame() {
+  for (auto& [name, source] : sources_) {
+    auto& rasters = source.rasters;
+    rasters.erase(std::remove_if(rasters.begin(), rasters.end(),
+                                 [this](const Raster& r) {
+                                   if (r.lastUsed + kIdleFrames >= frame_) return false;
+                                   SDL_DestroyTexture(r.texture);
+                                   return true;
+                                 }),
+                  rasters.end());
+  }
+  rasters_this_frame_ = 0;
+  ++frame_;
 }
 
 }  // namespace tovak::engine::render

@@ -1,11 +1,19 @@
 #pragma once
-// The sprite pictures a renderer draws: "sprites/<name>.png" under the resource root, loaded on first use
-// and kept as textures of that renderer. A name with no picture (or one that is not a safe resource name)
-// is remembered as missing, so the disk is asked once per name. Main thread only; the renderer must
-// outlive the cache.
+// The pictures a renderer draws, found by name under the resource root:
+//
+//   pictures/<name>.svg   vector pictures (svg_pictures.h), rasterised at the size they are drawn at and
+//                         kept per size while they are drawn
+//   sprites/<name>.png    fixed pictures, loaded on first use
+//
+// A name with neither (or one that is not a safe resource name) is remembered as missing, so the disk is
+// asked once per name; the drawing then falls back to the item's colour and says so once per run
+// (ReportMissing). Main thread only; the renderer must outlive the cache, and an SDL session must be open.
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -19,14 +27,43 @@ class SpriteTextures {
   SpriteTextures(const SpriteTextures&) = delete;
   SpriteTextures& operator=(const SpriteTextures&) = delete;
 
-  // The picture named `name`, or null when there is none.
-  SDL_Texture* Find(const std::string& name);
+  // The picture named `name` to cover width x height output pixels of a rect of unitsWide x unitsHigh
+  // units, or null when there is none.
+  SDL_Texture* Find(const std::string& name, int width, int height, float unitsWide, float unitsHigh);
+  // Logs, once per run whatever the renderer, that nothing named `name` could be drawn.
+  static void ReportMissing(const std::string& name);
+
+  // How many vector pictures one frame may rasterise while an older size of the same picture can stand
+  // in for the new one (a picture with no size yet is always rasterised); unlimited by default.
+  void SetRasterBudget(int perFrame) { raster_budget_ = perFrame; }
+  // Call once per drawn frame: drops the sizes no frame used for a while.
+  void EndFrame();
+
+  // The largest side a vector picture is rasterised at.
+  static constexpr int kMaxSide = 4096;
 
  private:
-  SDL_Texture* Load(const std::string& name) const;
+  struct Raster {
+    int width = 0, height = 0;
+    SDL_Texture* texture = nullptr;
+    uint64_t lastUsed = 0;
+  };
+  struct Source {
+    std::filesystem::path svg;      // empty: no vector picture
+    SDL_Texture* fixed = nullptr;   // the PNG's texture, when there is no vector picture
+    std::vector<Raster> rasters;    // the vector picture's sizes
+    bool failed = false;            // the vector picture could not be drawn: said once
+  };
+
+  Source& SourceOf(const std::string& name);
+  SDL_Texture* LoadPng(const std::filesystem::path& file) const;
+  SDL_Texture* Rasterise(Source& source, int width, int height, float unitsWide, float unitsHigh);
 
   SDL_Renderer* renderer_;
-  std::unordered_map<std::string, SDL_Texture*> textures_;  // null: no picture
+  std::unordered_map<std::string, Source> sources_;
+  int raster_budget_ = -1;
+  int rasters_this_frame_ = 0;
+  uint64_t frame_ = 1;
 };
 
 }  // namespace tovak::engine::render

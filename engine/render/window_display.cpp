@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/core/application.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/clipboard.h"
 #include "engine/render/scene_painter.h"
 #include "engine/render/sdl_input.h"
@@ -17,6 +18,7 @@ namespace tovak::engine::render {
 namespace {
 
 constexpr uint64_t kPacedFrameMs = 1000 / 60;
+constexpr int kRastersPerFrame = 6;
 
 // The screen's size scaled down (never up) to fit 90% of the desktop's free area, keeping its shape.
 void FitToDesktop(int& width, int& height) {
@@ -84,6 +86,10 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowSettings& setting
   display->vsync_ = SDL_GetRendererInfo(display->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
 
   display->painter_ = std::make_unique<ScenePainter>(display->renderer_);
+  // A window draws between the physics steps; new vector sizes are rasterised a few a frame while an
+  // older size can stand in (a resize being dragged, a popup scaling in).
+  display->painter_->SetRasterBudget(kRastersPerFrame);
+  PhysicsWorld2D::SetKeepsDrawnMotion(true);
   display->input_ = std::make_unique<SdlInput>();
   display->clipboard_ = std::make_unique<SdlClipboard>();
   display->ReadSize();
@@ -91,6 +97,7 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowSettings& setting
 }
 
 WindowDisplay::~WindowDisplay() {
+  if (painter_) PhysicsWorld2D::SetKeepsDrawnMotion(false);
   clipboard_.reset();
   painter_.reset();  // its textures belong to the renderer
   if (renderer_) SDL_DestroyRenderer(renderer_);

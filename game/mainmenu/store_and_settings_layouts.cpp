@@ -8,6 +8,7 @@
 #include "engine/core/prefab.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/picture_sprite.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -37,6 +38,7 @@ constexpr Vector2 kTileSize{820, 170};
 
 StoreItem* BuildStoreItem(GameObject* parent) {
   engine::Image* face = Picture(parent, "StoreItem", kTileSize, {}, kTile);
+  engine::ShowPicture(face, "panel");
   auto* tile = face->gameObject()->AddComponent<StoreItem>();
   tile->diamondTxt = PlainText(face->gameObject(), "Gems", {360, 80}, {-200, 20}, 48);
   tile->moreText = PlainText(face->gameObject(), "More", {360, 50}, {-200, -45}, 30);
@@ -58,6 +60,7 @@ StoreItem* BuildRemoveAdsItem(GameObject* parent) {
 
 RewardedStoreItem* BuildRewardedStoreItem(GameObject* parent) {
   engine::Image* face = Picture(parent, "RewardedStoreItem", kTileSize, {}, kTile);
+  engine::ShowPicture(face, "panel");
   auto* tile = face->gameObject()->AddComponent<RewardedStoreItem>();
   tile->productText = PlainText(face->gameObject(), "Gems", {360, 80}, {-200, 0}, 48);
   LabelledButton watch = TextButton(face->gameObject(), "WatchButton", "STORE.FREE", {230, 0});
@@ -136,9 +139,12 @@ SwipeToggle* SwitchRow(GameObject* panel, const std::string& name, std::string_v
   GameObject* row = CenteredElement(panel, name, {820, 130}, {0, y})->gameObject();
   Label(row, "Label", entry, {480, 110}, {-160, 0}, 44);
   engine::Image* track = Picture(row, name + "Switch", {220, 100}, {280, 0}, kSwitchOff);
+  engine::ShowPicture(track, "button");
   auto* toggle = track->gameObject()->AddComponent<SwipeToggle>();
   toggle->onObject = Picture(track->gameObject(), "On", {110, 100}, {55, 0}, kSwitchOn)->gameObject();
   toggle->offObject = Picture(track->gameObject(), "Off", {110, 100}, {-55, 0}, Color::white())->gameObject();
+  engine::ShowPicture(toggle->onObject->GetComponent<engine::Image>(), "button");
+  engine::ShowPicture(toggle->offObject->GetComponent<engine::Image>(), "button");
   toggle->onObject->GetComponent<engine::Image>()->raycastTarget = false;
   toggle->offObject->GetComponent<engine::Image>()->raycastTarget = false;
   return toggle;

@@ -5,6 +5,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
+#include "engine/ui/picture_sprite.h"
 #include "engine/ui/text.h"
 #include "game/account/account_view_model.h"
 #include "game/account/player_data_keys.h"
@@ -55,6 +56,7 @@ EndlessChainButton* AddEndlessChainButton(engine::GameObject* parent, engine::Ve
   engine::GameObject* root = CenteredElement(parent, EndlessChainButton::kButtonName, size, position)->gameObject();
   root->AddComponent<engine::LayoutElement>();
   engine::Image* face = Picture(root, "Face", size, {}, engine::Color{0.55f, 0.35f, 0.9f, 1});
+  engine::ShowPicture(face, "button");
   auto* pressed = face->gameObject()->AddComponent<engine::Button>();
   pressed->targetGraphic = face;
   PlainText(face->gameObject(), "Label", size, {0, 12}, 34, "CHAIN");

@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/picture_sprite.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/meta/endless_chain_clock_animation.h"
@@ -31,12 +32,12 @@ constexpr Color kHighlight{1, 0.85f, 0.3f, 0.6f};
 constexpr Color kButtonFace{0.95f, 0.7f, 0.15f, 1};
 constexpr Color kVideoFace{0.35f, 0.6f, 0.95f, 1};
 constexpr Color kPurchaseFace{0.3f, 0.8f, 0.35f, 1};
-constexpr Color kPadlock{0.55f, 0.55f, 0.6f, 1};
 constexpr Color kArrow{0.95f, 0.9f, 0.75f, 1};
 
 engine::Button* FaceButton(GameObject* parent, std::string name, Vector2 position, Color face, std::string caption,
                            engine::Text** captionText = nullptr) {
   engine::Image* image = Picture(parent, std::move(name), {190, 64}, position, face);
+  engine::ShowPicture(image, "button");
   auto* button = image->gameObject()->AddComponent<engine::Button>();
   button->targetGraphic = image;
   engine::Text* text = PlainText(image->gameObject(), "Label", {180, 60}, {}, 30, std::move(caption));
@@ -46,10 +47,12 @@ engine::Button* FaceButton(GameObject* parent, std::string name, Vector2 positio
 
 EndlessChainItemView* BuildItem(GameObject* parent) {
   engine::Image* face = Picture(parent, "EndlessChainItem", kItemSize, {}, kItemFace);
+  engine::ShowPicture(face, "panel");
   GameObject* object = face->gameObject();
   auto* item = object->AddComponent<EndlessChainItemView>();
   item->group = object->AddComponent<engine::CanvasGroup>();
   engine::Image* highlight = Picture(object, "Highlight", {kItemSize.x + 24, kItemSize.y + 24}, {}, kHighlight);
+  engine::ShowPicture(highlight, "glow");
   highlight->transform()->SetAsFirstSibling();
   item->highlight = highlight->gameObject();
   item->valueText = PlainText(object, "Value", {200, 70}, {0, 20}, 44);
@@ -72,7 +75,8 @@ EndlessChainItemView* BuildItem(GameObject* parent) {
                                                  {ClaimType::RewardedVideo, {video->gameObject()}},
                                                  {ClaimType::Purchase, {purchase->gameObject()}}});
 
-  engine::Image* padlock = Picture(object, "Lock", {56, 56}, {82, 82}, kPadlock);
+  engine::Image* padlock = Picture(object, "Lock", {56, 56}, {82, 82}, Color::white());
+  engine::ShowPicture(padlock, "padlock");
   item->lockRect = padlock->rectTransform();
   item->lockStates = StateBy<EndlessChainItemView::LockState, GameObject>(
       {{EndlessChainItemView::LockState::Locked, {padlock->gameObject()}}});

@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/picture_sprite.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/meta/fortune_wheel.h"
@@ -36,6 +37,7 @@ struct WrittenButton {
 
 WrittenButton PlainButton(GameObject* parent, std::string name, Vector2 position) {
   engine::Image* face = Picture(parent, std::move(name), {400, 120}, position, kClaimButton);
+  engine::ShowPicture(face, "button");
   auto* button = face->gameObject()->AddComponent<engine::Button>();
   return {button, PlainText(face->gameObject(), "Text", {380, 110}, {}, 44)};
 }
@@ -93,6 +95,7 @@ TabButton* Tab(GameObject* tabs, std::string name, std::string_view entry, Vecto
   auto* tab = button.button->gameObject()->AddComponent<TabButton>();
   tab->tab = page;
   engine::Image* selected = Picture(button.button->gameObject(), "Selected", {320, 110}, {}, kSelectedTab);
+  engine::ShowPicture(selected, "button");
   selected->raycastTarget = false;  // taps go to the button under it
   tab->dependentObjects = {selected->gameObject()};
   return tab;

@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/picture_sprite.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/rect_transform.h"
@@ -53,11 +54,9 @@ engine::Text* InertText(GameObject* parent, std::string name, Vector2 size, Vect
   return text;
 }
 
-// A flag picture with its code written over it (see ShowFlag).
+// A flag's picture (see ShowFlag).
 engine::Image* FlagPicture(GameObject* parent, std::string name, Vector2 size, Vector2 position) {
-  engine::Image* flag = Picture(parent, std::move(name), size, position, Color::white());
-  InertText(flag->gameObject(), "Code", size, {}, size.y * 0.5f);
-  return flag;
+  return Picture(parent, std::move(name), size, position, Color::white());
 }
 
 // A rect anchored to the top edge of its parent, stretched across it.
@@ -98,6 +97,8 @@ LeaderboardListItem* FillRow(GameObject* row) {
   auto* item = row->AddComponent<LeaderboardListItem>();
   engine::Image* mine = Picture(row, "Mine", {kListWidth, kRowHeight - 6}, {}, kRowMine);
   engine::Image* other = Picture(row, "Other", {kListWidth, kRowHeight - 6}, {}, kRowOther);
+  engine::ShowPicture(mine, "panel");
+  engine::ShowPicture(other, "panel");
   item->ownerState = StateBy<LeaderboardListItem::ItemOwner, GameObject>(
       {{LeaderboardListItem::ItemOwner::Me, {mine->gameObject()}}, {LeaderboardListItem::ItemOwner::Other, {other->gameObject()}}},
       LeaderboardListItem::ItemOwner::Other);
@@ -105,6 +106,7 @@ LeaderboardListItem* FillRow(GameObject* row) {
   const char* names[] = {"FirstPlace", "SecondPlace", "ThirdPlace", "OtherPlace"};
   for (int i = 0; i < 4; ++i) {
     engine::Image* marker = Picture(row, names[i], {84, 84}, {-380, 0}, markers[i]);
+    engine::ShowPicture(marker, "chip");
     marker->raycastTarget = false;
     marker->gameObject()->SetActive(false);
     item->ranks.emplace_back(marker->gameObject());
@@ -231,6 +233,7 @@ EditProfileController* BuildEditProfile(GameObject* group, LeaderboardMenu* menu
   });
 
   engine::Image* box = Picture(ready, "NameField", {580, 100}, {90, 150}, kField);
+  engine::ShowPicture(box, "panel");
   engine::Text* typed = InertText(box->gameObject(), "Text", {540, 90}, {}, 40, engine::TextAnchor::MiddleLeft);
   engine::Text* placeholder = InertText(box->gameObject(), "Placeholder", {540, 90}, {}, 40, engine::TextAnchor::MiddleLeft);
   placeholder->color = kPlaceholder;

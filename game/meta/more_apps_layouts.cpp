@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/image.h"
+#include "engine/ui/picture_sprite.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/mask.h"
@@ -35,6 +36,7 @@ constexpr Color kArrow{0.95f, 0.7f, 0.15f, 1};
 // groups.
 MoreAppsItem* BuildCard(GameObject* parent) {
   engine::Image* face = Picture(parent, "MoreAppsItem", kCardSize, {}, kCard);
+  engine::ShowPicture(face, "panel");
   GameObject* object = face->gameObject();
   auto* entry = object->AddComponent<engine::LayoutElement>();
   entry->SetPreferredWidth(kCardSize.x);
@@ -88,6 +90,7 @@ ScrollPaging* BuildPager(GameObject* panel) {
 
 void ArrowButton(GameObject* panel, std::string name, std::string arrow, Vector2 position, std::function<void()> turn) {
   engine::Image* face = Picture(panel, std::move(name), {80, 160}, position, kArrow);
+  engine::ShowPicture(face, "button");
   auto* button = face->gameObject()->AddComponent<engine::Button>();
   button->targetGraphic = face;
   auto* label = CenteredElement(face->gameObject(), "Label", {80, 160})->gameObject()->AddComponent<engine::Text>();

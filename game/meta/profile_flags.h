@@ -1,8 +1,7 @@
 #pragma once
 // The country flags of the leaderboard rows and the profile editor: one sprite per offered country code,
-// named "flag-" + the lower-case code, and the fall-back "flag-default". No flag pictures are packaged,
-// and the window draws an image without a picture in its tint, so a shown flag takes a tint of its own
-// and writes its code in the image's first text child. Main thread only.
+// named "flag-" + the lower-case code, and the fall-back "flag-default", each drawn with the picture of
+// its name (assets/pictures/flag-<code>.svg). Main thread only.
 
 #include <memory>
 #include <string>
@@ -23,11 +22,11 @@ class FlagSprites {
   static const std::vector<engine::SpritePtr>& Offered();
   // The offered sprites and the fall-back, found by name. Made once.
   static const std::shared_ptr<const engine::SpriteAtlas>& Atlas();
-  // A sprite without a picture, named `name`.
+  // The sprite of the picture named `name`.
   static engine::SpritePtr Make(std::string name);
 };
 
-// Shows `sprite` in `image` with its tint and its code (none clears both). Either may be null.
+// Shows `sprite` in `image` in the flag's own colours (none: no picture). Either may be null.
 void ShowFlag(engine::Image* image, const engine::SpritePtr& sprite);
 
 // Country codes compare ordinally with case ignored: every UTF-16 unit upper-cased by the invariant rules.

@@ -9,6 +9,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/picture_sprite.h"
 #include "engine/ui/layout_group.h"
 #include "game/meta/disc_image.h"
 #include "game/meta/upright_transform.h"
@@ -28,10 +29,8 @@ constexpr Color kBulbOff{0.3f, 0.25f, 0.15f, 1};
 constexpr Color kBulbOn{1, 0.92f, 0.55f, 0};  // starts dark: the ring fades it in
 constexpr Color kDimFilter{0, 0, 0, 0.55f};
 constexpr Color kSplitter{1, 1, 1, 0.8f};
-constexpr Color kGem{0.3f, 0.85f, 0.95f, 1};
 constexpr Color kPin{0.95f, 0.95f, 0.95f, 1};
 constexpr Color kButton{0.95f, 0.7f, 0.15f, 1};
-constexpr Color kPanel{0.12f, 0.1f, 0.2f, 1};
 constexpr Color kBackdrop{0, 0, 0, 0.6f};
 
 // The button looks' default texts, by SpinButtonState; wheel kinds write their own where they need to.
@@ -76,7 +75,9 @@ engine::Prefab<FortuneWheelItem> SlicePrefab(float radius) {
     item->valueText->enableWordWrapping = false;
     item->valueText->gameObject()->AddComponent<UprightTransform>();
     item->rewardIconDefaultPos = {0, radius * 0.8f};
-    item->rewardIcon = Picture(pivot, "RewardIcon", {56, 56}, item->rewardIconDefaultPos, kGem)->transform();
+    engine::Image* rewardIcon = Picture(pivot, "RewardIcon", {56, 56}, item->rewardIconDefaultPos, Color::white());
+    engine::ShowPicture(rewardIcon, "gem");
+    item->rewardIcon = rewardIcon->transform();
     GameObject* filter = CenteredElement(slice, "BlackFilter", {radius * 2, radius * 2})->gameObject();
     item->blackFilter = RadialDisc(filter, kDimFilter);
     engine::RectTransform* splitter = CenteredElement(slice, "Splitter", {6, radius});
@@ -116,7 +117,8 @@ engine::Prefab<ChanceInfoListItem> ChanceRowPrefab() {
 ChanceInfoPanel* BuildChancePanel(GameObject* page) {
   engine::RectTransform* root = Stretched(page, "ChancePanel");
   root->gameObject()->AddComponent<engine::Image>()->color = kBackdrop;
-  engine::Image* panel = Picture(root->gameObject(), "Panel", {800, 1000}, {}, kPanel);
+  engine::Image* panel = Picture(root->gameObject(), "Panel", {800, 1000}, {}, Color::white());
+  engine::ShowPicture(panel, "popup-frame");
   PlainText(panel->gameObject(), "Title", {700, 100}, {0, 420}, 48, "CHANCES");
   engine::RectTransform* content = CenteredElement(panel->gameObject(), "Content", {700, 720}, {0, -10});
   auto* rows = content->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
@@ -127,6 +129,7 @@ ChanceInfoPanel* BuildChancePanel(GameObject* page) {
   chances->listItemTemplate = ChanceRowPrefab();
   chances->contentParent = content;
   engine::Image* close = Picture(panel->gameObject(), "CloseButton", {300, 100}, {0, -430}, kButton);
+  engine::ShowPicture(close, "button");
   PlainText(close->gameObject(), "Text", {280, 90}, {}, 40, "CLOSE");
   engine::Ref<GameObject> panelObject(root->gameObject());
   OnClick(close->gameObject()->AddComponent<engine::Button>(), [panelObject] {
@@ -183,6 +186,7 @@ WheelSpinParts BuildWheelSpinMachine(BaseWheel* wheel, const WheelSpinLayoutOpti
   parts.completeGroup = Stretched(page, "CompleteState")->gameObject();
 
   engine::Image* button = Picture(page, "SpinButton", {460, 150}, {0, -420}, kButton);
+  engine::ShowPicture(button, "button");
   parts.spinButton = button->gameObject()->AddComponent<engine::Button>();
   wheel->spinButton = parts.spinButton;
   std::vector<ItemsBy<BaseWheel::SpinButtonState, GameObject>> looks;
@@ -207,6 +211,7 @@ WheelSpinParts BuildWheelSpinMachine(BaseWheel* wheel, const WheelSpinLayoutOpti
   wheel->spinAssistProvider = assist;
 
   engine::Image* info = Picture(page, "InfoButton", {100, 100}, {400, 700}, kButton);
+  engine::ShowPicture(info, "button");
   PlainText(info->gameObject(), "Text", {90, 90}, {}, 56, "i");
   parts.infoButton = info->gameObject()->AddComponent<engine::Button>();
   engine::Ref<BaseWheel> owner(wheel);

@@ -12,6 +12,7 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/picture_sprite.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -84,7 +85,11 @@ engine::Image* Picture(GameObject* parent, std::string name, Vector2 size, Vecto
 GameObject* PopupScreen(GameObject* root, Vector2 panelSize) {
   Stretched(root);
   root->AddComponent<engine::Image>()->color = kDim;
-  return Picture(root, "Panel", panelSize, {}, kPanel)->gameObject();
+  // The frame's picture carries its own colours.
+  engine::Image* panel = Picture(root, "Panel", panelSize, {}, kPanel);
+  engine::ShowPicture(panel, "popup-frame");
+  panel->color = Color::white();
+  return panel->gameObject();
 }
 
 // A text that shows `entry` (bound later when empty).
@@ -111,6 +116,7 @@ engine::Text* PlainText(GameObject* parent, std::string name, Vector2 size, Vect
 
 LabelledButton TextButton(GameObject* parent, std::string name, std::string_view entry, Vector2 position) {
   engine::Image* face = Picture(parent, std::move(name), {320, 110}, position, kButton);
+  engine::ShowPicture(face, "button");
   auto* button = face->gameObject()->AddComponent<engine::Button>();
   button->targetGraphic = face;
   LocalizedTextBinding* label = Label(face->gameObject(), "Label", entry, {300, 100}, {}, 40);

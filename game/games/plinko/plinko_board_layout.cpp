@@ -6,6 +6,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/picture_sprite.h"
 #include "engine/ui/text.h"
 #include "game/games/plinko/peg_board_utils.h"
 #include "game/shell/rect_transform_utils.h"
@@ -35,10 +36,12 @@ engine::RectTransform* MakeChild(engine::GameObject* parent, const std::string& 
   return AddRect(engine::GameObject::Create(name, parent), size, position);
 }
 
-engine::Image* AddImage(engine::GameObject* object, engine::Color color) {
+// An image of `color` showing the picture `picture`.
+engine::Image* AddImage(engine::GameObject* object, engine::Color color, std::string_view picture) {
   auto* image = object->AddComponent<engine::Image>();
   image->color = color;
   image->raycastTarget = false;
+  engine::ShowPicture(image, picture);
   return image;
 }
 
@@ -47,14 +50,14 @@ engine::Prefab<Peg> MakePegPrefab() {
     engine::GameObject* object = engine::GameObject::Create("Peg", parent);
     object->SetTag(std::string(Peg::TagName));
     AddRect(object, {20, 20});
-    AddImage(object, kPegColor);
+    AddImage(object, kPegColor, "peg");
     auto* collider = object->AddComponent<engine::CircleCollider2D>();
     collider->SetRadius(9);
     collider->SetSharedMaterial(kPegMaterial);
     engine::RectTransform* knob = MakeChild(object, "EffectKnob", {0, 0});
     RectTransformUtils::Stretch(knob);
     knob->SetLocalScale(engine::Vector3::zero());
-    engine::Image* knobImage = AddImage(knob->gameObject(), kKnobColor);
+    engine::Image* knobImage = AddImage(knob->gameObject(), kKnobColor, "glow");
     Peg* peg = object->AddComponent<Peg>();
     peg->effectKnob = knobImage;
     if (engine::AudioClipPtr tick = LoadSound(sounds::kPegTick)) peg->soundFxs = {tick};
@@ -71,7 +74,7 @@ engine::Prefab<Slot> MakeSlotPrefab() {
     collider->SetSize(engine::Vector2{60, kPlinkoSlotRowHeight} * 0.85f);
     engine::RectTransform* body = MakeChild(object, "Background", {0, 0});
     RectTransformUtils::Stretch(body);
-    engine::Image* image = AddImage(body->gameObject(), engine::Color::white());
+    engine::Image* image = AddImage(body->gameObject(), engine::Color::white(), "slot");
     auto* group = body->gameObject()->AddComponent<engine::CanvasGroup>();
     engine::RectTransform* label = MakeChild(body->gameObject(), "Text", {0, 0});
     RectTransformUtils::Stretch(label);
@@ -122,7 +125,7 @@ engine::RectTransform* BuildPlinkoChipObject(engine::GameObject* object, PlinkoC
   object->SetTag(std::string(PlinkoChip::TagName));
   object->SetLayer(kPlinkoChipLayer);
   engine::RectTransform* rect = AddRect(object, {40, 40});
-  AddImage(object, kChipColor);
+  AddImage(object, kChipColor, "chip");
   auto* collider = object->AddComponent<engine::CircleCollider2D>();
   collider->SetRadius(40 * 0.46f);
   collider->SetSharedMaterial(kChipMaterial);
@@ -143,10 +146,10 @@ void BuildPlinkoEggParts(engine::GameObject* object, EggCollisionAnimator& anima
   if (auto* own = object->GetComponent<engine::Image>()) own->color = engine::Color::clear();
   engine::RectTransform* shadow = MakeChild(object, "Shadow", {0, 0}, {3, -3});
   RectTransformUtils::Stretch(shadow);
-  AddImage(shadow->gameObject(), kEggShadowColor);
+  AddImage(shadow->gameObject(), kEggShadowColor, "egg");
   engine::RectTransform* egg = MakeChild(object, "Egg", {0, 0});
   RectTransformUtils::Stretch(egg);
-  AddImage(egg->gameObject(), kEggColor);
+  AddImage(egg->gameObject(), kEggColor, "egg");
   animator.egg = egg;
   animator.shadow = shadow;
   animator.eggRb = object->GetComponent<engine::Rigidbody2D>();

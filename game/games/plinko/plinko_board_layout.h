@@ -4,7 +4,7 @@
 // template, the slot controller with its slot template, the chip layer with the chip spawner and its chip
 // template, and the effect-zone controller. The spawner kind picks the chip kind: play chips follow their
 // paths on kinematic bodies that still report every contact, recorder and physical chips fall on dynamic
-// bodies. Looks are plain colours.
+// bodies. Looks are the pictures "peg", "slot", "chip" and "egg", tinted.
 //
 // Coordinates: everything is centred on x = 0 of the board root. The top peg row lies at y = 540 of the
 // root for every row count, the last at y = -420, the slot row's centre at y = -495, and the chips start

@@ -9,6 +9,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/picture_sprite.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/games/plinko/plinko_board_layout.h"
@@ -33,7 +34,7 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 
-constexpr Color kBackdrop{0.09f, 0.07f, 0.18f, 1};
+constexpr Color kBackdrop{0.2f, 0.15f, 0.4f, 1};  // the background picture's tint: its centre
 constexpr Color kBar{0.14f, 0.11f, 0.26f, 1};
 constexpr Color kButtonFace{0.95f, 0.7f, 0.15f, 1};
 constexpr Color kOptionFace{0.26f, 0.22f, 0.42f, 1};
@@ -47,6 +48,7 @@ constexpr float kOptionRowSpacing = 116;
 engine::Button* FaceButton(GameObject* parent, std::string name, Vector2 size, Vector2 position, Color face,
                            std::string caption, std::function<void()> action = {}) {
   engine::Image* image = Picture(parent, std::move(name), size, position, face);
+  engine::ShowPicture(image, "button");
   auto* button = image->gameObject()->AddComponent<engine::Button>();
   button->targetGraphic = image;
   PlainText(image->gameObject(), "Label", size, {}, 44, std::move(caption));
@@ -64,11 +66,13 @@ engine::Prefab<TItem> OptionPrefab(AdPlaces place) {
     rect->SetSizeDelta(kOptionSize);
     auto* face = object->AddComponent<engine::Image>();
     face->color = kOptionFace;
+    engine::ShowPicture(face, "button");
     auto* button = object->AddComponent<engine::Button>();
     button->targetGraphic = face;
     auto* item = object->AddComponent<TItem>();
     OnClick(button, [item] { item->Select(); });
     item->selectedImage = Picture(object, "Selected", kOptionSize, {}, kOptionSelected);
+    engine::ShowPicture(item->selectedImage.get(), "button");
     item->descriptionTexts = {PlainText(object, "Name", {190, 56}, {0, 16}, 40)};
     GameObject* rewarded = CenteredElement(object, "Unlock", {60, 60}, {80, 25})->gameObject();
     auto* video = rewarded->AddComponent<BaseRewardedVideoBtn>();
@@ -81,8 +85,14 @@ engine::Prefab<TItem> OptionPrefab(AdPlaces place) {
     for (int state = 0; state <= static_cast<int>(ButtonType::FirstLocked); ++state) {
       const auto type = static_cast<ButtonType>(state);
       GameObject* mark = CenteredElement(object, "State" + std::to_string(state), kOptionSize, {})->gameObject();
-      if (type == ButtonType::Rewarded) PlainText(mark, "Video", {190, 30}, {0, -28}, 24, "AD");
-      if (type == ButtonType::Locked || type == ButtonType::FirstLocked) PlainText(mark, "Lock", {190, 30}, {0, -28}, 24, "LOCKED");
+      if (type == ButtonType::Rewarded) {
+        PlainText(mark, "Video", {190, 30}, {0, -28}, 24, "AD");
+        engine::ShowPicture(Picture(mark, "VideoBadge", {34, 34}, {-62, -28}, Color::white()), "video-badge");
+      }
+      if (type == ButtonType::Locked || type == ButtonType::FirstLocked) {
+        PlainText(mark, "Lock", {190, 30}, {0, -28}, 24, "LOCKED");
+        engine::ShowPicture(Picture(mark, "Padlock", {30, 30}, {-74, -28}, Color::white()), "padlock");
+      }
       groups.emplace_back(type, std::vector<engine::Ref<GameObject>>{mark});
     }
     item->stateTransforms = StateBy<ButtonType, GameObject>(std::move(groups));
@@ -129,10 +139,15 @@ TSelector* OptionRow(GameObject* parent, std::string name, float y, AdPlaces pla
   return selector;
 }
 
-// A button of the top bar: a narrow face with a small caption.
-engine::Button* BarButton(GameObject* parent, std::string name, float x, std::string caption, std::function<void()> action) {
+// A button of the top bar: a narrow face with its icon over a small caption.
+engine::Button* BarButton(GameObject* parent, std::string name, float x, std::string caption, std::string_view icon,
+                          std::function<void()> action) {
   engine::Button* button = FaceButton(parent, std::move(name), {110, 100}, {x, 0}, kButtonFace, std::move(caption), std::move(action));
-  button->GetComponentInChildren<engine::Text>(true)->fontSize = 24;  // built inactive
+  auto* label = button->GetComponentInChildren<engine::Text>(true);  // built inactive
+  label->fontSize = 20;
+  label->rectTransform()->SetSizeDelta({110, 30});
+  label->rectTransform()->SetAnchoredPosition({0, -30});
+  engine::ShowPicture(Picture(button->gameObject(), "Icon", {60, 60}, {0, 12}, Color::white()), icon);
   return button;
 }
 
@@ -140,18 +155,20 @@ engine::Button* BarButton(GameObject* parent, std::string name, float x, std::st
 // remove ads and settings on the right.
 GameObject* TopBar(GameObject* root, PlinkoMainMenu* menu) {
   engine::Image* bar = Picture(root, "TopBar", {1080, 160}, {0, 880}, kBar);
+  engine::ShowPicture(bar, "bar");
   GameObject* object = bar->gameObject();
   object->AddComponent<engine::CanvasGroup>();
   auto* balance = CenteredElement(object, "Balance", {380, 100}, {0, 0})->gameObject()->AddComponent<GemDisplay>();
+  engine::ShowPicture(Picture(balance->gameObject(), "Gem", {76, 76}, {-150, 0}, Color::white()), "gem");
   balance->displayText = PlainText(balance->gameObject(), "Amount", {380, 100}, {}, 56);
-  BarButton(object, kPlinkoStoreButtonName, -485, "STORE", [] { MenuManager::Navigate(MenuType::Store); });
-  BarButton(object, kPlinkoFortuneWheelButtonName, -370, "WHEEL", [menu] { menu->OnFortuneWheelBtnClicked(); });
-  BarButton(object, kPlinkoLeaderboardButtonName, -255, "TOP", [menu] { menu->OnLeaderboardButtonClicked(); });
-  BarButton(object, kPlinkoMoreAppsButtonName, 255, "APPS", [menu] { menu->OnOtherGamesButtonClicked(); });
-  engine::Button* removeAds =
-      BarButton(object, kPlinkoRemoveAdsButtonName, 370, "NO ADS", [menu] { menu->OnRemoveAdsBtnClicked(); });
+  BarButton(object, kPlinkoStoreButtonName, -485, "STORE", "icon-store", [] { MenuManager::Navigate(MenuType::Store); });
+  BarButton(object, kPlinkoFortuneWheelButtonName, -370, "WHEEL", "icon-wheel", [menu] { menu->OnFortuneWheelBtnClicked(); });
+  BarButton(object, kPlinkoLeaderboardButtonName, -255, "TOP", "icon-leaderboard", [menu] { menu->OnLeaderboardButtonClicked(); });
+  BarButton(object, kPlinkoMoreAppsButtonName, 255, "APPS", "icon-more-apps", [menu] { menu->OnOtherGamesButtonClicked(); });
+  engine::Button* removeAds = BarButton(object, kPlinkoRemoveAdsButtonName, 370, "NO ADS", "icon-no-ads",
+                                        [menu] { menu->OnRemoveAdsBtnClicked(); });
   menu->removeAdsTooltipParent = removeAds->GetComponent<engine::RectTransform>();
-  BarButton(object, kPlinkoSettingsButtonName, 485, "SETTINGS", [] { MenuManager::Navigate(MenuType::Settings); });
+  BarButton(object, kPlinkoSettingsButtonName, 485, "SETTINGS", "icon-settings", [] { MenuManager::Navigate(MenuType::Settings); });
   // The endless chain's cool-down button hangs below the bar's left end, under the win-history strip.
   AddEndlessChainButton(object, {130, 130}, {-400, -210});
   return object;
@@ -203,8 +220,11 @@ FloatingPopupEffectCreator* WinPopups(GameObject* root) {
     item->canvasGroup = popup->AddComponent<engine::CanvasGroup>();
     item->displayText = PlainText(popup, "Amount", {240, 90}, {}, 48);
     const Color glow[] = {{1, 1, 1, 0}, {0.6f, 1, 0.6f, 0.35f}, {1, 0.8f, 0.3f, 0.45f}, {1, 0.4f, 0.3f, 0.55f}};
-    for (int kind = 0; kind < 4; ++kind)
-      item->winObjects.emplace_back(Picture(popup, "Win" + std::to_string(kind), {260, 100}, {}, glow[kind])->gameObject());
+    for (int kind = 0; kind < 4; ++kind) {
+      engine::Image* decoration = Picture(popup, "Win" + std::to_string(kind), {260, 100}, {}, glow[kind]);
+      engine::ShowPicture(decoration, "glow");
+      item->winObjects.emplace_back(decoration->gameObject());
+    }
     return item;
   });
   return creator;
@@ -219,7 +239,9 @@ PlinkoMainMenu* BuildPlinkoMainMenu(GameObject* parent) {
   GameObject* root = GameObject::Create("Main", parent);
   root->SetActive(false);
   RectTransformUtils::Stretch(root->AddComponent<engine::RectTransform>());
-  root->AddComponent<engine::Image>()->color = kBackdrop;
+  auto* backdrop = root->AddComponent<engine::Image>();
+  backdrop->color = kBackdrop;
+  engine::ShowPicture(backdrop, "background");
   auto* menu = root->AddComponent<PlinkoMainMenu>();
   menu->isRoot = true;
 
@@ -231,6 +253,7 @@ PlinkoMainMenu* BuildPlinkoMainMenu(GameObject* parent) {
   PlinkoBoard<DeterministicChipSpawner> board = BuildPlinkoBoard<DeterministicChipSpawner>(boardArea);
   menu->machine = AddPlinkoMachine<StandardPlinkoMachine>(board);
   menu->ballGlow = Picture(board.chipLayer->gameObject(), "BallGlow", {240, 80}, {}, Color{1, 1, 0.6f, 0});
+  engine::ShowPicture(menu->ballGlow.get(), "glow");
 
   menu->effectCreator = WinPopups(root);
   menu->controlGroups.push_back(ControlPanel(root, menu));
