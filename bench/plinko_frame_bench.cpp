@@ -25,10 +25,12 @@
 #include "engine/testing/log_capture.h"
 #include "game/account/account_view_model.h"
 #include "game/foundation/events/observer.h"
-#include "game/games/plinko/plinko_game.h"
+#include "game/foundation/runtime/game_module_registry.h"
 #include "game/games/plinko/plinko_machine_test_util.h"
 #include "game/games/plinko/plinko_main_menu.h"
+#include "game/games/plinko/plinko_module.h"
 #include "game/shell/game_manager.h"
+#include "game/shell/game_module_setup.h"
 #include "game/shell/startup_test_util.h"
 
 namespace {
@@ -44,7 +46,8 @@ constexpr int kWarmUpBatches = 3;
 
 // The screen of a started Corvane, its largest board ready; null when it did not get there.
 game::PlinkoMainMenu* StartScreen(game::startup_test::StartupWorld& run) {
-  game::RegisterPlinkoGame();
+  game::GameModuleRegistry::Add(game::PlinkoModule());
+  game::RegisterRunGameModule(game::TovakApp::Corvane);
   run.BuildScene();
   if (!run.StepUntil([&] { return run.FirstChangeTo(game::MenuType::Main) >= 0; }, 300)) return nullptr;
   auto* menu = dynamic_cast<game::PlinkoMainMenu*>(run.scene.mainMenu);

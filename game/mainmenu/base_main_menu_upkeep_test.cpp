@@ -27,7 +27,7 @@ using nlohmann::json;
 constexpr int64_t kStartUtcMs = 1'800'000'000'000;
 
 // A screen that resets its rewarded unlocks and records the videos that reach its hook.
-class UpkeepTestMenu final : public testing::FixedOutcomeMainMenu<BaseMainMenu<PlinkoModelFrame>> {
+class UpkeepTestMenu final : public testing::FixedOutcomeMainMenu<BaseMainMenu<game_module_test::StandInGameModel>> {
  public:
   int resets = 0;
   std::vector<AdPlaces> hookPlaces;
@@ -74,6 +74,7 @@ class MainMenuUpkeepTest : public testing::MainMenuTest<UpkeepTestMenu> {
 TEST_F(MainMenuUpkeepTest, SuccessfulMainLobbyAndInsufficientBalanceVideosGrantTheirGemsWhateverTheCase) {
   UseConfig({{"main_menu_rewarded_video_reward", 250}, {"insuffient_balance", {{"redirect", 1}, {"rewarded_video_reward", 500}}}});
   ShowMainMenu();
+  GameModuleRegistry::Add(GameModule{.kind = "a game", .adPlaces = {{"game_rewarded", 40}}});  // a game's own place
   struct Case {
     const char* place;
     StatusCode status;
@@ -85,7 +86,7 @@ TEST_F(MainMenuUpkeepTest, SuccessfulMainLobbyAndInsufficientBalanceVideosGrantT
       {"main_lobby_rewarded_video", StatusCode::Success, 250, EconomyPlace::Rewarded, true},
       {"main_lobby_rewarded_video", StatusCode::UnknownError, 0, EconomyPlace::None, false},
       {"INSUFFICIENT_BALANCE", StatusCode::Success, 500, EconomyPlace::InsufficientBalance, true},
-      {"slot_rewarded", StatusCode::Success, 0, EconomyPlace::None, true},
+      {"game_rewarded", StatusCode::Success, 0, EconomyPlace::None, true},
       {"no_such_place", StatusCode::Success, 0, EconomyPlace::None, false},
   };
   for (const Case& c : cases) {

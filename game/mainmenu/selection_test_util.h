@@ -35,6 +35,7 @@
 #include "game/services/services_events.h"
 #include "game/shell/feedback_manager.h"
 #include "game/shell/game_configs.h"
+#include "game/shell/game_module_test_util.h"
 
 namespace tovak::game::testing {
 
@@ -111,6 +112,7 @@ class SelectionTest : public ::testing::Test, protected AnalyticsStandIns, prote
   };
 
   void SetUp() override {
+    game_module_test::AddStandInModule({TovakApp::Corvane});
     engine::Prefs::SetStore(store);
     PrefsUtils::ClearCacheForTests();
     RegisterAccountEvents();
@@ -125,6 +127,7 @@ class SelectionTest : public ::testing::Test, protected AnalyticsStandIns, prote
     world.Create("Feedback")->AddComponent<FeedbackManager>();
   }
   void TearDown() override {
+    GameModuleRegistry::ResetForTests();
     AppRoot::Uninstall(&root);
     account.Dispose();
     Observer::ClearAllSubscribersForTests();

@@ -20,6 +20,8 @@
 #include "game/services/native_utils_factory.h"
 #include "game/services/remote_config_test_util.h"
 #include "game/shell/game_configs.h"
+#include "game/foundation/runtime/game_module_registry.h"
+#include "game/shell/game_module_test_util.h"
 #include "game/shell/machine_model_registry.h"
 #include "sdk/purchasing/purchasing_service.h"
 
@@ -35,6 +37,8 @@ class GameConfigsTest : public remote_config_test::RemoteConfigTest {
     Observer::ClearAllSubscribersForTests();
     GameConfigs::ResetForTests();
     MachineModelRegistry::ResetForTests();
+    GameModuleRegistry::ResetForTests();
+    game_module_test::AddStandInModule({TovakApp::Corvane});
     sdk::purchasing::PurchasingService::SetDefaultInstance(
         sdk::purchasing::PurchasingService::Create(std::make_shared<engine::MemoryStore>()));
     IAPManager::ResetForTests();
@@ -51,6 +55,7 @@ class GameConfigsTest : public remote_config_test::RemoteConfigTest {
     sdk::purchasing::PurchasingService::SetDefaultInstance(nullptr);
     GameConfigs::ResetForTests();
     MachineModelRegistry::ResetForTests();
+    GameModuleRegistry::ResetForTests();
     NativeUtilsFactory::SetUseNativeDialog(false);
     PrefsUtils::ClearCacheForTests();
     RemoteConfigTest::TearDown();

@@ -43,6 +43,7 @@
 #include "game/services/services_events.h"
 #include "game/shell/content_catalog.h"
 #include "game/shell/game_configs.h"
+#include "game/shell/game_module_test_util.h"
 #include "game/shell/machine_model_registry.h"
 #include "game/shell/placeholder_menus.h"
 #include "game/shell/shell_menu_layouts.h"
@@ -114,6 +115,7 @@ inline void ResetStartupStatics() {
   PushNotificationHelper::ResetForTests();
   GameConfigs::ResetForTests();
   MachineModelRegistry::ResetForTests();
+  GameModuleRegistry::ResetForTests();
   ContentCatalog::Install(nullptr);
   engine::Resources::UnregisterAllPrefabs();
 }
@@ -141,6 +143,7 @@ class StartupWorld {
     RegisterAccountEvents();
     RegisterIdentityEvents();
     Logger::Init();
+    game_module_test::AddStandInModule({app});
     GameConfigs::SelectApp(app);
     AnalyticAttribution::SetConfigs(GameConfigs::Instance().AttributionBuildConfig());
     RegisterPlaceholderMainMenu();

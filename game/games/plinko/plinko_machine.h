@@ -29,6 +29,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/foundation/collections/object_pool.h"
 #include "game/foundation/events/events.h"
+#include "game/games/plinko/plinko_events.h"
 #include "game/foundation/sampling/cached_random_distribution.h"
 #include "game/games/plinko/chip_args.h"
 #include "game/games/plinko/effect_zone_controller.h"

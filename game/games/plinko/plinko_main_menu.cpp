@@ -18,6 +18,7 @@
 #include "game/games/plinko/slot_controller.h"
 #include "game/services/analytic_factory.h"
 #include "game/shell/game_configs.h"
+#include "game/games/plinko/plinko_module.h"
 
 namespace tovak::game {
 
@@ -224,7 +225,7 @@ void PlinkoMainMenu::SendGameFinishEvent(int64_t reward, float multiplier) {
 }
 
 std::function<bool()> PlinkoMainMenu::GetConditionFor(TutorialType tutorialType) {
-  if (tutorialType != TutorialType::BasketWithAds) return BaseMainMenu::GetConditionFor(tutorialType);
+  if (tutorialType != kBasketWithAdsTutorial) return BaseMainMenu::GetConditionFor(tutorialType);
   engine::Ref<PlinkoMainMenu> self(this);
   return [self] {
     if (!self || self->IsGameRunning()) return false;

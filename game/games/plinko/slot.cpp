@@ -16,6 +16,7 @@
 #include "game/shell/game_configs.h"
 #include "game/shell/tooltip_manager.h"
 #include "game/shell/tutorial/base_tutorial.h"
+#include "game/games/plinko/plinko_module.h"
 
 namespace tovak::game {
 namespace {
@@ -28,7 +29,7 @@ bool BasketTutorialRunning() {
   ITutorialService* tutorials = nullptr;
   if (!ServiceManager::TryGet(tutorials)) return false;
   const BaseTutorial* current = tutorials->CurrentTutorial();
-  return current && current->TutorialType() == TutorialType::BasketWithAds;
+  return current && current->TutorialType() == kBasketWithAdsTutorial;
 }
 
 }  // namespace
