@@ -6,12 +6,17 @@
 #include <stdexcept>
 
 #include "app/pending_game_modules.h"
+#include "engine/resources/resources.h"
 #include "game/foundation/runtime/game_module_registry.h"
 #include "game/games/chickenroad/chicken_road_module.h"
+#include "game/games/plinko/plinko_main_menu.h"
 #include "game/games/plinko/plinko_models.h"
 #include "game/services/ad_types.h"
 #include "game/shell/game_configs.h"
+#include "game/shell/game_module_setup.h"
 #include "game/shell/machine_model_registry.h"
+#include "game/shell/menu_manager.h"
+#include "game/shell/placeholder_menus.h"
 
 namespace tovak::app {
 namespace {
@@ -73,6 +78,17 @@ TEST_F(GameModulesTest, EveryAppOfTheFamilyReadsItsKindsModel) {
   } catch (const std::out_of_range& e) {
     EXPECT_STREQ(e.what(), "Unknown app type for initialize data model: 24");
   }
+}
+
+TEST_F(GameModulesTest, TheRunsAppGetsItsKindsMainMenu) {
+  game::RegisterRunGameModule(TovakApp::Corvane);
+  EXPECT_TRUE(engine::Resources::LoadPrefab<game::PlinkoMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
+  for (const TovakApp app : {TovakApp::Quenby, TovakApp::Jorrin}) {
+    SCOPED_TRACE(game::ToString(app));
+    game::RegisterRunGameModule(app);
+    EXPECT_TRUE(engine::Resources::LoadPrefab<game::PlaceholderMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
+  }
+  engine::Resources::UnregisterAllPrefabs();
 }
 
 TEST_F(GameModulesTest, AddingThemAgainKeepsOneModulePerKind) {
