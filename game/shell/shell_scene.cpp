@@ -9,8 +9,8 @@
 #include "engine/ui/rect_transform.h"
 #include "game/shell/feedback_manager.h"
 #include "game/shell/rect_transform_utils.h"
-#include "game/shell/tooltip_manager.h"
 #include "game/shell/shell_sorting_layers.h"
+#include "game/shell/tooltip_manager.h"
 
 namespace tovak::game {
 namespace {

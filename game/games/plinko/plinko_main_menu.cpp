@@ -14,11 +14,11 @@
 #include "game/foundation/events/observer.h"
 #include "game/foundation/text/culture.h"
 #include "game/foundation/text/format.h"
+#include "game/games/plinko/plinko_module.h"
 #include "game/games/plinko/slot.h"
 #include "game/games/plinko/slot_controller.h"
 #include "game/services/analytic_factory.h"
 #include "game/shell/game_configs.h"
-#include "game/games/plinko/plinko_module.h"
 
 namespace tovak::game {
 

@@ -8,8 +8,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "game/foundation/events/observer.h"
-#include "game/shell/tutorial/tutorial_events.h"
 #include "game/shell/shell_sorting_layers.h"
+#include "game/shell/tutorial/tutorial_events.h"
 
 namespace tovak::game {
 
