@@ -10,9 +10,8 @@
 #include "engine/prefs/sqlite_store.h"
 #include "engine/testing/log_capture.h"
 #include "game/services/analytic_factory.h"
-#include "game/services/native_utils_factory.h"
 #include "game/shell/game_configs.h"
-#include "game/shell/startup_test_util.h"
+#include "game/shell/process_services_test_util.h"
 #include "sdk/analytics/record_sink.h"
 
 namespace tovak::app {
@@ -111,15 +110,13 @@ TEST_F(RunnerTest, ASecondRunReadsBackThePlayerTheFirstSaved) {
   std::vector<Player> players;
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
-    game::startup_test::ResetStartupStatics();
-    game::NativeUtilsFactory::ResetForTests();
+    game::testing::ProcessServices::Reset();
     engine::testing::LogCapture log;
     ASSERT_EQ(tovak::app::Run(options), 0);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "tovak: main menu shown"));
     players.push_back(stored());
   }
-  game::startup_test::ResetStartupStatics();
-  game::NativeUtilsFactory::ResetForTests();
+  game::testing::ProcessServices::Reset();
   EXPECT_EQ(players[0].gems, 1000);
   EXPECT_FALSE(players[0].firstSession);
   EXPECT_FALSE(players[0].id.empty());

@@ -19,20 +19,14 @@
 #include "game/foundation/events/events.h"
 #include "game/foundation/events/observer.h"
 #include "game/foundation/persistence/prefs_utils.h"
-#include "game/foundation/runtime/logger.h"
 #include "game/foundation/sampling/cached_random_distribution.h"
-#include "game/services/analytic_factory.h"
-#include "game/services/stand_ins_test_util.h"
-#include "game/services/iap_manager.h"
-#include "game/services/online_services_initializer.h"
 #include "game/services/remote_config_manager.h"
-#include "game/services/remote_config_settings.h"
+#include "game/shell/process_services_test_util.h"
 #include "sdk/analytics/analytics_service.h"
 #include "sdk/analytics/record_sink.h"
 #include "sdk/attribution/attribution_service.h"
 #include "sdk/crash/crash_reporter.h"
 #include "sdk/purchasing/purchasing_service.h"
-#include "sdk/remoteconfig/online_services_sdk.h"
 #include "sdk/remoteconfig/remote_config_service.h"
 
 namespace tovak::app {
@@ -106,8 +100,6 @@ TEST(SteadyStateAllocationTest, ADrawFromAReadyBatchAllocatesNothing) {
 class BootedWorldTest : public ::testing::Test {
  protected:
   BootedWorldTest() {
-    engine::Application::SetFacts({});
-    ResetStatics();
     sdk::remoteconfig::RemoteConfigService::SetDefaultInstance(
         sdk::remoteconfig::RemoteConfigService::Create(std::make_shared<engine::MemoryStore>(), nullptr));
     sdk::purchasing::PurchasingService::SetDefaultInstance(
@@ -120,24 +112,9 @@ class BootedWorldTest : public ::testing::Test {
     BootGame(world_.GetEngine());
     game::RemoteConfigManager::InitializeAsync().Forget();
   }
-  ~BootedWorldTest() override {
-    ResetStatics();
-    engine::Prefs::Detach();
-    engine::Prefs::SetStore(nullptr);
-    game::testing::ClearStandIns();
-  }
+  ~BootedWorldTest() override { engine::Prefs::Detach(); }
 
-  static void ResetStatics() {
-    game::IAPManager::ResetForTests();
-    game::AnalyticFactory::ResetForTests();
-    game::RemoteConfigManager::ResetForTests();
-    game::RemoteConfigSettings::ResetForTests();
-    game::OnlineServicesInitializer::ResetForTests();
-    sdk::remoteconfig::OnlineServicesSdk::ResetForTests();
-    game::Logger::ResetForTests();
-    game::Observer::ClearAllSubscribersForTests();
-  }
-
+  game::testing::ProcessServices process_services_;  // first: made before the world, gone after it
   engine::testing::World world_;
   std::shared_ptr<engine::MemoryStore> store_ = std::make_shared<engine::MemoryStore>();
   std::shared_ptr<sdk::analytics::MemorySink> sink_ = std::make_shared<sdk::analytics::MemorySink>();

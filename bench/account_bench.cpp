@@ -26,40 +26,11 @@ namespace {
 using namespace tovak;
 using namespace tovak::game;
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-parameter"
 // Analytics that go nowhere: the benchmark measures the account, not the stand-ins' records.
 class NullAnalytic final : public IAnalytic {
  public:
-  void StoreOpen(StorePaths path) override {}
-  void LogStartCheckout(double price, std::string_view currencyCode, std::string_view productId, StorePaths path) override {}
-  void LogPurchase(std::string_view productId, double price, std::string_view currencyCode, std::string_view orderId, std::string_view receipt, bool isProduction, StorePaths path) override {}
-  void SetPushToken(std::string_view pushToken) override {}
-  void WatchRewardedVideoClicked(std::string_view place) override {}
-  void RewardedVideoShowComplete(std::string_view place, std::string_view status) override {}
-  void ShowInterstitial(std::string_view place) override {}
-  void InterstitialShowComplete(std::string_view status) override {}
-  void BannerLoadComplete(std::string_view place, std::string_view status) override {}
-  void AdMedianInitialize(std::string_view state) override {}
-  void OnBannerClicked(std::string_view adUnitId) override {}
-  void OnAdRevenuePaidEvent(const AdRevenueInfo& adInfo) override {}
-  void LevelUp(int32_t level) override {}
-  void SetAttributes(std::string_view campaignName, std::string_view campaignNetwork, std::string_view adGroup) override {}
-  void Rate(bool isRated) override {}
-  void RateUsShowed() override {}
-  void BalanceUpdate(int64_t value) override {}
-  void InsufficientBalance() override {}
-  void FortuneWheelRewardClaimed(std::string_view wheelType, bool rewarded) override {}
-  void LuckyChestRewardClaimed(bool rewarded) override {}
-  void Log(std::string_view message) override {}
-  void BalanceChange(int64_t changeAmount, std::string_view currencyType, std::string_view place) override {}
-  void GameFinish(int64_t betAmount, bool isRewarded, int64_t rewardAmount, int32_t riskIndex, int32_t boardIndex, float multiplier, int32_t segment) override {}
-  void RegisterButtonEvent(std::string_view buttonPlace, std::string_view buttonType) override {}
-  void LoginCompleted(std::string_view authType, std::string_view path, std::string_view state) override {}
-  void CharacterChanged(int32_t characterIndex) override {}
-  void MenuOpened(std::string_view menuName, bool byUserClick) override {}
+  void Report(const analytics::Event&) override {}
 };
-#pragma GCC diagnostic pop
 
 struct Player {
   Player() {

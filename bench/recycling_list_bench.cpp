@@ -21,9 +21,9 @@
 
 namespace {
 
-using tovak::game::IValdryScrollReloader;
-using tovak::game::ValdryBaseItem;
-using tovak::game::ValdryScrollView;
+using tovak::game::IRecyclingScrollReloader;
+using tovak::game::RecyclingScrollItem;
+using tovak::game::RecyclingScrollView;
 using tovak::game::testing::ListScene;
 using tovak::game::testing::RecordingRow;
 
@@ -32,9 +32,9 @@ constexpr float kPitch = 100;
 constexpr float kBottom = kItems * kPitch - 800;
 
 // Fills a row the way a screen fills a ranking row: a number, no text building.
-class CountingReloader : public tovak::engine::Behaviour, public IValdryScrollReloader {
+class CountingReloader : public tovak::engine::Behaviour, public IRecyclingScrollReloader {
  public:
-  void Reload(int32_t index, ValdryBaseItem* baseItem, ValdryScrollView* /*list*/) override {
+  void Reload(int32_t index, RecyclingScrollItem* baseItem, RecyclingScrollView* /*list*/) override {
     static_cast<RecordingRow*>(baseItem)->filledWith = index;
     ++binds;
   }
@@ -43,9 +43,9 @@ class CountingReloader : public tovak::engine::Behaviour, public IValdryScrollRe
 
 struct Scroller {
   CountingReloader* reloader = nullptr;
-  ListScene<> scene{[this](ValdryScrollView& list) {
+  ListScene<> scene{[this](RecyclingScrollView& list) {
     reloader = tovak::engine::GameObject::Create("Screen")->AddComponent<CountingReloader>();
-    list.valdryScrollGO = reloader->gameObject();
+    list.reloaderObject = reloader->gameObject();
   }};
   float y = 0;
   float direction = kPitch;

@@ -47,12 +47,23 @@ class World {
   // std::runtime_error("task did not finish within N frames") when it hangs.
   template <class T>
   decltype(auto) Run(const Task<T>& task, int maxFrames = 100000) {
-    if (!StepUntil([&] { return task.IsCompleted(); }, maxFrames))
-      throw std::runtime_error("task did not finish within " + std::to_string(maxFrames) + " frames");
+    if (!StepUntil([&] { return task.IsCompleted(); }, maxFrames)) throw NotFinished(maxFrames);
+    return task.Result();
+  }
+
+  // As Run, letting the thread pool run dry before each frame (see StepUntilWithPoolDrained): for a load
+  // that parses on the pool, so that it finishes at the same game time on a busy machine as on an idle one.
+  template <class T>
+  decltype(auto) RunWithPoolDrained(const Task<T>& task, int maxFrames = 100000) {
+    if (!StepUntilWithPoolDrained([&] { return task.IsCompleted(); }, maxFrames)) throw NotFinished(maxFrames);
     return task.Result();
   }
 
  private:
+  static std::runtime_error NotFinished(int maxFrames) {
+    return std::runtime_error("task did not finish within " + std::to_string(maxFrames) + " frames");
+  }
+
   ManualClock clock_;
   double frame_ms_;
   std::unique_ptr<Engine> engine_;

@@ -45,7 +45,7 @@ Tween NormalizedPositionTo(ScrollRect* scroll, Vector2 end, float duration);
 Tween HorizontalNormalizedPositionTo(ScrollRect* scroll, float end, float duration);
 Tween VerticalNormalizedPositionTo(ScrollRect* scroll, float end, float duration);
 
-// The offset of the material's "_MainTex"; the tween keeps the material alive while it runs.
+// The offset of the material's texture (Material::kTextureProperty); the tween keeps the material alive while it runs.
 Tween TextureOffsetTo(const MaterialPtr& material, Vector2 end, float duration);
 
 }  // namespace tovak::engine::tween

@@ -123,16 +123,16 @@ TEST(ImageTest, SpritesSizesSlicesAndOverrides) {
 }
 
 TEST(ImageTest, MaterialPropertiesByNameOrId) {
-  Material m("UI/MaskTint");
-  m.SetColor("_TintColor", {1, 0, 0, 1});
-  m.SetFloat(Shader::PropertyToID("_TintStrength"), 0.75f);
-  EXPECT_EQ(Shader::PropertyToID("_TintColor"), Shader::PropertyToID("_TintColor"));
-  EXPECT_EQ(Shader::IDToName(Shader::PropertyToID("_TintStrength")), "_TintStrength");
-  EXPECT_EQ(m.GetColor(Shader::PropertyToID("_TintColor")), (Color{1, 0, 0, 1}));
-  EXPECT_EQ(m.GetFloat("_TintStrength"), 0.75f);
-  EXPECT_FALSE(m.HasProperty("_MaskTint"));
-  EXPECT_EQ(m.GetTexture("_MaskTint"), nullptr);
-  EXPECT_EQ(m.GetFloat("_TintColor"), 0) << "a colour read as a float";
+  Material m("ui.maskTint");
+  m.SetColor("tintColor", {1, 0, 0, 1});
+  m.SetFloat(MaterialProperty::Id("tintStrength"), 0.75f);
+  EXPECT_EQ(MaterialProperty::Id("tintColor"), MaterialProperty::Id("tintColor"));
+  EXPECT_EQ(MaterialProperty::Name(MaterialProperty::Id("tintStrength")), "tintStrength");
+  EXPECT_EQ(m.GetColor(MaterialProperty::Id("tintColor")), (Color{1, 0, 0, 1}));
+  EXPECT_EQ(m.GetFloat("tintStrength"), 0.75f);
+  EXPECT_FALSE(m.HasProperty("tintMask"));
+  EXPECT_EQ(m.GetTexture("tintMask"), nullptr);
+  EXPECT_EQ(m.GetFloat("tintColor"), 0) << "a colour read as a float";
   EXPECT_EQ(m.mainTextureScale(), Vector2(1, 1));
   m.SetMainTextureOffset({0.25f, 0});
   EXPECT_EQ(m.mainTextureOffset(), Vector2(0.25f, 0));

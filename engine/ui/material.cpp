@@ -19,7 +19,7 @@ PropertyNames& Names() {
 
 }  // namespace
 
-int Shader::PropertyToID(std::string_view name) {
+int MaterialProperty::Id(std::string_view name) {
   PropertyNames& n = Names();
   std::lock_guard lock(n.mutex);
   auto it = n.ids.find(std::string(name));
@@ -30,7 +30,7 @@ int Shader::PropertyToID(std::string_view name) {
   return id;
 }
 
-const std::string& Shader::IDToName(int id) {
+const std::string& MaterialProperty::Name(int id) {
   static const std::string none;
   PropertyNames& n = Names();
   std::lock_guard lock(n.mutex);
@@ -44,33 +44,33 @@ Color Material::GetColor(int id) const {
   return c ? *c : Color::clear();
 }
 
-Vector4 Material::MainTextureST() const {
-  const int id = Shader::PropertyToID("_MainTex_ST");
+Vector4 Material::TextureScaleOffset() const {
+  const int id = MaterialProperty::Id(kTextureScaleOffsetProperty);
   return HasProperty(id) ? GetVector(id) : Vector4{1, 1, 0, 0};
 }
 
 Vector2 Material::mainTextureOffset() const {
-  const Vector4 st = MainTextureST();
-  return {st.z, st.w};
+  const Vector4 so = TextureScaleOffset();
+  return {so.z, so.w};
 }
 
 void Material::SetMainTextureOffset(Vector2 offset) {
-  Vector4 st = MainTextureST();
-  st.z = offset.x;
-  st.w = offset.y;
-  SetVector("_MainTex_ST", st);
+  Vector4 so = TextureScaleOffset();
+  so.z = offset.x;
+  so.w = offset.y;
+  SetVector(kTextureScaleOffsetProperty, so);
 }
 
 Vector2 Material::mainTextureScale() const {
-  const Vector4 st = MainTextureST();
-  return {st.x, st.y};
+  const Vector4 so = TextureScaleOffset();
+  return {so.x, so.y};
 }
 
 void Material::SetMainTextureScale(Vector2 scale) {
-  Vector4 st = MainTextureST();
-  st.x = scale.x;
-  st.y = scale.y;
-  SetVector("_MainTex_ST", st);
+  Vector4 so = TextureScaleOffset();
+  so.x = scale.x;
+  so.y = scale.y;
+  SetVector(kTextureScaleOffsetProperty, so);
 }
 
 }  // namespace tovak::engine

@@ -152,7 +152,7 @@ TEST_F(PrefsAccountServiceTest, OnlyASuccessfulPlainSignInStoresTheUserId) {
     SCOPED_TRACE(c.error + (c.linking ? " linking" : ""));
     PrefsAccountService bag;
     bag.UpdateProperty(PlayerDataKeys::ID, "old", false);
-    Raise(LoginCompletedEvent(AuthenticationType::Google, "user-1", c.linking, c.error));
+    Raise(LoginCompletedEvent(AuthenticationType::GameAccount, "user-1", c.linking, c.error));
     EXPECT_EQ(bag.ID(), c.id);
     EXPECT_EQ(bag.DisplayName(), "");
   }

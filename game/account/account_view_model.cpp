@@ -54,7 +54,8 @@ std::string RegionOfCurrentCulture() {
 }  // namespace
 
 AccountViewModel::AccountViewModel()
-    : balance_sender_(kBalanceReportIntervalMs, [this](int64_t balance) { Analytics().BalanceUpdate(balance); }) {}
+    : balance_sender_(kBalanceReportIntervalMs,
+                      [this](int64_t balance) { Analytics().Report(analytics::BalanceUpdate{balance}); }) {}
 
 AccountViewModel::~AccountViewModel() { Dispose(); }
 
@@ -222,7 +223,7 @@ void AccountViewModel::OnSpecialWheelSpan(const SpecialWheelSpanEvent& e) {
 
 void AccountViewModel::OnPlayerDataUpdateRequest(const PlayerDataUpdateRequestEvent& e) {
   data_changed_ = true;
-  if (e.Key == PlayerDataKeys::Level) Analytics().LevelUp(Level());
+  if (e.Key == PlayerDataKeys::Level) Analytics().Report(analytics::LevelUp{Level()});
 }
 
 void AccountViewModel::OnInventoryUpdate(const InventoryUpdateEvent& e) {
@@ -238,11 +239,11 @@ void AccountViewModel::OnInventoryUpdate(const InventoryUpdateEvent& e) {
   const std::string path = StringUtils::ToSnakeCase(EconomyPlaceName(e.Place));
   if (added > 0) {
     Raise(BalanceChangedEvent(added));
-    Analytics().BalanceChange(added, currency, path);
+    Analytics().Report(analytics::BalanceChange{added, currency, path});
   }
   if (subtracted > 0) {
     Raise(BalanceChangedEvent(-subtracted));
-    Analytics().BalanceChange(-subtracted, currency, path);
+    Analytics().Report(analytics::BalanceChange{-subtracted, currency, path});
   }
 }
 
@@ -260,7 +261,7 @@ void AccountViewModel::OnLoginCompleted(const LoginCompletedEvent& e) {
   if (!e.Error.empty() || !account_) return;
   if (last_login_ticks_ == 0) last_login_ticks_ = Read<int64_t>(PlayerDataKeys::LastLoginDate, 10);
   account_->UpdateProperty(PlayerDataKeys::LastLoginDate, DateUtils::CurrentUTCTimeToTicks(), false);
-  if (e.IsAccountLinking && e.AuthType == AuthenticationType::Google)
+  if (e.IsAccountLinking && e.AuthType == AuthenticationType::GameAccount)
     Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::IsGameAccountLinked), true));
 }
 

@@ -238,7 +238,7 @@ TEST_F(AccountViewModelTest, LeaderboardResetAndLogins) {
   EXPECT_EQ(run.account.LeaderboardVersionID(), "v1");
   Raise(LeaderboardResetEvent("v2"));
   EXPECT_EQ(run.account.LeaderboardScore(), 0);
-  Raise(LoginCompletedEvent(AuthenticationType::Google, "u1", true, ""));
+  Raise(LoginCompletedEvent(AuthenticationType::GameAccount, "u1", true, ""));
   const int64_t first = run.account.LastLoginDateTime();
   EXPECT_EQ(first, 10);  // no earlier sign-in stored
   EXPECT_TRUE(run.account.IsGameAccountLinked());

@@ -113,8 +113,8 @@ class PurchaseRun {
     account.SetCatalogueSource([this] { return &catalogue; });
     auto bag = account.InitializeAccountAsync();
     auto inventory = account.InitializeInventoryAsync();
-    world.Run(bag);
-    world.Run(inventory);
+    world.RunWithPoolDrained(bag);
+    world.RunWithPoolDrained(inventory);
     helper = std::make_unique<AnalyticHelper>();
     IAPManager::Instance().Load();
   }

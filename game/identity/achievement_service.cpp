@@ -25,7 +25,7 @@ void AchievementService::ShowAccountLinkingPopup() {
       engine::Debug::LogError("There is no sign-in to link the game account with");
       return;
     }
-    manager->LinkAccountAsync(AuthenticationType::Google, false).Forget();
+    manager->LinkAccountAsync(AuthenticationType::GameAccount, false).Forget();
   };
   args.titleKey = "GAMEACCOUNT.LINK.TITLE";
   args.descriptionKey = "GAMEACCOUNT.LINK.DESCRIPTION";
@@ -42,7 +42,7 @@ void AchievementService::OnEnable() {
 void AchievementService::OnDisable() { login_.Reset(); }
 
 void AchievementService::OnLoginSucceeded(const LoginCompletedEvent& e) {
-  if (e.Error.empty() && e.AuthType == AuthenticationType::Google) ActivateAchievements();
+  if (e.Error.empty() && e.AuthType == AuthenticationType::GameAccount) ActivateAchievements();
 }
 
 void AchievementService::DeactivateAll() {

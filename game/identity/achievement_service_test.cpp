@@ -71,11 +71,11 @@ TEST_F(AchievementServiceTest, NothingCountsUntilTheGameAccountSignsIn) {
 
   SignInGameAccount();
   Raise(LoginCompletedEvent(AuthenticationType::Guest, "p", false, ""));
-  Raise(LoginCompletedEvent(AuthenticationType::Google, "p", true, "GAMEACCOUNT Sign-in failed: Canceled"));
+  Raise(LoginCompletedEvent(AuthenticationType::GameAccount, "p", true, "GAMEACCOUNT Sign-in failed: Canceled"));
   Settle();
   EXPECT_TRUE(service->ActiveAchievements().empty()) << "only a successful game-account sign-in activates";
 
-  Raise(LoginCompletedEvent(AuthenticationType::Google, "p", true, ""));
+  Raise(LoginCompletedEvent(AuthenticationType::GameAccount, "p", true, ""));
   Settle();
   ASSERT_EQ(service->ActiveAchievements().size(), 2u);
   EXPECT_EQ(service->ActiveAchievements()[0]->id, "ach_play");

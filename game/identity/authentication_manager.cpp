@@ -3,7 +3,7 @@
 #include "engine/core/debug.h"
 #include "game/foundation/runtime/app_root.h"
 #include "game/identity/authentication_providers.h"
-#include "game/identity/engine_backend.h"
+#include "game/identity/game_services_backend.h"
 #include "game/identity/hybrid_backend.h"
 #include "game/identity/prefs_backend.h"
 
@@ -17,11 +17,11 @@ void LogNotFound(AuthenticationType type) {
 }  // namespace
 
 AuthenticationManager::AuthenticationManager()
-    : AuthenticationManager([] { return std::make_shared<HybridBackend<EngineBackend, PrefsBackend>>(); }) {}
+    : AuthenticationManager([] { return std::make_shared<HybridBackend<GameServicesBackend, PrefsBackend>>(); }) {}
 
 AuthenticationManager::AuthenticationManager(BackendFactory makeBackend) : make_backend_(std::move(makeBackend)) {
-  providers_.emplace_back(AuthenticationType::Guest, std::make_shared<GuestPlatform>());
-  providers_.emplace_back(AuthenticationType::Google, std::make_shared<GameAccountPlatform>());
+  providers_.emplace_back(AuthenticationType::Guest, std::make_shared<GuestProvider>());
+  providers_.emplace_back(AuthenticationType::GameAccount, std::make_shared<GameAccountProvider>());
   Initialize();
 }
 

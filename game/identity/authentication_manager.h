@@ -1,6 +1,6 @@
 #pragma once
-// AuthenticationManager: the sign-in front of the run. It holds one provider per supported kind (Guest,
-// and Google for the platform's game account) and the account backend (online with an offline
+// AuthenticationManager: the sign-in front of the run. It holds one provider per supported kind (Guest
+// and GameAccount, the platform's game account) and the account backend (online with an offline
 // fall-back), signs the player in at start-up and later links the game account. Outcomes reach the rest
 // of the game as LoginCompletedEvent and AuthenticationSucceedEvent. Made once by the application root;
 // main thread only.

@@ -5,7 +5,7 @@
 #include "engine/core/application.h"
 #include "engine/core/time.h"
 #include "game/account/prefs_keys.h"
-#include "game/identity/engine_backend.h"
+#include "game/identity/game_services_backend.h"
 #include "game/identity/hybrid_backend.h"
 #include "game/identity/identity_test_util.h"
 #include "game/identity/prefs_backend.h"
@@ -58,9 +58,9 @@ void ExpectLogin(const LoginCompletedEvent& e, AuthenticationType type, const st
 
 TEST_F(AuthenticationManagerTest, KindsWithoutAProviderAreLoggedAndChangeNothing) {
   AuthenticationManager manager;
-  Link(manager, AuthenticationType::Google, false);
+  Link(manager, AuthenticationType::GameAccount, false);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot link account when not logged in."));
-  for (AuthenticationType type : {AuthenticationType::Facebook, AuthenticationType::Apple}) {
+  for (AuthenticationType type : {AuthenticationType::SocialAccount, AuthenticationType::SystemAccount}) {
     Login(manager, type);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Authentication provider for " + AuthenticationTypeName(type) + " not found."));
   }
@@ -125,10 +125,10 @@ TEST_F(AuthenticationManagerTest, ACancelledGameAccountSignInIsReportedOnceWitho
   PrefsUtils::SetValue(PrefsKeys::Account::UserId, std::string("earlier"));
   services->GameAccount().QueueSignInStatus(gs::SignInStatus::Canceled);
   AuthenticationManager manager;
-  Login(manager, AuthenticationType::Google);
+  Login(manager, AuthenticationType::GameAccount);
   world.StepFor(10'000);
   ASSERT_EQ(logins().size(), 1u);
-  ExpectLogin(logins()[0], AuthenticationType::Google, "", false, "GAMEACCOUNT Sign-in failed: Canceled");
+  ExpectLogin(logins()[0], AuthenticationType::GameAccount, "", false, "GAMEACCOUNT Sign-in failed: Canceled");
   EXPECT_EQ(services->GameAccount().InteractiveSignInCount(), 1) << "a login always asks the player";
   EXPECT_EQ(auth().SignInCount(), 0);
   EXPECT_EQ(StoredUserId(), "earlier");
@@ -150,9 +150,9 @@ TEST_F(AuthenticationManagerTest, ASilentLinkKeepsThePlayerWhomTheGameAccountThe
     AuthenticationManager manager;
     Login(manager, AuthenticationType::Guest);
     player = manager.UserId();
-    Link(manager, AuthenticationType::Google, true);
+    Link(manager, AuthenticationType::GameAccount, true);
     ASSERT_EQ(logins().size(), 2u);
-    ExpectLogin(logins()[1], AuthenticationType::Google, player, true, "");
+    ExpectLogin(logins()[1], AuthenticationType::GameAccount, player, true, "");
     EXPECT_EQ(manager.UserId(), player);
     EXPECT_TRUE(manager.IsLoggedIn());
     EXPECT_EQ(services->GameAccount().SilentSignInCount(), 1);
@@ -162,9 +162,9 @@ TEST_F(AuthenticationManagerTest, ASilentLinkKeepsThePlayerWhomTheGameAccountThe
   services->Authentication().SignOut();
   services->GameAccount().SignOut();
   AuthenticationManager next;
-  Login(next, AuthenticationType::Google);
+  Login(next, AuthenticationType::GameAccount);
   ASSERT_EQ(logins().size(), 3u);
-  ExpectLogin(logins()[2], AuthenticationType::Google, player, false, "");
+  ExpectLogin(logins()[2], AuthenticationType::GameAccount, player, false, "");
   EXPECT_EQ(next.UserId(), player);
 }
 
@@ -199,7 +199,7 @@ TEST_P(FallbackTest, TheOfflineSignInReportsTheKeptIdAsAGuestAfterOneFrame) {
   auto during = Observer::Instance().Get<LoginCompletedEvent>().Subscribe(
       EventHandler<LoginCompletedEvent>([&](const LoginCompletedEvent&) { loggedInDuringEvent.push_back(manager.IsLoggedIn()); }));
 
-  auto login = manager.LoginAsync(AuthenticationType::Google);
+  auto login = manager.LoginAsync(AuthenticationType::GameAccount);
   EXPECT_TRUE(log.Contains(LogLevel::Warning,
                            "Failed to sign in with online backend: no network. Falling back to offline backend."));
   EXPECT_TRUE(logins().empty());
@@ -211,7 +211,7 @@ TEST_P(FallbackTest, TheOfflineSignInReportsTheKeptIdAsAGuestAfterOneFrame) {
   EXPECT_TRUE(manager.IsLoggedIn());
   EXPECT_EQ(manager.UserId(), GetParam().reported);
 
-  Link(manager, AuthenticationType::Google, false);
+  Link(manager, AuthenticationType::GameAccount, false);
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "Failed to link account with online backend: no network."));
   EXPECT_EQ(logins().size(), 1u);
 }

@@ -11,19 +11,19 @@ namespace tovak::game {
 
 namespace gs = sdk::gameservices;
 
-std::string GuestPlatform::Identifier() {
+std::string GuestProvider::Identifier() {
   if (identifier_.empty()) identifier_ = engine::SystemInfo::deviceUniqueIdentifier();
   return identifier_;
 }
 
-engine::Task<void> GuestPlatform::SignIn(bool /*isSilent*/, engine::CancellationToken /*cancellationToken*/) {
+engine::Task<void> GuestProvider::SignIn(bool /*isSilent*/, engine::CancellationToken /*cancellationToken*/) {
   Raise(AuthenticationSucceedEvent(AuthenticationType::Guest, Identifier(), ""));
   return engine::Task<void>::CompletedTask();
 }
 
-std::string GameAccountPlatform::Identifier() { return gs::GameServices::DefaultInstance()->GameAccount().UserId(); }
+std::string GameAccountProvider::Identifier() { return gs::GameServices::DefaultInstance()->GameAccount().UserId(); }
 
-engine::Task<void> GameAccountPlatform::SignIn(bool isSilent, engine::CancellationToken cancellationToken) {
+engine::Task<void> GameAccountProvider::SignIn(bool isSilent, engine::CancellationToken cancellationToken) {
   std::shared_ptr<gs::GameServices> services = gs::GameServices::DefaultInstance();
   // NOTE: only the plug-in's callbacks own the source: if they are dropped unanswered, the source goes and
   // this coroutine with it, instead of waiting forever.

@@ -10,7 +10,7 @@
 
 namespace tovak::game {
 
-class GuestPlatform final : public IAuthenticationProvider {
+class GuestProvider final : public IAuthenticationProvider {
  public:
   game::AuthenticationType AuthenticationType() const override { return AuthenticationType::Guest; }
   // The device's unique identifier, read on first use and kept (read again while it is empty).
@@ -26,9 +26,9 @@ class GuestPlatform final : public IAuthenticationProvider {
   std::string token_;
 };
 
-class GameAccountPlatform final : public IAuthenticationProvider {
+class GameAccountProvider final : public IAuthenticationProvider {
  public:
-  game::AuthenticationType AuthenticationType() const override { return AuthenticationType::Google; }
+  game::AuthenticationType AuthenticationType() const override { return AuthenticationType::GameAccount; }
   // The plug-in's current user id, read on each use.
   std::string Identifier() override;
   std::string Token() const override { return *token_; }

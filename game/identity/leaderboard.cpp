@@ -32,7 +32,7 @@ std::string LowerInvariant(std::string text) {
 
 Leaderboard::Leaderboard(std::optional<std::string> boardId, int64_t checkIntervalMs, int32_t topPlayerCount,
                          int32_t rangePlayerCount)
-    : Leaderboard(LeaderboardServiceFactory::Instance().CreateService(LeaderboardServiceType::Engine, std::move(boardId)),
+    : Leaderboard(LeaderboardServiceFactory::Instance().CreateService(LeaderboardServiceType::GameServices, std::move(boardId)),
                   checkIntervalMs, topPlayerCount, rangePlayerCount) {}
 
 Leaderboard::Leaderboard(std::shared_ptr<ILeaderboardService> service, int64_t checkIntervalMs, int32_t topPlayerCount,

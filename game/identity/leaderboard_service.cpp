@@ -60,29 +60,29 @@ LeaderboardServiceFactory& LeaderboardServiceFactory::Instance() {
 
 std::shared_ptr<ILeaderboardService> LeaderboardServiceFactory::CreateService(LeaderboardServiceType serviceType,
                                                                               std::optional<std::string> defaultLeaderboardId) {
-  if (serviceType == LeaderboardServiceType::Engine)
-    return std::make_shared<EngineLeaderboardService>(std::move(defaultLeaderboardId));
+  if (serviceType == LeaderboardServiceType::GameServices)
+    return std::make_shared<GameServicesLeaderboardService>(std::move(defaultLeaderboardId));
   throw std::out_of_range("Unsupported leaderboard service type (Parameter 'serviceType')\nActual value was " +
                           std::to_string(static_cast<int32_t>(serviceType)) + ".");
 }
 
 // ---- service ----
 
-EngineLeaderboardService::EngineLeaderboardService(std::optional<std::string> boardId) {
+GameServicesLeaderboardService::GameServicesLeaderboardService(std::optional<std::string> boardId) {
   if (!boardId) throw std::invalid_argument("Value cannot be null. (Parameter 'boardId')");
   board_id_ = std::move(*boardId);
 }
 
-gs::GameServices& EngineLeaderboardService::Services() { return *gs::GameServices::DefaultInstance(); }
+gs::GameServices& GameServicesLeaderboardService::Services() { return *gs::GameServices::DefaultInstance(); }
 
-const std::vector<gs::LeaderboardsErrorReason>& EngineLeaderboardService::ExpectedLeaderboardExceptions() {
+const std::vector<gs::LeaderboardsErrorReason>& GameServicesLeaderboardService::ExpectedLeaderboardExceptions() {
   static const std::vector<gs::LeaderboardsErrorReason> expected{
       gs::LeaderboardsErrorReason::PlayerIdMissing, gs::LeaderboardsErrorReason::AccessTokenMissing,
       gs::LeaderboardsErrorReason::ScoreSubmissionRequired, gs::LeaderboardsErrorReason::LeaderboardNotFound};
   return expected;
 }
 
-void EngineLeaderboardService::HandleExceptions(const std::exception_ptr& exception) {
+void GameServicesLeaderboardService::HandleExceptions(const std::exception_ptr& exception) {
   if (!exception) return;
   try {
     std::rethrow_exception(exception);
@@ -106,7 +106,7 @@ void EngineLeaderboardService::HandleExceptions(const std::exception_ptr& except
   }
 }
 
-engine::Task<ILeaderboardService*> EngineLeaderboardService::InitializeAsync(engine::CancellationToken token) {
+engine::Task<ILeaderboardService*> GameServicesLeaderboardService::InitializeAsync(engine::CancellationToken token) {
   auto self = shared_from_this();
   if (is_initialized_) co_return this;
   std::exception_ptr failure;
@@ -130,13 +130,13 @@ engine::Task<ILeaderboardService*> EngineLeaderboardService::InitializeAsync(eng
   co_return this;
 }
 
-engine::Task<void> EngineLeaderboardService::EnsureInitialized(engine::CancellationToken token) {
+engine::Task<void> GameServicesLeaderboardService::EnsureInitialized(engine::CancellationToken token) {
   if (is_initialized_) co_return;
   auto init = InitializeAsync(std::move(token));
   co_await init;  // NOTE: not examined; calls without a signed-in player fail with an expected reason
 }
 
-engine::Task<std::optional<LeaderboardVersions>> EngineLeaderboardService::GetLeaderboardVersions() {
+engine::Task<std::optional<LeaderboardVersions>> GameServicesLeaderboardService::GetLeaderboardVersions() {
   auto self = shared_from_this();
   std::exception_ptr failure;
   try {
@@ -152,7 +152,7 @@ engine::Task<std::optional<LeaderboardVersions>> EngineLeaderboardService::GetLe
   co_return std::nullopt;
 }
 
-LeaderboardEntry EngineLeaderboardService::ConvertEngineScoreToEntry(const gs::LeaderboardScore& row) const {
+LeaderboardEntry GameServicesLeaderboardService::ConvertServiceScoreToEntry(const gs::LeaderboardScore& row) const {
   static const std::regex kSuffix("#.*$");
   LeaderboardEntry entry;
   entry.PlayerName = std::regex_replace(row.playerName.value_or(std::string(DefaultPlayerName)), kSuffix, "");
@@ -182,7 +182,7 @@ LeaderboardEntry EngineLeaderboardService::ConvertEngineScoreToEntry(const gs::L
   return entry;
 }
 
-LeaderboardEntry EngineLeaderboardService::CreateDefaultEntry() const {
+LeaderboardEntry GameServicesLeaderboardService::CreateDefaultEntry() const {
   LeaderboardEntry entry;
   entry.PlayerId = player_id_;
   entry.PlayerName = Services().Authentication().PlayerName().value_or(std::string(DefaultPlayerName));
@@ -193,16 +193,16 @@ LeaderboardEntry EngineLeaderboardService::CreateDefaultEntry() const {
   return entry;
 }
 
-void EngineLeaderboardService::ProcessEntryResponse(const std::vector<gs::LeaderboardScore>& rows,
-                                                    std::vector<LeaderboardEntry>& entries) const {
+void GameServicesLeaderboardService::ProcessEntryResponse(const std::vector<gs::LeaderboardScore>& rows,
+                                                          std::vector<LeaderboardEntry>& entries) const {
   for (const gs::LeaderboardScore& row : rows) {
-    LeaderboardEntry entry = ConvertEngineScoreToEntry(row);
+    LeaderboardEntry entry = ConvertServiceScoreToEntry(row);
     entry.IsCurrentPlayer = entry.PlayerId == player_id_;
     entries.push_back(std::move(entry));
   }
 }
 
-engine::Task<EngineLeaderboardService::ReadOutcome> EngineLeaderboardService::ReadEntries(
+engine::Task<GameServicesLeaderboardService::ReadOutcome> GameServicesLeaderboardService::ReadEntries(
     engine::Task<std::vector<gs::LeaderboardScore>> read) {
   auto self = shared_from_this();
   ReadOutcome outcome;
@@ -220,8 +220,8 @@ engine::Task<EngineLeaderboardService::ReadOutcome> EngineLeaderboardService::Re
   co_return outcome;
 }
 
-engine::Task<std::vector<LeaderboardEntry>> EngineLeaderboardService::GetScoresAsync(int32_t limit, int32_t offset,
-                                                                                    engine::CancellationToken token) {
+engine::Task<std::vector<LeaderboardEntry>> GameServicesLeaderboardService::GetScoresAsync(int32_t limit, int32_t offset,
+                                                                                          engine::CancellationToken token) {
   auto self = shared_from_this();
   auto ensure = EnsureInitialized(token);
   co_await ensure;
@@ -241,8 +241,8 @@ engine::Task<std::vector<LeaderboardEntry>> EngineLeaderboardService::GetScoresA
   co_return unique;
 }
 
-engine::Task<std::vector<LeaderboardEntry>> EngineLeaderboardService::GetPlayerRangeAsync(int32_t rangeSize,
-                                                                                         engine::CancellationToken token) {
+engine::Task<std::vector<LeaderboardEntry>> GameServicesLeaderboardService::GetPlayerRangeAsync(int32_t rangeSize,
+                                                                                               engine::CancellationToken token) {
   auto self = shared_from_this();
   auto ensure = EnsureInitialized(token);
   co_await ensure;
@@ -252,9 +252,9 @@ engine::Task<std::vector<LeaderboardEntry>> EngineLeaderboardService::GetPlayerR
   co_return std::move(outcome.entries);
 }
 
-engine::Task<std::vector<LeaderboardEntry>> EngineLeaderboardService::FetchPlayers(int32_t topPlayerCount,
-                                                                                  int32_t rangePlayerCount,
-                                                                                  engine::CancellationToken token) {
+engine::Task<std::vector<LeaderboardEntry>> GameServicesLeaderboardService::FetchPlayers(int32_t topPlayerCount,
+                                                                                        int32_t rangePlayerCount,
+                                                                                        engine::CancellationToken token) {
   auto self = shared_from_this();
   auto ensure = EnsureInitialized(token);
   co_await ensure;
@@ -272,9 +272,9 @@ engine::Task<std::vector<LeaderboardEntry>> EngineLeaderboardService::FetchPlaye
   co_return rows;
 }
 
-engine::Task<LeaderboardSubmissionResult> EngineLeaderboardService::SetPlayerScoreAsync(double score,
-                                                                                      std::optional<ScoreMetadata> metadata,
-                                                                                      engine::CancellationToken token) {
+engine::Task<LeaderboardSubmissionResult> GameServicesLeaderboardService::SetPlayerScoreAsync(double score,
+                                                                                            std::optional<ScoreMetadata> metadata,
+                                                                                            engine::CancellationToken token) {
   auto self = shared_from_this();
   auto ensure = EnsureInitialized(token);
   co_await ensure;

@@ -1,9 +1,9 @@
 #pragma once
 // One online leaderboard seen through ILeaderboardService, so that the per-board controller never touches
-// the online service. EngineLeaderboardService works over the game services' leaderboards and needs the
-// player signed in to their online sign-in; it turns the service's rows into LeaderboardEntry records,
-// hides the expected failures behind placeholder rows and result records, and reports the unexpected
-// ones to the crash reporter. Main thread only.
+// the online service. GameServicesLeaderboardService works over the game services' leaderboards and needs
+// the player signed in to their online sign-in; it turns the service's rows into LeaderboardEntry
+// records, hides the expected failures behind placeholder rows and result records, and reports the
+// unexpected ones to the crash reporter. Main thread only.
 
 #include <cstdint>
 #include <map>
@@ -40,22 +40,22 @@ class ILeaderboardService {
   virtual void Dispose() = 0;
 };
 
-enum class LeaderboardServiceType : int32_t { Engine = 0 };
+enum class LeaderboardServiceType : int32_t { GameServices = 0 };
 
 class LeaderboardServiceFactory {
  public:
   static LeaderboardServiceFactory& Instance();
   // A new service for the board. std::out_of_range "Unsupported leaderboard service type ..." for a type
-  // other than Engine; std::invalid_argument for a missing board id.
+  // other than GameServices; std::invalid_argument for a missing board id.
   std::shared_ptr<ILeaderboardService> CreateService(LeaderboardServiceType serviceType,
                                                      std::optional<std::string> defaultLeaderboardId);
 };
 
-class EngineLeaderboardService final : public ILeaderboardService,
-                                       public std::enable_shared_from_this<EngineLeaderboardService> {
+class GameServicesLeaderboardService final : public ILeaderboardService,
+                                             public std::enable_shared_from_this<GameServicesLeaderboardService> {
  public:
   // std::invalid_argument "Value cannot be null. (Parameter 'boardId')" without a board id.
-  explicit EngineLeaderboardService(std::optional<std::string> boardId);
+  explicit GameServicesLeaderboardService(std::optional<std::string> boardId);
 
   bool IsInitialized() const override { return is_initialized_; }
   engine::Task<ILeaderboardService*> InitializeAsync(engine::CancellationToken token = {}) override;
@@ -77,7 +77,7 @@ class EngineLeaderboardService final : public ILeaderboardService,
   engine::Task<std::vector<LeaderboardEntry>> GetScoresAsync(int32_t limit, int32_t offset, engine::CancellationToken token);
   // The rows around the player, as the service gives them; a placeholder row appended on failure.
   engine::Task<std::vector<LeaderboardEntry>> GetPlayerRangeAsync(int32_t rangeSize, engine::CancellationToken token);
-  LeaderboardEntry ConvertEngineScoreToEntry(const sdk::gameservices::LeaderboardScore& row) const;
+  LeaderboardEntry ConvertServiceScoreToEntry(const sdk::gameservices::LeaderboardScore& row) const;
   LeaderboardEntry CreateDefaultEntry() const;
   // Reports the failure to the crash reporter unless it is expected, a time-out or a cancellation.
   static void HandleExceptions(const std::exception_ptr& exception);

@@ -14,7 +14,7 @@ class LeaderboardServiceTest : public identity_test::IdentityTest {
  protected:
   void SetUp() override {
     IdentityTest::SetUp();
-    service = std::make_shared<EngineLeaderboardService>("weekly");
+    service = std::make_shared<GameServicesLeaderboardService>("weekly");
   }
   gs::LeaderboardsService& online() { return services->Leaderboards(); }
   const std::string& me() { return services->Authentication().PlayerId(); }
@@ -34,7 +34,7 @@ class LeaderboardServiceTest : public identity_test::IdentityTest {
     return ranks;
   }
 
-  std::shared_ptr<EngineLeaderboardService> service;
+  std::shared_ptr<GameServicesLeaderboardService> service;
 };
 
 TEST_F(LeaderboardServiceTest, TopRowsKeepEachPlayerOnceInStableRankOrder) {
@@ -98,7 +98,7 @@ TEST_F(LeaderboardServiceTest, RowsBecomeEntriesWithTheirNamesCutAtTheNumberSign
   };
   for (const Case& c : cases) {
     const gs::LeaderboardScore row{"p", c.name, 3, 12.5, 1'700'000'000'000, c.metadata};
-    const LeaderboardEntry entry = service->ConvertEngineScoreToEntry(row);
+    const LeaderboardEntry entry = service->ConvertServiceScoreToEntry(row);
     EXPECT_EQ(entry.PlayerName, c.expectedName) << c.name.value_or("<none>");
     EXPECT_EQ(entry.Metadata, c.expectedMetadata) << c.metadata;
     EXPECT_EQ(entry.Rank, 3);
@@ -127,7 +127,7 @@ TEST_F(LeaderboardServiceTest, ExpectedReasonsTimeOutsAndCancellationsAreNotRepo
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     crashSink->Clear();
-    EngineLeaderboardService::HandleExceptions(cases[i].failure);
+    GameServicesLeaderboardService::HandleExceptions(cases[i].failure);
     EXPECT_EQ(crashSink->Records().size(), cases[i].reported ? 1u : 0u) << "case " << i;
   }
 }
@@ -163,9 +163,9 @@ TEST_F(LeaderboardServiceTest, WithoutASignInTheServiceStaysUninitialisedAndItsC
   EXPECT_TRUE(crashSink->Records().empty());
 }
 
-TEST_F(LeaderboardServiceTest, TheFactoryMakesOnlyTheEngineServiceAndNeedsABoardId) {
+TEST_F(LeaderboardServiceTest, TheFactoryMakesOnlyTheGameServicesOneAndNeedsABoardId) {
   auto& factory = LeaderboardServiceFactory::Instance();
-  EXPECT_NE(std::dynamic_pointer_cast<EngineLeaderboardService>(factory.CreateService(LeaderboardServiceType::Engine, "b")), nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<GameServicesLeaderboardService>(factory.CreateService(LeaderboardServiceType::GameServices, "b")), nullptr);
   try {
     factory.CreateService(static_cast<LeaderboardServiceType>(3), "b");
     FAIL();
@@ -173,7 +173,7 @@ TEST_F(LeaderboardServiceTest, TheFactoryMakesOnlyTheEngineServiceAndNeedsABoard
     EXPECT_EQ(std::string(e.what()).rfind("Unsupported leaderboard service type", 0), 0u) << e.what();
     EXPECT_NE(std::string(e.what()).find("serviceType"), std::string::npos);
   }
-  EXPECT_THROW(factory.CreateService(LeaderboardServiceType::Engine, std::nullopt), std::invalid_argument);
+  EXPECT_THROW(factory.CreateService(LeaderboardServiceType::GameServices, std::nullopt), std::invalid_argument);
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ bool BaseMainMenuCore::HasEnoughBalanceFor(bool isRewarded) const {
 }
 
 void BaseMainMenuCore::OpenInsufficientBalance() {
-  AnalyticFactory::Instance().InsufficientBalance();
+  AnalyticFactory::Instance().Report(analytics::InsufficientBalance{});
   const GameConfigs* configs = Configs();
   const auto& model = configs ? configs->InsufficientBalance() : nullptr;
   const auto redirect = model ? model->Redirect : InsufficientBalanceRedirect::Store;

@@ -102,11 +102,9 @@ template <class TMenu>
 class MainMenuTest : public SelectionTest {
  protected:
   void SetUp() override {
-    engine::Application::SetFacts({});
-    engine::Resources::UnregisterAllPrefabs();
     SelectionTest::SetUp();
     auto inventory = account.InitializeInventoryAsync();
-    world.Run(inventory);
+    world.RunWithPoolDrained(inventory);
     gems_.Add(Observer::Instance().Get<GemPurchasedEvent>().Subscribe(
         EventHandler<GemPurchasedEvent>([this](const GemPurchasedEvent& e) { purchases.push_back(e); })));
     gems_.Add(Observer::Instance().Get<GemSpentEvent>().Subscribe(
@@ -122,10 +120,7 @@ class MainMenuTest : public SelectionTest {
   void TearDown() override {
     gems_.Clear();
     root.configs = nullptr;
-    RemoteConfigManager::ResetForTests();
     scene.reset();
-    engine::Resources::UnregisterAllPrefabs();
-    engine::Application::SetFacts({});
     SelectionTest::TearDown();
   }
 

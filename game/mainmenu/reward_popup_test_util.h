@@ -20,12 +20,12 @@
 #include "game/account/inventory_events.h"
 #include "game/foundation/events/bootstrapper.h"
 #include "game/foundation/events/observer.h"
-#include "game/foundation/runtime/service_manager.h"
 #include "game/mainmenu/reward_popup_layouts.h"
 #include "game/services/ad_test_util.h"
 #include "game/services/analytic_test_util.h"
 #include "game/services/services_events.h"
 #include "game/shell/menu_manager_test_util.h"
+#include "game/shell/process_services_test_util.h"
 
 namespace tovak::game::testing {
 
@@ -39,13 +39,12 @@ inline std::string PurchaseLine(const GemPurchasedEvent& e) {
   return line + " @" + EconomyPlaceName(e.Place);
 }
 
-class RewardPopupTest : public ::testing::Test, protected AnalyticsStandIns, protected AdsStandIn {
+class RewardPopupTest : public ::testing::Test,
+                        protected virtual ProcessServices,
+                        protected AnalyticsStandIns,
+                        protected AdsStandIn {
  protected:
   void SetUp() override {
-    engine::Application::SetFacts({});
-    engine::Resources::UnregisterAllPrefabs();
-    ServiceManager::ClearForTests();
-    Observer::ClearAllSubscribersForTests();
     RegisterServicesEvents();
     RegisterAccountEvents();
     assets.Write("StringTable/en.json", R"json({"COLLECT.PLAIN": "Collect", "RECLAIM.DESCRIPTION": "Win back {0}",
@@ -60,10 +59,6 @@ class RewardPopupTest : public ::testing::Test, protected AnalyticsStandIns, pro
   }
   void TearDown() override {
     purchases_.Reset();
-    Observer::ClearAllSubscribersForTests();
-    engine::Resources::UnregisterAllPrefabs();
-    ServiceManager::ClearForTests();
-    engine::Localization::ResetForTests();
   }
 
   // Navigates and steps until the service is idle again.

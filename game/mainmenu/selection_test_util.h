@@ -28,7 +28,6 @@
 #include "game/foundation/events/observer.h"
 #include "game/foundation/persistence/prefs_utils.h"
 #include "game/foundation/runtime/app_root.h"
-#include "game/foundation/runtime/service_manager.h"
 #include "game/mainmenu/button_group_selectors.h"
 #include "game/services/ad_test_util.h"
 #include "game/services/analytic_test_util.h"
@@ -36,6 +35,7 @@
 #include "game/shell/feedback_manager.h"
 #include "game/shell/game_configs.h"
 #include "game/shell/game_module_test_util.h"
+#include "game/shell/process_services_test_util.h"
 
 namespace tovak::game::testing {
 
@@ -100,7 +100,11 @@ std::vector<ButtonType> States(const TSelector& selector) {
   return states;
 }
 
-class SelectionTest : public ::testing::Test, protected AnalyticsStandIns, protected AdsStandIn {
+// The process-wide services are ProcessServices', made before the stand-ins and gone after the world.
+class SelectionTest : public ::testing::Test,
+                      protected virtual ProcessServices,
+                      protected AnalyticsStandIns,
+                      protected AdsStandIn {
  protected:
   class TestRoot final : public IAppRoot {
    public:
@@ -114,26 +118,18 @@ class SelectionTest : public ::testing::Test, protected AnalyticsStandIns, prote
   void SetUp() override {
     game_module_test::AddStandInModule({TovakApp::Corvane});
     engine::Prefs::SetStore(store);
-    PrefsUtils::ClearCacheForTests();
     RegisterAccountEvents();
     RegisterServicesEvents();
-    Observer::ClearAllSubscribersForTests();
-    ServiceManager::ClearForTests();
     account.SetAnalytics(&recordedAnalytics);
     auto loaded = account.InitializeAccountAsync();
-    world.Run(loaded);
+    world.RunWithPoolDrained(loaded);
     root.account = &account;
     AppRoot::Install(&root);
     world.Create("Feedback")->AddComponent<FeedbackManager>();
   }
   void TearDown() override {
-    GameModuleRegistry::ResetForTests();
     AppRoot::Uninstall(&root);
     account.Dispose();
-    Observer::ClearAllSubscribersForTests();
-    ServiceManager::ClearForTests();
-    PrefsUtils::ClearCacheForTests();
-    engine::Prefs::SetStore(nullptr);
   }
 
   static void SetPlayerData(const std::string& key, nlohmann::json value) {

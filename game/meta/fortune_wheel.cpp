@@ -106,7 +106,7 @@ void FortuneWheel::ClaimReward(const ProductItem& reward, bool isRewarded) {
   Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::NextFortuneWheelRunTime),
                                      static_cast<double>(interval + DateUtils::CurrentUTCTimeToMillisecond())));
   Raise(FortuneWheelEvent(isRewarded, reward));
-  AnalyticFactory::Instance().FortuneWheelRewardClaimed(kWheelType, isRewarded);
+  AnalyticFactory::Instance().Report(analytics::FortuneWheelRewardClaimed{kWheelType, isRewarded});
   uiStates.SetState(SpinState::Start);
   CheckCooldown();
 }

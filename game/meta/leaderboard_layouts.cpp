@@ -87,7 +87,7 @@ TList* VerticalList(GameObject* parent, std::string name, Vector2 size, Vector2 
   list->scrollRect = scroll;
   list->content = content;
   list->rowTemplate = std::move(rows);
-  list->valdryScrollGO = reloader;
+  list->reloaderObject = reloader;
   list->totalNumberItem = 0;
   list->setupOnAwake = false;
   return list;
@@ -148,7 +148,7 @@ LeaderboardListItem* BuildPinnedRow(GameObject* viewport, std::string name, bool
 
 // The list, its viewport and the two pinned copies.
 void BuildBoard(GameObject* ready, LeaderboardMenu* menu) {
-  auto* list = VerticalList<StickyValdryScrollView>(ready, "Board", {kListWidth, 1240}, {0, 0},
+  auto* list = VerticalList<StickyRecyclingScrollView>(ready, "Board", {kListWidth, 1240}, {0, 0},
                                                     engine::Prefab<engine::RectTransform>::Make("LeaderboardRow", BuildListRow),
                                                     menu->gameObject());
   engine::RectTransform* viewport = list->scrollRect->viewport.get();
@@ -156,7 +156,7 @@ void BuildBoard(GameObject* ready, LeaderboardMenu* menu) {
   LeaderboardListItem* bottom = BuildPinnedRow(viewport->gameObject(), "PinnedBottom", false, menu);
   list->pinnedTopRow = dynamic_cast<engine::RectTransform*>(top->transform());
   list->pinnedBottomRow = dynamic_cast<engine::RectTransform*>(bottom->transform());
-  menu->valdryScroll = list;
+  menu->entryList = list;
   menu->stickyItems = {top, bottom};
 }
 
@@ -192,7 +192,7 @@ FlagSelectionController* BuildFlagSelection(GameObject* group, LeaderboardMenu* 
   Label(group, "Title", "PROFILE.SELECT_FLAG", {860, 90}, {0, 640}, 48);
   picker->previewImage = FlagPicture(group, "Preview", {kFlagSize.x * 2.5f, kFlagSize.y * 2.5f}, {0, 480});
 
-  picker->scrollView = VerticalList<ValdryScrollView>(group, "Flags", {kListWidth, 820}, {0, -20},
+  picker->scrollView = VerticalList<RecyclingScrollView>(group, "Flags", {kListWidth, 820}, {0, -20},
                                                      engine::Prefab<engine::RectTransform>::Make("FlagRow", BuildFlagRow), group);
   engine::RectTransform* sample = CenteredElement(group, "FlagCellSize", kCellSize);
   sample->gameObject()->SetActive(false);

@@ -20,7 +20,7 @@
 
 namespace tovak::game {
 
-class LeaderboardListItem : public StickyValdryBaseItem {
+class LeaderboardListItem : public StickyRecyclingScrollItem {
  public:
   enum class ItemOwner : int32_t { Me = 0, Other = 1 };
 

@@ -117,14 +117,14 @@ void LeaderboardMenu::BuildList(const Leaderboard& board) {
   const LeaderboardEntry mine = board.CurrentPlayerEntry().value_or(LeaderboardEntry());
   for (const engine::Ref<LeaderboardListItem>& item : stickyItems)
     if (item) item->Load(mine);
-  StickyValdryScrollView* list = valdryScroll.get();
+  StickyRecyclingScrollView* list = entryList.get();
   if (!list) return;
   const float top = stickyItems.empty() ? 0 : HeightOf(stickyItems[0]);
   const float bottom = stickyItems.size() < 2 ? 0 : HeightOf(stickyItems[1]) - kBottomOffsetTrim;
   list->Setup(current_player_index_, static_cast<int32_t>(board.LeaderboardEntries().size()), true, top, bottom, true, -1);
 }
 
-void LeaderboardMenu::Reload(int32_t index, ValdryBaseItem* baseItem, ValdryScrollView* /*list*/) {
+void LeaderboardMenu::Reload(int32_t index, RecyclingScrollItem* baseItem, RecyclingScrollView* /*list*/) {
   auto* row = dynamic_cast<LeaderboardListItem*>(baseItem);
   const Leaderboard* board = current_leaderboard_.get();
   if (!row || !board || index < 0 || static_cast<size_t>(index) >= board->LeaderboardEntries().size()) return;
@@ -139,7 +139,7 @@ void LeaderboardMenu::OnReloadButtonClick() { UpdateViewAsync().Forget(); }
 void LeaderboardMenu::OnDontReloadButtonClick() { states.SetState(States::Ready); }
 
 void LeaderboardMenu::OnStickyItemClick() {
-  if (StickyValdryScrollView* list = valdryScroll.get()) list->SetScrollAnimated(current_player_index_, kStickyScrollSeconds);
+  if (StickyRecyclingScrollView* list = entryList.get()) list->SetScrollAnimated(current_player_index_, kStickyScrollSeconds);
 }
 
 void LeaderboardMenu::OnFlagSelectionButtonClick() { states.SetState(States::FlagSelection); }

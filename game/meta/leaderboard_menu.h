@@ -30,7 +30,7 @@
 
 namespace tovak::game {
 
-class LeaderboardMenu final : public BaseMenu, public IValdryScrollReloader {
+class LeaderboardMenu final : public BaseMenu, public IRecyclingScrollReloader {
  public:
   enum class States : int32_t { Loading = 0, Ready = 1, Reload = 2, Unavailable = 3, EditProfile = 4, FlagSelection = 5, Offline = 6 };
 
@@ -38,7 +38,7 @@ class LeaderboardMenu final : public BaseMenu, public IValdryScrollReloader {
   static constexpr float kBottomOffsetTrim = 20;
 
   // ---- layout data
-  engine::Ref<StickyValdryScrollView> valdryScroll;
+  engine::Ref<StickyRecyclingScrollView> entryList;
   // Element 0 is the copy pinned at the top, element 1 the copy pinned at the bottom.
   std::vector<engine::Ref<LeaderboardListItem>> stickyItems;
   StateBy<States, engine::GameObject> states;
@@ -61,7 +61,7 @@ class LeaderboardMenu final : public BaseMenu, public IValdryScrollReloader {
   // Stores the picked country ("cc") and goes back to the editor.
   void OnConfirmFlagSelection();
 
-  void Reload(int32_t index, ValdryBaseItem* baseItem, ValdryScrollView* list) override;
+  void Reload(int32_t index, RecyclingScrollItem* baseItem, RecyclingScrollView* list) override;
 
   States State() const { return states.State(); }
   const Leaderboard* CurrentLeaderboard() const { return current_leaderboard_.get(); }

@@ -38,7 +38,7 @@ class LeaderboardMenuTest : public leaderboard_test::LeaderboardTest {
     return calls;
   }
   LeaderboardListItem* Row(int32_t index) const {
-    engine::RectTransform* row = Menu()->valdryScroll->GetItem(index);
+    engine::RectTransform* row = Menu()->entryList->GetItem(index);
     return row ? row->gameObject()->GetComponent<LeaderboardListItem>() : nullptr;
   }
 };

@@ -122,7 +122,7 @@ void LuckyChestMenu::Collect() {
 void LuckyChestMenu::ReturnPreviousMenu() {
   if (!IsShowing() || !IsCurrentMenu()) return;
   if (current_reward_) return Collect();
-  AnalyticFactory::Instance().LuckyChestRewardClaimed(is_claimed_);
+  AnalyticFactory::Instance().Report(analytics::LuckyChestRewardClaimed{is_claimed_});
   BaseMenu::ReturnPreviousMenu();
 }
 

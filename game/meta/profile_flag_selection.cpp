@@ -50,7 +50,7 @@ void FlagOptionRow::SetData(int32_t rowIndex, const std::vector<FlagOptionData>&
 
 void FlagSelectionController::Prepare() {
   SetOptions();
-  if (ValdryScrollView* grid = scrollView.get())
+  if (RecyclingScrollView* grid = scrollView.get())
     grid->Setup(ItemOrderType::FIRST_ROW_FIRST, static_cast<int32_t>(options_.size()), flagItemTemplate.get(), true, -1, -1);
   const AccountViewModel* account = Account();
   SetSelection(account ? account->CountryCode() : std::string());
@@ -79,10 +79,10 @@ engine::SpritePtr FlagSelectionController::GetSprite(std::string_view countryCod
 void FlagSelectionController::SetSelection(std::string countryCode) {
   selected_country_code_ = std::move(countryCode);
   ShowFlag(previewImage.get(), GetSprite(selected_country_code_));
-  if (ValdryScrollView* grid = scrollView.get()) grid->InternalReload();
+  if (RecyclingScrollView* grid = scrollView.get()) grid->InternalReload();
 }
 
-void FlagSelectionController::Reload(int32_t index, ValdryBaseItem* baseItem, ValdryScrollView* /*list*/) {
+void FlagSelectionController::Reload(int32_t index, RecyclingScrollItem* baseItem, RecyclingScrollView* /*list*/) {
   auto* row = dynamic_cast<FlagOptionRow*>(baseItem);
   if (!row) return;
   engine::Ref<FlagSelectionController> self(this);

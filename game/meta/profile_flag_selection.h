@@ -1,6 +1,6 @@
 #pragma once
 // The flag picker of the profile: a scrolling grid of the offered country flags (FlagSelectionController
-// over a ValdryScrollView in its grid form), one of which is selected, previewed large and confirmed by
+// over a RecyclingScrollView in its grid form), one of which is selected, previewed large and confirmed by
 // the leaderboard menu. FlagOptionRow is one grid row, FlagOption one cell. Members are set by the layout;
 // main thread only.
 
@@ -60,17 +60,17 @@ class FlagOption : public engine::Behaviour {
   engine::Subscription click_;
 };
 
-class FlagOptionRow : public ValdryScrollGridItem<FlagOption> {
+class FlagOptionRow : public RecyclingScrollGridItem<FlagOption> {
  public:
   // Fills the row's cells with the options of grid row `rowIndex`.
   void SetData(int32_t rowIndex, const std::vector<FlagOptionData>& options, std::string_view selectedCode,
                const FlagOption::ClickHandler& onOptionClicked);
 };
 
-class FlagSelectionController : public TovakBehaviour, public IValdryScrollReloader {
+class FlagSelectionController : public TovakBehaviour, public IRecyclingScrollReloader {
  public:
   // ---- layout data
-  engine::Ref<ValdryScrollView> scrollView;
+  engine::Ref<RecyclingScrollView> scrollView;
   engine::Ref<engine::Image> previewImage;
   // The flags offered; each code is the sprite's name after flagNamePrefix.
   std::vector<engine::SpritePtr> sprites;
@@ -86,7 +86,7 @@ class FlagSelectionController : public TovakBehaviour, public IValdryScrollReloa
   engine::SpritePtr GetSprite(std::string_view countryCode) const;
   // Picks a code (not stored): the preview shows it and the grid's mark follows.
   void SetSelection(std::string countryCode);
-  void Reload(int32_t index, ValdryBaseItem* baseItem, ValdryScrollView* list) override;
+  void Reload(int32_t index, RecyclingScrollItem* baseItem, RecyclingScrollView* list) override;
   void OnFlagOptionClicked(FlagOption& option);
 
   const std::string& SelectedCountryCode() const { return selected_country_code_; }

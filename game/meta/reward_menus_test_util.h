@@ -29,12 +29,10 @@ namespace tovak::game::testing {
 class RewardMenusTest : public SelectionTest {
  protected:
   void SetUp() override {
-    engine::Application::SetFacts({});
-    engine::Resources::UnregisterAllPrefabs();
     SelectionTest::SetUp();
     RegisterIdentityEvents();
     auto inventory = account.InitializeInventoryAsync();
-    world.Run(inventory);
+    world.RunWithPoolDrained(inventory);
     records_.Add(Observer::Instance().Get<GemPurchasedEvent>().Subscribe(
         EventHandler<GemPurchasedEvent>([this](const GemPurchasedEvent& e) { purchases.push_back(PurchaseLine(e)); })));
     records_.Add(Observer::Instance().Get<LuckyChestEvent>().Subscribe(
@@ -49,9 +47,7 @@ class RewardMenusTest : public SelectionTest {
   void TearDown() override {
     records_.Clear();
     root.configs = nullptr;
-    RemoteConfigManager::ResetForTests();
     scene.reset();
-    engine::Resources::UnregisterAllPrefabs();
     SelectionTest::TearDown();
   }
 

@@ -136,7 +136,7 @@ void SpecialWheel::ClaimReward(const ProductItem& reward, bool isRewarded) { Pay
 
 void SpecialWheel::PayReward(const ProductItem& reward, bool isRewarded) {
   Raise(GemPurchasedEvent({reward}, EconomyPlace::SpecialWheel));
-  AnalyticFactory::Instance().FortuneWheelRewardClaimed(kWheelType, isRewarded);
+  AnalyticFactory::Instance().Report(analytics::FortuneWheelRewardClaimed{kWheelType, isRewarded});
 }
 
 }  // namespace tovak::game

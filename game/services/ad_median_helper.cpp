@@ -105,7 +105,7 @@ bool AdMedianHelper::IsValidAdSettings(const std::string& json, std::shared_ptr<
 void AdMedianHelper::Init() {
   std::shared_ptr<AdSettingsResponseView> settings;
   const bool valid = IsValidAdSettings(AdSettings(), settings);
-  Analytics().AdMedianInitialize(valid ? kValid : kInvalidSettings);
+  Analytics().Report(analytics::AdMedianInitialize{valid ? kValid : kInvalidSettings});
   if (!valid) return;
   interstitial_frequency_ = settings->Interstitial.Frequency;
   AdmedianInstance().Init(std::move(settings), true);
@@ -130,7 +130,7 @@ bool AdMedianHelper::TryToShowInterstitial(const std::string& place) {
   IMenuService* menu = nullptr;
   if (!ServiceManager::TryGet(menu) || menu->CurrentMenu() != MenuType::Main) return false;
   if (median.CanShowAd(place, true) != StatusCode::Success) return false;
-  Analytics().ShowInterstitial(place);
+  Analytics().Report(analytics::ShowInterstitial{place});
   ad_timer_.Stop();
   median.ShowInterstitial(place);
   return true;
@@ -151,7 +151,7 @@ void AdMedianHelper::StartInterstitialAdTimer() {
 bool AdMedianHelper::TryToShowBanner() {
   if (is_banner_on_screen_) return false;
   if (Account().HasRemoveAds()) {
-    Analytics().BannerLoadComplete(kBannerPlace, kRemovedAds);
+    Analytics().Report(analytics::BannerLoadComplete{kBannerPlace, kRemovedAds});
     return false;
   }
   AdMedian& median = AdmedianInstance();
@@ -185,14 +185,14 @@ void AdMedianHelper::RetryBannerLater() {
 // --- Handlers
 
 void AdMedianHelper::OnMedianInit() {
-  Analytics().AdMedianInitialize(kSuccess);
+  Analytics().Report(analytics::AdMedianInitialize{kSuccess});
   TryToShowBanner();
   if (!Account().HasRemoveAds()) StartInterstitialAdTimer();
 }
 
 void AdMedianHelper::OnInterstitialLoadComplete(AdMedian*, const InterstitialLoadCompleteArgs& args) {
   if (!args.IsSuccess()) {
-    Analytics().InterstitialShowComplete(StatusCodeAnalyticsName(args.Status()));
+    Analytics().Report(analytics::InterstitialShowComplete{StatusCodeAnalyticsName(args.Status())});
     return;
   }
   Logger::LogInfo("Ad load completed: " + args.ToString(), LogTags::Ads);
@@ -200,7 +200,7 @@ void AdMedianHelper::OnInterstitialLoadComplete(AdMedian*, const InterstitialLoa
 }
 
 void AdMedianHelper::OnInterstitialShowComplete(AdMedian*, const InterstitialShowCompleteArgs& args) {
-  Analytics().InterstitialShowComplete(StatusCodeAnalyticsName(args.Status()));
+  Analytics().Report(analytics::InterstitialShowComplete{StatusCodeAnalyticsName(args.Status())});
   StartInterstitialAdTimer();
 }
 
@@ -209,7 +209,7 @@ void AdMedianHelper::OnBannerLoadComplete(AdMedian*, const BannerLoadCompleteArg
     TryToShowBanner();
     return;
   }
-  Analytics().BannerLoadComplete(kBannerPlace, StatusCodeAnalyticsName(args.Status()));
+  Analytics().Report(analytics::BannerLoadComplete{kBannerPlace, StatusCodeAnalyticsName(args.Status())});
 }
 
 void AdMedianHelper::OnBannerShowComplete(AdMedian*, const BannerShowCompleteArgs& args) {
@@ -219,7 +219,7 @@ void AdMedianHelper::OnBannerShowComplete(AdMedian*, const BannerShowCompleteArg
 }
 
 void AdMedianHelper::OnRewardedVideoShowComplete(AdMedian*, const RewardedVideoShowCompleteArgs& args) {
-  Analytics().RewardedVideoShowComplete(args.Place(), StatusCodeAnalyticsName(args.Status()));
+  Analytics().Report(analytics::RewardedVideoShowComplete{args.Place(), StatusCodeAnalyticsName(args.Status())});
   Raise(RewardedVideoCompleteEvent(args));
 }
 

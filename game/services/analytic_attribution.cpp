@@ -36,24 +36,30 @@ void AnalyticAttribution::OnAttributionChanged(const attribution::Attribution* a
     engine::Debug::LogWarning("Attribution callback returned null.");
     return;
   }
-  AnalyticFactory::Instance().SetAttributes(attribution->campaign, attribution->network, attribution->adgroup);
+  AnalyticFactory::Instance().Report(
+      analytics::SetAttributes{attribution->campaign, attribution->network, attribution->adgroup});
 }
 
-void AnalyticAttribution::LogPurchase(std::string_view, double price, std::string_view currencyCode,
-                                      std::string_view orderId, std::string_view, bool, StorePaths) {
+void AnalyticAttribution::Report(const analytics::Event& event) {
+  if (const auto* purchase = std::get_if<analytics::LogPurchase>(&event)) {
+    TrackPurchase(*purchase);
+  } else if (const auto* revenue = std::get_if<analytics::OnAdRevenuePaidEvent>(&event)) {
+    TrackAdRevenue(revenue->adInfo);
+  } else if (const auto* token = std::get_if<analytics::SetPushToken>(&event)) {
+    attribution::AttributionService::DefaultInstance()->SetPushToken(token->pushToken);
+  }
+}
+
+void AnalyticAttribution::TrackPurchase(const analytics::LogPurchase& purchase) {
   attribution::Event event;
   event.token = Configs().logPurchase;
-  event.revenue = price;
-  event.currency = std::string(currencyCode);
-  event.transactionId = std::string(orderId);
+  event.revenue = purchase.price;
+  event.currency = std::string(purchase.currencyCode);
+  event.transactionId = std::string(purchase.orderId);
   attribution::AttributionService::DefaultInstance()->TrackEvent(event);
 }
 
-void AnalyticAttribution::SetPushToken(std::string_view pushToken) {
-  attribution::AttributionService::DefaultInstance()->SetPushToken(pushToken);
-}
-
-void AnalyticAttribution::OnAdRevenuePaidEvent(const AdRevenueInfo& adInfo) {
+void AnalyticAttribution::TrackAdRevenue(const AdRevenueInfo& adInfo) {
   attribution::AdRevenue adRevenue;
   adRevenue.source = std::string(attribution::kAdRevenueSourceTovakAds);
   adRevenue.revenue = adInfo.Revenue;

@@ -31,35 +31,12 @@ class AnalyticAttribution final : public IAnalytic {
   // SetAttributes.
   static void OnAttributionChanged(const sdk::attribution::Attribution* attribution);
 
-  void LogPurchase(std::string_view productId, double price, std::string_view currencyCode, std::string_view orderId,
-                   std::string_view receipt, bool isProduction, StorePaths path) override;
-  void SetPushToken(std::string_view pushToken) override;
-  void OnAdRevenuePaidEvent(const AdRevenueInfo& adInfo) override;
+  // Reports purchases, paid ad impressions and the push token; passes over every other event.
+  void Report(const analytics::Event& event) override;
 
-  void StoreOpen(StorePaths) override {}
-  void LogStartCheckout(double, std::string_view, std::string_view, StorePaths) override {}
-  void WatchRewardedVideoClicked(std::string_view) override {}
-  void RewardedVideoShowComplete(std::string_view, std::string_view) override {}
-  void ShowInterstitial(std::string_view) override {}
-  void InterstitialShowComplete(std::string_view) override {}
-  void BannerLoadComplete(std::string_view, std::string_view) override {}
-  void AdMedianInitialize(std::string_view) override {}
-  void OnBannerClicked(std::string_view) override {}
-  void LevelUp(int32_t) override {}
-  void SetAttributes(std::string_view, std::string_view, std::string_view) override {}
-  void Rate(bool) override {}
-  void RateUsShowed() override {}
-  void BalanceUpdate(int64_t) override {}
-  void InsufficientBalance() override {}
-  void FortuneWheelRewardClaimed(std::string_view, bool) override {}
-  void LuckyChestRewardClaimed(bool) override {}
-  void Log(std::string_view) override {}
-  void BalanceChange(int64_t, std::string_view, std::string_view) override {}
-  void GameFinish(int64_t, bool, int64_t, int32_t, int32_t, float, int32_t) override {}
-  void RegisterButtonEvent(std::string_view, std::string_view) override {}
-  void LoginCompleted(std::string_view, std::string_view, std::string_view) override {}
-  void CharacterChanged(int32_t) override {}
-  void MenuOpened(std::string_view, bool) override {}
+ private:
+  static void TrackPurchase(const analytics::LogPurchase& purchase);
+  static void TrackAdRevenue(const AdRevenueInfo& adInfo);
 };
 
 }  // namespace tovak::game

@@ -25,16 +25,18 @@ TEST_F(AnalyticAttributionTest, StartsTheSdkWithTheBuildTokenAndFixedOptions) {
 
 TEST_F(AnalyticAttributionTest, ReportsPurchasesAdRevenueAndThePushTokenOnly) {
   AnalyticAttribution provider;
-  provider.LogPurchase("gems_1", 4.99, "EUR", "Xk2Lm9Qa0Pz7Rt1", "receipt", false, StorePaths::GAME_TABLE);
-  provider.OnAdRevenuePaidEvent({"net-a", "unit-1", "REWARDED", "FreeWheel", 0.013, "estimated"});
-  provider.SetPushToken("token");
+  const AdRevenueInfo revenue{"net-a", "unit-1", "REWARDED", "FreeWheel", 0.013, "estimated"};
+  provider.Report(
+      analytics::LogPurchase{"gems_1", 4.99, "EUR", "Xk2Lm9Qa0Pz7Rt1", "receipt", false, StorePaths::GAME_TABLE});
+  provider.Report(analytics::OnAdRevenuePaidEvent{revenue});
+  provider.Report(analytics::SetPushToken{"token"});
   // Everything else is not the attribution SDK's business.
-  provider.StoreOpen(StorePaths::GAME_TABLE);
-  provider.BalanceChange(-50, "gem", "play");
-  provider.BalanceUpdate(10);
-  provider.Log("line");
-  provider.GameFinish(1, true, 2, 0, 0, 1, -1);
-  provider.SetAttributes("c", "n", "g");
+  provider.Report(analytics::StoreOpen{StorePaths::GAME_TABLE});
+  provider.Report(analytics::BalanceChange{-50, "gem", "play"});
+  provider.Report(analytics::BalanceUpdate{10});
+  provider.Report(analytics::Log{"line"});
+  provider.Report(analytics::GameFinish{1, true, 2, 0, 0, 1, -1});
+  provider.Report(analytics::SetAttributes{"c", "n", "g"});
   EXPECT_EQ(AttributionLines(),
             (std::vector<std::string>{
                 R"({"event":"purchase-token","revenue":4.99,"currency":"EUR","transaction_id":"Xk2Lm9Qa0Pz7Rt1"})",

@@ -104,145 +104,138 @@ void AnalyticEvents::Deliver(const EventRecord& record) {
   }
 }
 
-void AnalyticEvents::StoreOpen(StorePaths path) {
-  LogEventWithParam(Text(AnalyticEventNames::StoreOpen), {Param(ParameterNames::Path, StorePath(path))});
-}
+namespace {
 
-void AnalyticEvents::LogStartCheckout(double, std::string_view, std::string_view, StorePaths) {
-  LogEventWithParam(Text(AnalyticEventNames::BeginCheckout), {});
-}
+// One overload per operation: the records it queues, in order.
+struct EventWriter {
+  AnalyticEvents& events;
 
-void AnalyticEvents::LogPurchase(std::string_view, double price, std::string_view currencyCode, std::string_view,
-                                 std::string_view, bool, StorePaths path) {
-  LogEventWithParam(Text(Standard::StandardEvents::Purchase),
-                    {Param(ParameterNames::Path, StorePath(path)), Param(ParameterNames::Value, price),
-                     Param(ParameterNames::Currency, currencyCode)});
-}
+  void operator()(const analytics::StoreOpen& e) const {
+    events.LogEventWithParam(Text(AnalyticEventNames::StoreOpen), {Param(ParameterNames::Path, StorePath(e.path))});
+  }
+  void operator()(const analytics::LogStartCheckout&) const {
+    events.LogEventWithParam(Text(AnalyticEventNames::BeginCheckout), {});
+  }
+  void operator()(const analytics::LogPurchase& e) const {
+    events.LogEventWithParam(Text(Standard::StandardEvents::Purchase),
+                             {Param(ParameterNames::Path, StorePath(e.path)), Param(ParameterNames::Value, e.price),
+                              Param(ParameterNames::Currency, e.currencyCode)});
+  }
+  void operator()(const analytics::SetPushToken& e) const {
+    std::vector<AnalyticEvents::Parameter> pieces;
+    const std::vector<std::string> lines = StringUtils::WrapText(e.pushToken, kPushTokenPieceLength);
+    pieces.reserve(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+      pieces.push_back(Param(Text(AnalyticEventNames::PushToken) + "_" + std::to_string(i), lines[i]));
+    events.LogEventWithParam(Text(AnalyticEventNames::PushToken), std::move(pieces));
+  }
+  void operator()(const analytics::WatchRewardedVideoClicked& e) const {
+    events.LogEventWithParam(Text(AnalyticEventNames::RewardedVideoButtonClick),
+                             {Param(ParameterNames::Place, e.place)});
+  }
+  void operator()(const analytics::RewardedVideoShowComplete& e) const {
+    events.LogEventWithParam(Text(AnalyticEventNames::RewardedVideoShowComplete),
+                             {Param(ParameterNames::Place, e.place), Param(ParameterNames::Type, e.status)});
+  }
+  void operator()(const analytics::ShowInterstitial& e) const {
+    events.LogEventWithParam(Text(AnalyticEventNames::ShowInterstitial), {Param(ParameterNames::Place, e.place)});
+  }
+  void operator()(const analytics::InterstitialShowComplete& e) const {
+    events.LogEventWithParam(Text(AnalyticEventNames::InterstitialShowComplete),
+                             {Param(ParameterNames::Type, e.status)});
+  }
+  void operator()(const analytics::BannerLoadComplete& e) const {
+    events.LogEventWithParam(Text(AnalyticEventNames::BannerLoadComplete),
+                             {Param(ParameterNames::Place, e.place), Param(ParameterNames::Type, e.status)});
+  }
+  void operator()(const analytics::AdMedianInitialize& e) const {
+    events.LogEventWithParam(Text(AnalyticEventNames::AdMedianInitialize), {Param(ParameterNames::Type, e.state)});
+  }
+  void operator()(const analytics::OnBannerClicked& e) const {
+    events.LogEventWithParam(Text(AnalyticEventNames::BannerClicked), {Param(ParameterNames::AdUnitName, e.adUnitId)});
+  }
+  void operator()(const analytics::OnAdRevenuePaidEvent& e) const {
+    const AdRevenueInfo& adInfo = e.adInfo;
+    events.LogEventWithParam(
+        Text(Standard::StandardEvents::AdImpression),
+        {Param(ParameterNames::AdPlatform, kAdPlatformName), Param(ParameterNames::AdSource, adInfo.NetworkName),
+         Param(ParameterNames::AdUnitName, adInfo.AdUnitIdentifier), Param(ParameterNames::AdFormat, adInfo.AdFormat),
+         Param(ParameterNames::Value, adInfo.Revenue), Param(ParameterNames::Currency, AnalyticValues::UsDollar),
+         Param(ParameterNames::Precision, adInfo.RevenuePrecision)});
+  }
+  void operator()(const analytics::LevelUp& e) const {
+    events.LogEventWithParam(Text(Standard::StandardEvents::LevelUp),
+                             {Param(Standard::StandardParameters::Level, static_cast<int64_t>(e.level))});
+  }
+  void operator()(const analytics::SetAttributes& e) const {
+    events.LogEventWithProperty(Text(ParameterNames::CampaignName), Text(e.campaignName));
+    events.LogEventWithProperty(Text(ParameterNames::CampaignNetwork), Text(e.campaignNetwork));
+    events.LogEventWithProperty(Text(ParameterNames::AdGroup), Text(e.adGroup));
+  }
+  void operator()(const analytics::Rate& e) const {
+    events.LogEventWithParam(Text(AnalyticEventNames::RateApp),
+                             {Param(ParameterNames::Amount, int64_t{e.isRated ? 1 : 0})});
+  }
+  void operator()(const analytics::RateUsShowed&) const {
+    events.LogEventWithParam(Text(AnalyticEventNames::RateUsShowed), {});
+  }
+  void operator()(const analytics::BalanceUpdate& e) const {
+    events.LogEventWithProperty(Text(ParameterNames::Balance), std::to_string(e.value));
+  }
+  void operator()(const analytics::InsufficientBalance&) const {
+    events.LogEventWithParam(Text(AnalyticEventNames::InsufficientBalance), {});
+  }
+  void operator()(const analytics::FortuneWheelRewardClaimed& e) const {
+    events.LogEventWithParam(Text(AnalyticEventNames::FortuneWheelRewardClaimed),
+                             {Param(ParameterNames::Type, e.wheelType),
+                              Param(ParameterNames::Rewarded, TrueFalse(e.rewarded))});
+  }
+  void operator()(const analytics::LuckyChestRewardClaimed& e) const {
+    events.LogEventWithParam(Text(AnalyticEventNames::LuckyChestRewardClaimed),
+                             {Param(ParameterNames::Rewarded, TrueFalse(e.rewarded))});
+  }
+  void operator()(const analytics::Log& e) const {
+    events.LogEventWithValue(Text(AnalyticEventNames::Log), nlohmann::json(Text(e.message)));
+  }
+  void operator()(const analytics::BalanceChange& e) const {
+    const std::string_view name = e.changeAmount < 1 ? Standard::StandardEvents::SpendVirtualCurrency
+                                                     : Standard::StandardEvents::EarnVirtualCurrency;
+    events.LogEventWithParam(Text(name), {Param(ParameterNames::Currency, e.currencyType),
+                                          Param(ParameterNames::Path, e.place),
+                                          Param(ParameterNames::Value, e.changeAmount)});
+  }
+  void operator()(const analytics::GameFinish& e) const {
+    events.LogEventWithParam(Text(AnalyticEventNames::GameFinish),
+                             {Param(ParameterNames::Amount, e.rewardAmount),
+                              Param(ParameterNames::BetAmount, e.betAmount),
+                              Param(ParameterNames::BoardIndex, static_cast<int64_t>(e.boardIndex)),
+                              Param(ParameterNames::RiskIndex, static_cast<int64_t>(e.riskIndex)),
+                              Param(ParameterNames::Multiplier, static_cast<double>(e.multiplier)),
+                              Param(ParameterNames::Segment, static_cast<int64_t>(e.segment)),
+                              Param(ParameterNames::Rewarded, std::string_view(e.isRewarded ? "1" : "0"))});
+  }
+  void operator()(const analytics::RegisterButtonEvent& e) const {
+    events.LogEventWithParam(Text(e.buttonPlace), {Param(ParameterNames::ButtonType, e.buttonType)});
+  }
+  void operator()(const analytics::LoginCompleted& e) const {
+    events.LogEventWithParam(Text(AnalyticEventNames::LoginCompleted),
+                             {Param(ParameterNames::Type, e.authType), Param(ParameterNames::Path, e.path),
+                              Param(ParameterNames::State, e.state)});
+  }
+  void operator()(const analytics::CharacterChanged& e) const {
+    events.LogEventWithParam(Text(AnalyticEventNames::CharacterChanged),
+                             {Param(ParameterNames::Value, static_cast<int64_t>(e.characterIndex))});
+  }
+  void operator()(const analytics::MenuOpened& e) const {
+    events.LogEventWithParam(Text(AnalyticEventNames::MenuOpened),
+                             {Param(ParameterNames::Type, e.menuName),
+                              Param(ParameterNames::Path,
+                                    e.byUserClick ? AnalyticValues::UserClicked : AnalyticValues::Auto)});
+  }
+};
 
-void AnalyticEvents::SetPushToken(std::string_view pushToken) {
-  std::vector<Parameter> pieces;
-  const std::vector<std::string> lines = StringUtils::WrapText(pushToken, kPushTokenPieceLength);
-  pieces.reserve(lines.size());
-  for (size_t i = 0; i < lines.size(); ++i)
-    pieces.push_back(Param(Text(AnalyticEventNames::PushToken) + "_" + std::to_string(i), lines[i]));
-  LogEventWithParam(Text(AnalyticEventNames::PushToken), std::move(pieces));
-}
+}  // namespace
 
-void AnalyticEvents::WatchRewardedVideoClicked(std::string_view place) {
-  LogEventWithParam(Text(AnalyticEventNames::RewardedVideoButtonClick), {Param(ParameterNames::Place, place)});
-}
-
-void AnalyticEvents::RewardedVideoShowComplete(std::string_view place, std::string_view status) {
-  LogEventWithParam(Text(AnalyticEventNames::RewardedVideoShowComplete),
-                    {Param(ParameterNames::Place, place), Param(ParameterNames::Type, status)});
-}
-
-void AnalyticEvents::ShowInterstitial(std::string_view place) {
-  LogEventWithParam(Text(AnalyticEventNames::ShowInterstitial), {Param(ParameterNames::Place, place)});
-}
-
-void AnalyticEvents::InterstitialShowComplete(std::string_view status) {
-  LogEventWithParam(Text(AnalyticEventNames::InterstitialShowComplete), {Param(ParameterNames::Type, status)});
-}
-
-void AnalyticEvents::BannerLoadComplete(std::string_view place, std::string_view status) {
-  LogEventWithParam(Text(AnalyticEventNames::BannerLoadComplete),
-                    {Param(ParameterNames::Place, place), Param(ParameterNames::Type, status)});
-}
-
-void AnalyticEvents::AdMedianInitialize(std::string_view state) {
-  LogEventWithParam(Text(AnalyticEventNames::AdMedianInitialize), {Param(ParameterNames::Type, state)});
-}
-
-void AnalyticEvents::OnBannerClicked(std::string_view adUnitId) {
-  LogEventWithParam(Text(AnalyticEventNames::BannerClicked), {Param(ParameterNames::AdUnitName, adUnitId)});
-}
-
-void AnalyticEvents::OnAdRevenuePaidEvent(const AdRevenueInfo& adInfo) {
-  LogEventWithParam(Text(Standard::StandardEvents::AdImpression),
-                    {Param(ParameterNames::AdPlatform, kAdPlatformName),
-                     Param(ParameterNames::AdSource, adInfo.NetworkName),
-                     Param(ParameterNames::AdUnitName, adInfo.AdUnitIdentifier),
-                     Param(ParameterNames::AdFormat, adInfo.AdFormat), Param(ParameterNames::Value, adInfo.Revenue),
-                     Param(ParameterNames::Currency, AnalyticValues::UsDollar),
-                     Param(ParameterNames::Precision, adInfo.RevenuePrecision)});
-}
-
-void AnalyticEvents::LevelUp(int32_t level) {
-  LogEventWithParam(Text(Standard::StandardEvents::LevelUp),
-                    {Param(Standard::StandardParameters::Level, static_cast<int64_t>(level))});
-}
-
-void AnalyticEvents::SetAttributes(std::string_view campaignName, std::string_view campaignNetwork,
-                                   std::string_view adGroup) {
-  LogEventWithProperty(Text(ParameterNames::CampaignName), Text(campaignName));
-  LogEventWithProperty(Text(ParameterNames::CampaignNetwork), Text(campaignNetwork));
-  LogEventWithProperty(Text(ParameterNames::AdGroup), Text(adGroup));
-}
-
-void AnalyticEvents::Rate(bool isRated) {
-  LogEventWithParam(Text(AnalyticEventNames::RateApp), {Param(ParameterNames::Amount, int64_t{isRated ? 1 : 0})});
-}
-
-void AnalyticEvents::RateUsShowed() { LogEventWithParam(Text(AnalyticEventNames::RateUsShowed), {}); }
-
-void AnalyticEvents::BalanceUpdate(int64_t value) {
-  LogEventWithProperty(Text(ParameterNames::Balance), std::to_string(value));
-}
-
-void AnalyticEvents::InsufficientBalance() { LogEventWithParam(Text(AnalyticEventNames::InsufficientBalance), {}); }
-
-void AnalyticEvents::FortuneWheelRewardClaimed(std::string_view wheelType, bool rewarded) {
-  LogEventWithParam(Text(AnalyticEventNames::FortuneWheelRewardClaimed),
-                    {Param(ParameterNames::Type, wheelType), Param(ParameterNames::Rewarded, TrueFalse(rewarded))});
-}
-
-void AnalyticEvents::LuckyChestRewardClaimed(bool rewarded) {
-  LogEventWithParam(Text(AnalyticEventNames::LuckyChestRewardClaimed),
-                    {Param(ParameterNames::Rewarded, TrueFalse(rewarded))});
-}
-
-void AnalyticEvents::Log(std::string_view message) {
-  LogEventWithValue(Text(AnalyticEventNames::Log), nlohmann::json(Text(message)));
-}
-
-void AnalyticEvents::BalanceChange(int64_t changeAmount, std::string_view currencyType, std::string_view place) {
-  const std::string_view name = changeAmount < 1 ? Standard::StandardEvents::SpendVirtualCurrency
-                                                 : Standard::StandardEvents::EarnVirtualCurrency;
-  LogEventWithParam(Text(name), {Param(ParameterNames::Currency, currencyType), Param(ParameterNames::Path, place),
-                                 Param(ParameterNames::Value, changeAmount)});
-}
-
-void AnalyticEvents::GameFinish(int64_t betAmount, bool isRewarded, int64_t rewardAmount, int32_t riskIndex,
-                                int32_t boardIndex, float multiplier, int32_t segment) {
-  LogEventWithParam(Text(AnalyticEventNames::GameFinish),
-                    {Param(ParameterNames::Amount, rewardAmount), Param(ParameterNames::BetAmount, betAmount),
-                     Param(ParameterNames::BoardIndex, static_cast<int64_t>(boardIndex)),
-                     Param(ParameterNames::RiskIndex, static_cast<int64_t>(riskIndex)),
-                     Param(ParameterNames::Multiplier, static_cast<double>(multiplier)),
-                     Param(ParameterNames::Segment, static_cast<int64_t>(segment)),
-                     Param(ParameterNames::Rewarded, std::string_view(isRewarded ? "1" : "0"))});
-}
-
-void AnalyticEvents::RegisterButtonEvent(std::string_view buttonPlace, std::string_view buttonType) {
-  LogEventWithParam(Text(buttonPlace), {Param(ParameterNames::ButtonType, buttonType)});
-}
-
-void AnalyticEvents::LoginCompleted(std::string_view authType, std::string_view path, std::string_view state) {
-  LogEventWithParam(Text(AnalyticEventNames::LoginCompleted),
-                    {Param(ParameterNames::Type, authType), Param(ParameterNames::Path, path),
-                     Param(ParameterNames::State, state)});
-}
-
-void AnalyticEvents::CharacterChanged(int32_t characterIndex) {
-  LogEventWithParam(Text(AnalyticEventNames::CharacterChanged),
-                    {Param(ParameterNames::Value, static_cast<int64_t>(characterIndex))});
-}
-
-void AnalyticEvents::MenuOpened(std::string_view menuName, bool byUserClick) {
-  LogEventWithParam(Text(AnalyticEventNames::MenuOpened),
-                    {Param(ParameterNames::Type, menuName),
-                     Param(ParameterNames::Path, byUserClick ? AnalyticValues::UserClicked : AnalyticValues::Auto)});
-}
+void AnalyticEvents::Report(const analytics::Event& event) { std::visit(EventWriter{*this}, event); }
 
 }  // namespace tovak::game

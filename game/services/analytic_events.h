@@ -1,5 +1,5 @@
 #pragma once
-// AnalyticEvents: the provider that turns each analytics call into an event or a user property of the
+// AnalyticEvents: the provider that turns each analytics operation into an event or a user property of the
 // analytics SDK, or a line of the crash reporter. Records wait in a queue of at most 100 (the oldest go
 // first) until the online services' dependency check reports them available; from then on the backlog and
 // every later record are delivered at once, in the order they were logged. When the services are not
@@ -70,37 +70,8 @@ class AnalyticEvents final : public IAnalytic {
   bool IsReadyToSend() const { return state_->isReadyToSend; }
   size_t QueuedCount() const { return state_->queue.Count(); }
 
-  void StoreOpen(StorePaths path) override;
-  void LogStartCheckout(double price, std::string_view currencyCode, std::string_view productId,
-                        StorePaths path) override;
-  void LogPurchase(std::string_view productId, double price, std::string_view currencyCode, std::string_view orderId,
-                   std::string_view receipt, bool isProduction, StorePaths path) override;
-  void SetPushToken(std::string_view pushToken) override;
-  void WatchRewardedVideoClicked(std::string_view place) override;
-  void RewardedVideoShowComplete(std::string_view place, std::string_view status) override;
-  void ShowInterstitial(std::string_view place) override;
-  void InterstitialShowComplete(std::string_view status) override;
-  void BannerLoadComplete(std::string_view place, std::string_view status) override;
-  void AdMedianInitialize(std::string_view state) override;
-  void OnBannerClicked(std::string_view adUnitId) override;
-  void OnAdRevenuePaidEvent(const AdRevenueInfo& adInfo) override;
-  void LevelUp(int32_t level) override;
-  void SetAttributes(std::string_view campaignName, std::string_view campaignNetwork,
-                     std::string_view adGroup) override;
-  void Rate(bool isRated) override;
-  void RateUsShowed() override;
-  void BalanceUpdate(int64_t value) override;
-  void InsufficientBalance() override;
-  void FortuneWheelRewardClaimed(std::string_view wheelType, bool rewarded) override;
-  void LuckyChestRewardClaimed(bool rewarded) override;
-  void Log(std::string_view message) override;
-  void BalanceChange(int64_t changeAmount, std::string_view currencyType, std::string_view place) override;
-  void GameFinish(int64_t betAmount, bool isRewarded, int64_t rewardAmount, int32_t riskIndex, int32_t boardIndex,
-                  float multiplier, int32_t segment) override;
-  void RegisterButtonEvent(std::string_view buttonPlace, std::string_view buttonType) override;
-  void LoginCompleted(std::string_view authType, std::string_view path, std::string_view state) override;
-  void CharacterChanged(int32_t characterIndex) override;
-  void MenuOpened(std::string_view menuName, bool byUserClick) override;
+  // Queues the event's records: an analytics event, user properties or a crash-log line.
+  void Report(const analytics::Event& event) override;
 
  private:
   // Shared with the start-up task, which may finish after the provider is gone.

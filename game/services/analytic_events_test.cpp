@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/testing/log_capture.h"
 #include "engine/testing/world.h"
@@ -25,7 +26,7 @@ class AnalyticEventsTest : public testing::AnalyticsTest {
 
 struct OperationCase {
   const char* label;
-  std::function<void(IAnalytic&)> call;
+  std::vector<analytics::Event> reports;
   std::vector<std::string> analytics;
   std::vector<std::string> crash = {};
 };
@@ -33,68 +34,68 @@ struct OperationCase {
 TEST_F(AnalyticEventsTest, EveryOperationSendsItsEventPropertyOrLine) {
   AdRevenueInfo info{"net-a", "unit-1", "BANNER", "Main", 0.0025, "exact"};
   const std::vector<OperationCase> cases = {
-      {"StoreOpen", [](IAnalytic& a) { a.StoreOpen(StorePaths::GAME_TABLE); },
+      {"StoreOpen", {analytics::StoreOpen{StorePaths::GAME_TABLE}},
        {R"({"event":"store_open","params":{"path":"game_table"}})"}},
-      {"LogStartCheckout", [](IAnalytic& a) { a.LogStartCheckout(1.99, "USD", "gems_1", StorePaths::GAME_TABLE); },
+      {"LogStartCheckout", {analytics::LogStartCheckout{1.99, "USD", "gems_1", StorePaths::GAME_TABLE}},
        {R"({"event":"begin_checkout","params":{}})"}},
       {"LogPurchase",
-       [](IAnalytic& a) { a.LogPurchase("gems_1", 1.99, "EUR", "order", "receipt", true, StorePaths::GAME_TABLE); },
+       {analytics::LogPurchase{"gems_1", 1.99, "EUR", "order", "receipt", true, StorePaths::GAME_TABLE}},
        {R"({"event":"purchase","params":{"path":"game_table","value":1.99,"currency":"EUR"}})"}},
-      {"WatchRewardedVideoClicked", [](IAnalytic& a) { a.WatchRewardedVideoClicked("free_wheel"); },
+      {"WatchRewardedVideoClicked", {analytics::WatchRewardedVideoClicked{"free_wheel"}},
        {R"({"event":"rewarded_video_button_click","params":{"place":"free_wheel"}})"}},
-      {"RewardedVideoShowComplete", [](IAnalytic& a) { a.RewardedVideoShowComplete("free_wheel", "success"); },
+      {"RewardedVideoShowComplete", {analytics::RewardedVideoShowComplete{"free_wheel", "success"}},
        {R"({"event":"rewarded_video_show_complete","params":{"place":"free_wheel","type":"success"}})"}},
-      {"ShowInterstitial", [](IAnalytic& a) { a.ShowInterstitial("play"); },
+      {"ShowInterstitial", {analytics::ShowInterstitial{"play"}},
        {R"({"event":"show_interstitial","params":{"place":"play"}})"}},
-      {"InterstitialShowComplete", [](IAnalytic& a) { a.InterstitialShowComplete("no_fill"); },
+      {"InterstitialShowComplete", {analytics::InterstitialShowComplete{"no_fill"}},
        {R"({"event":"interstitial_show_complete","params":{"type":"no_fill"}})"}},
-      {"BannerLoadComplete", [](IAnalytic& a) { a.BannerLoadComplete("main", "success"); },
+      {"BannerLoadComplete", {analytics::BannerLoadComplete{"main", "success"}},
        {R"({"event":"banner_load_complete","params":{"place":"main","type":"success"}})"}},
-      {"AdMedianInitialize", [](IAnalytic& a) { a.AdMedianInitialize("initialized"); },
+      {"AdMedianInitialize", {analytics::AdMedianInitialize{"initialized"}},
        {R"({"event":"ad_median_initialize","params":{"type":"initialized"}})"}},
-      {"OnBannerClicked", [](IAnalytic& a) { a.OnBannerClicked("unit-7"); },
+      {"OnBannerClicked", {analytics::OnBannerClicked{"unit-7"}},
        {R"({"event":"banner_clicked","params":{"ad_unit_name":"unit-7"}})"}},
-      {"OnAdRevenuePaidEvent", [&](IAnalytic& a) { a.OnAdRevenuePaidEvent(info); },
+      {"OnAdRevenuePaidEvent", {analytics::OnAdRevenuePaidEvent{info}},
        {R"({"event":"ad_impression","params":{"ad_platform":"TovakAds","ad_source":"net-a","ad_unit_name":"unit-1",)"
         R"("ad_format":"BANNER","value":0.0025,"currency":"USD","precision":"exact"}})"}},
-      {"LevelUp", [](IAnalytic& a) { a.LevelUp(7); }, {R"({"event":"level_up","params":{"level":7}})"}},
-      {"SetAttributes", [](IAnalytic& a) { a.SetAttributes("summer", "ads-net", "group-a"); },
+      {"LevelUp", {analytics::LevelUp{7}}, {R"({"event":"level_up","params":{"level":7}})"}},
+      {"SetAttributes", {analytics::SetAttributes{"summer", "ads-net", "group-a"}},
        {R"({"user_property":"campaign_name","value":"summer"})",
         R"({"user_property":"campaign_network","value":"ads-net"})",
         R"({"user_property":"ad_group","value":"group-a"})"}},
-      {"Rate", [](IAnalytic& a) { a.Rate(true), a.Rate(false); },
+      {"Rate", {analytics::Rate{true}, analytics::Rate{false}},
        {R"({"event":"rate_app","params":{"amount":1}})", R"({"event":"rate_app","params":{"amount":0}})"}},
-      {"RateUsShowed", [](IAnalytic& a) { a.RateUsShowed(); }, {R"({"event":"rate_us_showed","params":{}})"}},
-      {"BalanceUpdate beyond 32 bits", [](IAnalytic& a) { a.BalanceUpdate(5'000'000'123); },
+      {"RateUsShowed", {analytics::RateUsShowed{}}, {R"({"event":"rate_us_showed","params":{}})"}},
+      {"BalanceUpdate beyond 32 bits", {analytics::BalanceUpdate{5'000'000'123}},
        {R"({"user_property":"balance","value":"5000000123"})"}},
-      {"InsufficientBalance", [](IAnalytic& a) { a.InsufficientBalance(); },
+      {"InsufficientBalance", {analytics::InsufficientBalance{}},
        {R"({"event":"insufficient_balance","params":{}})"}},
       {"FortuneWheelRewardClaimed",
-       [](IAnalytic& a) { a.FortuneWheelRewardClaimed("free", true), a.FortuneWheelRewardClaimed("special", false); },
+       {analytics::FortuneWheelRewardClaimed{"free", true}, analytics::FortuneWheelRewardClaimed{"special", false}},
        {R"({"event":"fortune_wheel_reward_claimed","params":{"type":"free","rewarded":"True"}})",
         R"({"event":"fortune_wheel_reward_claimed","params":{"type":"special","rewarded":"False"}})"}},
-      {"LuckyChestRewardClaimed", [](IAnalytic& a) { a.LuckyChestRewardClaimed(true); },
+      {"LuckyChestRewardClaimed", {analytics::LuckyChestRewardClaimed{true}},
        {R"({"event":"lucky_chest_reward_claimed","params":{"rewarded":"True"}})"}},
-      {"Log", [](IAnalytic& a) { a.Log("ADS: load failed"); }, {}, {R"({"log":"ADS: load failed"})"}},
+      {"Log", {analytics::Log{"ADS: load failed"}}, {}, {R"({"log":"ADS: load failed"})"}},
       {"BalanceChange by sign",
-       [](IAnalytic& a) { a.BalanceChange(0, "gem", "play"), a.BalanceChange(1, "gem", "welcome"),
-                          a.BalanceChange(-50, "gem", "play"); },
+       {analytics::BalanceChange{0, "gem", "play"}, analytics::BalanceChange{1, "gem", "welcome"},
+        analytics::BalanceChange{-50, "gem", "play"}},
        {R"({"event":"spend_virtual_currency","params":{"currency":"gem","path":"play","value":0}})",
         R"({"event":"earn_virtual_currency","params":{"currency":"gem","path":"welcome","value":1}})",
         R"({"event":"spend_virtual_currency","params":{"currency":"gem","path":"play","value":-50}})"}},
       {"GameFinish",
-       [](IAnalytic& a) { a.GameFinish(100, true, 250, 2, 1, 2.5f, 30), a.GameFinish(10, false, 0, 0, 0, 1.1f, -1); },
+       {analytics::GameFinish{100, true, 250, 2, 1, 2.5f, 30}, analytics::GameFinish{10, false, 0, 0, 0, 1.1f, -1}},
        {R"({"event":"game_finish","params":{"amount":250,"bet_amount":100,"board_index":1,"risk_index":2,)"
         R"("multiplier":2.5,"segment":30,"rewarded":"1"}})",
         R"({"event":"game_finish","params":{"amount":0,"bet_amount":10,"board_index":0,"risk_index":0,)"
         R"("multiplier":1.100000023841858,"segment":-1,"rewarded":"0"}})"}},
-      {"RegisterButtonEvent", [](IAnalytic& a) { a.RegisterButtonEvent("main_lobby", "play"); },
+      {"RegisterButtonEvent", {analytics::RegisterButtonEvent{"main_lobby", "play"}},
        {R"({"event":"main_lobby","params":{"button_type":"play"}})"}},
-      {"LoginCompleted", [](IAnalytic& a) { a.LoginCompleted("google", "NormalLogin", "success"); },
+      {"LoginCompleted", {analytics::LoginCompleted{"google", "NormalLogin", "success"}},
        {R"({"event":"login_completed","params":{"type":"google","path":"NormalLogin","state":"success"}})"}},
-      {"CharacterChanged", [](IAnalytic& a) { a.CharacterChanged(3); },
+      {"CharacterChanged", {analytics::CharacterChanged{3}},
        {R"({"event":"character_changed","params":{"value":3}})"}},
-      {"MenuOpened", [](IAnalytic& a) { a.MenuOpened("luckychest", true), a.MenuOpened("luckychest", false); },
+      {"MenuOpened", {analytics::MenuOpened{"luckychest", true}, analytics::MenuOpened{"luckychest", false}},
        {R"({"event":"menu_opened","params":{"type":"luckychest","path":"user_clicked"}})",
         R"({"event":"menu_opened","params":{"type":"luckychest","path":"auto"}})"}},
   };
@@ -104,7 +105,7 @@ TEST_F(AnalyticEventsTest, EveryOperationSendsItsEventPropertyOrLine) {
     SCOPED_TRACE(c.label);
     analyticsSink->Clear();
     crashSink->Clear();
-    c.call(events);
+    for (const analytics::Event& report : c.reports) events.Report(report);
     EXPECT_EQ(Lines(*analyticsSink), c.analytics);
     EXPECT_EQ(Lines(*crashSink), c.crash);
   }
@@ -112,9 +113,10 @@ TEST_F(AnalyticEventsTest, EveryOperationSendsItsEventPropertyOrLine) {
 
 TEST_F(AnalyticEventsTest, APushTokenIsSentInPiecesOfAtMost100Characters) {
   AnalyticEvents events;
-  events.SetPushToken(std::string(250, 'a'));
-  events.SetPushToken("");
-  events.SetPushToken("first\nsecond");
+  const std::string longToken(250, 'a');
+  events.Report(analytics::SetPushToken{longToken});
+  events.Report(analytics::SetPushToken{""});
+  events.Report(analytics::SetPushToken{"first\nsecond"});
   const std::vector<sdk::analytics::Record> records = analyticsSink->Records();
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[0]["params"].dump(), sdk::analytics::Record({{"push_token_0", std::string(100, 'a')},
@@ -160,13 +162,13 @@ TEST_F(AnalyticEventsTest, ServicesThatAreUnavailableOrWhoseCheckFailsGetNothing
     check = {};
     engine::testing::LogCapture log;
     auto events = Waiting();
-    events->Log("held");
+    events->Report(analytics::Log{"held"});
     if (fails) {
       check.TrySetException(std::make_exception_ptr(std::runtime_error("no services")));
     } else {
       check.SetResult(DependencyStatus::UnavailableMissing);
     }
-    for (int i = 0; i < 120; ++i) events->RateUsShowed();
+    for (int i = 0; i < 120; ++i) events->Report(analytics::RateUsShowed{});
     EXPECT_FALSE(events->IsReadyToSend());
     EXPECT_EQ(events->QueuedCount(), 100u);
     EXPECT_TRUE(analyticsSink->Records().empty());
@@ -179,19 +181,19 @@ TEST_F(AnalyticEventsTest, ADeliveryThatFailsLosesOnlyItsRecord) {
   engine::testing::World world;  // reports the start-up's escaped failure to the log
   engine::testing::LogCapture log;
   auto events = Waiting();
-  events->LevelUp(1);
-  events->LevelUp(2);
-  events->LevelUp(3);
+  events->Report(analytics::LevelUp{1});
+  events->Report(analytics::LevelUp{2});
+  events->Report(analytics::LevelUp{3});
   analytics->FailNextCalls(1);
   check.SetResult(DependencyStatus::Available);
   EXPECT_TRUE(log.Contains(LogLevel::Exception, "std::runtime_error: analytics: call failed"));
   EXPECT_TRUE(events->IsReadyToSend());
   EXPECT_EQ(events->QueuedCount(), 2u);  // the backlog's rest waits for the next record
 
-  events->LevelUp(4);
+  events->Report(analytics::LevelUp{4});
   analytics->FailNextCalls(1);
-  EXPECT_THROW(events->LevelUp(5), std::runtime_error);  // later calls fail to their caller
-  events->LevelUp(6);
+  EXPECT_THROW(events->Report(analytics::LevelUp{5}), std::runtime_error);  // later calls fail to their caller
+  events->Report(analytics::LevelUp{6});
   std::vector<int64_t> levels;
   for (const auto& record : analyticsSink->Records()) levels.push_back(record["params"]["level"].get<int64_t>());
   EXPECT_EQ(levels, (std::vector<int64_t>{2, 3, 4, 6}));
@@ -199,7 +201,7 @@ TEST_F(AnalyticEventsTest, ADeliveryThatFailsLosesOnlyItsRecord) {
 
 TEST_F(AnalyticEventsTest, ACheckAnsweringAfterTheProviderIsGoneChangesNothing) {
   auto events = Waiting();
-  events->RateUsShowed();
+  events->Report(analytics::RateUsShowed{});
   events.reset();
   check.SetResult(DependencyStatus::Available);
   EXPECT_TRUE(analyticsSink->Records().empty());

@@ -27,8 +27,9 @@ constexpr std::string_view kReportedPurchasesKey = "reported_purchases";
 constexpr size_t kReportedPurchasesKept = 64;
 
 void LogPurchase(const IAPProductTemplate& product, const std::string& orderId, const PurchaseCompleteArgs& args) {
-  AnalyticFactory::Instance().LogPurchase(product.ProductId, product.Price, product.CurrencyCode, orderId,
-                                          args.Receipt().value_or(""), args.IsProduction(), StorePaths::GAME_TABLE);
+  AnalyticFactory::Instance().Report(analytics::LogPurchase{product.ProductId, product.Price, product.CurrencyCode,
+                                                            orderId, args.Receipt().value_or(""), args.IsProduction(),
+                                                            StorePaths::GAME_TABLE});
 }
 
 std::vector<std::string> ReportedPurchases() {
@@ -56,7 +57,7 @@ engine::Task<void> ReportWhenCommitted(IAPProductTemplate product, PurchaseCompl
 
 void ForwardCrashLog(std::string_view message) {
   try {
-    AnalyticFactory::Instance().Log(message);
+    AnalyticFactory::Instance().Report(analytics::Log{message});
   } catch (const std::exception& e) {
     engine::Debug::LogException(e);
   }
@@ -89,11 +90,11 @@ AnalyticHelper::AnalyticHelper() {
 AnalyticHelper::~AnalyticHelper() { Logger::SetCrashLogSink(nullptr); }
 
 void AnalyticHelper::OnAdRevenuePaidEvent(std::string_view, const AdRevenueInfo& info) {
-  AnalyticFactory::Instance().OnAdRevenuePaidEvent(info);
+  AnalyticFactory::Instance().Report(analytics::OnAdRevenuePaidEvent{info});
 }
 
 void AnalyticHelper::OnBannerClickedEvent(std::string_view, const AdRevenueInfo& info) {
-  AnalyticFactory::Instance().OnBannerClicked(info.AdUnitIdentifier);
+  AnalyticFactory::Instance().Report(analytics::OnBannerClicked{info.AdUnitIdentifier});
 }
 
 void AnalyticHelper::OnPurchaseCompleteEvent(IAPManager*, const PurchaseCompleteArgs& args) {
@@ -120,7 +121,7 @@ void AnalyticHelper::LoginCompleted(const LoginCompletedEvent& event) {
   const std::string authType = StringUtils::ToLowerEnglish(AuthenticationTypeName(event.AuthType));
   const std::string_view path = event.IsAccountLinking ? AnalyticValues::AccountLinking : AnalyticValues::NormalLogin;
   const std::string_view state = event.IsSuccess() ? AnalyticValues::Success : std::string_view(event.Error);
-  AnalyticFactory::Instance().LoginCompleted(authType, path, state);
+  AnalyticFactory::Instance().Report(analytics::LoginCompleted{authType, path, state});
 }
 
 void AnalyticHelper::LoggerOnMessageHandled(std::string_view message) {

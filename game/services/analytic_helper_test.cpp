@@ -128,8 +128,8 @@ TEST_F(AnalyticHelperTest, APurchaseOfAProductTheStoreDoesNotOfferGivesAnExcepti
 }
 
 TEST_F(AnalyticHelperTest, SignInResultsAreLoggedWithTheirPathAndState) {
-  Raise(LoginCompletedEvent(AuthenticationType::Google, "", false, "network down"));
-  Raise(LoginCompletedEvent(AuthenticationType::Facebook, "p-1", true, ""));
+  Raise(LoginCompletedEvent(AuthenticationType::GameAccount, "", false, "network down"));
+  Raise(LoginCompletedEvent(AuthenticationType::SocialAccount, "p-1", true, ""));
   EXPECT_EQ(Lines(*analyticsSink),
             (std::vector<std::string>{
                 R"({"event":"login_completed","params":{"type":"google","path":"NormalLogin","state":"network down"}})",

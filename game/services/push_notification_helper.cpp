@@ -43,7 +43,7 @@ void PushNotificationHelper::SetPushToken(const std::string& value) {
   SetLastPushTokenUpdate(DateUtils::CurrentUTCTimeToTicks());
   if (value == PushToken()) return;
   PrefsUtils::SetValue(kPushTokenKey, value);
-  AnalyticFactory::Instance().SetPushToken(value);
+  AnalyticFactory::Instance().Report(analytics::SetPushToken{value});
 }
 
 engine::Task<void> PushNotificationHelper::Initialize(bool isUpdateRequiredForPushToken) {

@@ -16,7 +16,7 @@ void AnalyticButtonInfo::OnDestroy() { click_.Reset(); }
 
 void AnalyticButtonInfo::RegisterToAnalytics() {
   const std::string place = StringUtils::ToLowerEnglish(ButtonPlacesName(buttonPlace));
-  AnalyticFactory::Instance().RegisterButtonEvent(place, buttonType);
+  AnalyticFactory::Instance().Report(analytics::RegisterButtonEvent{place, buttonType});
 }
 
 }  // namespace tovak::game

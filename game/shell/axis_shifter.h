@@ -1,6 +1,6 @@
 #pragma once
 // AxisShifter: scrolls an image's texture along one axis (moving backgrounds, a sweep across a slot) by
-// tweening the "_MainTex" offset of the image's own copy of its material, so images that shared the
+// tweening the texture offset of the image's own copy of its material, so images that shared the
 // material are not moved with it. Members are set by the layout before the component is created; main
 // thread only.
 
@@ -15,8 +15,6 @@ namespace tovak::game {
 
 class AxisShifter : public TovakBehaviour {
  public:
-  static constexpr const char* kTex = "_MainTex";
-
   bool isHorizontal = false;
   bool reverseDirection = false;
   engine::Ref<engine::Image> backgroundImage;

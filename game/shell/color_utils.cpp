@@ -8,11 +8,11 @@ namespace {
 
 // The mask-tint shader's properties, each resolved once.
 struct MaskTintProperties {
-  int tintColor = engine::Shader::PropertyToID("_TintColor");
-  int tintStrength = engine::Shader::PropertyToID("_TintStrength");
-  int maskTint = engine::Shader::PropertyToID("_MaskTint");
-  int maskExclude = engine::Shader::PropertyToID("_MaskExclude");
-  int mainTexUvRect = engine::Shader::PropertyToID("_MainTexUVRect");
+  int tintColor = engine::MaterialProperty::Id("tintColor");
+  int tintStrength = engine::MaterialProperty::Id("tintStrength");
+  int tintMask = engine::MaterialProperty::Id("tintMask");
+  int excludeMask = engine::MaterialProperty::Id("excludeMask");
+  int spriteRect = engine::MaterialProperty::Id("spriteRect");
 };
 
 const MaskTintProperties& Properties() {
@@ -28,12 +28,12 @@ engine::MaterialPtr ColorUtils::CreateMaskTintMaterial(const std::string& maskTi
                                                        engine::Image* targetImage) {
   const MaskTintProperties& ids = Properties();
   auto material = std::make_shared<engine::Material>(maskTintShader);
-  material->SetTexture(ids.maskTint, std::move(tintMaskTexture));
-  material->SetTexture(ids.maskExclude, std::move(excludeMaskTexture));
+  material->SetTexture(ids.tintMask, std::move(tintMaskTexture));
+  material->SetTexture(ids.excludeMask, std::move(excludeMaskTexture));
   material->SetFloat(ids.tintStrength, tintStrength);
   material->SetColor(ids.tintColor, engine::Color::white());
   const engine::SpritePtr& sprite = targetImage->sprite();
-  material->SetVector(ids.mainTexUvRect, sprite ? sprite->TextureRectFractions() : engine::Vector4{0, 0, 1, 1});
+  material->SetVector(ids.spriteRect, sprite ? sprite->TextureRectFractions() : engine::Vector4{0, 0, 1, 1});
   targetImage->material = material;
   targetImage->color = engine::Color::white();
   return material;

@@ -1,6 +1,7 @@
 #pragma once
 // ColorUtils: the mask-tint material of images: a tint colour applied with a strength where one mask
-// allows and another does not, over the image's own sprite. Main thread only.
+// allows and another does not, over the image's own sprite. The shader reads "tintMask", "excludeMask",
+// "tintStrength", "tintColor" and "spriteRect". Main thread only.
 
 #include <string>
 

@@ -18,18 +18,18 @@ TEST(ColorUtilsTest, MaskTintMaterialCarriesTheMasksAndTheSpritesPlaceInItsTextu
   auto tint = std::make_shared<engine::Texture2D>(engine::Texture2D{"tint", 8, 8});
   auto exclude = std::make_shared<engine::Texture2D>(engine::Texture2D{"exclude", 8, 8});
 
-  engine::MaterialPtr material = ColorUtils::CreateMaskTintMaterial("UI/MaskTint", tint, exclude, 0.7f, image);
-  EXPECT_EQ(material->shaderName(), "UI/MaskTint");
-  EXPECT_EQ(material->GetTexture("_MaskTint"), tint);
-  EXPECT_EQ(material->GetTexture("_MaskExclude"), exclude);
-  EXPECT_FLOAT_EQ(material->GetFloat("_TintStrength"), 0.7f);
-  EXPECT_EQ(material->GetColor("_TintColor"), engine::Color::white());
-  EXPECT_EQ(material->GetVector("_MainTexUVRect"), (engine::Vector4{0.25f, 0.25f, 0.5f, 0.5f}));
+  engine::MaterialPtr material = ColorUtils::CreateMaskTintMaterial("ui.maskTint", tint, exclude, 0.7f, image);
+  EXPECT_EQ(material->shaderName(), "ui.maskTint");
+  EXPECT_EQ(material->GetTexture("tintMask"), tint);
+  EXPECT_EQ(material->GetTexture("excludeMask"), exclude);
+  EXPECT_FLOAT_EQ(material->GetFloat("tintStrength"), 0.7f);
+  EXPECT_EQ(material->GetColor("tintColor"), engine::Color::white());
+  EXPECT_EQ(material->GetVector("spriteRect"), (engine::Vector4{0.25f, 0.25f, 0.5f, 0.5f}));
   EXPECT_EQ(image->material, material);
   EXPECT_EQ(image->color, engine::Color::white());
 
   ColorUtils::SetMaskTintColor(*material, {0, 1, 0, 1});
-  EXPECT_EQ(material->GetColor("_TintColor"), (engine::Color{0, 1, 0, 1}));
+  EXPECT_EQ(material->GetColor("tintColor"), (engine::Color{0, 1, 0, 1}));
 }
 
 }  // namespace

@@ -23,25 +23,19 @@
 #include "game/foundation/runtime/game_module_registry.h"
 #include "game/shell/game_module_test_util.h"
 #include "game/shell/machine_model_registry.h"
+#include "game/shell/process_services_test_util.h"
 #include "sdk/purchasing/purchasing_service.h"
 
 namespace tovak::game::game_configs_test {
 
-class GameConfigsTest : public remote_config_test::RemoteConfigTest {
+class GameConfigsTest : protected virtual testing::ProcessServices, public remote_config_test::RemoteConfigTest {
  protected:
   void SetUp() override {
     RemoteConfigTest::SetUp();
-    engine::Application::SetFacts({});
-    PrefsUtils::ClearCacheForTests();
     Bootstrapper::Initialize();
-    Observer::ClearAllSubscribersForTests();
-    GameConfigs::ResetForTests();
-    MachineModelRegistry::ResetForTests();
-    GameModuleRegistry::ResetForTests();
     game_module_test::AddStandInModule({TovakApp::Corvane});
     sdk::purchasing::PurchasingService::SetDefaultInstance(
         sdk::purchasing::PurchasingService::Create(std::make_shared<engine::MemoryStore>()));
-    IAPManager::ResetForTests();
     IAPManager::Init();
     subscriptions.Add(Observer::Instance().Get<MachineConfigChangedEvent>().Subscribe(
         [this](const MachineConfigChangedEvent&) { ++machineChanges; }));
@@ -50,14 +44,6 @@ class GameConfigsTest : public remote_config_test::RemoteConfigTest {
   }
   void TearDown() override {
     subscriptions.Clear();
-    Observer::ClearAllSubscribersForTests();
-    IAPManager::ResetForTests();
-    sdk::purchasing::PurchasingService::SetDefaultInstance(nullptr);
-    GameConfigs::ResetForTests();
-    MachineModelRegistry::ResetForTests();
-    GameModuleRegistry::ResetForTests();
-    NativeUtilsFactory::SetUseNativeDialog(false);
-    PrefsUtils::ClearCacheForTests();
     RemoteConfigTest::TearDown();
   }
 

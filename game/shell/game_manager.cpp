@@ -152,7 +152,7 @@ engine::Task<void> GameManager::InitializeCloudAsync() {
   co_await sdkReady;
   token.ThrowIfCancellationRequested();
 
-  const AuthenticationType kind = account_->IsGameAccountLinked() ? AuthenticationType::Google : AuthenticationType::Guest;
+  const AuthenticationType kind = account_->IsGameAccountLinked() ? AuthenticationType::GameAccount : AuthenticationType::Guest;
   auto login = auth_manager_->LoginAsync(kind);
   co_await login;
   token.ThrowIfCancellationRequested();
@@ -162,7 +162,7 @@ engine::Task<void> GameManager::InitializeCloudAsync() {
   token.ThrowIfCancellationRequested();
 
   IAPManager::Instance().Load(false);
-  if (!account_->IsGameAccountLinked()) auth_manager_->LinkAccountAsync(AuthenticationType::Google, true).Forget();
+  if (!account_->IsGameAccountLinked()) auth_manager_->LinkAccountAsync(AuthenticationType::GameAccount, true).Forget();
 
   auto socialDelay = engine::Delay(kSocialDelayMs, engine::DelayType::DeltaTime, token);
   co_await socialDelay;

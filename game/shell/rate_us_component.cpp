@@ -31,7 +31,7 @@ void RateUsComponent::OnDisable() {
   slider_changed_.Reset();
   // A hint left running would keep the next show from playing its own.
   EndHint();
-  AnalyticFactory::Instance().Rate(is_rated_);
+  AnalyticFactory::Instance().Report(analytics::Rate{is_rated_});
 }
 
 void RateUsComponent::ChangeRate(float rate) {

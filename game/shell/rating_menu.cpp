@@ -17,7 +17,7 @@ void RatingMenu::OnBeforeShow(const MenuParameter& param) {
 
 void RatingMenu::OnAfterShow(const MenuParameter& param) {
   BaseMenu::OnAfterShow(param);
-  AnalyticFactory::Instance().RateUsShowed();
+  AnalyticFactory::Instance().Report(analytics::RateUsShowed{});
   Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::LastRatedAppVersion), engine::Application::version()));
 }
 

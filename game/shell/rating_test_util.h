@@ -19,13 +19,10 @@
 
 namespace tovak::game::testing {
 
-// NOTE: a base, so it resets the device statics after the world (a later base) is gone.
+// The device bridge over an in-memory sink, installed as the SDK's; the fixture's ProcessServices takes
+// it and the device utilities out after the world is gone.
 struct DeviceStatics {
   DeviceStatics() { sdk::device::DeviceBridge::SetDefaultInstance(bridge); }
-  ~DeviceStatics() {
-    NativeUtilsFactory::ResetForTests();
-    sdk::device::DeviceBridge::SetDefaultInstance(nullptr);
-  }
   std::shared_ptr<sdk::analytics::MemorySink> deviceSink = std::make_shared<sdk::analytics::MemorySink>();
   std::shared_ptr<sdk::device::DeviceBridge> bridge = std::make_shared<sdk::device::DeviceBridge>(deviceSink);
 };

@@ -18,15 +18,15 @@
 namespace tovak::game::testing {
 
 // A row that remembers what it was last filled with.
-class RecordingRow : public ValdryBaseItem {
+class RecordingRow : public RecyclingScrollItem {
  public:
   int32_t filledWith = -1;
 };
 
 // The owning screen: fills each row with its index and records the binds.
-class RecordingReloader : public engine::Behaviour, public IValdryScrollReloader {
+class RecordingReloader : public engine::Behaviour, public IRecyclingScrollReloader {
  public:
-  void Reload(int32_t index, ValdryBaseItem* baseItem, ValdryScrollView* /*list*/) override {
+  void Reload(int32_t index, RecyclingScrollItem* baseItem, RecyclingScrollView* /*list*/) override {
     if (auto* row = dynamic_cast<RecordingRow*>(baseItem)) row->filledWith = index;
     binds.push_back(index);
   }
@@ -53,8 +53,8 @@ engine::Prefab<engine::RectTransform> RowPrefab(float height = 95) {
   });
 }
 
-// The list on its scroll view. TList: ValdryScrollView or a type derived from it.
-template <class TList = ValdryScrollView>
+// The list on its scroll view. TList: RecyclingScrollView or a type derived from it.
+template <class TList = RecyclingScrollView>
 struct ListScene {
   engine::testing::UiScene ui{1000, 1000};
   engine::ScrollRect* scroll = nullptr;
@@ -79,7 +79,7 @@ struct ListScene {
       scroll->inertia = false;
       list = viewport->gameObject()->AddComponent<TList>();
       list->rowTemplate = rows;
-      list->valdryScrollGO = reloader->gameObject();
+      list->reloaderObject = reloader->gameObject();
       configure(*list);
     }
     ui.world.Step();

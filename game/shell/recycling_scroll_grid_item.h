@@ -1,5 +1,5 @@
 #pragma once
-// ValdryScrollGridItem<T>: one row of a ValdryScrollView used as a grid, holding ItemPerRow cells of type
+// RecyclingScrollGridItem<T>: one row of a RecyclingScrollView used as a grid, holding ItemPerRow cells of type
 // T. The cells are made on first use and never change in number; a row near the end of the data shows
 // only the cells that have data. The owning screen fills cell i of row r with data item
 // r x ItemPerRow + i. Members are set by the layout; main thread only.
@@ -17,9 +17,9 @@
 namespace tovak::game {
 
 template <class T>
-class ValdryScrollGridItem : public ValdryBaseItem {
+class RecyclingScrollGridItem : public RecyclingScrollItem {
  public:
-  // Every cell is a copy of it. (The original field name is a C++ keyword.)
+  // Every cell is a copy of it.
   engine::Prefab<T> cellTemplate;
   engine::Ref<engine::GridLayoutGroup> gridLayoutGroup;
   engine::Ref<engine::LayoutGroup> layoutGroup;
@@ -37,7 +37,7 @@ class ValdryScrollGridItem : public ValdryBaseItem {
 
  private:
   int32_t PerRow() const {
-    const ValdryScrollView* list = valdryScrollView.get();
+    const RecyclingScrollView* list = boundList.get();
     return list ? list->ItemPerRow() : 1;
   }
 
@@ -49,7 +49,7 @@ class ValdryScrollGridItem : public ValdryBaseItem {
 // ---- templates ----
 
 template <class T>
-void ValdryScrollGridItem<T>::SetLayoutGroup() {
+void RecyclingScrollGridItem<T>::SetLayoutGroup() {
   if (engine::GridLayoutGroup* grid = gridLayoutGroup.get()) {
     parentTransform = grid->transform();
     const auto* cell = items_.empty() || !items_.front() ? nullptr
@@ -65,7 +65,7 @@ void ValdryScrollGridItem<T>::SetLayoutGroup() {
 }
 
 template <class T>
-const std::vector<T*>& ValdryScrollGridItem<T>::GetItems(int32_t rowIndex, int32_t listItemCount) {
+const std::vector<T*>& RecyclingScrollGridItem<T>::GetItems(int32_t rowIndex, int32_t listItemCount) {
   if (!made_) {
     made_ = true;
     // The cells go under the layout group when there is one; the grid is sized from the first cell.

@@ -40,12 +40,12 @@ void WorldMinMax(const engine::RectTransform& rect, engine::Vector2& lo, engine:
 
 }  // namespace
 
-void ValdryBaseItem::Reload(ValdryScrollView* list, int32_t index) {
-  valdryScrollView = list;
+void RecyclingScrollItem::Reload(RecyclingScrollView* list, int32_t index) {
+  boundList = list;
   index_ = index;
 }
 
-void ValdryScrollView::Awake() {
+void RecyclingScrollView::Awake() {
   if (!scrollRect) scrollRect = GetComponent<engine::ScrollRect>();
   if (!content && scrollRect) content = scrollRect->content;
   if (engine::ScrollRect* scroll = scrollRect.get())
@@ -53,25 +53,25 @@ void ValdryScrollView::Awake() {
   if (setupOnAwake) Setup();
 }
 
-void ValdryScrollView::OnDisable() {
+void RecyclingScrollView::OnDisable() {
   // The engine stops a disabled behaviour's routines, the animated scroll among them.
   scroll_routine_ = 0;
 }
 
-engine::RectTransform* ValdryScrollView::ViewRect() const {
+engine::RectTransform* RecyclingScrollView::ViewRect() const {
   engine::ScrollRect* scroll = scrollRect.get();
   return scroll ? scroll->viewRect() : nullptr;
 }
 
-IValdryScrollReloader* ValdryScrollView::Reloader() {
-  engine::GameObject* owner = valdryScrollGO.get();
+IRecyclingScrollReloader* RecyclingScrollView::Reloader() {
+  engine::GameObject* owner = reloaderObject.get();
   if (!owner) return nullptr;
   if (engine::Component* cached = reloader_component_.get(); cached && cached->gameObject() == owner) return reloader_;
   reloader_ = nullptr;
   reloader_component_ = nullptr;
   for (size_t i = 0; i < owner->componentCount(); ++i) {
     engine::Component* component = owner->GetComponentAt(i);
-    if (auto* reloader = dynamic_cast<IValdryScrollReloader*>(component)) {
+    if (auto* reloader = dynamic_cast<IRecyclingScrollReloader*>(component)) {
       reloader_component_ = component;
       reloader_ = reloader;
       break;
@@ -80,7 +80,7 @@ IValdryScrollReloader* ValdryScrollView::Reloader() {
   return reloader_;
 }
 
-engine::RectTransform* ValdryScrollView::MakeRow() {
+engine::RectTransform* RecyclingScrollView::MakeRow() {
   engine::RectTransform* parent = content.get();
   if (!parent) return nullptr;
   engine::RectTransform* row = engine::Instantiate(rowTemplate, parent->gameObject());
@@ -88,7 +88,7 @@ engine::RectTransform* ValdryScrollView::MakeRow() {
   return row;
 }
 
-engine::Vector2 ValdryScrollView::MeasureTemplate() {
+engine::Vector2 RecyclingScrollView::MeasureTemplate() {
   engine::RectTransform* first = list_item_.empty() ? nullptr : list_item_.front().get();
   if (!first) {
     std::erase_if(list_item_, [](const engine::Ref<engine::RectTransform>& row) { return !row; });
@@ -97,8 +97,8 @@ engine::Vector2 ValdryScrollView::MeasureTemplate() {
   return first ? first->rect().size() : engine::Vector2::zero();
 }
 
-void ValdryScrollView::AlignAsRow(engine::RectTransform* rect) const {
-  if (type == ValdryType::Horizontal) {
+void RecyclingScrollView::AlignAsRow(engine::RectTransform* rect) const {
+  if (type == RecyclingScrollAxis::Horizontal) {
     if (horizontalType == HorizontalType::LeftToRight) {
       rect->SetPivot({0, rect->pivot().y});
     } else {
@@ -121,14 +121,14 @@ void ValdryScrollView::AlignAsRow(engine::RectTransform* rect) const {
   }
 }
 
-void ValdryScrollView::Setup() {
+void RecyclingScrollView::Setup() {
   if (!rowTemplate) {
     engine::Debug::LogWarning("No template/Sceneobject Item linking");
     return;
   }
   engine::RectTransform* contentRect = content.get();
   if (!contentRect) return;
-  const bool horizontal = type == ValdryType::Horizontal;
+  const bool horizontal = type == RecyclingScrollAxis::Horizontal;
 
   if (contentRect->hasChanged()) is_init_ = false;
   if (!is_init_) {
@@ -180,7 +180,7 @@ void ValdryScrollView::Setup() {
   PlaceSkipObjects();
 }
 
-void ValdryScrollView::PlaceSkipObjects() {
+void RecyclingScrollView::PlaceSkipObjects() {
   engine::RectTransform* contentRect = content.get();
   const int32_t count = std::max(0, totalNumberItem);
   int32_t k = 0;
@@ -194,7 +194,7 @@ void ValdryScrollView::PlaceSkipObjects() {
     rect->SetLocalScale(scale);
     AlignAsRow(rect);
     engine::Vector2 init{overrideX, overrideY};
-    if (locationType != DetemineLocationType::OverrideLocation) {
+    if (locationType != RowLocationType::OverrideLocation) {
       const engine::RectTransform* first = list_item_.empty() ? nullptr : list_item_.front().get();
       init = first ? engine::Vector2{first->localPosition().x, first->localPosition().y} : engine::Vector2::zero();
     }
@@ -203,73 +203,73 @@ void ValdryScrollView::PlaceSkipObjects() {
   }
 }
 
-void ValdryScrollView::BindRow(int32_t rowNumber, int32_t slot) {
+void RecyclingScrollView::BindRow(int32_t rowNumber, int32_t slot) {
   array_current_[static_cast<size_t>(slot)] = rowNumber;
   Reload(list_item_[static_cast<size_t>(rowNumber)].get(), slot);
 }
 
-void ValdryScrollView::Reload(engine::RectTransform* row, int32_t index) {
+void RecyclingScrollView::Reload(engine::RectTransform* row, int32_t index) {
   if (!row) return;
   engine::GameObject* object = row->gameObject();
   if (!object->activeSelf()) object->SetActive(true);
   const RowName name(index);
   if (object->name() != name.view()) object->SetName(std::string(name.view()));
   engine::Vector2 init{overrideX, overrideY};
-  if (locationType != DetemineLocationType::OverrideLocation) init = {row->localPosition().x, row->localPosition().y};
+  if (locationType != RowLocationType::OverrideLocation) init = {row->localPosition().x, row->localPosition().y};
   row->SetLocalPosition(GetLocationAppear(init, GetLocaltionWithSkip(index)));
-  if (auto* item = object->GetComponent<ValdryBaseItem>()) {
+  if (auto* item = object->GetComponent<RecyclingScrollItem>()) {
     item->Reload(this, index);
-    if (IValdryScrollReloader* reloader = Reloader()) reloader->Reload(index, item, this);
+    if (IRecyclingScrollReloader* reloader = Reloader()) reloader->Reload(index, item, this);
   }
 }
 
-engine::Vector3 ValdryScrollView::GetLocationAppear(engine::Vector2 init, int32_t slot) const {
+engine::Vector3 RecyclingScrollView::GetLocationAppear(engine::Vector2 init, int32_t slot) const {
   const float offset = item_size_ * static_cast<float>(slot);
-  if (type == ValdryType::Vertical)
+  if (type == RecyclingScrollAxis::Vertical)
     return {init.x, verticalType == VerticalType::TopToBottom ? -offset : offset, 0};
   return {horizontalType == HorizontalType::LeftToRight ? offset : -offset, init.y, 0};
 }
 
-int32_t ValdryScrollView::GetLocaltionWithSkip(int32_t index) const {
+int32_t RecyclingScrollView::GetLocaltionWithSkip(int32_t index) const {
   int32_t slot = index;
   for (int32_t skip : listSkipIndex)
     if (index >= skip) ++slot;
   return slot;
 }
 
-int32_t ValdryScrollView::GetIndexRejectSkip(int32_t slot) const {
+int32_t RecyclingScrollView::GetIndexRejectSkip(int32_t slot) const {
   int32_t index = slot;
   for (int32_t skip : listSkipIndex)
     if (slot >= skip) --index;
   return std::max(0, index);
 }
 
-int32_t ValdryScrollView::GetCurrentIndex() const {
+int32_t RecyclingScrollView::GetCurrentIndex() const {
   const engine::RectTransform* contentRect = content.get();
   if (!contentRect || item_size_ <= 0) return 0;
   const engine::Vector2 position = contentRect->anchoredPosition();
   float along = 0;
-  if (type == ValdryType::Vertical) along = verticalType == VerticalType::TopToBottom ? position.y : -position.y;
+  if (type == RecyclingScrollAxis::Vertical) along = verticalType == VerticalType::TopToBottom ? position.y : -position.y;
   else along = horizontalType == HorizontalType::LeftToRight ? -position.x : position.x;
   const float last = static_cast<float>(std::max(0, totalNumberItem - 1));
   const float index = std::clamp(std::trunc(along / item_size_), 0.0f, last);
   return static_cast<int32_t>(index);
 }
 
-bool ValdryScrollView::SlotHolds(int32_t slot) const {
+bool RecyclingScrollView::SlotHolds(int32_t slot) const {
   const int32_t rowNumber = array_current_[static_cast<size_t>(slot)];
   if (rowNumber < 0) return false;
   const engine::RectTransform* row = list_item_[static_cast<size_t>(rowNumber)].get();
   return row && row->gameObject()->name() == RowName(slot).view();
 }
 
-void ValdryScrollView::MoveRow(int32_t from, int32_t to) {
+void RecyclingScrollView::MoveRow(int32_t from, int32_t to) {
   const int32_t rowNumber = array_current_[static_cast<size_t>(from)];
   array_current_[static_cast<size_t>(from)] = -1;
   BindRow(rowNumber, to);
 }
 
-void ValdryScrollView::OnScrollChange(engine::Vector2 /*position*/) {
+void RecyclingScrollView::OnScrollChange(engine::Vector2 /*position*/) {
   if (array_current_.empty()) return;
   const int32_t count = static_cast<int32_t>(array_current_.size());
   const int32_t a = std::min(GetIndexRejectSkip(GetCurrentIndex()), count - 1);
@@ -290,7 +290,7 @@ void ValdryScrollView::OnScrollChange(engine::Vector2 /*position*/) {
   MoveRow(a - 1, t);
 }
 
-bool ValdryScrollView::FixFastReload(int32_t index, bool forceRefresh) {
+bool RecyclingScrollView::FixFastReload(int32_t index, bool forceRefresh) {
   const int32_t count = static_cast<int32_t>(array_current_.size());
   index = std::max(0, index);
   bool broken = false;
@@ -314,9 +314,9 @@ bool ValdryScrollView::FixFastReload(int32_t index, bool forceRefresh) {
   return true;
 }
 
-void ValdryScrollView::InternalReload() { FixFastReload(GetIndexRejectSkip(GetCurrentIndex()), true); }
+void RecyclingScrollView::InternalReload() { FixFastReload(GetIndexRejectSkip(GetCurrentIndex()), true); }
 
-void ValdryScrollView::Setup(int32_t numberItem, bool isRestartScroll, float itemSize) {
+void RecyclingScrollView::Setup(int32_t numberItem, bool isRestartScroll, float itemSize) {
   const float oldPitch = item_size_;
   custom_size_ = itemSize > 0;
   if (custom_size_) item_size_ = itemSize + spacing;
@@ -331,13 +331,13 @@ void ValdryScrollView::Setup(int32_t numberItem, bool isRestartScroll, float ite
   for (const auto& entry : list_item_) {
     engine::RectTransform* row = entry.get();
     if (!row || !row->gameObject()->activeSelf()) continue;
-    const auto* item = row->gameObject()->GetComponent<ValdryBaseItem>();
+    const auto* item = row->gameObject()->GetComponent<RecyclingScrollItem>();
     if (item && ValidateIndex(item->Index())) Reload(row, item->Index());
   }
 }
 
-void ValdryScrollView::Setup(ItemOrderType orderType, int32_t numberItem, const engine::RectTransform* itemTemplate,
-                             bool isRestartScroll, float itemSize, int32_t minRowCount) {
+void RecyclingScrollView::Setup(ItemOrderType orderType, int32_t numberItem, const engine::RectTransform* itemTemplate,
+                                bool isRestartScroll, float itemSize, int32_t minRowCount) {
   // NOTE: a cell of no width (or no cell) fits one per row rather than dividing by zero.
   const float cellWidth = itemTemplate ? itemTemplate->rect().width : 0;
   const float contentWidth = content ? content->rect().width : 0;
@@ -351,26 +351,26 @@ void ValdryScrollView::Setup(ItemOrderType orderType, int32_t numberItem, const 
   Setup(rows, isRestartScroll, itemSize);
 }
 
-engine::Vector2 ValdryScrollView::GetNormalizedPositionForIndex(int32_t index) const {
+engine::Vector2 RecyclingScrollView::GetNormalizedPositionForIndex(int32_t index) const {
   const int32_t count = totalNumberItem;
   const float t = count <= 1 ? 0.0f : static_cast<float>(index) / static_cast<float>(count - 1);
   engine::Vector2 position = scrollRect ? scrollRect->normalizedPosition() : engine::Vector2::zero();
-  if (type == ValdryType::Vertical) position.y = verticalType == VerticalType::TopToBottom ? 1 - t : t;
+  if (type == RecyclingScrollAxis::Vertical) position.y = verticalType == VerticalType::TopToBottom ? 1 - t : t;
   else position.x = horizontalType == HorizontalType::LeftToRight ? t : 1 - t;
   return position;
 }
 
-void ValdryScrollView::SetScroll(int32_t index) {
+void RecyclingScrollView::SetScroll(int32_t index) {
   engine::ScrollRect* scroll = scrollRect.get();
   if (!scroll || !ValidateIndex(index)) return;
   const engine::Vector2 target = GetNormalizedPositionForIndex(index);
   // Only the list's own axis is set: the other one stays where the layout put it.
-  if (type == ValdryType::Vertical) scroll->SetVerticalNormalizedPosition(target.y);
+  if (type == RecyclingScrollAxis::Vertical) scroll->SetVerticalNormalizedPosition(target.y);
   else scroll->SetHorizontalNormalizedPosition(target.x);
   OnScrollChange(scroll->normalizedPosition());
 }
 
-void ValdryScrollView::SetScrollAnimated(int32_t index, float duration) {
+void RecyclingScrollView::SetScrollAnimated(int32_t index, float duration) {
   if (totalNumberItem == 0 || !ValidateIndex(index) || !scrollRect) return;
   if (scroll_routine_ != 0) {
     StopRoutine(scroll_routine_);
@@ -385,9 +385,9 @@ void ValdryScrollView::SetScrollAnimated(int32_t index, float duration) {
       [this, target, duration](engine::CancellationToken token) { return ScrollAnimated(target, duration, token); });
 }
 
-engine::Task<void> ValdryScrollView::ScrollAnimated(engine::Vector2 target, float duration,
-                                                    engine::CancellationToken token) {
-  const bool vertical = type == ValdryType::Vertical;
+engine::Task<void> RecyclingScrollView::ScrollAnimated(engine::Vector2 target, float duration,
+                                                       engine::CancellationToken token) {
+  const bool vertical = type == RecyclingScrollAxis::Vertical;
   auto moveTo = [this, vertical](float value) {
     engine::ScrollRect* scroll = scrollRect.get();
     if (!scroll) return false;
@@ -410,13 +410,13 @@ engine::Task<void> ValdryScrollView::ScrollAnimated(engine::Vector2 target, floa
   scroll_routine_ = 0;
 }
 
-float ValdryScrollView::EaseInOutCubic(float t) {
+float RecyclingScrollView::EaseInOutCubic(float t) {
   if (t < 0.5f) return 4 * t * t * t;
   const float u = 2 - 2 * t;
   return 1 - u * u * u / 2;
 }
 
-std::vector<int32_t> ValdryScrollView::GetVisibleIndices() const {
+std::vector<int32_t> RecyclingScrollView::GetVisibleIndices() const {
   std::vector<int32_t> indices;
   const engine::RectTransform* view = ViewRect();
   if (!view) return indices;
@@ -430,18 +430,18 @@ std::vector<int32_t> ValdryScrollView::GetVisibleIndices() const {
     const float overlapX = std::min(hi.x, viewHi.x) - std::max(lo.x, viewLo.x);
     const float overlapY = std::min(hi.y, viewHi.y) - std::max(lo.y, viewLo.y);
     if (overlapX <= 0 || overlapY <= 0) continue;
-    if (const auto* item = row->gameObject()->GetComponent<ValdryBaseItem>()) indices.push_back(item->Index());
+    if (const auto* item = row->gameObject()->GetComponent<RecyclingScrollItem>()) indices.push_back(item->Index());
   }
   std::sort(indices.begin(), indices.end());
   return indices;
 }
 
-engine::RectTransform* ValdryScrollView::GetItem(int32_t index) const {
+engine::RectTransform* RecyclingScrollView::GetItem(int32_t index) const {
   if (index < 0 || index >= static_cast<int32_t>(array_current_.size())) return nullptr;
   const int32_t rowNumber = array_current_[static_cast<size_t>(index)];
   return rowNumber < 0 ? nullptr : list_item_[static_cast<size_t>(rowNumber)].get();
 }
 
-float ValdryScrollView::GetContentSize() const { return content ? content->rect().height : 0; }
+float RecyclingScrollView::GetContentSize() const { return content ? content->rect().height : 0; }
 
 }  // namespace tovak::game

@@ -1,14 +1,14 @@
 #pragma once
-// ValdryScrollView: a list of any length shown with a small, fixed set of row objects. It drives the
+// RecyclingScrollView: a list of any length shown with a small, fixed set of row objects. It drives the
 // ScrollRect on its own object, lays rows out along one axis at a fixed pitch (a row's size plus
 // `spacing`) and, as the content moves, re-binds the same rows to other data indices: a one-row step moves
 // one row from one end of the window to the other, a larger jump rebinds the window once. The owning
-// screen fills each row through its IValdryScrollReloader. Optional: skip objects standing before given
+// screen fills each row through its IRecyclingScrollReloader. Optional: skip objects standing before given
 // data indices, an animated scroll to an index, the indices visible in the viewport, and the grid form
 // (one row holding several cells, see recycling_scroll_grid_item.h).
 //
-// Index: ValdryType and the other layout enumerations; ValdryBaseItem; IValdryScrollReloader;
-// ValdryScrollView.
+// Index: RecyclingScrollAxis and the other layout enumerations; RecyclingScrollItem; IRecyclingScrollReloader;
+// RecyclingScrollView.
 //
 // Every bound row is named "item_" + its data index; the name is how the list tells that a slot still
 // holds the row meant for it. Rows are made once and are only activated, deactivated and rebound.
@@ -27,53 +27,53 @@
 
 namespace tovak::game {
 
-enum class ValdryType : int32_t { Vertical = 0, Horizontal = 1 };
+enum class RecyclingScrollAxis : int32_t { Vertical = 0, Horizontal = 1 };
 enum class VerticalType : int32_t { TopToBottom = 0, BottomToTop = 1 };
-enum class HorizontalType : int32_t { LeftToRight = 0, RigthToLeft = 1 };
+enum class HorizontalType : int32_t { LeftToRight = 0, RightToLeft = 1 };
 // Where a row stands across the axis: where it was made, or at overrideX / overrideY.
-enum class DetemineLocationType : int32_t { BaseOnObjectCreate = 0, OverrideLocation = 1 };
+enum class RowLocationType : int32_t { AsCreated = 0, OverrideLocation = 1 };
 // How the grid form fills its rows: full rows first, or the cells spread evenly over the rows.
 enum class ItemOrderType : int32_t { FIRST_ROW_FIRST = 0, SPLIT_EVENLY = 1 };
 
-class ValdryScrollView;
+class RecyclingScrollView;
 
 // The row component the list binds; derived rows extend Reload.
-class ValdryBaseItem : public engine::Behaviour {
+class RecyclingScrollItem : public engine::Behaviour {
  public:
   static constexpr int32_t kNeverBound = INT32_MIN;
 
   // The list that bound the row last.
-  engine::Ref<ValdryScrollView> valdryScrollView;
+  engine::Ref<RecyclingScrollView> boundList;
 
   int32_t Index() const { return index_; }
   // Called by the list each time it binds the row to `index`; overrides call the base first.
-  virtual void Reload(ValdryScrollView* list, int32_t index);
+  virtual void Reload(RecyclingScrollView* list, int32_t index);
 
  private:
   int32_t index_ = kNeverBound;
 };
 
 // What the owning screen implements to fill a row with the data of an index.
-class IValdryScrollReloader {
+class IRecyclingScrollReloader {
  public:
-  virtual ~IValdryScrollReloader() = default;
-  virtual void Reload(int32_t index, ValdryBaseItem* baseItem, ValdryScrollView* list) = 0;
+  virtual ~IRecyclingScrollReloader() = default;
+  virtual void Reload(int32_t index, RecyclingScrollItem* baseItem, RecyclingScrollView* list) = 0;
 };
 
-class ValdryScrollView : public engine::Behaviour {
+class RecyclingScrollView : public engine::Behaviour {
  public:
-  // Every row is a copy of it, made under the content. (The original field name is a C++ keyword.)
+  // Every row is a copy of it, made under the content.
   engine::Prefab<engine::RectTransform> rowTemplate;
   // The ScrollRect of this object, taken when the component wakes when the layout left it empty.
   engine::Ref<engine::ScrollRect> scrollRect;
   // The parent of every row; the scroll view's content when the layout left it empty.
   engine::Ref<engine::RectTransform> content;
   // The object carrying the reloader (the owning screen); without it rows are placed but not filled.
-  engine::Ref<engine::GameObject> valdryScrollGO;
-  ValdryType type = ValdryType::Vertical;
+  engine::Ref<engine::GameObject> reloaderObject;
+  RecyclingScrollAxis type = RecyclingScrollAxis::Vertical;
   VerticalType verticalType = VerticalType::TopToBottom;
   HorizontalType horizontalType = HorizontalType::LeftToRight;
-  DetemineLocationType locationType = DetemineLocationType::OverrideLocation;
+  RowLocationType locationType = RowLocationType::OverrideLocation;
   float overrideX = 0;
   float overrideY = 0;
   float extraContentLength = 0;
@@ -153,7 +153,7 @@ class ValdryScrollView : public engine::Behaviour {
   engine::RectTransform* ViewRect() const;
 
  private:
-  IValdryScrollReloader* Reloader();
+  IRecyclingScrollReloader* Reloader();
   engine::RectTransform* MakeRow();
   void AlignAsRow(engine::RectTransform* rect) const;
   void PlaceSkipObjects();
@@ -172,7 +172,7 @@ class ValdryScrollView : public engine::Behaviour {
   int32_t item_per_row_ = 1;
   engine::RoutineHandle scroll_routine_ = 0;
   engine::Ref<engine::Component> reloader_component_;
-  IValdryScrollReloader* reloader_ = nullptr;
+  IRecyclingScrollReloader* reloader_ = nullptr;
   engine::Subscription scroll_changed_;
 };
 

@@ -21,9 +21,9 @@ Ints Range(int32_t from, int32_t n) {
   return out;
 }
 
-float RowY(ValdryScrollView& list, int32_t index) { return list.GetItem(index)->localPosition().y; }
+float RowY(RecyclingScrollView& list, int32_t index) { return list.GetItem(index)->localPosition().y; }
 
-TEST(ValdryScrollViewTest, AThousandItemsOverTenRowsRebindOneRowPerOneRowScroll) {
+TEST(RecyclingScrollViewTest, AThousandItemsOverTenRowsRebindOneRowPerOneRowScroll) {
   ListScene<> scene;
   scene.list->Setup(1000);
   ASSERT_EQ(scene.list->itemGenerate, 10);
@@ -52,7 +52,7 @@ TEST(ValdryScrollViewTest, AThousandItemsOverTenRowsRebindOneRowPerOneRowScroll)
   EXPECT_EQ(scene.list->ListItem().size(), 10u);
 }
 
-TEST(ValdryScrollViewTest, AJumpRebindsTheWholeWindowOnceAndTheEndKeepsAFullWindow) {
+TEST(RecyclingScrollViewTest, AJumpRebindsTheWholeWindowOnceAndTheEndKeepsAFullWindow) {
   ListScene<> scene;
   scene.list->Setup(1000);
   scene.TakeBinds();
@@ -71,7 +71,7 @@ TEST(ValdryScrollViewTest, AJumpRebindsTheWholeWindowOnceAndTheEndKeepsAFullWind
   EXPECT_FLOAT_EQ(scene.content->anchoredPosition().y, 0);
 }
 
-TEST(ValdryScrollViewTest, SetupWithTheSameCountAndPitchRefreshesInPlace) {
+TEST(RecyclingScrollViewTest, SetupWithTheSameCountAndPitchRefreshesInPlace) {
   ListScene<> scene;
   scene.list->Setup(1000);
   scene.ScrollTo(300);
@@ -100,7 +100,7 @@ TEST(ValdryScrollViewTest, SetupWithTheSameCountAndPitchRefreshesInPlace) {
   }
 }
 
-TEST(ValdryScrollViewTest, CountsBelowTheRowsInPlayDeactivateTheRest) {
+TEST(RecyclingScrollViewTest, CountsBelowTheRowsInPlayDeactivateTheRest) {
   ListScene<> scene;
   for (int32_t count : {3, 0}) {
     scene.list->Setup(count);
@@ -116,11 +116,11 @@ TEST(ValdryScrollViewTest, CountsBelowTheRowsInPlayDeactivateTheRest) {
   EXPECT_TRUE(scene.TakeBinds().empty());
 }
 
-TEST(ValdryScrollViewTest, EachDirectionPlacesSlotsAndReadsTheLeadingIndexWithItsOwnSign) {
+TEST(RecyclingScrollViewTest, EachDirectionPlacesSlotsAndReadsTheLeadingIndexWithItsOwnSign) {
   ListScene<> scene;
   scene.list->Setup(100);
   struct Case {
-    ValdryType type;
+    RecyclingScrollAxis type;
     VerticalType vertical;
     HorizontalType horizontal;
     engine::Vector3 slot3;
@@ -128,13 +128,13 @@ TEST(ValdryScrollViewTest, EachDirectionPlacesSlotsAndReadsTheLeadingIndexWithIt
     float normalizedFor33;       // on the list's axis
   };
   const Case cases[] = {
-      {ValdryType::Vertical, VerticalType::TopToBottom, HorizontalType::LeftToRight, {7, -300, 0}, {0, 250}, 2 / 3.0f},
-      {ValdryType::Vertical, VerticalType::BottomToTop, HorizontalType::LeftToRight, {7, 300, 0}, {0, -250}, 1 / 3.0f},
-      {ValdryType::Horizontal, VerticalType::TopToBottom, HorizontalType::LeftToRight, {300, 9, 0}, {-250, 0}, 1 / 3.0f},
-      {ValdryType::Horizontal, VerticalType::TopToBottom, HorizontalType::RigthToLeft, {-300, 9, 0}, {250, 0}, 2 / 3.0f},
+      {RecyclingScrollAxis::Vertical, VerticalType::TopToBottom, HorizontalType::LeftToRight, {7, -300, 0}, {0, 250}, 2 / 3.0f},
+      {RecyclingScrollAxis::Vertical, VerticalType::BottomToTop, HorizontalType::LeftToRight, {7, 300, 0}, {0, -250}, 1 / 3.0f},
+      {RecyclingScrollAxis::Horizontal, VerticalType::TopToBottom, HorizontalType::LeftToRight, {300, 9, 0}, {-250, 0}, 1 / 3.0f},
+      {RecyclingScrollAxis::Horizontal, VerticalType::TopToBottom, HorizontalType::RightToLeft, {-300, 9, 0}, {250, 0}, 2 / 3.0f},
   };
   for (const Case& c : cases) {
-    ValdryScrollView& list = *scene.list;
+    RecyclingScrollView& list = *scene.list;
     list.type = c.type;
     list.verticalType = c.vertical;
     list.horizontalType = c.horizontal;
@@ -145,12 +145,12 @@ TEST(ValdryScrollViewTest, EachDirectionPlacesSlotsAndReadsTheLeadingIndexWithIt
     scene.content->SetAnchoredPosition(c.scrolledOn * -1.0f);  // before the start: 0
     EXPECT_EQ(list.GetCurrentIndex(), 0) << n;
     const engine::Vector2 normalized = list.GetNormalizedPositionForIndex(33);
-    EXPECT_NEAR(c.type == ValdryType::Vertical ? normalized.y : normalized.x, c.normalizedFor33, 1e-6f) << n;
+    EXPECT_NEAR(c.type == RecyclingScrollAxis::Vertical ? normalized.y : normalized.x, c.normalizedFor33, 1e-6f) << n;
   }
 }
 
-TEST(ValdryScrollViewTest, RowsOfNoSizeWithNoSpacingDoNotDivideByZero) {
-  ListScene<> scene([](ValdryScrollView& list) { list.spacing = 0; }, testing::RowPrefab(0));
+TEST(RecyclingScrollViewTest, RowsOfNoSizeWithNoSpacingDoNotDivideByZero) {
+  ListScene<> scene([](RecyclingScrollView& list) { list.spacing = 0; }, testing::RowPrefab(0));
   scene.list->Setup(1000);
   EXPECT_FLOAT_EQ(scene.list->ItemSize(), 0);
   EXPECT_EQ(scene.list->itemGenerate, 1);  // the row measured, no more
@@ -158,9 +158,9 @@ TEST(ValdryScrollViewTest, RowsOfNoSizeWithNoSpacingDoNotDivideByZero) {
   EXPECT_EQ(scene.list->GetCurrentIndex(), 0);
 }
 
-TEST(ValdryScrollViewTest, SkipObjectsTakeTheirSlotBeforeTheirIndex) {
+TEST(RecyclingScrollViewTest, SkipObjectsTakeTheirSlotBeforeTheirIndex) {
   engine::RectTransform* skip = nullptr;
-  ListScene<> scene([&](ValdryScrollView& list) {
+  ListScene<> scene([&](RecyclingScrollView& list) {
     skip = testing::TopStretchedRect(engine::GameObject::Create("Banner"), 95);
     list.listSkipIndex = {3};
     list.listSkipObject = {skip->gameObject()};
@@ -183,7 +183,7 @@ TEST(ValdryScrollViewTest, SkipObjectsTakeTheirSlotBeforeTheirIndex) {
   EXPECT_FLOAT_EQ(RowY(*scene.list, 13), -1400);
 }
 
-TEST(ValdryScrollViewTest, VisibleIndicesAreTheRowsOverlappingTheViewport) {
+TEST(RecyclingScrollViewTest, VisibleIndicesAreTheRowsOverlappingTheViewport) {
   ListScene<> scene;
   scene.list->Setup(1000);
   // Rows 0..7 lie inside 0..795; row 8 starts at 800 and only touches the viewport's lower edge.
@@ -192,7 +192,7 @@ TEST(ValdryScrollViewTest, VisibleIndicesAreTheRowsOverlappingTheViewport) {
   EXPECT_EQ(scene.list->GetVisibleIndices(), Range(1, 9));
 }
 
-TEST(ValdryScrollViewTest, AnimatedScrollEasesToTheIndexOverItsDuration) {
+TEST(RecyclingScrollViewTest, AnimatedScrollEasesToTheIndexOverItsDuration) {
   ListScene<> scene;
   scene.list->Setup(1000);
   const float bottom = 100000 - 800;
@@ -214,13 +214,13 @@ TEST(ValdryScrollViewTest, AnimatedScrollEasesToTheIndexOverItsDuration) {
   EXPECT_FALSE(scene.list->IsScrollAnimating());
 
   for (float t : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f})
-    EXPECT_NEAR(ValdryScrollView::EaseInOutCubic(t) + ValdryScrollView::EaseInOutCubic(1 - t), 1, 1e-6f) << t;
-  EXPECT_FLOAT_EQ(ValdryScrollView::EaseInOutCubic(0.25f), 0.0625f);
+    EXPECT_NEAR(RecyclingScrollView::EaseInOutCubic(t) + RecyclingScrollView::EaseInOutCubic(1 - t), 1, 1e-6f) << t;
+  EXPECT_FLOAT_EQ(RecyclingScrollView::EaseInOutCubic(0.25f), 0.0625f);
 }
 
-TEST(ValdryScrollViewTest, NoTemplateLogsAndLaysOutNothing) {
+TEST(RecyclingScrollViewTest, NoTemplateLogsAndLaysOutNothing) {
   engine::testing::LogCapture log;
-  ListScene<> scene([](ValdryScrollView&) {}, engine::Prefab<engine::RectTransform>());
+  ListScene<> scene([](RecyclingScrollView&) {}, engine::Prefab<engine::RectTransform>());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "No template/Sceneobject Item linking"));
   EXPECT_TRUE(scene.list->ListItem().empty());
   EXPECT_FALSE(scene.list->IsInit());
@@ -229,7 +229,7 @@ TEST(ValdryScrollViewTest, NoTemplateLogsAndLaysOutNothing) {
 // ---- the grid form ----
 
 class FlagCell : public engine::Behaviour {};
-using FlagRow = ValdryScrollGridItem<FlagCell>;
+using FlagRow = RecyclingScrollGridItem<FlagCell>;
 
 engine::Prefab<engine::RectTransform> GridRowPrefab() {
   return engine::Prefab<engine::RectTransform>::Make("GridRow", [](engine::GameObject* parent) {
@@ -246,8 +246,8 @@ engine::Prefab<engine::RectTransform> GridRowPrefab() {
   });
 }
 
-TEST(ValdryScrollViewTest, TheGridFormCountsRowsOfCellsThatFitTheContentWidth) {
-  ListScene<> scene([](ValdryScrollView&) {}, GridRowPrefab());
+TEST(RecyclingScrollViewTest, TheGridFormCountsRowsOfCellsThatFitTheContentWidth) {
+  ListScene<> scene([](RecyclingScrollView&) {}, GridRowPrefab());
   engine::GameObject* sample = scene.ui.world.Create("CellSample", scene.ui.root->gameObject());
   auto* cell = sample->AddComponent<engine::RectTransform>();
 
@@ -277,8 +277,8 @@ TEST(ValdryScrollViewTest, TheGridFormCountsRowsOfCellsThatFitTheContentWidth) {
   EXPECT_EQ(scene.list->ItemPerRow(), 1);
 }
 
-TEST(ValdryScrollViewTest, AGridRowShowsOnlyTheCellsThatHaveData) {
-  ListScene<> scene([](ValdryScrollView&) {}, GridRowPrefab());
+TEST(RecyclingScrollViewTest, AGridRowShowsOnlyTheCellsThatHaveData) {
+  ListScene<> scene([](RecyclingScrollView&) {}, GridRowPrefab());
   engine::GameObject* sample = scene.ui.world.Create("CellSample", scene.ui.root->gameObject());
   auto* cell = sample->AddComponent<engine::RectTransform>();
   cell->SetSizeDelta({300, 95});

@@ -62,7 +62,7 @@ void BaseRewardedVideoBtn::OnDisable() {
 // ---- the request
 
 void BaseRewardedVideoBtn::OnWatchRewardClicked() {
-  AnalyticFactory::Instance().WatchRewardedVideoClicked(StringUtils::ToLowerEnglish(PlaceName()));
+  AnalyticFactory::Instance().Report(analytics::WatchRewardedVideoClicked{StringUtils::ToLowerEnglish(PlaceName())});
   SetAdRequestInProgress(true);
   ContinueToFlow();
 }

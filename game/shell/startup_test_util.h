@@ -4,7 +4,7 @@
 // with every message registered, the packaged configuration of one app, the placeholder menus, and the
 // shell's scene on top. Frames are 100 ms of a manual clock; before each frame the thread pool's work is
 // waited for, so its results land in the next frame however slowly the workers run. For tests and
-// benchmarks; everything the start-up touches is made afresh and reset afterwards.
+// benchmarks; everything the start-up touches is made afresh and reset afterwards (ProcessServices).
 
 #include <functional>
 #include <memory>
@@ -19,7 +19,6 @@
 #include "engine/core/application.h"
 #include "engine/prefs/memory_store.h"
 #include "engine/prefs/prefs.h"
-#include "engine/resources/resources.h"
 #include "engine/testing/world.h"
 #include "game/account/account_events.h"
 #include "game/account/prefs_keys.h"
@@ -28,25 +27,14 @@
 #include "game/foundation/events/observer.h"
 #include "game/foundation/persistence/prefs_utils.h"
 #include "game/foundation/runtime/logger.h"
-#include "game/foundation/runtime/service_manager.h"
 #include "game/foundation/text/date_utils.h"
 #include "game/identity/identity_events.h"
-#include "game/services/ad_median.h"
 #include "game/services/analytic_attribution.h"
-#include "game/services/analytic_factory.h"
-#include "game/services/iap_manager.h"
-#include "game/services/native_utils_factory.h"
-#include "game/services/online_services_initializer.h"
-#include "game/services/push_notification_helper.h"
-#include "game/services/remote_config_manager.h"
-#include "game/services/remote_config_settings.h"
 #include "game/services/services_events.h"
-#include "game/services/stand_ins_test_util.h"
-#include "game/shell/content_catalog.h"
 #include "game/shell/game_configs.h"
 #include "game/shell/game_module_test_util.h"
-#include "game/shell/machine_model_registry.h"
 #include "game/shell/placeholder_menus.h"
+#include "game/shell/process_services_test_util.h"
 #include "game/shell/shell_menu_layouts.h"
 #include "game/shell/shell_scene.h"
 #include "sdk/ads/ads_service.h"
@@ -58,7 +46,6 @@
 #include "sdk/gameservices/game_services.h"
 #include "sdk/purchasing/purchasing_service.h"
 #include "sdk/push/push_service.h"
-#include "sdk/remoteconfig/online_services_sdk.h"
 #include "sdk/remoteconfig/remote_config_service.h"
 #include "sdk/remoteconfig/scripted_source.h"
 
@@ -96,31 +83,10 @@ inline int64_t StoredGems() {
   return text.empty() ? -1 : nlohmann::json::parse(text)["Gem"].value("value", int64_t{-1});
 }
 
-// Puts every process-wide state the start-up touches back as a fresh process has it (not the stand-ins
-// installed as defaults, and not NativeUtilsFactory, which is reset once the engine is gone). Main thread,
-// while no engine runs a start-up.
-inline void ResetStartupStatics() {
-  ServiceManager::ClearForTests();
-  Observer::ClearAllSubscribersForTests();
-  PrefsUtils::ClearCacheForTests();
-  RemoteConfigManager::ResetForTests();
-  RemoteConfigSettings::ResetForTests();
-  OnlineServicesInitializer::ResetForTests();
-  sdk::remoteconfig::OnlineServicesSdk::ResetForTests();
-  AnalyticFactory::ResetForTests();
-  AnalyticAttribution::SetConfigs({});
-  Logger::ResetForTests();
-  IAPManager::ResetForTests();
-  AdMedian::ResetForTests();
-  PushNotificationHelper::ResetForTests();
-  GameConfigs::ResetForTests();
-  MachineModelRegistry::ResetForTests();
-  GameModuleRegistry::ResetForTests();
-  ContentCatalog::Install(nullptr);
-  engine::Resources::UnregisterAllPrefabs();
-}
-
 class StartupWorld {
+  // First: made before everything below, gone after it.
+  testing::ProcessServices process_services_;
+
  public:
   static constexpr double kFrameMs = 100;
   static constexpr int64_t kStartUtcMs = 1'700'000'000'000;
@@ -129,9 +95,7 @@ class StartupWorld {
   explicit StartupWorld(TovakApp app = TovakApp::Corvane,
                         std::shared_ptr<engine::KeyValueStore> prefs = std::make_shared<engine::MemoryStore>())
       : prefs_store(std::move(prefs)) {
-    engine::Application::SetFacts({});
     engine::Screen::SetSize(1080, 1920);
-    ResetStartupStatics();
     utc.SetUtcMilliseconds(kStartUtcMs);
     DateUtils::SetClock(&utc);
     InstallStandIns();
@@ -154,11 +118,9 @@ class StartupWorld {
     menu_changes_.Reset();
     engine::Prefs::Detach();
     world.reset();  // the scene's objects with their hooks, then the coroutines still waiting
-    ResetStartupStatics();
-    NativeUtilsFactory::ResetForTests();
-    DateUtils::ResetForTests();
-    engine::Prefs::SetStore(nullptr);
-    testing::ClearStandIns();
+    // NOTE: here, not only when the member goes: the services let go of the clock and the stand-ins'
+    // callbacks into this object before its members are gone.
+    testing::ProcessServices::Reset();
   }
 
   StartupWorld(const StartupWorld&) = delete;

@@ -8,19 +8,19 @@
 
 namespace tovak::game {
 
-engine::RectTransform* StickyValdryScrollView::PinViewport() const {
+engine::RectTransform* StickyRecyclingScrollView::PinViewport() const {
   if (engine::RectTransform* own = viewport.get()) return own;
   return ViewRect();
 }
 
-void StickyValdryScrollView::Setup(int32_t userDataIndex, int32_t itemCount, bool ascendingIndexTopToBottom,
-                                   std::optional<float> topOffset, std::optional<float> bottomOffset,
-                                   bool isRestartScroll, float itemSize) {
+void StickyRecyclingScrollView::Setup(int32_t userDataIndex, int32_t itemCount, bool ascendingIndexTopToBottom,
+                                      std::optional<float> topOffset, std::optional<float> bottomOffset,
+                                      bool isRestartScroll, float itemSize) {
   user_data_index_ = userDataIndex;
   ascending_index_top_to_bottom_ = ascendingIndexTopToBottom;
   top_offset_ = topOffset ? *topOffset : MeasureTemplate().y;
   bottom_offset_ = bottomOffset ? *bottomOffset : top_offset_;
-  ValdryScrollView::Setup(itemCount, isRestartScroll, itemSize);
+  RecyclingScrollView::Setup(itemCount, isRestartScroll, itemSize);
   if (itemCount <= 0) {
     UpdatePinState(false, false);
     return;
@@ -35,7 +35,7 @@ void StickyValdryScrollView::Setup(int32_t userDataIndex, int32_t itemCount, boo
   UpdatePinState(top, bottom);
 }
 
-void StickyValdryScrollView::NotifyItemBound(int32_t dataIndex, engine::RectTransform* itemRect) {
+void StickyRecyclingScrollView::NotifyItemBound(int32_t dataIndex, engine::RectTransform* itemRect) {
   const auto at = std::lower_bound(visible_indices_.begin(), visible_indices_.end(), dataIndex);
   if (at == visible_indices_.end() || *at != dataIndex) visible_indices_.insert(at, dataIndex);
   if (dataIndex != user_data_index_) return;
@@ -43,7 +43,7 @@ void StickyValdryScrollView::NotifyItemBound(int32_t dataIndex, engine::RectTran
   UpdatePinState();
 }
 
-void StickyValdryScrollView::NotifyItemUnbound(int32_t dataIndex, engine::RectTransform* itemRect) {
+void StickyRecyclingScrollView::NotifyItemUnbound(int32_t dataIndex, engine::RectTransform* itemRect) {
   const auto at = std::lower_bound(visible_indices_.begin(), visible_indices_.end(), dataIndex);
   if (at != visible_indices_.end() && *at == dataIndex) visible_indices_.erase(at);
   if (dataIndex != user_data_index_ || visible_user_row_.get() != itemRect) return;
@@ -51,7 +51,7 @@ void StickyValdryScrollView::NotifyItemUnbound(int32_t dataIndex, engine::RectTr
   UpdatePinState();
 }
 
-void StickyValdryScrollView::UpdatePinState() {
+void StickyRecyclingScrollView::UpdatePinState() {
   bool top = false, bottom = false;
   engine::RectTransform* row = visible_user_row_.get();
   engine::RectTransform* view = PinViewport();
@@ -76,18 +76,18 @@ void StickyValdryScrollView::UpdatePinState() {
   UpdatePinState(top, bottom);
 }
 
-void StickyValdryScrollView::UpdatePinState(bool top, bool bottom) {
+void StickyRecyclingScrollView::UpdatePinState(bool top, bool bottom) {
   SetTopVisible(top);
   SetBottomVisible(bottom);
 }
 
-void StickyValdryScrollView::SetTopVisible(bool visible) { SetPinVisible(pinnedTopRow.get(), top_visible_, visible); }
+void StickyRecyclingScrollView::SetTopVisible(bool visible) { SetPinVisible(pinnedTopRow.get(), top_visible_, visible); }
 
-void StickyValdryScrollView::SetBottomVisible(bool visible) {
+void StickyRecyclingScrollView::SetBottomVisible(bool visible) {
   SetPinVisible(pinnedBottomRow.get(), bottom_visible_, visible);
 }
 
-void StickyValdryScrollView::SetPinVisible(engine::RectTransform* pinned, bool& shown, bool visible) {
+void StickyRecyclingScrollView::SetPinVisible(engine::RectTransform* pinned, bool& shown, bool visible) {
   if (!pinned || visible == shown) return;
   shown = visible;
   if (visible) {
@@ -97,24 +97,24 @@ void StickyValdryScrollView::SetPinVisible(engine::RectTransform* pinned, bool& 
   pinned->gameObject()->SetActive(visible);
 }
 
-void StickyValdryScrollView::SetVisibleUserRow(engine::RectTransform* row) {
+void StickyRecyclingScrollView::SetVisibleUserRow(engine::RectTransform* row) {
   visible_user_row_ = row;
   UpdatePinState();
 }
 
-void StickyValdryScrollView::OnScrollChange(engine::Vector2 position) {
-  ValdryScrollView::OnScrollChange(position);
+void StickyRecyclingScrollView::OnScrollChange(engine::Vector2 position) {
+  RecyclingScrollView::OnScrollChange(position);
   if (!usePolling) UpdatePinState();
 }
 
-void StickyValdryScrollView::OnEnable() {
+void StickyRecyclingScrollView::OnEnable() {
   engine::Canvas::ForceUpdateCanvases();
   UpdatePinState();
   // The engine stops the poll (and a running animated scroll) when the list is disabled.
   if (usePolling) StartRoutine([this](engine::CancellationToken token) { return Poll(token); });
 }
 
-engine::Task<void> StickyValdryScrollView::Poll(engine::CancellationToken token) {
+engine::Task<void> StickyRecyclingScrollView::Poll(engine::CancellationToken token) {
   while (true) {
     auto frameEnd = engine::EndOfFrame(token);
     co_await frameEnd;
@@ -122,26 +122,26 @@ engine::Task<void> StickyValdryScrollView::Poll(engine::CancellationToken token)
   }
 }
 
-void StickyValdryBaseItem::Awake() { rect_ = dynamic_cast<engine::RectTransform*>(transform()); }
+void StickyRecyclingScrollItem::Awake() { rect_ = dynamic_cast<engine::RectTransform*>(transform()); }
 
-void StickyValdryBaseItem::Reload(ValdryScrollView* list, int32_t index) {
-  ValdryBaseItem::Reload(list, index);
-  sticky_row_ = dynamic_cast<StickyValdryScrollView*>(list);
+void StickyRecyclingScrollItem::Reload(RecyclingScrollView* list, int32_t index) {
+  RecyclingScrollItem::Reload(list, index);
+  sticky_row_ = dynamic_cast<StickyRecyclingScrollView*>(list);
 }
 
-void StickyValdryBaseItem::Bind(int32_t dataIndex) {
-  StickyValdryScrollView* list = sticky_row_.get();
+void StickyRecyclingScrollItem::Bind(int32_t dataIndex) {
+  StickyRecyclingScrollView* list = sticky_row_.get();
   if (bound_index_ >= 0 && list) list->NotifyItemUnbound(bound_index_, rect_.get());
   bound_index_ = dataIndex;
   if (list) list->NotifyItemBound(dataIndex, rect_.get());
 }
 
-void StickyValdryBaseItem::Unbind() {
+void StickyRecyclingScrollItem::Unbind() {
   if (bound_index_ < 0) return;
-  if (StickyValdryScrollView* list = sticky_row_.get()) list->NotifyItemUnbound(bound_index_, rect_.get());
+  if (StickyRecyclingScrollView* list = sticky_row_.get()) list->NotifyItemUnbound(bound_index_, rect_.get());
   bound_index_ = -1;
 }
 
-void StickyValdryBaseItem::OnDisable() { Unbind(); }
+void StickyRecyclingScrollItem::OnDisable() { Unbind(); }
 
 }  // namespace tovak::game

@@ -1,8 +1,8 @@
 #pragma once
-// StickyValdryScrollView: the recycling list with the player's own row pinned. Two extra row objects, a
+// StickyRecyclingScrollView: the recycling list with the player's own row pinned. Two extra row objects, a
 // copy of the player's row pinned at the top and one at the bottom of the viewport, show while the
 // player's row is scrolled (even partly) out above, respectively below, the viewport; never both.
-// StickyValdryBaseItem: a row that tells the list which data index it shows for the player; the owning
+// StickyRecyclingScrollItem: a row that tells the list which data index it shows for the player; the owning
 // screen's reloader calls Bind on the row that shows the player and Unbind on every other row.
 // Members are set by the layout before the object wakes; main thread only.
 
@@ -16,7 +16,7 @@
 
 namespace tovak::game {
 
-class StickyValdryScrollView : public ValdryScrollView {
+class StickyRecyclingScrollView : public RecyclingScrollView {
  public:
   // The area the pin rule measures against; the scroll view's viewport when the layout left it empty.
   engine::Ref<engine::RectTransform> viewport;
@@ -26,7 +26,7 @@ class StickyValdryScrollView : public ValdryScrollView {
   // Check the pins at the end of every frame instead of on scroll changes.
   bool usePolling = true;
 
-  using ValdryScrollView::Setup;
+  using RecyclingScrollView::Setup;
   // Lays the list out for itemCount entries with the player at userDataIndex and decides the first pin
   // from the rows that overlap the viewport. The offsets (how far the player's row may reach past the top
   // or bottom edge before it counts as out) default to the row template's height, the bottom one to the
@@ -72,9 +72,9 @@ class StickyValdryScrollView : public ValdryScrollView {
   std::vector<int32_t> visible_indices_;
 };
 
-class StickyValdryBaseItem : public ValdryBaseItem {
+class StickyRecyclingScrollItem : public RecyclingScrollItem {
  public:
-  void Reload(ValdryScrollView* list, int32_t index) override;
+  void Reload(RecyclingScrollView* list, int32_t index) override;
   // Reports an unbind of the index held before (if any), then a bind of dataIndex to the list.
   void Bind(int32_t dataIndex);
   // Reports the unbind of the index held; nothing when none is held.
@@ -87,7 +87,7 @@ class StickyValdryBaseItem : public ValdryBaseItem {
   void OnDisable() override;
 
  private:
-  engine::Ref<StickyValdryScrollView> sticky_row_;
+  engine::Ref<StickyRecyclingScrollView> sticky_row_;
   engine::Ref<engine::RectTransform> rect_;
   int32_t bound_index_ = -1;
 };

@@ -11,14 +11,14 @@ namespace {
 
 using testing::ListScene;
 
-class RankRow : public StickyValdryBaseItem {};
+class RankRow : public StickyRecyclingScrollItem {};
 
 // The leaderboard's way: the row that shows the player's entry is bound to it, every other row unbound.
-class BoardReloader : public engine::Behaviour, public IValdryScrollReloader {
+class BoardReloader : public engine::Behaviour, public IRecyclingScrollReloader {
  public:
   int32_t player = -1;
-  void Reload(int32_t index, ValdryBaseItem* baseItem, ValdryScrollView* /*list*/) override {
-    auto* row = dynamic_cast<StickyValdryBaseItem*>(baseItem);
+  void Reload(int32_t index, RecyclingScrollItem* baseItem, RecyclingScrollView* /*list*/) override {
+    auto* row = dynamic_cast<StickyRecyclingScrollItem*>(baseItem);
     if (index == player) row->Bind(index);
     else row->Unbind();
   }
@@ -28,13 +28,13 @@ struct Board {
   engine::RectTransform* top = nullptr;
   engine::RectTransform* bottom = nullptr;
   BoardReloader* reloader = nullptr;
-  ListScene<StickyValdryScrollView> scene;
+  ListScene<StickyRecyclingScrollView> scene;
 
   explicit Board(bool usePolling = true, bool withBottom = true)
       : scene(
-            [this, usePolling, withBottom](StickyValdryScrollView& list) {
+            [this, usePolling, withBottom](StickyRecyclingScrollView& list) {
               reloader = engine::GameObject::Create("Board")->AddComponent<BoardReloader>();
-              list.valdryScrollGO = reloader->gameObject();
+              list.reloaderObject = reloader->gameObject();
               list.usePolling = usePolling;
               engine::GameObject* view = list.gameObject();
               top = testing::TopStretchedRect(engine::GameObject::Create("PinnedTop", view), 95);
@@ -61,7 +61,7 @@ struct Board {
 
 using Pins = std::pair<bool, bool>;
 
-TEST(StickyValdryScrollViewTest, ThePlayersRowLeavingAtTheTopShowsTheTopCopyUntilItIsBackWhole) {
+TEST(StickyRecyclingScrollViewTest, ThePlayersRowLeavingAtTheTopShowsTheTopCopyUntilItIsBackWhole) {
   for (bool polling : {true, false}) {
     SCOPED_TRACE(polling ? "polling" : "on scroll changes");
     Board board(polling);
@@ -81,7 +81,7 @@ TEST(StickyValdryScrollViewTest, ThePlayersRowLeavingAtTheTopShowsTheTopCopyUnti
   }
 }
 
-TEST(StickyValdryScrollViewTest, ThePlayerBeyondTheVisibleRowsIsPinnedAtOnceAtTheRightEnd) {
+TEST(StickyRecyclingScrollViewTest, ThePlayerBeyondTheVisibleRowsIsPinnedAtOnceAtTheRightEnd) {
   struct Case {
     int32_t player;
     bool ascending;
@@ -99,7 +99,7 @@ TEST(StickyValdryScrollViewTest, ThePlayerBeyondTheVisibleRowsIsPinnedAtOnceAtTh
   }
 }
 
-TEST(StickyValdryScrollViewTest, ThePlayersRowScrolledIntoViewAndOutAboveMovesThePinToTheTop) {
+TEST(StickyRecyclingScrollViewTest, ThePlayersRowScrolledIntoViewAndOutAboveMovesThePinToTheTop) {
   Board board;
   board.Setup(20, 1000);
   EXPECT_EQ(board.Pins(), Pins(false, true));
@@ -116,7 +116,7 @@ TEST(StickyValdryScrollViewTest, ThePlayersRowScrolledIntoViewAndOutAboveMovesTh
   EXPECT_EQ(board.Pins(), Pins(false, true));
 }
 
-TEST(StickyValdryScrollViewTest, TappingThePinnedCopyScrollsAnimatedToThePlayerWhoseRowTakesOver) {
+TEST(StickyRecyclingScrollViewTest, TappingThePinnedCopyScrollsAnimatedToThePlayerWhoseRowTakesOver) {
   Board board;
   board.Setup(60, 100);
   ASSERT_EQ(board.Pins(), Pins(false, true));
@@ -130,7 +130,7 @@ TEST(StickyValdryScrollViewTest, TappingThePinnedCopyScrollsAnimatedToThePlayerW
   EXPECT_EQ(board.Pins(), Pins(false, false));
 }
 
-TEST(StickyValdryScrollViewTest, AnEmptyListHidesBothCopiesAndAMissingCopyShowsNothing) {
+TEST(StickyRecyclingScrollViewTest, AnEmptyListHidesBothCopiesAndAMissingCopyShowsNothing) {
   {
     Board board;
     board.Setup(500, 1000);
@@ -147,7 +147,7 @@ TEST(StickyValdryScrollViewTest, AnEmptyListHidesBothCopiesAndAMissingCopyShowsN
   EXPECT_FALSE(noBottom.scene.list->BottomVisible());
 }
 
-TEST(StickyValdryScrollViewTest, RowsReportTheirBindsAndADisabledRowLetsGo) {
+TEST(StickyRecyclingScrollViewTest, RowsReportTheirBindsAndADisabledRowLetsGo) {
   Board board;
   board.Setup(2, 1000);
   auto* row = board.scene.list->GetItem(2)->gameObject()->GetComponent<RankRow>();
@@ -164,7 +164,7 @@ TEST(StickyValdryScrollViewTest, RowsReportTheirBindsAndADisabledRowLetsGo) {
   EXPECT_EQ(board.Pins(), Pins(false, false));
 }
 
-TEST(StickyValdryScrollViewTest, DisablingTheListStopsItsPollAndEnablingStartsItAgain) {
+TEST(StickyRecyclingScrollViewTest, DisablingTheListStopsItsPollAndEnablingStartsItAgain) {
   Board board;
   board.Setup(0, 1000);
   board.scene.list->SetEnabled(false);

@@ -15,7 +15,7 @@ void StoreMenu::OnRestoreBtnClicked() { IAPManager::Instance().RestorePurchases(
 void StoreMenu::OnAfterShow(const MenuParameter& param) {
   if (restoreBtn) restoreBtn->gameObject()->SetActive(false);
   BaseMenu::OnAfterShow(param);
-  AnalyticFactory::Instance().StoreOpen(StorePaths::GAME_TABLE);
+  AnalyticFactory::Instance().Report(analytics::StoreOpen{StorePaths::GAME_TABLE});
 }
 
 void StoreMenu::OnBeforeHide() {

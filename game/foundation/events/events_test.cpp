@@ -61,7 +61,7 @@ TEST(EventsTest, MessageHelpers) {
   const PlayerDataUpdateRequestEvent request("lubi", 3);
   EXPECT_TRUE(request.ContainsKeys({"luri", "lubi"}));
   EXPECT_FALSE(request.ContainsKeys({"LUBI"}));
-  const LoginCompletedEvent failed(AuthenticationType::Google, "", false, "network down");
+  const LoginCompletedEvent failed(AuthenticationType::GameAccount, "", false, "network down");
   EXPECT_FALSE(failed.IsSuccess());
   EXPECT_EQ(failed.EventName(), "login_succeed");
   EXPECT_TRUE(LoginCompletedEvent(AuthenticationType::Guest, "id", false, "").IsSuccess());

@@ -54,9 +54,9 @@ std::string ProductTypeName(ProductType type) {
 std::string AuthenticationTypeName(AuthenticationType type) {
   switch (type) {
     case AuthenticationType::Guest: return "Guest";
-    case AuthenticationType::Facebook: return "Facebook";
-    case AuthenticationType::Google: return "Google";
-    case AuthenticationType::Apple: return "Apple";
+    case AuthenticationType::SocialAccount: return "Facebook";
+    case AuthenticationType::GameAccount: return "Google";
+    case AuthenticationType::SystemAccount: return "Apple";
   }
   return std::to_string(static_cast<int32_t>(type));
 }

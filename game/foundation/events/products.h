@@ -28,12 +28,16 @@ enum class EconomyPlace : int32_t {
   SpecialWheel = 12,
 };
 
-enum class AuthenticationType : int32_t { Guest = 0, Facebook = 1, Google = 2, Apple = 3 };
+// The sign-in kinds, by role: a guest known by the device, a linked social network account, the
+// platform's game account, the operating system's own account. The numbers are fixed.
+enum class AuthenticationType : int32_t { Guest = 0, SocialAccount = 1, GameAccount = 2, SystemAccount = 3 };
 
 // Member names as written ("FortuneWheel"); the snake-case form is the balance analytics' "path".
 std::string EconomyPlaceName(EconomyPlace place);
 std::string EconomyPlacePath(EconomyPlace place);  // "fortune_wheel", "level_up"
 std::string ProductTypeName(ProductType type);
+// The kind's name text as logged and sent to analytics (lower-cased there): fixed texts that stay as they
+// are whatever the enumerators are called; a number outside the kinds gives its digits.
 std::string AuthenticationTypeName(AuthenticationType type);
 
 class IProductModel {

@@ -132,7 +132,7 @@ bool ConvertToBoolean(const nlohmann::json& value) {
     case nlohmann::json::value_t::number_unsigned:
       return value.get<uint64_t>() != 0;
     case nlohmann::json::value_t::number_float:
-      return value.get<double>() != 0.0;  // NaN is true, as in the original
+      return value.get<double>() != 0.0;  // NaN is true: only zero is false
     case nlohmann::json::value_t::string: {
       std::string text(numbers::TrimNumberSpace(value.get_ref<const std::string&>()));
       std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -176,7 +176,7 @@ std::string ConvertToText(const nlohmann::json& value) {
     case nlohmann::json::value_t::number_float:
       return numbers::InvariantText(value.get<double>());
     default:
-      // NOTE: the original gave the name of its map type here; the JSON text is of more use.
+      // A map or a list gives its JSON text.
       return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   }
 }

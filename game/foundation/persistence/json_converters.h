@@ -18,7 +18,7 @@
 // std::invalid_argument (or a nlohmann::json exception from a type's own from_json). `nlohmann::json j =
 // model` and `j.get<Model>()` go through the same rules.
 //
-// Value rules, as the original JSON library reads them: integers from integer numbers in range or
+// Value rules: integers from integer numbers in range or
 // integer texts ("12"), never from fractions; floats from numbers or numeric texts; booleans from
 // booleans, integer numbers (non-zero is true) or the texts true/false in any case; texts from texts,
 // and from numbers and booleans as their JSON text; null empties a text, a list, a map or a model, and

@@ -40,7 +40,7 @@ std::optional<double> ParseDouble(std::string_view text) {
     text.remove_prefix(1);
   }
   // Digits, at most one point, then an optional exponent: checked here because from_chars also takes
-  // "inf", "nan" and hexadecimal forms that the original refuses.
+  // "inf", "nan" and hexadecimal forms, which are no numbers here.
   size_t i = 0;
   size_t mantissaDigits = 0;
   bool nonZeroDigit = false;

@@ -1,6 +1,6 @@
 #pragma once
-// Number reading and writing shared by the JSON readers and the legacy prefs forms, with the rules of the
-// original platform's invariant culture: integers as [white space][sign]digits[white space], rounding
+// Number reading and writing shared by the JSON readers and the legacy prefs forms, with the invariant
+// (culture-independent) rules: integers as [white space][sign]digits[white space], rounding
 // half to even, no undefined casts (a value out of range is refused, never wrapped).
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 
 namespace tovak::game::numbers {
 
-// The white space the original's number parsing skips around a number.
+// The white space that number parsing skips around a number.
 bool IsNumberSpace(char c);
 std::string_view TrimNumberSpace(std::string_view text);
 
@@ -51,13 +51,13 @@ std::optional<T> ParseInteger(std::string_view text) {
 }
 
 // A decimal text with optional fraction and exponent ("  -1.5e3 "). Too large gives +-infinity and too
-// small gives zero, as the original's parse does; nothing for anything else.
+// small gives zero; nothing for anything else.
 std::optional<double> ParseDouble(std::string_view text);
 
-// Rounds to the nearest integer, halves to the even one (the original's Math.Round).
+// Rounds to the nearest integer, halves to the even one.
 double RoundHalfEven(double value);
 
-// The original's Convert.ToInt32/ToInt64 of a double: half-to-even rounding, nothing when the rounded
+// A double as an integer of type T: half-to-even rounding, nothing when the rounded
 // value (or NaN) does not fit T.
 template <class T>
   requires std::is_integral_v<T>
@@ -77,7 +77,7 @@ float ToFloat(double value);
 // where that survives the double, else the float's exact value.
 double FloatForJson(float value);
 
-// A double as the original's invariant ToString() writes it: the shortest round-trip digits, fixed
+// A double's invariant text: the shortest round-trip digits, fixed
 // notation for decimal exponents -5 < e < 15, else "d.dddE+XX"; "NaN", "Infinity", "-Infinity".
 std::string InvariantText(double value);
 

@@ -186,7 +186,7 @@ TEST(JsonConvertersTest, DeepCloneCopiesWhatTheMappingCarries) {
   EXPECT_EQ(copy.points, machine.points);
 }
 
-TEST(JsonNumbersTest, InvariantTextMatchesTheOriginalsShortestForm) {
+TEST(JsonNumbersTest, InvariantTextIsTheShortestRoundTripForm) {
   struct Case {
     double value;
     const char* text;

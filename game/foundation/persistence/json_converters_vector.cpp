@@ -31,7 +31,7 @@ float CoordinateFromJson(const nlohmann::json& value) {
 }
 
 double RoundToDecimals(double value, int32_t digits) {
-  // NOTE: the original rounds only values below 1e16; larger ones have no fraction a double could hold.
+  // NOTE: only values below 1e16 are rounded; larger ones have no fraction a double could hold.
   if (std::fabs(value) >= 1e16) return value;
   constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   const double power = kPowers[digits];

@@ -80,7 +80,7 @@ class Vector2ListConverter {
 namespace detail {
 // A coordinate: a number, a numeric text, a boolean as 1 or 0, null as 0; std::invalid_argument otherwise.
 float CoordinateFromJson(const nlohmann::json& value);
-// Math.Round(value, digits) of the original: scale, round half to even, scale back.
+// The value rounded to `digits` decimals (0..15): scale, round half to even, scale back.
 double RoundToDecimals(double value, int32_t digits);
 }  // namespace detail
 

@@ -7,7 +7,6 @@ namespace tovak::game {
 bool ObjectUtils::IsPrimitiveType(const std::any& data) {
   if (!data.has_value()) return false;
   const std::type_info& type = data.type();
-  // NOTE: the original also counted its 128-bit decimal type, which has no counterpart here.
   return type == typeid(std::string) || type == typeid(int32_t) || type == typeid(float) || type == typeid(double) ||
          type == typeid(bool) || type == typeid(int64_t) || type == typeid(uint8_t) || type == typeid(int16_t);
 }

@@ -165,7 +165,7 @@ bool PrefsUtils::TryDeserializeNewFormat(std::string_view json, T& result) {
 template <class T>
 bool PrefsUtils::EqualsDefault(const T& value, const T& defaultValue) {
   if constexpr (std::is_same_v<T, std::vector<int32_t>>) {
-    return false;  // lists compare by identity in the original: a read list is never the default
+    return false;  // NOTE: a list never equals the default, not even one with the same numbers
   } else if constexpr (std::equality_comparable<T>) {
     return value == defaultValue;
   } else {

@@ -23,7 +23,7 @@ struct StoredDateTime {
   int64_t ticks = 0;
   DateTimeKind kind = DateTimeKind::Unspecified;
 
-  // NOTE: equal by ticks only, as the original compares date-times; the kind is not compared.
+  // NOTE: equal by ticks only; the kind is not compared.
   friend bool operator==(const StoredDateTime& a, const StoredDateTime& b) { return a.ticks == b.ticks; }
 
   // std::out_of_range for a date or time outside 0001-01-01..9999-12-31 or an invalid field.

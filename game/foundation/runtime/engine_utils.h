@@ -59,8 +59,6 @@ class EngineUtils {
   // than two points: the error "At least two points are required" and white.
   static engine::Color GenerateGradientPoint(const std::vector<engine::Color>& points, float time);
 
-  static constexpr std::string_view ActivePlatform() { return "Android"; }
-
   // "<UTC milliseconds>_<32 lower-case hex digits of a random GUID>".
   static std::string CreateUniqueId();
 

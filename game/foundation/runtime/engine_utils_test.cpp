@@ -255,7 +255,6 @@ TEST(EngineUtilsTest, AnimationOverridePlaysTheClipInEveryState) {
 }
 
 TEST(EngineUtilsTest, SmallConstants) {
-  EXPECT_EQ(EngineUtils::ActivePlatform(), "Android");
   EXPECT_EQ(EngineUtils::ToInt(true, true), 0);
   EXPECT_EQ(EngineUtils::ToInt(true, false), 1);
   EXPECT_EQ(EngineUtils::ToInt(false, true), 1);

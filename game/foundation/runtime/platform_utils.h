@@ -18,7 +18,8 @@ class PlatformUtils {
     std::string_view name;      // the name text; unique
   };
 
-  // In table order; the app runs as the entry of EngineUtils::ActivePlatform().
+  // In table order; the app runs as the entry of the device's platform (engine::DeviceFacts::platform,
+  // which the app and the tests set).
   static const std::array<Entry, 15>& Table();
 
   // The name of the platform the app runs on; std::runtime_error("<platform> Platform name is not exist")

@@ -164,7 +164,7 @@ DateTime DateUtils::MillisecondToLocalTime(double milliseconds) {
 }
 
 std::chrono::minutes DateUtils::UTCTimeOffset() {
-  // NOTE: two readings, as the original takes them; the later UTC reading makes the difference a little
+  // NOTE: two clock readings, local first; the later UTC reading makes the difference a little
   // short of the zone's offset on a running clock, which the rounding up absorbs.
   DateTime local = Now();
   DateTime utc = UtcNow();

@@ -36,7 +36,7 @@ class FormatArg {
   using Value = std::variant<std::monostate, int64_t, uint64_t, double, float, bool, std::string>;
 
   FormatArg() = default;
-  FormatArg(std::nullptr_t) {}  // NOLINT: implicit, as the original's null argument
+  FormatArg(std::nullptr_t) {}  // NOLINT: implicit, so that nullptr passes as the null argument
   template <std::integral T>
     requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char8_t> &&
              !std::same_as<T, char16_t> && !std::same_as<T, char32_t> && !std::same_as<T, wchar_t>)

@@ -1,7 +1,8 @@
 #pragma once
 // Geometry for laying cards out on an arc or an ellipse, angle and vector conversions, the nearest value
-// in a list and k-combinations. The float arithmetic is kept as the original's so positions come out the
-// same. Thread-safe (CalculateEllipse reads a RectTransform: main thread only).
+// in a list and k-combinations. The arithmetic is float, in the order written: positions depend on its
+// rounding, so do not widen or reorder it. Thread-safe (CalculateEllipse reads a RectTransform: main
+// thread only).
 
 #include <cstdint>
 #include <span>

@@ -254,7 +254,7 @@ int64_t StringUtils::ToVersionCode(std::string_view versionText) {
     }
     code |= static_cast<uint64_t>(value) << (48 - 16 * i);
   }
-  // NOTE: a first number of 32768 or more sets the sign bit, as the original's shift does.
+  // NOTE: a first number of 32768 or more sets the sign bit: that code is negative.
   return static_cast<int64_t>(code);
 }
 

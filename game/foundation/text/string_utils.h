@@ -2,8 +2,9 @@
 // Text operations of the system: dot-grouped amounts, version codes, analytics names, cutting, cleaning,
 // searching, hashing and encoding, and the wrapping and measuring of texts (string_utils_wrap.cpp).
 //
-// Texts are UTF-8. Lengths, indices and "characters" count UTF-16 code units, as the original's texts
-// do, so that cuts and counts come out the same; a cut inside a surrogate pair leaves U+FFFD.
+// Texts are UTF-8. Lengths, indices and "characters" count UTF-16 code units (a character outside the
+// basic plane counts two), so that cuts and counts come out the same everywhere; a cut inside a surrogate
+// pair leaves U+FFFD.
 // Every function is thread-safe except the text-component ones (main thread only).
 
 #include <cstdint>
@@ -136,7 +137,7 @@ class StringUtils {
   // An enumeration member's name (or its number when it has none) lower-cased with invariant rules.
   static std::string ToLowerEnglish(std::string_view enumName);
   // "InsufficientBonusStore" gives "insufficient_bonus_store". NOTE: leading underscores of the input come
-  // out twice ("_a" gives "__a"), as the original does.
+  // out twice ("_a" gives "__a").
   static std::string ToSnakeCase(std::string_view input);
   // The first character upper-cased and the rest lower-cased (current culture).
   static std::string UppercaseFirst(std::string_view s);
@@ -172,7 +173,7 @@ class StringUtils {
   static bool Contains(std::string_view str, std::string_view substring, StringComparison comparison);
   // Only "[" and "]" count; a "]" with none open is false at once.
   static bool IsBracketsBalanced(std::string_view input);
-  // The share of the characters of that category. NOTE: 0 for an empty text (the original divides 0 by 0).
+  // The share of the characters of that category. NOTE: 0 for an empty text, not 0 / 0.
   static float RatioByCategory(std::string_view text, UnicodeCategory category);
   // The general category of one UTF-16 unit (a half of a pair is a Surrogate).
   static UnicodeCategory GetUnicodeCategory(char16_t unit);
@@ -202,8 +203,7 @@ class StringUtils {
     return IEnumerableToString(param, ",");
   }
 
-  // A value's text as the original's ToString gives it: texts as they are, numbers in the current
-  // culture, "True"/"False", nothing for null.
+  // A value's text: texts as they are, numbers in the current culture, "True"/"False", nothing for null.
   static std::string ValueText(const FormatArg& value);
   template <class Json>
     requires nlohmann::detail::is_basic_json<Json>::value

@@ -67,7 +67,7 @@ TEST(StringUtilsVersions, ToVersionCodePacksSixteenBitsEach) {
   EXPECT_EQ(StringUtils::ToVersionCode("1.2"), StringUtils::ToVersionCode("1.2.0.0"));
   EXPECT_EQ(StringUtils::ToVersionCode("0.0.0.7"), 7);
   EXPECT_EQ(StringUtils::ToVersionCode("007"), int64_t{7} << 48);
-  EXPECT_LT(StringUtils::ToVersionCode("40000.0"), 0);  // the sign bit, as the original's shift sets it
+  EXPECT_LT(StringUtils::ToVersionCode("40000.0"), 0);  // a first number of 32768 or more sets the sign bit
 }
 
 TEST(StringUtilsVersions, ToVersionCodeRejectsBadTexts) {

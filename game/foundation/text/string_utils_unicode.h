@@ -1,6 +1,6 @@
 #pragma once
-// UTF-8 <-> UTF-16 and the character classes of the platform's text, for the text helpers that count
-// UTF-16 code units as the original does. Thread-safe.
+// UTF-8 <-> UTF-16 and the character classes of the platform's text, for the text helpers, which count
+// UTF-16 code units. Thread-safe.
 
 #include <string>
 #include <string_view>

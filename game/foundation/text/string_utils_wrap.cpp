@@ -86,7 +86,7 @@ std::u16string_view LineByWidth(std::u16string_view text, float maxAdvance, cons
   float total = 0;
   for (size_t i = 0; i < advances.size(); ++i) {
     total += advances[i];
-    // NOTE: the line keeps one character less than fit, as the original's cut does.
+    // NOTE: the line keeps one character less than fits: the one before the character that crossed goes too.
     if (total >= maxAdvance) return text.substr(0, i > 0 ? i - 1 : 0);
   }
   return text;

@@ -220,8 +220,8 @@ void PlinkoMainMenu::OnPlinkoMachineReady(const PlinkoMachineReadyEvent&) {
 }
 
 void PlinkoMainMenu::SendGameFinishEvent(int64_t reward, float multiplier) {
-  AnalyticFactory::Instance().GameFinish(CurrentBet(), IsPlayedWithRewardedAds(), reward, SelectedRiskIndex(),
-                                         SelectedBoardIndex(), multiplier, -1);
+  AnalyticFactory::Instance().Report(analytics::GameFinish{CurrentBet(), IsPlayedWithRewardedAds(), reward,
+                                                           SelectedRiskIndex(), SelectedBoardIndex(), multiplier, -1});
 }
 
 std::function<bool()> PlinkoMainMenu::GetConditionFor(TutorialType tutorialType) {

@@ -1,5 +1,5 @@
 #pragma once
-// EngineBackend: the online account backend over the game services' online sign-in. A sign-in first
+// GameServicesBackend: the online account backend over the game services' online sign-in. A sign-in first
 // lets the provider identify the player, then signs the provider's identity in (anonymously for a guest,
 // with the authorisation code for the game account) or links the code to the signed-in player, trying
 // the service three times, 2 s and 4 s of scaled time apart. Every outcome is announced with one
@@ -13,7 +13,7 @@
 
 namespace tovak::game {
 
-class EngineBackend final : public IBackend, public std::enable_shared_from_this<EngineBackend> {
+class GameServicesBackend final : public IBackend, public std::enable_shared_from_this<GameServicesBackend> {
  public:
   // The service's player id after the last successful sign-in; "" before.
   std::string UserId() const override { return user_id_; }

@@ -1,4 +1,4 @@
-#include "game/identity/engine_backend.h"
+#include "game/identity/game_services_backend.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -21,45 +21,45 @@ gs::AuthenticationService& Service() { return gs::GameServices::DefaultInstance(
 
 }  // namespace
 
-void EngineBackend::SetUserId(std::string /*userId*/) {
+void GameServicesBackend::SetUserId(std::string /*userId*/) {
   throw std::logic_error("It is not allowed to set UserId directly.");
 }
 
-engine::Task<void> EngineBackend::Initialize() {
+engine::Task<void> GameServicesBackend::Initialize() {
   logged_in_ = false;
   return engine::Task<void>::CompletedTask();
 }
 
-engine::Task<void> EngineBackend::SignIn(std::shared_ptr<IAuthenticationProvider> provider,
-                                         engine::CancellationToken cancellationToken) {
+engine::Task<void> GameServicesBackend::SignIn(std::shared_ptr<IAuthenticationProvider> provider,
+                                               engine::CancellationToken cancellationToken) {
   return Run(std::move(provider), false, false, std::move(cancellationToken));
 }
 
-engine::Task<void> EngineBackend::LinkAccount(std::shared_ptr<IAuthenticationProvider> provider, bool isSilent,
-                                              engine::CancellationToken cancellationToken) {
+engine::Task<void> GameServicesBackend::LinkAccount(std::shared_ptr<IAuthenticationProvider> provider, bool isSilent,
+                                                    engine::CancellationToken cancellationToken) {
   return Run(std::move(provider), isSilent, true, std::move(cancellationToken));
 }
 
-void EngineBackend::SignOut() {
+void GameServicesBackend::SignOut() {
   Service().SignOut(false);
   logged_in_ = false;
 }
 
-engine::Task<void> EngineBackend::GetLoginProcess(AuthenticationType type, std::string token) {
+engine::Task<void> GameServicesBackend::GetLoginProcess(AuthenticationType type, std::string token) {
   switch (type) {
-    case AuthenticationType::Google: return Service().SignInWithGameAccountAsync(std::move(token));
+    case AuthenticationType::GameAccount: return Service().SignInWithGameAccountAsync(std::move(token));
     case AuthenticationType::Guest: return Service().SignInAnonymouslyAsync();
     default: ThrowNotSupported(type);
   }
 }
 
-engine::Task<void> EngineBackend::GetLinkAccountProcess(AuthenticationType type, std::string token) {
-  if (type != AuthenticationType::Google) ThrowNotSupported(type);
+engine::Task<void> GameServicesBackend::GetLinkAccountProcess(AuthenticationType type, std::string token) {
+  if (type != AuthenticationType::GameAccount) ThrowNotSupported(type);
   return Service().LinkWithGameAccountAsync(std::move(token), true);
 }
 
-engine::Task<bool> EngineBackend::SafeLoginAsync(std::function<engine::Task<void>()> loginFunc, int maxRetries,
-                                                 double delayInSeconds) {
+engine::Task<bool> GameServicesBackend::SafeLoginAsync(std::function<engine::Task<void>()> loginFunc, int maxRetries,
+                                                       double delayInSeconds) {
   auto self = shared_from_this();
   last_error_ = "LoginFailed";
   for (int attempt = 0; attempt < maxRetries; ++attempt) {
@@ -80,8 +80,8 @@ engine::Task<bool> EngineBackend::SafeLoginAsync(std::function<engine::Task<void
   co_return false;
 }
 
-engine::Task<void> EngineBackend::Run(std::shared_ptr<IAuthenticationProvider> provider, bool isSilent,
-                                      bool isAccountLinking, engine::CancellationToken cancellationToken) {
+engine::Task<void> GameServicesBackend::Run(std::shared_ptr<IAuthenticationProvider> provider, bool isSilent,
+                                            bool isAccountLinking, engine::CancellationToken cancellationToken) {
   auto self = shared_from_this();
   const AuthenticationType type = provider->AuthenticationType();
   bool identified = true;
@@ -104,7 +104,7 @@ engine::Task<void> EngineBackend::Run(std::shared_ptr<IAuthenticationProvider> p
   succeeded ? OnSuccess(type, isAccountLinking) : OnError(type, isAccountLinking);
 }
 
-void EngineBackend::OnSuccess(AuthenticationType type, bool isAccountLinking) {
+void GameServicesBackend::OnSuccess(AuthenticationType type, bool isAccountLinking) {
   const std::string playerId = Service().PlayerId();
   if (!isAccountLinking) {
     user_id_ = playerId;
@@ -113,7 +113,7 @@ void EngineBackend::OnSuccess(AuthenticationType type, bool isAccountLinking) {
   Raise(LoginCompletedEvent(type, playerId, isAccountLinking, ""));
 }
 
-void EngineBackend::OnError(AuthenticationType type, bool isAccountLinking) {
+void GameServicesBackend::OnError(AuthenticationType type, bool isAccountLinking) {
   Raise(LoginCompletedEvent(type, "", isAccountLinking, last_error_));
 }
 
