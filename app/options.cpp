@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "game/shell/tovak_app.h"
+#include "game/foundation/runtime/tovak_app.h"
 #include "sdk/remoteconfig/make_source.h"
 
 namespace tovak::app {

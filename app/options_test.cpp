@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "game/shell/tovak_app.h"
+#include "game/foundation/runtime/tovak_app.h"
 #include "sdk/ads/ads_types.h"
 
 namespace tovak::app {

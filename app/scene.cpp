@@ -1,13 +1,13 @@
 #include "app/scene.h"
 
+#include "app/game_modules.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/subscription.h"
 #include "game/foundation/events/events.h"
 #include "game/foundation/runtime/tovak_behaviour.h"
-#include "game/games/plinko/plinko_game.h"
 #include "game/shell/game_configs.h"
-#include "game/shell/placeholder_menus.h"
+#include "game/shell/game_module_setup.h"
 #include "game/shell/shell_scene.h"
 #include "game/shell/tutorial/tutorial_overlay.h"
 
@@ -33,9 +33,8 @@ class MainMenuLog final : public game::TovakBehaviour {
 }  // namespace
 
 void BuildScene() {
-  // NOTE: until the games' main menus land, a placeholder stands in for them.
-  game::RegisterPlaceholderMainMenu();
-  if (game::IsPlinkoApp(game::GameConfigs::Instance().TovakApp())) game::RegisterPlinkoGame();
+  AddGameModules();
+  game::RegisterRunGameModule(game::GameConfigs::Instance().TovakApp());
   engine::GameObject::Create("MainMenuLog")->AddComponent<MainMenuLog>();
   engine::ConstructionScope scope;
   const game::ShellScene scene = game::BuildShellScene(game::MenuType::Boot);

@@ -1,5 +1,5 @@
 #pragma once
-// The app's scene: the layouts of the menus the app shows, the shell's scene over them (the canvas, the
+// The app's scene: the game modules with the run's app's one registered, the layouts of the menus the app shows, the shell's scene over them (the canvas, the
 // menu service starting on the boot screen, the application root, which runs the start-up), and a log
 // line each time the main menu is shown.
 

@@ -17,11 +17,13 @@
 #include "engine/core/subscription.h"
 #include "game/account/account_view_model.h"
 #include "game/foundation/events/observer.h"
-#include "game/games/plinko/plinko_game.h"
+#include "game/foundation/runtime/game_module_registry.h"
 #include "game/games/plinko/plinko_machine_test_util.h"
 #include "game/games/plinko/plinko_main_menu.h"
+#include "game/games/plinko/plinko_module.h"
 #include "game/games/plinko/slot_collected_chip_event.h"
 #include "game/shell/game_manager.h"
+#include "game/shell/game_module_setup.h"
 #include "game/shell/startup_test_util.h"
 
 namespace tovak::bench {
@@ -40,7 +42,8 @@ class BusiestPlinkoScreen {
   // Starts the screen and drops the warm-up batches, then the first measured one; false (with the
   // benchmark skipped) when the screen did not get there.
   bool Start(benchmark::State& state) {
-    game::RegisterPlinkoGame();
+    game::GameModuleRegistry::Add(game::PlinkoModule());
+    game::RegisterRunGameModule(game::TovakApp::Corvane);
     run.BuildScene();
     if (run.StepUntil([&] { return run.FirstChangeTo(game::MenuType::Main) >= 0; }, 300)) {
       menu = dynamic_cast<game::PlinkoMainMenu*>(run.scene.mainMenu);

@@ -58,7 +58,7 @@ Board MakeBoard() {
   b.floorLog = floor->AddComponent<ContactLog>();
 
   b.chip = MakeRect("Chip", {0, 150}, {20, 20}, board);
-  b.chip->SetTag("PlinkoChip");
+  b.chip->SetTag("Chip");
   AddCircle(b.chip, 10);
   b.body = AddPointFollower(b.chip);
   b.chipLog = b.chip->AddComponent<ContactLog>();

@@ -138,7 +138,14 @@ TEST(CanvasTest, AMovedRectCarriesItsWholeSubtreeAndLeavesTheRestInPlace) {
   EXPECT_EQ(originOf(deep), deepAt + Vector3(15, 5, 0) + Vector3(-200, -200, 0));
 }
 
+// The two layers the canvas tests draw on above "Default".
+void RegisterTestLayers() {
+  SortingLayer::Register("Popover", 1);
+  SortingLayer::Register("Tutorial", 2);
+}
+
 TEST(CanvasTest, SortingLayersAreFoundByName) {
+  RegisterTestLayers();
   EXPECT_EQ(SortingLayer::GetLayerValueFromName("Default"), 0);
   EXPECT_EQ(SortingLayer::GetLayerValueFromName("Popover"), 1);
   EXPECT_EQ(SortingLayer::GetLayerValueFromName("Tutorial"), 2);
@@ -152,6 +159,18 @@ TEST(CanvasTest, SortingLayersAreFoundByName) {
   EXPECT_EQ(c->sortingLayerID(), 2);
   c->SetSortingLayerName("Menus");
   EXPECT_EQ(c->sortingLayerName(), "Default");
+}
+
+TEST(CanvasTest, ALayerIsRegisteredOnceUnderOneValue) {
+  RegisterTestLayers();
+  RegisterTestLayers();  // again: nothing changes
+  EXPECT_EQ(SortingLayer::layers().size(), 3u);
+  for (const auto& [name, value] : std::vector<std::pair<std::string, int>>{
+           {"Popover", 3}, {"Default", 4}, {"", 4}, {"Menus", 0}, {"Menus", SortingLayer::kMaxLayers}}) {
+    EXPECT_THROW(SortingLayer::Register(name, value), std::invalid_argument) << name << " " << value;
+  }
+  EXPECT_EQ(SortingLayer::GetLayerValueFromName("Popover"), 1);
+  EXPECT_EQ(SortingLayer::IDToName(3), "Default");
 }
 
 Canvas* NestedCanvas(GameObject* go, bool overrideSorting, const std::string& layer, int order) {
@@ -169,6 +188,7 @@ std::vector<std::string> DrawnNames() {
 }
 
 TEST(CanvasTest, DrawOrderIsSortingLayerThenOrderThenHierarchy) {
+  RegisterTestLayers();
   UiScene ui;
   World& w = ui.world;
   GameObject* root = ui.root->gameObject();

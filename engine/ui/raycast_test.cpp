@@ -7,6 +7,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/sorting_layer.h"
 #include "engine/ui/ui_test_util.h"
 
 namespace tovak::engine {
@@ -42,6 +43,7 @@ struct Layers {
     pop = ImageElement(ui.world, "Pop", root, {200, 200, 200, 200});
     popCanvas = pop->gameObject()->AddComponent<Canvas>();
     popCanvas->SetOverrideSorting(true);
+    SortingLayer::Register("Popover", 1);
     popCanvas->SetSortingLayerName("Popover");
     popRaycaster = pop->gameObject()->AddComponent<GraphicRaycaster>();
     back = ImageElement(ui.world, "Back", root, {0, 0, 1000, 1000});

@@ -1,6 +1,6 @@
 #pragma once
-// The project's sorting layers, drawn in this order: "Default", "Popover" (popovers over the screens) and
-// "Tutorial" (tutorial highlights over everything). A layer's id is its value, its place in the list.
+// The sorting layers, drawn in the order of their values. The engine has one, "Default" (value 0); the
+// layers above it are registered by the code that draws on them. A layer's id is its value.
 
 #include <span>
 #include <string>
@@ -10,11 +10,18 @@ namespace tovak::engine {
 
 class SortingLayer {
  public:
+  static constexpr int kMaxLayers = 32;
+
+  // The layers by value; a value nothing registered has an empty name.
   static std::span<const std::string> layers();
-  // The value of the named layer; 0 ("Default") for a name not in the list.
+  // Makes `name` the layer of `value` (1 to kMaxLayers - 1), in place of what had that value; again with
+  // the same name and value changes nothing. std::invalid_argument for another value, an empty name or a
+  // name registered under another value. Main thread, before a canvas names the layer.
+  static void Register(std::string_view name, int value);
+  // The value of the named layer; 0 ("Default") for a name not registered.
   static int GetLayerValueFromName(std::string_view name);
   static int NameToID(std::string_view name) { return GetLayerValueFromName(name); }
-  // The name of the layer; "Default" for an id not in the list.
+  // The name of the layer; "Default" for an id nothing is registered under.
   static const std::string& IDToName(int id);
 };
 

@@ -11,7 +11,6 @@
 #include "game/account/account_test_util.h"
 #include "game/account/bonus_model.h"
 #include "game/account/feature_config_keys.h"
-#include "game/account/plinko_board_models.h"
 
 namespace tovak::game {
 namespace {
@@ -132,30 +131,6 @@ TEST(FeatureModelsTest, BadTextsGiveTheDefaultOrFail) {
   }
   EXPECT_THROW(ParseModel<TutorialsConfig>(R"({"tutorials_data": 3})"), std::exception);
   EXPECT_THROW(ParseModel<std::vector<UserLevelModel>>(R"({"experience": 1})"), std::exception);
-}
-
-TEST(PlinkoBoardModelsTest, ChanceItemsPickTheSlotByRisk) {
-  const auto item = ParseModel<ChanceItem>(R"({"slot_by_risk": [
-      {"multiplier": 0.5, "effect_type": 1, "bonus": {"charge_count": 3, "fewer_time": 1.5, "bonus_multiplier": 10}},
-      {"multiplier": 2, "bonus": null}]})");
-  ASSERT_EQ(item.SlotModels.size(), 2u);
-  ASSERT_TRUE(item.SlotModels[0].Bonus.has_value());
-  EXPECT_EQ(item.SlotModels[0].Bonus->ChargeCount, 3);
-  EXPECT_EQ(item.SlotModels[0].Bonus->FewerTime, 1.5f);
-  EXPECT_EQ(item.SlotModels[0].Bonus->BonusMultiplier, 10.0f);
-  EXPECT_FALSE(item.SlotModels[1].Bonus.has_value());
-
-  struct Case {
-    int32_t risk;
-    float multiplier;
-  };
-  for (const Case& c : {Case{0, 0.5f}, Case{1, 2.0f}, Case{3, 0.5f}, Case{-1, 0.5f}}) {
-    EXPECT_EQ(item.GetSlotByRisk(c.risk).Multiplier, c.multiplier) << c.risk;
-  }
-  const SlotModel none = ChanceItem().GetSlotByRisk(0);
-  EXPECT_EQ(none.Multiplier, 0.0f);
-  EXPECT_EQ(none.EffectType, 0);
-  EXPECT_FALSE(none.Bonus.has_value());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
 // The tutorials by kind: the remote switches of "tutorials" and the stored completed tutorials name them
-// by these numbers.
+// by these numbers. These are the ones every app shares; a game's own tutorials are its module's
+// (GameModule::tutorialTypes) and travel as values of this type without a member: the numbers missing
+// here are theirs.
 
 #include <cstdint>
 
@@ -10,14 +12,7 @@ enum class TutorialType : int32_t {
   Play = 0,
   BoardSelection = 1,
   RiskSelection = 2,
-  EarthTwistElement = 3,
-  SaturnTwistElement = 4,
-  MarsTwistElement = 5,
-  RocketTwistElement = 6,
-  BlackHoleTwistElement = 7,
   InstantRewardAndMoveBack = 8,
-  ChickenRoadIronHay = 9,
-  BasketWithAds = 10,
   FirstStepTutorial = 11,
   FreePlay = 12,
 };

@@ -6,6 +6,7 @@
 #include "game/account/account_view_model.h"
 #include "game/account/endless_chain_item.h"
 #include "game/foundation/runtime/app_root.h"
+#include "game/foundation/runtime/game_module_registry.h"
 #include "game/foundation/text/date_utils.h"
 
 namespace tovak::game {
@@ -23,12 +24,6 @@ int32_t SelectedCharacter() {
 
 ProgressDetails RoundDetails(const FinishEvent& e) {
   ProgressDetails details(e.WinAmount, e.EarnedMultiplier, e.RiskIndex);
-  details.CharacterIndex = SelectedCharacter();
-  return details;
-}
-
-ProgressDetails CharacterOnly() {
-  ProgressDetails details;
   details.CharacterIndex = SelectedCharacter();
   return details;
 }
@@ -95,36 +90,10 @@ std::optional<ProgressDetails> LeaderboardRankDetails(const LeaderboardRankChang
   return details;
 }
 
-std::optional<ProgressDetails> RespawnDetails(const ChickenRespawnEvent&) { return CharacterOnly(); }
-
-std::optional<ProgressDetails> JumpAgent::GetDetails(const ChickenJumpEvent& e) {
-  if (!e.IsSuccessful) return std::nullopt;
+ProgressDetails CharacterDetails() {
   ProgressDetails details;
-  details.ProgressCount = e.CurrentLaneIndex + 1;
-  details.TotalCount = e.TotalLaneCount;
   details.CharacterIndex = SelectedCharacter();
   return details;
-}
-
-std::optional<ProgressDetails> StreakMovementAgent::GetDetails(const ChickenJumpEvent& e) {
-  if (!e.IsSuccessful) {
-    is_chicken_died_before_ = true;
-    return std::nullopt;
-  }
-  if (is_chicken_died_before_) return std::nullopt;
-  return JumpAgent::GetDetails(e);
-}
-
-std::optional<ProgressDetails> BadLuckAgent::GetDetails(const ChickenJumpEvent& e) {
-  if (e.IsSuccessful) return std::nullopt;
-  if (e.CurrentLaneIndex == last_died_index_) {
-    ++dead_count_;
-  } else {
-    last_died_index_ = e.CurrentLaneIndex;
-    dead_count_ = 1;
-  }
-  if (dead_count_ < target_) return std::nullopt;
-  return CharacterOnly();
 }
 
 void LoginAgent::Enable() {
@@ -146,12 +115,11 @@ std::unique_ptr<AchievementAgent> MakeAchievementAgent(AchievementType type, int
     case AchievementType::LuckyChest: return std::make_unique<LuckyChestAgent>(std::move(callback));
     case AchievementType::EndlessChain: return std::make_unique<EndlessChainAgent>(std::move(callback));
     case AchievementType::LeaderboardRank: return std::make_unique<LeaderboardRankAgent>(std::move(callback));
-    case AchievementType::Respawn: return std::make_unique<RespawnAgent>(std::move(callback));
-    case AchievementType::Jump: return std::make_unique<JumpAgent>(std::move(callback));
-    case AchievementType::StreakMovement: return std::make_unique<StreakMovementAgent>(std::move(callback));
-    case AchievementType::BadLuck: return std::make_unique<BadLuckAgent>(std::move(callback), static_cast<int32_t>(target));
     case AchievementType::Login: return std::make_unique<LoginAgent>(std::move(callback));
   }
+  if (const std::shared_ptr<const GameModule> module = GameModuleRegistry::Active())
+    for (const GameAchievementAgent& agent : module->achievements)
+      if (agent.type == static_cast<int32_t>(type) && agent.make) return agent.make(target, std::move(callback));
   return nullptr;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The achievement agents: each listens to one kind of game event on the bus, decides what an event is
 // worth (GetDetails) and hands the details to its achievement. MakeAchievementAgent picks the agent of an
-// achievement type. The account read for the selected character, the balance and the last login is the
+// achievement type; a game's own types get theirs from the game's module. The account read for the selected character, the balance and the last login is the
 // application root's, read when the event arrives. Main thread only.
 
 #include <functional>
@@ -12,6 +12,7 @@
 #include "game/account/account_events.h"
 #include "game/foundation/events/events.h"
 #include "game/foundation/events/observer.h"
+#include "game/foundation/runtime/game_module.h"
 #include "game/identity/achievement_types.h"
 #include "game/identity/identity_events.h"
 
@@ -79,7 +80,6 @@ std::optional<ProgressDetails> FortuneWheelDetails(const FortuneWheelEvent& e);
 std::optional<ProgressDetails> LuckyChestDetails(const LuckyChestEvent& e);
 std::optional<ProgressDetails> EndlessChainDetails(const EndlessChainItemClaimEvent& e);
 std::optional<ProgressDetails> LeaderboardRankDetails(const LeaderboardRankChangedEvent& e);
-std::optional<ProgressDetails> RespawnDetails(const ChickenRespawnEvent& e);
 
 using PlayEventAgent = EventDetailsAgent<PlayEvent, &PlayDetails>;
 using WinEventAgent = EventDetailsAgent<FinishEvent, &WinDetails>;
@@ -89,70 +89,6 @@ using FortuneWheelAgent = EventDetailsAgent<FortuneWheelEvent, &FortuneWheelDeta
 using LuckyChestAgent = EventDetailsAgent<LuckyChestEvent, &LuckyChestDetails>;
 using EndlessChainAgent = EventDetailsAgent<EndlessChainItemClaimEvent, &EndlessChainDetails>;
 using LeaderboardRankAgent = EventDetailsAgent<LeaderboardRankChangedEvent, &LeaderboardRankDetails>;
-using RespawnAgent = EventDetailsAgent<ChickenRespawnEvent, &RespawnDetails>;
-
-// Counts the successful jumps.
-class JumpAgent : public BaseEventAchievementAgent<ChickenJumpEvent> {
- public:
-  using BaseEventAchievementAgent::BaseEventAchievementAgent;
-
- protected:
-  std::optional<ProgressDetails> GetDetails(const ChickenJumpEvent& e) override;
-};
-
-// An agent that, while enabled, also hears when the chicken restarts.
-template <class Base>
-class RestartListening : public Base {
- public:
-  using Base::Base;
-  void Enable() override {
-    Base::Enable();
-    restart_ = Observer::Instance().Get<ChickenRestartEvent>().Subscribe(
-        EventHandler<ChickenRestartEvent>(this, &RestartListening::HandleRestart));
-  }
-  void Disable() override {
-    Base::Disable();
-    restart_.Reset();
-  }
-
- protected:
-  virtual void OnChickenRestart() = 0;
-
- private:
-  void HandleRestart(const ChickenRestartEvent&) { OnChickenRestart(); }
-
-  engine::Subscription restart_;
-};
-
-// Counts the successful jumps of a run without a failed one: after a failure nothing counts until the
-// chicken restarts.
-class StreakMovementAgent final : public RestartListening<JumpAgent> {
- public:
-  using RestartListening::RestartListening;
-
- protected:
-  std::optional<ProgressDetails> GetDetails(const ChickenJumpEvent& e) override;
-  void OnChickenRestart() override { is_chicken_died_before_ = false; }
-
- private:
-  bool is_chicken_died_before_ = false;
-};
-
-// Counts when the chicken has failed `target` times in a row at the same lane; a restart starts again.
-class BadLuckAgent final : public RestartListening<BaseEventAchievementAgent<ChickenJumpEvent>> {
- public:
-  BadLuckAgent(ProgressCallback processProgressEvent, int32_t target)
-      : RestartListening(std::move(processProgressEvent)), target_(target) {}
-
- protected:
-  std::optional<ProgressDetails> GetDetails(const ChickenJumpEvent& e) override;
-  void OnChickenRestart() override { last_died_index_ = -1; }
-
- private:
-  int32_t target_;
-  int32_t last_died_index_ = -1;
-  int32_t dead_count_ = 0;
-};
 
 // Counts once per enabling when the last login is a whole day or more ago.
 class LoginAgent final : public AchievementAgent {
@@ -162,7 +98,11 @@ class LoginAgent final : public AchievementAgent {
   void Disable() override {}
 };
 
-// The agent of the type, calling back with `callback`; nullptr for a type without one.
+// A details record with only the selected character of the application root's account (-1 without one).
+ProgressDetails CharacterDetails();
+
+// The agent of the type, calling back with `callback`: the shared types' own, else the one the run's game
+// module makes for the type (GameModuleRegistry::Active()); nullptr for a type without one.
 std::unique_ptr<AchievementAgent> MakeAchievementAgent(AchievementType type, int64_t target,
                                                        AchievementAgent::ProgressCallback callback);
 

@@ -22,7 +22,6 @@ class AchievementAgentTest : public identity_test::IdentityTest {
     model->Enable();
     return model;
   }
-  static void Jump(int32_t lane, bool successful) { Raise(ChickenJumpEvent(lane, 10, successful)); }
 };
 
 TEST_F(AchievementAgentTest, RewardedSpinsCountOnlyWhenTheConditionAsksForThem) {
@@ -32,47 +31,6 @@ TEST_F(AchievementAgentTest, RewardedSpinsCountOnlyWhenTheConditionAsksForThem) 
   Raise(FortuneWheelEvent(true, ProductItem(ProductType::Gem, 100)));
   EXPECT_DOUBLE_EQ(rewardedOnly->Progress(), 1);
   EXPECT_DOUBLE_EQ(everySpin->Progress(), 2);
-}
-
-TEST_F(AchievementAgentTest, BadLuckCountsRepeatedFailuresAtOneLane) {
-  struct Case {
-    std::vector<int32_t> failedLanes;  // -1: the chicken restarts
-    double counted;
-  };
-  const std::vector<Case> cases = {
-      {{4, 4, 4}, 1},
-      {{4, 5, 5}, 0},
-      {{4, 5, 5, 5}, 1},
-      {{4, 4, -1, 4}, 0},
-      {{4, 4, -1, 4, 4, 4}, 1},
-      {{4, 4, 4, 4}, 2},  // every further failure there counts again
-  };
-  for (const Case& c : cases) {
-    auto badLuck = Counter(Type::BadLuck, Detail::None, 0, 3);
-    for (int32_t lane : c.failedLanes) {
-      if (lane < 0) {
-        Raise(ChickenRestartEvent());
-      } else {
-        Jump(3, true);  // a success in between changes nothing
-        Jump(lane, false);
-      }
-    }
-    EXPECT_DOUBLE_EQ(badLuck->Progress() * 3 / 100, c.counted) << ::testing::PrintToString(c.failedLanes);
-  }
-}
-
-TEST_F(AchievementAgentTest, AStreakEndsAtAFailedJumpUntilTheRestart) {
-  auto streak = Counter(Type::StreakMovement);
-  auto jumps = Counter(Type::Jump, Detail::ProgressCount, 2);
-  Jump(0, true);
-  Jump(1, true);
-  Jump(2, false);
-  Jump(3, true);
-  EXPECT_DOUBLE_EQ(streak->Progress(), 2);
-  EXPECT_DOUBLE_EQ(jumps->Progress(), 2) << "lanes 1 and 3 reach the second lane or more";
-  Raise(ChickenRestartEvent());
-  Jump(0, true);
-  EXPECT_DOUBLE_EQ(streak->Progress(), 3);
 }
 
 TEST_F(AchievementAgentTest, ALoginCountsOncePerActivationWhenTheLastIsADayAgo) {
@@ -135,16 +93,6 @@ TEST_F(AchievementAgentTest, ARankCountsAtOrAboveTheConfiguredRankAndThePlacehol
   Raise(LeaderboardRankChangedEvent(row));
   EXPECT_DOUBLE_EQ(topTen->Progress(), 2);
   EXPECT_DOUBLE_EQ(score->Progress(), 3 * 9.9) << "the score is cut to whole gems";
-}
-
-TEST_F(AchievementAgentTest, RespawnsAndRoundsCarryTheSelectedCharacter) {
-  SetPlayerData(std::string(PlayerDataKeys::SelectedCharacterIndex), 2);
-  auto second = Counter(Type::Respawn, Detail::CharacterIndex, 2);
-  auto first = Counter(Type::Play, Detail::CharacterIndex, 1);
-  Raise(ChickenRespawnEvent());
-  Raise(PlayEvent(10, 0));
-  EXPECT_DOUBLE_EQ(second->Progress(), 1);
-  EXPECT_DOUBLE_EQ(first->Progress(), 0);
 }
 
 TEST_F(AchievementAgentTest, AnUnknownTypeGetsNoAgent) {

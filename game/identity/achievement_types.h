@@ -1,5 +1,6 @@
 #pragma once
-// The vocabulary of the achievements: which agent counts an achievement, how a qualifying event becomes
+// The vocabulary of the achievements: which agent counts an achievement (the types every app shares; a
+// game module brings the agents of its own numbers), how a qualifying event becomes
 // progress, which condition an event must meet (the layout stores these values), and what an agent
 // takes from one event.
 
@@ -16,10 +17,7 @@ enum class AchievementType : int32_t {
   LuckyChest = 5,
   EndlessChain = 6,
   LeaderboardRank = 7,
-  Respawn = 8,
-  Jump = 9,
-  StreakMovement = 10,
-  BadLuck = 11,
+  // 8 to 11 are a game's own: its module brings their agents.
   Login = 12,
 };
 

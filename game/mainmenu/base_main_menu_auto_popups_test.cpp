@@ -19,7 +19,7 @@ namespace tovak::game {
 namespace {
 
 using nlohmann::json;
-using PopupTestMenu = testing::FixedOutcomeMainMenu<BaseMainMenu<PlinkoModelFrame>>;
+using PopupTestMenu = testing::FixedOutcomeMainMenu<BaseMainMenu<game_module_test::StandInGameModel>>;
 
 constexpr int64_t kStartUtcMs = 1'800'000'000'000;
 constexpr int kDay = 86'400'000;

@@ -15,7 +15,17 @@
 namespace tovak::game {
 namespace {
 
-using HiloMainMenu = testing::FixedOutcomeMainMenu<BaseMainMenuSegmented<HiloModel, HiloSegment>>;
+// A segmented game's model, read under the Hi-Lo app's key.
+struct TestSegment : PlayCountSegmentedModel {
+  static auto JsonFields() { return PlayCountSegmentedModel::JsonFields(); }
+};
+struct SegmentedTestModel : PlayCountSegmentedModelContainer<TestSegment> {
+  static auto JsonFields() {
+    return std::tuple_cat(RewardedClaimEnabledModel::JsonFields(), std::tuple{JsonField("segments", &SegmentedTestModel::Segments)});
+  }
+};
+
+using HiloMainMenu = testing::FixedOutcomeMainMenu<BaseMainMenuSegmented<SegmentedTestModel, TestSegment>>;
 constexpr int32_t kNoHigherSegment = std::numeric_limits<int32_t>::max();
 
 nlohmann::json HiloSegments(const std::vector<int32_t>& minPlayCounts) {
@@ -26,6 +36,10 @@ nlohmann::json HiloSegments(const std::vector<int32_t>& minPlayCounts) {
 
 class SegmentedMainMenuTest : public testing::MainMenuTest<HiloMainMenu> {
  protected:
+  void SetUp() override {
+    MainMenuTest::SetUp();
+    game_module_test::AddStandInModule<SegmentedTestModel>({TovakApp::Brivet}, "hilo_model");
+  }
   void SetPlays(int64_t plays) { SetPlayerData(std::string(PlayerDataKeys::TotalPlayCount), plays); }
 };
 

@@ -22,11 +22,11 @@ namespace tovak::game {
 namespace {
 
 using Items = std::vector<ProductItem>;
-using PlinkoMainMenu = testing::FixedOutcomeMainMenu<BaseMainMenu<PlinkoModelFrame>>;
+using StandInMainMenu = testing::FixedOutcomeMainMenu<BaseMainMenu<game_module_test::StandInGameModel>>;
 
 Items Gems(int64_t value) { return {ProductItem(ProductType::Gem, value)}; }
 
-class BaseMainMenuTest : public testing::MainMenuTest<PlinkoMainMenu> {
+class BaseMainMenuTest : public testing::MainMenuTest<StandInMainMenu> {
  protected:
   // Plays a round that wins `reward` and pays it through the collect popup with `multiplier` for the video;
   // the popup on screen, or nullptr (with a failure) when it is not.

@@ -27,17 +27,6 @@ namespace {
 constexpr int kPreloadDelayMs = 30000;
 constexpr float kRemoveAdsTooltipSeconds = 5;
 
-// The place a video reports, whatever its case; none for a text that names no place.
-std::optional<AdPlaces> ParseAdPlace(std::string_view text) {
-  const std::string lower = StringUtils::ToLowerEnglish(text);
-  for (int32_t value = 0;; ++value) {
-    const auto place = static_cast<AdPlaces>(value);
-    const std::string_view name = AdPlaceName(place);
-    if (name.empty()) return std::nullopt;  // past the last place
-    if (name == lower) return place;
-  }
-}
-
 // One key's download, started and left to run; its failure leaves the content to be fetched when opened.
 engine::Task<void> DownloadQuietly(std::shared_ptr<IContentCatalog> catalog, std::string key) {
   try {

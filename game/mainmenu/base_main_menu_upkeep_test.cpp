@@ -27,7 +27,7 @@ using nlohmann::json;
 constexpr int64_t kStartUtcMs = 1'800'000'000'000;
 
 // A screen that resets its rewarded unlocks and records the videos that reach its hook.
-class UpkeepTestMenu final : public testing::FixedOutcomeMainMenu<BaseMainMenu<PlinkoModelFrame>> {
+class UpkeepTestMenu final : public testing::FixedOutcomeMainMenu<BaseMainMenu<game_module_test::StandInGameModel>> {
  public:
   int resets = 0;
   std::vector<AdPlaces> hookPlaces;
@@ -80,6 +80,7 @@ TEST_F(MainMenuUpkeepTest, OnlyTheMainLobbysOwnVideoPaysItsGemsAndEverySuccessfu
   withFreeGemsVideo = true;
   ShowMainMenu();
   ASSERT_TRUE(menu->freeGemsVideoButton);
+  GameModuleRegistry::Add(GameModule{.kind = "a game", .adPlaces = {{"game_rewarded", 40}}});  // a game's own place
   struct Case {
     const char* place;
     StatusCode status;
@@ -93,7 +94,7 @@ TEST_F(MainMenuUpkeepTest, OnlyTheMainLobbysOwnVideoPaysItsGemsAndEverySuccessfu
       {"main_lobby_rewarded_video", StatusCode::UnknownError, true, 0, false},
       {"second_chance_rewarded", StatusCode::Success, true, 0, true},
       {"INSUFFICIENT_BALANCE", StatusCode::Success, false, 0, true},
-      {"slot_rewarded", StatusCode::Success, false, 0, true},
+      {"game_rewarded", StatusCode::Success, false, 0, true},
       {"no_such_place", StatusCode::Success, false, 0, false},
   };
   for (const Case& c : cases) {

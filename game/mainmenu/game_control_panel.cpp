@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "game/account/account_view_model.h"
 #include "game/account/player_data_keys.h"
+#include "game/shell/shell_sorting_layers.h"
 
 namespace tovak::game {
 
@@ -81,6 +82,7 @@ void GameControlGroup::ShowUnlockOffer() {
   engine::Ref<GameControlGroup> self(this);
   std::vector<engine::Ref<engine::GameObject>> targets;
   if (PagingController* pager = betSelector.get()) targets.emplace_back(pager->gameObject());
+  RegisterShellSortingLayers();
   rewardedBetPopover->Setup(RewardedBetPopover::RewardedBetPopoverArgs(
       [self] {
         if (GameControlGroup* panel = self.get()) panel->UnlockNextBet();
@@ -89,7 +91,7 @@ void GameControlGroup::ShowUnlockOffer() {
         GameControlGroup* panel = self.get();
         if (PagingController* pager = panel ? panel->betSelector.get() : nullptr) pager->Previous();
       },
-      kRewardedBetKey, std::to_string(CurrentBet()), std::move(targets), kPopoverSortingLayer, kPopoverSortingOrder));
+      kRewardedBetKey, std::to_string(CurrentBet()), std::move(targets), std::string(kPopoverSortingLayer), kPopoverSortingOrder));
 }
 
 void GameControlGroup::UnlockNextBet() {

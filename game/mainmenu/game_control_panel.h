@@ -30,7 +30,6 @@ class MainMenuClickAssistProvider;
 class GameControlGroup : public TovakBehaviour {
  public:
   static constexpr const char* kRewardedBetKey = "GALTRIP.REWARDED_BET";
-  static constexpr const char* kPopoverSortingLayer = "Popover";
   static constexpr int kPopoverSortingOrder = 5;
 
   // ---- layout data

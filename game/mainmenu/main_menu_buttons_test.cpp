@@ -9,7 +9,7 @@
 namespace tovak::game {
 namespace {
 
-using ButtonsTestMenu = testing::FixedOutcomeMainMenu<BaseMainMenu<PlinkoModelFrame>>;
+using ButtonsTestMenu = testing::FixedOutcomeMainMenu<BaseMainMenu<game_module_test::StandInGameModel>>;
 
 class MainMenuButtonsTest : public testing::MainMenuTest<ButtonsTestMenu> {
  protected:

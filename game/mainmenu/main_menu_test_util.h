@@ -26,7 +26,7 @@
 #include "game/mainmenu/reward_popup_layouts.h"
 #include "game/mainmenu/selection_test_util.h"
 #include "game/services/remote_config_manager.h"
-#include "game/shell/machine_models.h"
+#include "game/shell/game_module_test_util.h"
 #include "game/shell/menu_manager_test_util.h"
 #include "game/shell/rewarded_video_button.h"
 
@@ -126,10 +126,10 @@ class MainMenuTest : public SelectionTest {
     SelectionTest::TearDown();
   }
 
-  // The configuration of the run: `config` laid over a Plinko app's defaults (levels of 10 experience,
-  // 3 experience per round).
+  // The configuration of the run: `config` laid over the stand-in game's defaults (levels of 10
+  // experience, 3 experience per round).
   void UseConfig(nlohmann::json config = nlohmann::json::object(), TovakApp app = TovakApp::Corvane) {
-    nlohmann::json defaults = {{"plinko_model_v3", nlohmann::json::object()},
+    nlohmann::json defaults = {{std::string(game_module_test::kPackagedModelKey), nlohmann::json::object()},
                                {"level_models", nlohmann::json::array({{{"experience", 10}}, {{"experience", 10}}})},
                                {"ball_drop_experience", 3}};
     defaults.update(config);

@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/sorting_layer.h"
+#include "game/shell/shell_sorting_layers.h"
 
 namespace tovak::game {
 namespace {
@@ -18,6 +19,7 @@ namespace {
 class PopoverTest : public ::testing::Test {
  protected:
   PopoverTest() {
+    RegisterShellSortingLayers();
     engine::GameObject* screen = world.Create("Screen");
     screen->AddComponent<engine::Canvas>();
     bare = world.Create("Pager", screen);

@@ -34,6 +34,7 @@
 #include "game/services/services_events.h"
 #include "game/shell/feedback_manager.h"
 #include "game/shell/game_configs.h"
+#include "game/shell/game_module_test_util.h"
 #include "game/shell/process_services_test_util.h"
 
 namespace tovak::game::testing {
@@ -115,6 +116,7 @@ class SelectionTest : public ::testing::Test,
   };
 
   void SetUp() override {
+    game_module_test::AddStandInModule({TovakApp::Corvane});
     engine::Prefs::SetStore(store);
     RegisterAccountEvents();
     RegisterServicesEvents();

@@ -31,7 +31,7 @@ class ShieldTestButton final : public BaseTimedFeatureButton<ShieldModel, Shield
   std::string LastUsageTimeDataKey() const override { return std::string(PlayerDataKeys::LastShieldUsageTime); }
 };
 
-using TimedButtonTestMenu = testing::FixedOutcomeMainMenu<BaseMainMenu<PlinkoModelFrame>>;
+using TimedButtonTestMenu = testing::FixedOutcomeMainMenu<BaseMainMenu<game_module_test::StandInGameModel>>;
 
 class TimedButtonTest : public testing::MainMenuTest<TimedButtonTestMenu> {
  protected:

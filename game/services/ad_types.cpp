@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "game/foundation/runtime/game_module_registry.h"
 #include "game/foundation/text/string_utils.h"
 
 namespace tovak::game {
@@ -39,18 +40,24 @@ constexpr std::array<std::pair<StatusCode, std::string_view>, 28> kStatusNames{{
     {StatusCode::DontKeepActivitiesEnabled, "DontKeepActivitiesEnabled"},
 }};
 
-constexpr std::array<std::string_view, 28> kPlaceNames{
-    "main_lobby_banner",       "main_lobby_interstitial",  "main_lobby_rewarded_video",
-    "fortune_wheel_rewarded",  "risk_factor_selection_rewarded", "board_selection_rewarded",
-    "level_up_rewarded",       "main_lobby_free_play",     "reward_collect_rewarded",
-    "chicken_road_respawn",    "slot_rewarded",            "galtrip_reclaim_rewarded",
-    "galtrip_flight_insurance", "insufficient_balance",    "store_rewarded_video",
-    "lucky_chest_rewarded",    "endless_chain_rewarded",   "mine_reclaim_rewarded",
-    "bet_unlock_rewarded",     "shield",                   "free_balls_rewarded",
-    "twist_rewind_rewarded",   "chicken_road_golden_hay",  "multiply_gates_rewarded",
-    "skip_card_rewarded",      "jackpot_rewarded",         "hyper_drive_rewarded",
-    "second_chance_rewarded",
-};
+// The places every app shares, by number; the games' places come from their modules.
+constexpr std::array<std::pair<AdPlaces, std::string_view>, 15> kSharedPlaces{{
+    {AdPlaces::main_lobby_banner, "main_lobby_banner"},
+    {AdPlaces::main_lobby_interstitial, "main_lobby_interstitial"},
+    {AdPlaces::main_lobby_rewarded_video, "main_lobby_rewarded_video"},
+    {AdPlaces::fortune_wheel_rewarded, "fortune_wheel_rewarded"},
+    {AdPlaces::risk_factor_selection_rewarded, "risk_factor_selection_rewarded"},
+    {AdPlaces::board_selection_rewarded, "board_selection_rewarded"},
+    {AdPlaces::level_up_rewarded, "level_up_rewarded"},
+    {AdPlaces::main_lobby_free_play, "main_lobby_free_play"},
+    {AdPlaces::reward_collect_rewarded, "reward_collect_rewarded"},
+    {AdPlaces::insufficient_balance, "insufficient_balance"},
+    {AdPlaces::store_rewarded_video, "store_rewarded_video"},
+    {AdPlaces::lucky_chest_rewarded, "lucky_chest_rewarded"},
+    {AdPlaces::endless_chain_rewarded, "endless_chain_rewarded"},
+    {AdPlaces::bet_unlock_rewarded, "bet_unlock_rewarded"},
+    {AdPlaces::second_chance_rewarded, "second_chance_rewarded"},
+}};
 
 }  // namespace
 
@@ -63,9 +70,17 @@ std::string StatusCodeName(StatusCode status) {
 std::string StatusCodeAnalyticsName(StatusCode status) { return StringUtils::ToLowerEnglish(StatusCodeName(status)); }
 
 std::string_view AdPlaceName(AdPlaces place) {
-  const auto index = static_cast<int32_t>(place);
-  if (index < 0 || index >= static_cast<int32_t>(kPlaceNames.size())) return {};
-  return kPlaceNames[static_cast<size_t>(index)];
+  for (const auto& [shared, name] : kSharedPlaces)
+    if (shared == place) return name;
+  return GameModuleRegistry::AdPlaceName(static_cast<int32_t>(place)).value_or(std::string_view());
+}
+
+std::optional<AdPlaces> ParseAdPlace(std::string_view name) {
+  const std::string lower = StringUtils::ToLowerEnglish(name);
+  for (const auto& [shared, sharedName] : kSharedPlaces)
+    if (sharedName == lower) return shared;
+  if (const std::optional<int32_t> number = GameModuleRegistry::AdPlaceNumber(lower)) return static_cast<AdPlaces>(*number);
+  return std::nullopt;
 }
 
 }  // namespace tovak::game

@@ -57,8 +57,10 @@ enum class AdStates : int32_t { None = 0, Loading = 1, OnScreen = 2 };
 enum class AD_NETWORKS : int32_t {};
 inline constexpr AD_NETWORKS kDefaultAdNetwork = static_cast<AD_NETWORKS>(1);
 
-// The game's ad places; the lower-case member name is the place name: the key under "ad_places" and the
-// Place of every show result.
+// The ad places every app shares; the lower-case member name is the place name: the key under
+// "ad_places" and the Place of every show result. A game's own places are its module's (GameModule::
+// adPlaces), by name and number, and travel as values of this type without a member; the numbers
+// missing here are theirs.
 enum class AdPlaces : int32_t {
   main_lobby_banner = 0,
   main_lobby_interstitial = 1,
@@ -69,28 +71,20 @@ enum class AdPlaces : int32_t {
   level_up_rewarded = 6,
   main_lobby_free_play = 7,
   reward_collect_rewarded = 8,
-  chicken_road_respawn = 9,
-  slot_rewarded = 10,
-  galtrip_reclaim_rewarded = 11,
-  galtrip_flight_insurance = 12,
   insufficient_balance = 13,
   store_rewarded_video = 14,
   lucky_chest_rewarded = 15,
   endless_chain_rewarded = 16,
-  mine_reclaim_rewarded = 17,
   bet_unlock_rewarded = 18,
-  shield = 19,
-  free_balls_rewarded = 20,
-  twist_rewind_rewarded = 21,
-  chicken_road_golden_hay = 22,
-  multiply_gates_rewarded = 23,
-  skip_card_rewarded = 24,
-  jackpot_rewarded = 25,
-  hyper_drive_rewarded = 26,
   second_chance_rewarded = 27,  // the second-chance popup's video
 };
 
-// The place name ("main_lobby_banner"); "" for a value outside the set.
+// The place name ("main_lobby_banner"), a game module's name for its own number; "" for a number no
+// one names. Any thread.
 std::string_view AdPlaceName(AdPlaces place);
+
+// The place of that name in any letter case, shared or a game module's; none for a name no one has.
+// Any thread.
+std::optional<AdPlaces> ParseAdPlace(std::string_view name);
 
 }  // namespace tovak::game

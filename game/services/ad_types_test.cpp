@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/foundation/runtime/game_module_registry.h"
 #include "game/services/ad_args.h"
 
 namespace tovak::game {
@@ -21,9 +22,25 @@ TEST(AdTypesTest, StatusesTravelByNameOrByTheirNumber) {
     EXPECT_EQ(StatusCodeAnalyticsName(status), analytics);
   }
   EXPECT_EQ(AdPlaceName(AdPlaces::main_lobby_banner), "main_lobby_banner");
-  EXPECT_EQ(AdPlaceName(AdPlaces::hyper_drive_rewarded), "hyper_drive_rewarded");
   EXPECT_EQ(AdPlaceName(AdPlaces::second_chance_rewarded), "second_chance_rewarded");
   EXPECT_EQ(AdPlaceName(static_cast<AdPlaces>(28)), "");
+}
+
+TEST(AdTypesTest, AGameModulesPlacesAreNamedByTheirNumbers) {
+  GameModuleRegistry::Add(GameModule{.kind = "test", .adPlaces = {{"test_rewarded", 26}}});
+  struct Case {
+    std::string_view name;
+    std::optional<AdPlaces> place;
+  };
+  for (const Case& c : {Case{"test_rewarded", static_cast<AdPlaces>(26)}, Case{"TEST_Rewarded", static_cast<AdPlaces>(26)},
+                        Case{"Main_Lobby_Banner", AdPlaces::main_lobby_banner}, Case{"bet_unlock_rewarded", AdPlaces::bet_unlock_rewarded},
+                        Case{"shield", std::nullopt}, Case{"", std::nullopt}}) {
+    EXPECT_EQ(ParseAdPlace(c.name), c.place) << c.name;
+  }
+  EXPECT_EQ(AdPlaceName(static_cast<AdPlaces>(26)), "test_rewarded");
+  EXPECT_EQ(AdPlaceName(static_cast<AdPlaces>(19)), "") << "no module names it";
+  GameModuleRegistry::ResetForTests();
+  EXPECT_EQ(AdPlaceName(static_cast<AdPlaces>(26)), "");
 }
 
 TEST(AdTypesTest, ResultRecordsReadAsTheirTextForms) {

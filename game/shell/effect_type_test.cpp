@@ -13,7 +13,7 @@ TEST(EffectTypeTest, NamesGoBothWaysAndUnknownTextIsNoMember) {
   }
   EXPECT_EQ(EffectTypeName(static_cast<EffectType>(6)), "");
   EXPECT_EQ(ParseEffectType("slotbigwin"), std::nullopt);
-  EXPECT_EQ(ParseEffectType("PlinkoChip"), std::nullopt);
+  EXPECT_EQ(ParseEffectType("Chip"), std::nullopt);
 }
 
 }  // namespace

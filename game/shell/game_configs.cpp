@@ -15,6 +15,7 @@
 #include "game/foundation/events/observer.h"
 #include "game/foundation/persistence/object_utils.h"
 #include "game/foundation/persistence/prefs_utils.h"
+#include "game/foundation/runtime/game_module_registry.h"
 #include "game/services/iap_manager.h"
 #include "game/services/native_utils_factory.h"
 #include "game/services/remote_config_manager.h"
@@ -203,36 +204,8 @@ std::vector<ProductItem> GameConfigs::MainMenuRewardedVideoRewardAsProduct() con
 // --- The game model.
 
 MachineInfo GameConfigs::GetMachineOf(game::TovakApp app) {
-  std::string_view key;
-  switch (app) {
-    case TovakApp::Corvane:
-    case TovakApp::Dalmor:
-    case TovakApp::Fennick:
-    case TovakApp::Kelbry:
-    case TovakApp::Wendle: key = keys::PlinkoModel; break;
-    case TovakApp::Galtrip:
-    case TovakApp::Rastle:
-    case TovakApp::Fyndel: key = keys::FlightModel; break;
-    case TovakApp::Hesperon: key = keys::ScratchModel; break;
-    case TovakApp::Istvel:
-    case TovakApp::Lunmark: key = keys::HorseRaceModel; break;
-    case TovakApp::Jorrin:
-    case TovakApp::Mossard:
-    case TovakApp::Nerrow:
-    case TovakApp::Pellwyn:
-    case TovakApp::Tamberly:
-    case TovakApp::Zanthe: key = keys::ChickenRoadModel; break;
-    case TovakApp::Quenby:
-    case TovakApp::Ulvane: key = keys::MineModel; break;
-    case TovakApp::Sorvik: key = keys::TwistModel; break;
-    case TovakApp::Varrick: key = keys::ClassicTowerModel; break;
-    case TovakApp::Yorvel:
-    case TovakApp::Abrell: key = keys::TowerBlockModel; break;
-    case TovakApp::Brivet: key = keys::HiloModel; break;
-    case TovakApp::Caddow: key = keys::LimboModel; break;
-    case TovakApp::Drellin: key = keys::ThimbleModel; break;
-    case TovakApp::Elmsby: key = keys::PenaltyShootModel; break;
-  }
+  const std::shared_ptr<const GameModule> module = GameModuleRegistry::Find(app);
+  const std::string_view key = module ? module->model.remoteKey : std::string_view();
   if (key.empty())
     throw std::out_of_range("Unknown app type for initialize data model: " + std::to_string(static_cast<int32_t>(app)));
   const std::optional<MachineModelRegistry::Entry> entry = MachineModelRegistry::Find(key);

@@ -42,7 +42,7 @@
 #include "game/account/wheel_model.h"
 #include "game/foundation/runtime/asset_singleton.h"
 #include "game/services/analytic_attribution.h"
-#include "game/shell/tovak_app.h"
+#include "game/foundation/runtime/tovak_app.h"
 
 namespace tovak::game {
 
@@ -132,8 +132,9 @@ class GameConfigs {
   }
 
   // --- Operations.
-  // The app's game model. std::out_of_range "Unknown app type for initialize data model: {0}" for an
-  // app outside the family's table. Any thread.
+  // The app's game model, as the app's game module names it (GameModuleRegistry).
+  // std::out_of_range "Unknown app type for initialize data model: {0}" for an app no module plays.
+  // Any thread.
   MachineInfo GetMachine() const { return GetMachineOf(tovak_app_); }
   static MachineInfo GetMachineOf(game::TovakApp app);
   // Fills every run-time value from the remote configuration, waiting at most 3 s of game time for its

@@ -10,7 +10,6 @@
 #include "game/foundation/persistence/object_utils.h"
 #include "game/shell/auto_popup_schedule.h"
 #include "game/shell/game_configs_test_util.h"
-#include "game/shell/machine_models.h"
 #include "game/shell/remote_config_keys.h"
 
 namespace tovak::game {
@@ -21,7 +20,13 @@ using game_configs_test::GameConfigsTest;
 using nlohmann::json;
 namespace keys = RemoteConfigKeys;
 
-// A Plinko app's asset with the packaged models the tests read.
+using StandInModel = game_module_test::StandInGameModel;
+// The model of a second stand-in module.
+struct OtherModel {
+  static auto JsonFields() { return std::tuple{}; }
+};
+
+// Corvane's asset with the packaged models the tests read.
 json Asset(TovakApp app = TovakApp::Corvane) {
   return json{{"tovakApp", static_cast<int32_t>(app)},
               {"store", 11},
@@ -74,8 +79,8 @@ TEST_F(GameConfigsTest, LoadTakesEachValueFromTheRemoteElseFromThePackage) {
   EXPECT_FALSE(configs.ShieldModel().Enabled());
   EXPECT_FALSE(configs.BonusModel().Enabled);
   EXPECT_EQ(Reasons(configs.AutoLB()), (std::vector<int32_t>{4, 7}));
-  EXPECT_NE(configs.MachineModelAs<PlinkoModelFrame>(), nullptr);
-  EXPECT_EQ(configs.MachineModelAs<FlightModel>(), nullptr);
+  EXPECT_NE(configs.MachineModelAs<StandInModel>(), nullptr);
+  EXPECT_EQ(configs.MachineModelAs<OtherModel>(), nullptr);
   EXPECT_EQ(machineChanges, 1);
   EXPECT_EQ(log.Count(LogLevel::Error), 0u) << log.Texts(LogLevel::Error).front();
 
@@ -104,7 +109,7 @@ TEST_F(GameConfigsTest, AMalformedRemoteModelFallsBackToItsPackagedDefault) {
   EXPECT_EQ(configs.Rating()->MinRating, 4);
   ASSERT_TRUE(configs.FortuneWheel());
   EXPECT_EQ(configs.FortuneWheel()->Items.size(), 2u);
-  EXPECT_NE(configs.MachineModelAs<PlinkoModelFrame>(), nullptr);
+  EXPECT_NE(configs.MachineModelAs<StandInModel>(), nullptr);
   EXPECT_EQ(Reasons(configs.AutoLB()), (std::vector<int32_t>{4, 7}));
   EXPECT_EQ(configs.Character(), 2);
   ASSERT_TRUE(configs.Levels());
@@ -156,7 +161,7 @@ TEST_F(GameConfigsTest, ActivationThatNeverCompletesHoldsTheLoadForThreeSecondsO
   EXPECT_FALSE(load.IsCompleted());
   Run(load);
   EXPECT_GE(engine::Time::time(), 3.0f);
-  EXPECT_NE(configs.MachineModelAs<PlinkoModelFrame>(), nullptr);
+  EXPECT_NE(configs.MachineModelAs<StandInModel>(), nullptr);
 }
 
 // The reload waits for the fetch, replaces the remote values (a malformed one keeps its packaged default)
@@ -170,7 +175,7 @@ class ReloadTest : public GameConfigsTest, public ::testing::WithParamInterface<
 
 TEST_P(ReloadTest, ReloadFromRemoteReplacesTheValuesOnceTheFetchHasFinished) {
   json remote = {{"rating", R"({"ys": 9})"}, {"fortune_wheel", "no JSON"}};
-  if (GetParam().machine) remote[std::string(keys::PlinkoModel)] = GetParam().machine;
+  if (GetParam().machine) remote[std::string(game_module_test::kPackagedModelKey)] = GetParam().machine;
   StartRemoteConfig(remote, 1000);
   GameConfigs& configs = UseAsset(Asset());
   RunWithoutTime(configs.Load());
@@ -191,55 +196,39 @@ TEST_P(ReloadTest, ReloadFromRemoteReplacesTheValuesOnceTheFetchHasFinished) {
 INSTANTIATE_TEST_SUITE_P(GameModelTexts, ReloadTest,
                          ::testing::Values(ReloadCase{nullptr, 1}, ReloadCase{"{}", 1}, ReloadCase{R"({"any": 1})", 2}));
 
-TEST_F(GameConfigsTest, GetMachineNamesEachAppsModel) {
+TEST_F(GameConfigsTest, GetMachineNamesTheModelOfTheAppsModule) {
+  game_module_test::AddStandInModule<OtherModel>({TovakApp::Galtrip, TovakApp::Rastle}, "flight_model_v3");
   struct Row {
     TovakApp app;
     std::string_view key;
     std::type_index type;
   };
-  const auto plinko = std::type_index(typeid(PlinkoModelFrame)), flight = std::type_index(typeid(FlightModel)),
-             chicken = std::type_index(typeid(ChickenRoadModel)), mine = std::type_index(typeid(MineModel)),
-             race = std::type_index(typeid(HorseRaceModel)), block = std::type_index(typeid(TowerBlockModel));
-  const std::vector<Row> table = {
-      {TovakApp::Corvane, keys::PlinkoModel, plinko},       {TovakApp::Dalmor, keys::PlinkoModel, plinko},
-      {TovakApp::Fennick, keys::PlinkoModel, plinko},       {TovakApp::Kelbry, keys::PlinkoModel, plinko},
-      {TovakApp::Wendle, keys::PlinkoModel, plinko},        {TovakApp::Galtrip, keys::FlightModel, flight},
-      {TovakApp::Rastle, keys::FlightModel, flight},        {TovakApp::Fyndel, keys::FlightModel, flight},
-      {TovakApp::Hesperon, keys::ScratchModel, typeid(ScratchModel)},
-      {TovakApp::Istvel, keys::HorseRaceModel, race},       {TovakApp::Lunmark, keys::HorseRaceModel, race},
-      {TovakApp::Jorrin, keys::ChickenRoadModel, chicken},  {TovakApp::Mossard, keys::ChickenRoadModel, chicken},
-      {TovakApp::Nerrow, keys::ChickenRoadModel, chicken},  {TovakApp::Pellwyn, keys::ChickenRoadModel, chicken},
-      {TovakApp::Tamberly, keys::ChickenRoadModel, chicken}, {TovakApp::Zanthe, keys::ChickenRoadModel, chicken},
-      {TovakApp::Quenby, keys::MineModel, mine},            {TovakApp::Ulvane, keys::MineModel, mine},
-      {TovakApp::Sorvik, keys::TwistModel, typeid(TwistModel)},
-      {TovakApp::Varrick, keys::ClassicTowerModel, typeid(ClassicTowerModel)},
-      {TovakApp::Yorvel, keys::TowerBlockModel, block},     {TovakApp::Abrell, keys::TowerBlockModel, block},
-      {TovakApp::Brivet, keys::HiloModel, typeid(HiloModel)}, {TovakApp::Caddow, keys::LimboModel, typeid(LimboModel)},
-      {TovakApp::Drellin, keys::ThimbleModel, typeid(ThimbleModel)},
-      {TovakApp::Elmsby, keys::PenaltyShootModel, typeid(PenaltyShootModel)},
-  };
-  ASSERT_EQ(table.size(), AllTovakApps().size());
-  for (const Row& row : table) {
+  for (const Row& row : {Row{TovakApp::Corvane, game_module_test::kPackagedModelKey, typeid(StandInModel)},
+                         Row{TovakApp::Galtrip, "flight_model_v3", typeid(OtherModel)},
+                         Row{TovakApp::Rastle, "flight_model_v3", typeid(OtherModel)}}) {
     SCOPED_TRACE(ToString(row.app));
     const MachineInfo machine = GameConfigs::GetMachineOf(row.app);
     EXPECT_EQ(machine.remoteKey, row.key);
     EXPECT_EQ(machine.modelType, row.type);
   }
-  try {
-    GameConfigs::GetMachineOf(static_cast<TovakApp>(24));
-    ADD_FAILURE() << "no exception";
-  } catch (const std::out_of_range& e) {
-    EXPECT_STREQ(e.what(), "Unknown app type for initialize data model: 24");
+  for (const int32_t app : {24, static_cast<int32_t>(TovakApp::Quenby)}) {
+    try {
+      GameConfigs::GetMachineOf(static_cast<TovakApp>(app));
+      ADD_FAILURE() << "no exception for " << app;
+    } catch (const std::out_of_range& e) {
+      EXPECT_EQ(std::string(e.what()), "Unknown app type for initialize data model: " + std::to_string(app));
+    }
   }
 }
 
-TEST_F(GameConfigsTest, AGaltripBuildReadsTheFlightModel) {
+TEST_F(GameConfigsTest, AnAppReadsTheModelOfItsOwnModule) {
+  game_module_test::AddStandInModule<OtherModel>({TovakApp::Galtrip}, "flight_model_v3");
   StartRemoteConfig();
   Run(synced);
   GameConfigs& configs = UseAsset(Asset(TovakApp::Galtrip));
   Run(configs.Load());
-  EXPECT_NE(configs.MachineModelAs<FlightModel>(), nullptr);
-  EXPECT_EQ(configs.MachineModelAs<PlinkoModelFrame>(), nullptr);
+  EXPECT_NE(configs.MachineModelAs<OtherModel>(), nullptr);
+  EXPECT_EQ(configs.MachineModelAs<StandInModel>(), nullptr);
 }
 
 // An app outside the table fails the load after the feature values were assigned, and announces nothing.

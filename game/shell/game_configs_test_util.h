@@ -20,6 +20,8 @@
 #include "game/services/native_utils_factory.h"
 #include "game/services/remote_config_test_util.h"
 #include "game/shell/game_configs.h"
+#include "game/foundation/runtime/game_module_registry.h"
+#include "game/shell/game_module_test_util.h"
 #include "game/shell/machine_model_registry.h"
 #include "game/shell/process_services_test_util.h"
 #include "sdk/purchasing/purchasing_service.h"
@@ -31,6 +33,7 @@ class GameConfigsTest : protected virtual testing::ProcessServices, public remot
   void SetUp() override {
     RemoteConfigTest::SetUp();
     Bootstrapper::Initialize();
+    game_module_test::AddStandInModule({TovakApp::Corvane});
     sdk::purchasing::PurchasingService::SetDefaultInstance(
         sdk::purchasing::PurchasingService::Create(std::make_shared<engine::MemoryStore>()));
     IAPManager::Init();

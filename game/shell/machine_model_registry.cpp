@@ -3,58 +3,48 @@
 #include <mutex>
 #include <shared_mutex>
 
-#include "game/shell/machine_models.h"
-#include "game/shell/remote_config_keys.h"
+#include "game/foundation/runtime/game_module_registry.h"
 
 namespace tovak::game {
+namespace {
 
-struct MachineModelTable {
+struct RegisteredModels {
   std::shared_mutex mutex;
-  std::map<std::string, MachineModelRegistry::Entry, std::less<>> entries = MachineModelRegistry::BuiltIn();
-
-  static MachineModelTable& Instance() {
-    static MachineModelTable table;
-    return table;
-  }
+  std::map<std::string, MachineModelRegistry::Entry, std::less<>> entries;
 };
 
+RegisteredModels& Registered() {
+  static RegisteredModels table;
+  return table;
+}
+
+}  // namespace
+
 std::optional<MachineModelRegistry::Entry> MachineModelRegistry::Find(std::string_view key) {
-  MachineModelTable& table = MachineModelTable::Instance();
-  std::shared_lock lock(table.mutex);
-  const auto found = table.entries.find(key);
-  if (found == table.entries.end()) return std::nullopt;
-  return found->second;
+  {
+    RegisteredModels& table = Registered();
+    std::shared_lock lock(table.mutex);
+    const auto found = table.entries.find(key);
+    if (found != table.entries.end()) return found->second;
+  }
+  const auto modules = GameModuleRegistry::All();
+  for (auto it = modules.rbegin(); it != modules.rend(); ++it) {
+    const GameModel& model = (*it)->model;
+    if (model.remoteKey == key && model.parse) return Entry{model.modelType, model.parse};
+  }
+  return std::nullopt;
 }
 
 void MachineModelRegistry::Set(std::string_view key, Entry entry) {
-  MachineModelTable& table = MachineModelTable::Instance();
+  RegisteredModels& table = Registered();
   std::unique_lock lock(table.mutex);
   table.entries.insert_or_assign(std::string(key), entry);
 }
 
 void MachineModelRegistry::ResetForTests() {
-  MachineModelTable& table = MachineModelTable::Instance();
+  RegisteredModels& table = Registered();
   std::unique_lock lock(table.mutex);
-  table.entries = BuiltIn();
-}
-
-std::map<std::string, MachineModelRegistry::Entry, std::less<>> MachineModelRegistry::BuiltIn() {
-  namespace keys = RemoteConfigKeys;
-  return {
-      {std::string(keys::PlinkoModel), EntryOf<PlinkoModelFrame>()},
-      {std::string(keys::FlightModel), EntryOf<FlightModel>()},
-      {std::string(keys::ScratchModel), EntryOf<ScratchModel>()},
-      {std::string(keys::HorseRaceModel), EntryOf<HorseRaceModel>()},
-      {std::string(keys::ChickenRoadModel), EntryOf<ChickenRoadModel>()},
-      {std::string(keys::MineModel), EntryOf<MineModel>()},
-      {std::string(keys::TwistModel), EntryOf<TwistModel>()},
-      {std::string(keys::ClassicTowerModel), EntryOf<ClassicTowerModel>()},
-      {std::string(keys::TowerBlockModel), EntryOf<TowerBlockModel>()},
-      {std::string(keys::HiloModel), EntryOf<HiloModel>()},
-      {std::string(keys::LimboModel), EntryOf<LimboModel>()},
-      {std::string(keys::ThimbleModel), EntryOf<ThimbleModel>()},
-      {std::string(keys::PenaltyShootModel), EntryOf<PenaltyShootModel>()},
-  };
+  table.entries.clear();
 }
 
 }  // namespace tovak::game

@@ -1,10 +1,10 @@
 #pragma once
 // MachineModelRegistry: which type each game-model key is read as. The configuration asset reads the
 // game model of the run's app as text and turns it into that type here; the main menu takes it back with
-// GameConfigs::MachineModelAs<T>(). Every key of RemoteConfigKeys' game models starts registered with
-// its model of machine_models.h; a game that brings a fuller model of its own registers it over that:
+// GameConfigs::MachineModelAs<T>(). Every game module's key reads as its module's model
+// (GameModuleRegistry); a type registered here under a key is read in its place:
 //
-//   MachineModelRegistry::Register<PlinkoModel>(RemoteConfigKeys::PlinkoModel);
+//   MachineModelRegistry::Register<FullerModel>("some_model");
 //
 // A parsed model is a std::any holding std::shared_ptr<const T>.
 
@@ -17,6 +17,7 @@
 #include <string_view>
 #include <typeindex>
 
+#include "game/foundation/runtime/game_module.h"
 #include "game/services/i_remote_config.h"
 
 namespace tovak::game {
@@ -39,10 +40,17 @@ class MachineModelRegistry {
     Set(key, EntryOf<T>());
   }
 
-  // What `key` is read as; none for a key nothing is registered under. Any thread.
+  // The game model of a module: `key` read as T.
+  template <class T>
+  static GameModel ModelOf(std::string_view key) {
+    return GameModel{key, typeid(T), &Parse<T>};
+  }
+
+  // What `key` is read as: the type registered here, else the model of the last added module with that
+  // key; none for a key neither knows. Any thread.
   static std::optional<Entry> Find(std::string_view key);
 
-  // Back to the models of machine_models.h. For tests.
+  // Forgets the types registered here; the modules' models stay. For tests.
   static void ResetForTests();
 
  private:
@@ -58,8 +66,6 @@ class MachineModelRegistry {
   }
 
   static void Set(std::string_view key, Entry entry);
-  static std::map<std::string, Entry, std::less<>> BuiltIn();
-  friend struct MachineModelTable;
 };
 
 }  // namespace tovak::game

@@ -10,6 +10,7 @@
 #include "game/shell/game_configs.h"
 #include "game/shell/menu_manager.h"
 #include "game/shell/rect_transform_utils.h"
+#include "game/shell/shell_menu_layouts.h"
 #include "game/shell/shell_scene.h"
 
 namespace tovak::game {
@@ -57,16 +58,17 @@ void PlaceholderMainMenu::Refresh() {
   if (balanceText) balanceText->text = StringUtils::ToDotNumber(Account() ? Account()->SoftCurrencyBalance() : int64_t{0});
 }
 
-void RegisterPlaceholderMainMenu() {
-  engine::Resources::RegisterPrefab(
-      MenuManager::TemplatePath(MenuType::Main), engine::Prefab<PlaceholderMainMenu>::Make("Main", [](engine::GameObject* parent) {
-        engine::GameObject* root = MenuRoot("Main", parent);
-        auto* menu = root->AddComponent<PlaceholderMainMenu>();
-        menu->isRoot = true;
-        menu->titleText = AddLine(root, "AppName", 0.6f, 64);
-        menu->balanceText = AddLine(root, "Balance", 0.45f, 48);
-        return menu;
-      }));
+GameMenuLayout PlaceholderMainMenuLayout() {
+  return GameMenuLayout{MenuType::Main, engine::Prefab<PlaceholderMainMenu>::Make("Main", [](engine::GameObject* parent) {
+                          engine::GameObject* root = MenuRoot("Main", parent);
+                          auto* menu = root->AddComponent<PlaceholderMainMenu>();
+                          menu->isRoot = true;
+                          menu->titleText = AddLine(root, "AppName", 0.6f, 64);
+                          menu->balanceText = AddLine(root, "Balance", 0.45f, 48);
+                          return menu;
+                        })};
 }
+
+void RegisterPlaceholderMainMenu() { RegisterMenuLayout(PlaceholderMainMenuLayout()); }
 
 }  // namespace tovak::game

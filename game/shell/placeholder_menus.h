@@ -8,6 +8,7 @@
 #include "engine/core/subscription.h"
 #include "engine/ui/text.h"
 #include "game/account/inventory_events.h"
+#include "game/foundation/runtime/game_module.h"
 #include "game/shell/base_menu.h"
 
 namespace tovak::game {
@@ -32,6 +33,8 @@ class PlaceholderMainMenu final : public BaseMainMenuWithoutType {
   engine::Subscription inventory_subscription_;
 };
 
+// The placeholder as the main menu's layout, for the game modules of the kinds not built yet.
+GameMenuLayout PlaceholderMainMenuLayout();
 void RegisterPlaceholderMainMenu();
 
 }  // namespace tovak::game

@@ -1,7 +1,7 @@
 #pragma once
 // ProcessServices: the one owner, in tests, of the process-wide services: the game's singletons (the bus's
 // handlers, the services registry, the prefs cache and store, remote configuration, analytics, purchases,
-// ads, push, device utilities, the app's configuration, machine models and content catalog, the clock),
+// ads, push, device utilities, the app's configuration, game modules, machine models and content catalog, the clock),
 // the engine's registries (prefabs, string tables, application facts) and the outside services' stand-ins
 // installed as defaults. Made, it puts every one back as a fresh process has it; gone, it drops what the
 // test made, in the same order.
@@ -17,6 +17,7 @@
 #include "engine/resources/resources.h"
 #include "game/foundation/events/observer.h"
 #include "game/foundation/persistence/prefs_utils.h"
+#include "game/foundation/runtime/game_module_registry.h"
 #include "game/foundation/runtime/logger.h"
 #include "game/foundation/runtime/service_manager.h"
 #include "game/foundation/text/date_utils.h"
@@ -64,6 +65,7 @@ class ProcessServices {
     NativeUtilsFactory::ResetForTests();
     GameConfigs::ResetForTests();
     MachineModelRegistry::ResetForTests();
+    GameModuleRegistry::ResetForTests();
     ContentCatalog::Install(nullptr);
     DateUtils::ResetForTests();
     engine::Resources::UnregisterAllPrefabs();

@@ -1,6 +1,6 @@
 #pragma once
 // The remote-configuration keys the configuration asset reads: the feature keys (shared with the models'
-// own key list where one exists) and the game-model key of each game kind.
+// own key list where one exists). The game-model keys are the game modules' (GameModule::model).
 
 #include <string_view>
 
@@ -32,20 +32,5 @@ inline constexpr std::string_view JackpotModel = FeatureConfigKeys::Jackpot;
 inline constexpr std::string_view HyperDriveModel = FeatureConfigKeys::HyperDrive;
 inline constexpr std::string_view BonusModel = FeatureConfigKeys::Bonus;
 inline constexpr std::string_view AutoLB = FeatureConfigKeys::AutoLeaderboard;
-
-// The game models.
-inline constexpr std::string_view PlinkoModel = "plinko_model_v3";
-inline constexpr std::string_view FlightModel = "flight_model_v3";
-inline constexpr std::string_view ScratchModel = "scratch_model";
-inline constexpr std::string_view HorseRaceModel = "horse_race_model";
-inline constexpr std::string_view ChickenRoadModel = "chicken_road_model_v2";
-inline constexpr std::string_view MineModel = "mine_model_v2";
-inline constexpr std::string_view TwistModel = "twist_model";
-inline constexpr std::string_view ClassicTowerModel = "classic_tower_model";
-inline constexpr std::string_view TowerBlockModel = "tower_block_model";
-inline constexpr std::string_view HiloModel = "hilo_model";
-inline constexpr std::string_view LimboModel = "limbo_model";
-inline constexpr std::string_view ThimbleModel = "thimble_model";
-inline constexpr std::string_view PenaltyShootModel = "penalty_shoot_model";
 
 }  // namespace tovak::game::RemoteConfigKeys

@@ -232,6 +232,10 @@ RatingMenu* BuildRatingMenu(GameObject* parent) {
 
 }  // namespace
 
+void RegisterMenuLayout(const GameMenuLayout& layout) {
+  engine::Resources::RegisterPrefab(MenuManager::TemplatePath(layout.type), layout.layout);
+}
+
 void RegisterShellMenuLayouts() {
   RegisterMenuLayout<InfoBox>(MenuType::InfoBox, BuildInfoBox);
   RegisterMenuLayout<LoadingMenu>(MenuType::Loading, BuildLoadingMenu);

@@ -12,6 +12,7 @@
 #include "engine/core/prefab.h"
 #include "engine/resources/resources.h"
 #include "game/foundation/events/menu_type.h"
+#include "game/foundation/runtime/game_module.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -52,17 +53,25 @@ void OnClick(engine::Button* button, std::function<void()> action);
 // The "CloseButton" at height `y` of `panel`: back to the menu before `menu`.
 void CloseButton(engine::GameObject* panel, BaseMenu* menu, float y);
 
-// Registers `build` as the layout of `type`. The menu is built hidden: its components start when it is
-// first shown, not when its template loads. Main thread.
+// `build` as the layout of `type`, for a game module's list. The menu is built hidden: its components
+// start when it is first shown, not when its template loads.
 template <class T>
-void RegisterMenuLayout(MenuType type, T* (*build)(engine::GameObject*)) {
+GameMenuLayout MenuLayoutOf(MenuType type, T* (*build)(engine::GameObject*)) {
   auto hidden = [build](engine::GameObject* parent) {
     T* menu = build(parent);
     menu->gameObject()->SetActive(false);
     return menu;
   };
-  engine::Resources::RegisterPrefab(MenuManager::TemplatePath(type),
-                                    engine::Prefab<T>::Make(std::string(MenuTypeName(type)), hidden));
+  return GameMenuLayout{type, engine::Prefab<T>::Make(std::string(MenuTypeName(type)), hidden)};
+}
+
+// Registers the layout as the template of its menu type, in place of what was there. Main thread.
+void RegisterMenuLayout(const GameMenuLayout& layout);
+
+// Registers `build` as the layout of `type` (MenuLayoutOf). Main thread.
+template <class T>
+void RegisterMenuLayout(MenuType type, T* (*build)(engine::GameObject*)) {
+  RegisterMenuLayout(MenuLayoutOf<T>(type, build));
 }
 
 }  // namespace tovak::game

@@ -10,6 +10,7 @@
 #include "game/shell/feedback_manager.h"
 #include "game/shell/rect_transform_utils.h"
 #include "game/shell/sound_library.h"
+#include "game/shell/shell_sorting_layers.h"
 #include "game/shell/tooltip_manager.h"
 
 namespace tovak::game {
@@ -23,6 +24,7 @@ constexpr engine::Color kBackgroundColor{0.08f, 0.06f, 0.16f, 1};
 
 ShellScene BuildShellScene(MenuType initialMenu) {
   engine::ConstructionScope scope;
+  RegisterShellSortingLayers();
   ShellScene scene;
   engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
 

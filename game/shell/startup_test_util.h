@@ -33,10 +33,10 @@
 #include "game/services/analytic_attribution.h"
 #include "game/services/services_events.h"
 #include "game/shell/game_configs.h"
+#include "game/shell/game_module_test_util.h"
 #include "game/shell/placeholder_menus.h"
 #include "game/shell/process_services_test_util.h"
 #include "game/shell/shell_menu_layouts.h"
-#include "game/services/stand_ins_test_util.h"
 #include "game/shell/shell_scene.h"
 #include "sdk/ads/ads_service.h"
 #include "sdk/analytics/analytics_service.h"
@@ -120,6 +120,7 @@ class StartupWorld {
     RegisterAccountEvents();
     RegisterIdentityEvents();
     Logger::Init();
+    game_module_test::AddStandInModule({app});
     GameConfigs::SelectApp(app);
     AnalyticAttribution::SetConfigs(GameConfigs::Instance().AttributionBuildConfig());
     RegisterPlaceholderMainMenu();

@@ -20,6 +20,7 @@ struct EventTypeInfo {
   std::string name;         // full C++ name of the message type
   std::string shortName;    // without namespaces
   std::string bindingName;  // "EventBinding<...>"
+  std::string eventName;    // the name on the bus ("menu_changed")
   bool isClassMessage = false;
   bool hasParameterlessConstructor = true;
   std::function<std::unique_ptr<IEventBinding<>>()> makeBinding;
@@ -31,7 +32,16 @@ class Bootstrapper {
   // exists get their binding at once.
   template <class... Ts>
   static void Register() {
-    (Add(Describe<Ts>()), ...);
+    (Add(DescribeOne<Ts>()), ...);
+  }
+  // The same for types described earlier (a game module's list).
+  static void Register(const std::vector<EventTypeInfo>& types) {
+    for (const EventTypeInfo& type : types) Add(type);
+  }
+  // The descriptions of the types, in order, for registering later. Any thread.
+  template <class... Ts>
+  static std::vector<EventTypeInfo> Describe() {
+    return {DescribeOne<Ts>()...};
   }
 
   // Registers the foundation's messages and checks that every class message can be made without
@@ -44,12 +54,13 @@ class Bootstrapper {
 
  private:
   template <class T>
-  static EventTypeInfo Describe() {
+  static EventTypeInfo DescribeOne() {
     static_assert(std::is_base_of_v<IEvent, T> && !std::is_abstract_v<T>, "register concrete message types");
     return EventTypeInfo{typeid(T),
                          engine::FullTypeName<T>(),
                          engine::ShortTypeName<T>(),
                          "EventBinding<" + engine::FullTypeName<T>() + ">",
+                         std::string(T::kEventName),
                          T::kIsClassMessage,
                          std::is_default_constructible_v<T>,
                          [] { return std::unique_ptr<IEventBinding<>>(new EventBinding<T>()); }};

@@ -233,22 +233,6 @@ struct BonusCollectEvent final : IEvent {
   TOVAK_EVENT(BonusCollectEvent, EventNames::BonusCollect, false)
 };
 
-struct PlinkoPlayEvent final : IEvent {
-  TOVAK_EVENT(PlinkoPlayEvent, EventNames::PlinkoPlay, false)
-  PlinkoPlayEvent() = default;
-  PlinkoPlayEvent(int32_t chipCount, bool isRecordingPurpose) : ChipCount(chipCount), IsRecordingPurpose(isRecordingPurpose) {}
-  int32_t ChipCount = 0;
-  bool IsRecordingPurpose = false;
-};
-
-struct PlinkoCompletedEvent final : IEvent {
-  TOVAK_EVENT(PlinkoCompletedEvent, EventNames::PlinkoCompleted, false)
-};
-
-struct PlinkoMachineReadyEvent final : IEvent {
-  TOVAK_EVENT(PlinkoMachineReadyEvent, EventNames::PlinkoMachineReady, false)
-};
-
 struct FlightStartedEvent final : IEvent {
   TOVAK_EVENT(FlightStartedEvent, EventNames::FlightStarted, false)
 };
@@ -278,27 +262,6 @@ struct UnableToMoveNextEvent final : IEvent {
   UnableToMoveNextEvent(bool isWon, int32_t remainingBetCount) : IsWon(isWon), RemainingBetCount(remainingBetCount) {}
   bool IsWon = false;
   int32_t RemainingBetCount = 0;
-};
-
-struct ChickenJumpEvent final : IEvent {
-  TOVAK_EVENT(ChickenJumpEvent, EventNames::ChickenJumped, false)
-  ChickenJumpEvent() = default;
-  ChickenJumpEvent(int32_t currentLaneIndex, int32_t totalLaneCount, bool isSuccessful) : CurrentLaneIndex(currentLaneIndex), TotalLaneCount(totalLaneCount), IsSuccessful(isSuccessful) {}
-  int32_t CurrentLaneIndex = 0;
-  int32_t TotalLaneCount = 0;
-  bool IsSuccessful = false;
-};
-
-struct ChickenDiedEvent final : IEvent {
-  TOVAK_EVENT(ChickenDiedEvent, EventNames::ChickenDied, false)
-};
-
-struct ChickenRespawnEvent final : IEvent {
-  TOVAK_EVENT(ChickenRespawnEvent, EventNames::ChickenRespawn, false)
-};
-
-struct ChickenRestartEvent final : IEvent {
-  TOVAK_EVENT(ChickenRestartEvent, EventNames::ChickenRestart, false)
 };
 
 struct ScratchRequestEvent final : IEvent {

@@ -45,18 +45,11 @@ TEST(EventsTest, EveryMessageKeepsItsExactName) {
       {FreeBallsEarnedEvent().EventName(), "free_balls_earned"},
       {HyperDriveEarnedEvent().EventName(), "hyper_drive_earned"},
       {BonusCollectEvent().EventName(), "bonus_collect"},
-      {PlinkoPlayEvent().EventName(), "plinko_play"},
-      {PlinkoCompletedEvent().EventName(), "plinko_completed"},
-      {PlinkoMachineReadyEvent().EventName(), "plinko_mac_ready"},
       {FlightStartedEvent().EventName(), "flight_started"},
       {FlyAwayEvent().EventName(), "fly_away"},
       {FlightCompletedEvent().EventName(), "flight_completed"},
       {MineBoardCompletedEvent().EventName(), "mine_board_completed"},
       {UnableToMoveNextEvent().EventName(), "unable_to_move_next"},
-      {ChickenJumpEvent().EventName(), "chicken_jumped"},
-      {ChickenDiedEvent().EventName(), "chicken_died"},
-      {ChickenRespawnEvent().EventName(), "chicken_respawn"},
-      {ChickenRestartEvent().EventName(), "chicken_restart"},
       {ScratchRequestEvent().EventName(), "scratch_requested"},
       {ScratchStartEvent().EventName(), "scratch_start"},
   };
@@ -114,7 +107,7 @@ TEST(EventsTest, EveryDeclaredMessageTypeIsRegistered) {
   std::set<std::string> registered;
   for (const EventTypeInfo& info : Bootstrapper::EventTypes()) registered.insert(info.shortName);
   const std::set<std::string> declared = DeclaredMessageTypes(std::filesystem::path(TOVAK_SOURCE_DIR) / "game/foundation/events");
-  ASSERT_GE(declared.size(), 43u);
+  ASSERT_GE(declared.size(), 36u);
   for (const std::string& name : declared) EXPECT_TRUE(registered.count(name)) << name << " is not registered";
   for (const EventTypeInfo& info : Bootstrapper::EventTypes())
     EXPECT_TRUE(Observer::Instance().Has(info.type)) << info.name << " has no binding";

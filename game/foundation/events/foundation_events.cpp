@@ -36,18 +36,11 @@ void RegisterFoundationEvents() {
     FreeBallsEarnedEvent,
     HyperDriveEarnedEvent,
     BonusCollectEvent,
-    PlinkoPlayEvent,
-    PlinkoCompletedEvent,
-    PlinkoMachineReadyEvent,
     FlightStartedEvent,
     FlyAwayEvent,
     FlightCompletedEvent,
     MineBoardCompletedEvent,
     UnableToMoveNextEvent,
-    ChickenJumpEvent,
-    ChickenDiedEvent,
-    ChickenRespawnEvent,
-    ChickenRestartEvent,
     ScratchRequestEvent,
     ScratchStartEvent>();
 }

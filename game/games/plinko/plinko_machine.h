@@ -32,9 +32,10 @@
 #include "game/foundation/sampling/cached_random_distribution.h"
 #include "game/games/plinko/chip_args.h"
 #include "game/games/plinko/effect_zone_controller.h"
-#include "game/games/plinko/row_data.h"
 #include "game/games/plinko/peg.h"
+#include "game/games/plinko/plinko_events.h"
 #include "game/games/plinko/plinko_models.h"
+#include "game/games/plinko/row_data.h"
 #include "game/games/plinko/slot_controller.h"
 #include "game/mainmenu/game_machine_bases.h"
 

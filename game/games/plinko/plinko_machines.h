@@ -17,12 +17,8 @@ class PolyPlinkoMachine final
     : public AdjustablePlinkoMachineOf<DeterministicChipSpawner, RecorderChipSpawner, DeterministicPlinkoChip,
                                        DeterministicChipArgs, RecorderPlinkoChip, RecorderChipArgs> {};
 
-class EggPlinkoMachine final
-    : public AdjustablePlinkoMachineOf<DeterministicEggSpawner, RecorderEggSpawner, DeterministicPlinkoEgg,
-                                       DeterministicChipArgs, RecorderPlinkoEgg, RecorderChipArgs> {};
-
 // The adjustable machine bound to the egg kinds.
-class AdjustablePlinkoMachine final
+class EggPlinkoMachine final
     : public AdjustablePlinkoMachineOf<DeterministicEggSpawner, RecorderEggSpawner, DeterministicPlinkoEgg,
                                        DeterministicChipArgs, RecorderPlinkoEgg, RecorderChipArgs> {};
 

@@ -14,6 +14,7 @@
 #include "game/foundation/events/observer.h"
 #include "game/foundation/text/culture.h"
 #include "game/foundation/text/format.h"
+#include "game/games/plinko/plinko_module.h"
 #include "game/games/plinko/slot.h"
 #include "game/games/plinko/slot_controller.h"
 #include "game/services/analytic_factory.h"
@@ -224,7 +225,7 @@ void PlinkoMainMenu::SendGameFinishEvent(int64_t reward, float multiplier) {
 }
 
 std::function<bool()> PlinkoMainMenu::GetConditionFor(TutorialType tutorialType) {
-  if (tutorialType != TutorialType::BasketWithAds) return BaseMainMenu::GetConditionFor(tutorialType);
+  if (tutorialType != kBasketWithAdsTutorial) return BaseMainMenu::GetConditionFor(tutorialType);
   engine::Ref<PlinkoMainMenu> self(this);
   return [self] {
     if (!self || self->IsGameRunning()) return false;

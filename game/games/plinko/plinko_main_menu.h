@@ -18,6 +18,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "game/foundation/events/events.h"
+#include "game/games/plinko/plinko_events.h"
 #include "game/games/plinko/plinko_machine.h"
 #include "game/games/plinko/plinko_models.h"
 #include "game/games/plinko/slot_collected_chip_event.h"

@@ -16,6 +16,7 @@
 #include "game/foundation/text/localization_utils.h"
 #include "game/games/plinko/plinko_main_menu_layout.h"
 #include "game/games/plinko/plinko_main_menu_test_util.h"
+#include "game/games/plinko/plinko_module.h"
 #include "game/games/plinko/slot.h"
 #include "game/shell/tooltip_manager.h"
 
@@ -269,7 +270,7 @@ TEST_F(PlinkoMainMenuTest, TheBasketTutorialWaitsForACompletedChargeBetweenPlays
   for (Slot* slot : app->machine->GetSlotController()->SpawnedSlots())
     if (slot->GetChargeableSlot() && slot->CurrentChargeState() == Slot::ChargeState::Charging) chargeable = slot;
   ASSERT_NE(chargeable, nullptr) << "the packaged board has a chargeable basket";
-  const std::function<bool()> basket = menu.GetConditionFor(TutorialType::BasketWithAds);
+  const std::function<bool()> basket = menu.GetConditionFor(kBasketWithAdsTutorial);
   const std::function<bool()> other = menu.GetConditionFor(TutorialType::Play);
   EXPECT_FALSE(basket()) << "no charge is complete";
   EXPECT_TRUE(other());

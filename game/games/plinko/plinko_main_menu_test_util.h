@@ -13,9 +13,11 @@
 #include "engine/prefs/memory_store.h"
 #include "engine/prefs/prefs.h"
 #include "game/account/account_view_model.h"
-#include "game/games/plinko/plinko_game.h"
+#include "game/foundation/runtime/game_module_registry.h"
 #include "game/games/plinko/plinko_machine_test_util.h"
 #include "game/games/plinko/plinko_main_menu.h"
+#include "game/games/plinko/plinko_module.h"
+#include "game/shell/game_module_setup.h"
 #include "game/shell/startup_test_util.h"
 
 namespace tovak::game::plinko_test {
@@ -29,7 +31,8 @@ class PlinkoApp {
  public:
   explicit PlinkoApp(TovakApp app, std::shared_ptr<engine::KeyValueStore> player = StoredPlayer(50000))
       : run(app, std::move(player)) {
-    RegisterPlinkoGame();
+    GameModuleRegistry::Add(PlinkoModule());
+    RegisterRunGameModule(app);
   }
 
   // Serves `model` as the remote "plinko_model_v3" in place of the packaged one. Before Start.

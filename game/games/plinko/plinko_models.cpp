@@ -1,8 +1,5 @@
 #include "game/games/plinko/plinko_models.h"
 
-#include "game/shell/machine_model_registry.h"
-#include "game/shell/remote_config_keys.h"
-
 namespace tovak::game {
 
 std::vector<SlotModel> PlinkoBoardModel::GetSlotsByRisk(int32_t riskIndex) const {
@@ -12,7 +9,5 @@ std::vector<SlotModel> PlinkoBoardModel::GetSlotsByRisk(int32_t riskIndex) const
   for (const ChanceItem& item : *ChanceItems) slots.push_back(item.GetSlotByRisk(riskIndex));
   return slots;
 }
-
-void RegisterPlinkoModel() { MachineModelRegistry::Register<PlinkoModel>(RemoteConfigKeys::PlinkoModel); }
 
 }  // namespace tovak::game

@@ -5,11 +5,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
 
-#include "game/account/plinko_board_models.h"
+#include "game/games/plinko/plinko_board_models.h"
 #include "game/account/segment_by_balance.h"
 #include "game/foundation/persistence/json_converters.h"
 
@@ -89,6 +90,8 @@ struct PlinkoBoardModel {
 };
 
 struct PlinkoModel {
+  static constexpr std::string_view kRemoteKey = "plinko_model_v3";
+
   int32_t SampleFactor = 1;         // multiplies the pre-drawn outcomes of every stored draw batch
   int32_t SampleSaveThreshold = 1;  // the draw batch is stored after every this many draws
   std::optional<std::vector<PlinkoBoardModel>> BoardModels;  // in selector order
@@ -111,9 +114,5 @@ struct PlinkoModel {
                       JsonField("chip_effects_enabled", &PlinkoModel::ChipEffectsEnabled)};
   }
 };
-
-// Makes the game-model key read as PlinkoModel. Main thread, once at start-up, before the configuration
-// asset loads.
-void RegisterPlinkoModel();
 
 }  // namespace tovak::game

@@ -6,8 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "game/account/account_test_util.h"
+#include "game/foundation/runtime/game_module_registry.h"
+#include "game/games/plinko/plinko_module.h"
 #include "game/shell/machine_model_registry.h"
-#include "game/shell/remote_config_keys.h"
 
 namespace tovak::game {
 namespace {
@@ -113,12 +115,12 @@ TEST(PlinkoModelTest, GetSlotsByRiskFallsBackToTheFirstEntryThenToAnEmptySlot) {
 
 class PlinkoModelRegistrationTest : public ::testing::Test {
  protected:
-  void TearDown() override { MachineModelRegistry::ResetForTests(); }
+  void TearDown() override { GameModuleRegistry::ResetForTests(); }
 };
 
-TEST_F(PlinkoModelRegistrationTest, RegisteringMakesTheGameKeyReadAsTheFullModel) {
-  RegisterPlinkoModel();
-  const auto entry = MachineModelRegistry::Find(RemoteConfigKeys::PlinkoModel);
+TEST_F(PlinkoModelRegistrationTest, TheModuleMakesTheGameKeyReadAsTheFullModel) {
+  GameModuleRegistry::Add(PlinkoModule());
+  const auto entry = MachineModelRegistry::Find("plinko_model_v3");
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->modelType, std::type_index(typeid(PlinkoModel)));
   const std::any parsed = entry->parse(R"({"sample_factor": 6, "boards": [{"spawn_count": 3}]})");
@@ -126,6 +128,30 @@ TEST_F(PlinkoModelRegistrationTest, RegisteringMakesTheGameKeyReadAsTheFullModel
   EXPECT_EQ(model->SampleFactor, 6);
   EXPECT_EQ(model->BoardModels->front().SpawnCount, 3);
   EXPECT_THROW(entry->parse(R"({"boards": [{"spawn_count": "many"}]})"), std::invalid_argument);
+}
+
+TEST(PlinkoBoardModelsTest, ChanceItemsPickTheSlotByRisk) {
+  const auto item = account_test::ParseModel<ChanceItem>(R"({"slot_by_risk": [
+      {"multiplier": 0.5, "effect_type": 1, "bonus": {"charge_count": 3, "fewer_time": 1.5, "bonus_multiplier": 10}},
+      {"multiplier": 2, "bonus": null}]})");
+  ASSERT_EQ(item.SlotModels.size(), 2u);
+  ASSERT_TRUE(item.SlotModels[0].Bonus.has_value());
+  EXPECT_EQ(item.SlotModels[0].Bonus->ChargeCount, 3);
+  EXPECT_EQ(item.SlotModels[0].Bonus->FewerTime, 1.5f);
+  EXPECT_EQ(item.SlotModels[0].Bonus->BonusMultiplier, 10.0f);
+  EXPECT_FALSE(item.SlotModels[1].Bonus.has_value());
+
+  struct Case {
+    int32_t risk;
+    float multiplier;
+  };
+  for (const Case& c : {Case{0, 0.5f}, Case{1, 2.0f}, Case{3, 0.5f}, Case{-1, 0.5f}}) {
+    EXPECT_EQ(item.GetSlotByRisk(c.risk).Multiplier, c.multiplier) << c.risk;
+  }
+  const SlotModel none = ChanceItem().GetSlotByRisk(0);
+  EXPECT_EQ(none.Multiplier, 0.0f);
+  EXPECT_EQ(none.EffectType, 0);
+  EXPECT_FALSE(none.Bonus.has_value());
 }
 
 }  // namespace

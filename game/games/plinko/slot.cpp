@@ -8,11 +8,12 @@
 #include "engine/tween/tweens.h"
 #include "engine/tween/ui_tweens.h"
 #include "game/foundation/events/observer.h"
-#include "game/foundation/text/format.h"
-#include "game/games/plinko/plinko_chip.h"
-#include "game/games/plinko/slot_collected_chip_event.h"
-#include "game/foundation/text/localization_utils.h"
 #include "game/foundation/runtime/service_manager.h"
+#include "game/foundation/text/format.h"
+#include "game/foundation/text/localization_utils.h"
+#include "game/games/plinko/plinko_chip.h"
+#include "game/games/plinko/plinko_module.h"
+#include "game/games/plinko/slot_collected_chip_event.h"
 #include "game/shell/game_configs.h"
 #include "game/shell/tooltip_manager.h"
 #include "game/shell/tutorial/base_tutorial.h"
@@ -28,7 +29,7 @@ bool BasketTutorialRunning() {
   ITutorialService* tutorials = nullptr;
   if (!ServiceManager::TryGet(tutorials)) return false;
   const BaseTutorial* current = tutorials->CurrentTutorial();
-  return current && current->TutorialType() == TutorialType::BasketWithAds;
+  return current && current->TutorialType() == kBasketWithAdsTutorial;
 }
 
 }  // namespace

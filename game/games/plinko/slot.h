@@ -23,7 +23,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/account/plinko_board_models.h"
+#include "game/games/plinko/plinko_board_models.h"
 #include "game/foundation/collections/state_by.h"
 #include "game/foundation/events/events.h"
 #include "game/foundation/runtime/timer.h"

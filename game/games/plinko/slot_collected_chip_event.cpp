@@ -1,12 +1,9 @@
 #include "game/games/plinko/slot_collected_chip_event.h"
 
-#include "game/foundation/events/bootstrapper.h"
 #include "game/games/plinko/slot.h"
 
 namespace tovak::game {
 
 SlotCollectedChipEvent::SlotCollectedChipEvent(tovak::game::Slot* slot) : Slot(slot) {}
-
-void RegisterPlinkoEvents() { Bootstrapper::Register<SlotCollectedChipEvent>(); }
 
 }  // namespace tovak::game

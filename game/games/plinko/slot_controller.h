@@ -9,7 +9,7 @@
 #include "engine/core/math.h"
 #include "engine/core/prefab.h"
 #include "engine/ui/rect_transform.h"
-#include "game/account/plinko_board_models.h"
+#include "game/games/plinko/plinko_board_models.h"
 #include "game/foundation/collections/object_pool.h"
 #include "game/foundation/runtime/tovak_behaviour.h"
 #include "game/games/plinko/slot.h"

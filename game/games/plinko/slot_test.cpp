@@ -8,6 +8,7 @@
 #include "game/foundation/text/localization_utils.h"
 #include "game/foundation/runtime/tutorial_service_test_util.h"
 #include "game/games/plinko/plinko_board_test_util.h"
+#include "game/games/plinko/plinko_module.h"
 #include "game/services/ad_test_util.h"
 #include "game/shell/tooltip_manager.h"
 #include "game/shell/tutorial/tutorial_test_util.h"
@@ -257,7 +258,7 @@ TEST_F(SlotWidgetsTest, TheFullChargeTooltipWaitsWhileTheBasketTutorialRuns) {
     bool shown;
   };
   // The basket tutorial holds the tooltip back; the next full charge under another tutorial shows it.
-  for (const Case& c : {Case{TutorialType::BasketWithAds, false}, Case{TutorialType::Play, true}}) {
+  for (const Case& c : {Case{kBasketWithAdsTutorial, false}, Case{TutorialType::Play, true}}) {
     SCOPED_TRACE(static_cast<int>(c.running));
     tutorial->type = c.running;
     slot.SetChargeState(Slot::ChargeState::Charging);

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "game/foundation/events/observer.h"
+#include "game/shell/shell_sorting_layers.h"
 #include "game/shell/tutorial/tutorial_events.h"
 
 namespace tovak::game {
@@ -188,7 +189,8 @@ void BaseTutorial::ApplyHighlight(engine::GameObject* root, bool clickable) {
     if (!addedHere && !remembered) prev_layers_.push_back({root, canvas->sortingLayerName()});
   }
   canvas->SetOverrideSorting(true);
-  canvas->SetSortingLayerName(kHighlightSortingLayer);
+  RegisterShellSortingLayers();
+  canvas->SetSortingLayerName(std::string(kTutorialSortingLayer));
   if (clickable && !LiveComponent<engine::GraphicRaycaster>(root))
     FindHighlight(root)->added.emplace_back(root->AddComponent<engine::GraphicRaycaster>());
 }

@@ -36,7 +36,6 @@ enum class ScreenAnchorPreset : int32_t;
 class BaseTutorial : public TovakBehaviour {
  public:
   // The sorting layer a highlighted object's own canvas is put on.
-  static constexpr const char* kHighlightSortingLayer = "Tutorial";
 
   // ---- layout data
   // The tutorial's description line, inside its own hierarchy; needed by every tutorial that shows one.

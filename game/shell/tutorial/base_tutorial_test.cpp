@@ -14,6 +14,7 @@
 #include "game/shell/tutorial/dialogue_types.h"
 #include "game/foundation/runtime/service_manager.h"
 #include "game/shell/tutorial/tutorial_test_util.h"
+#include "game/shell/shell_sorting_layers.h"
 
 namespace tovak::game {
 namespace {
@@ -22,7 +23,10 @@ using tutorial_test::ListedTutorial;
 
 class HighlightTest : public ::testing::Test {
  protected:
-  void SetUp() override { ServiceManager::ClearForTests(); }
+  void SetUp() override {
+    ServiceManager::ClearForTests();
+    RegisterShellSortingLayers();
+  }
 
   engine::GameObject* Ui(const std::string& name) {
     engine::GameObject* object = world.Create(name, canvas);

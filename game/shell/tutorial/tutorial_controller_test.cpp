@@ -18,6 +18,10 @@
 namespace tovak::game {
 namespace {
 
+// Two tutorials of a game's own (numbers the shared enumeration leaves to the games).
+constexpr TutorialType kGameTutorial = static_cast<TutorialType>(3);
+constexpr TutorialType kUnlistedTutorial = static_cast<TutorialType>(10);
+
 using nlohmann::json;
 using tutorial_test::Entry;
 using tutorial_test::ImmediateStep;
@@ -54,7 +58,7 @@ TEST(TutorialStartRule, PlayabilityFollowsSwitchesCompletionAndPlayCount) {
                        Entry(TutorialType::RiskSelection, true, {{"play_count", "5"}}),
                        Entry(TutorialType::Play, true), Entry(TutorialType::FreePlay, false),
                        Entry(TutorialType::FirstStepTutorial, true, {{"play_count", 50}}),
-                       Entry(TutorialType::EarthTwistElement, true)},
+                       Entry(kGameTutorial, true)},
                       {{"scc", 4}, {"tp", {{"completedTutorials", {static_cast<int>(TutorialType::Play)}}}}});
   struct Row {
     TutorialType type;
@@ -66,12 +70,12 @@ TEST(TutorialStartRule, PlayabilityFollowsSwitchesCompletionAndPlayCount) {
       {TutorialType::BoardSelection, false, false, true},     // "play_count" as a number
       {TutorialType::RiskSelection, false, false, true},      // ... and as a text
       {TutorialType::FirstStepTutorial, false, true, true},   // no validator for the type
-      {TutorialType::EarthTwistElement, false, true, true},   // no properties
+      {kGameTutorial, false, true, true},   // no properties
       {TutorialType::Play, false, false, false},              // completed
       {TutorialType::Play, true, true, true},                 // forced past completion
       {TutorialType::FreePlay, false, false, false},          // switched off remotely
       {TutorialType::FreePlay, true, false, false},           // ... which forcing the check does not pass
-      {TutorialType::BasketWithAds, true, false, false},      // not listed
+      {kUnlistedTutorial, true, false, false},      // not listed
   };
   for (const Row& row : rows)
     EXPECT_EQ(TutorialUtils::IsPlayable(row.type, row.force), row.atFour) << static_cast<int>(row.type) << row.force;
@@ -81,7 +85,7 @@ TEST(TutorialStartRule, PlayabilityFollowsSwitchesCompletionAndPlayCount) {
     EXPECT_EQ(TutorialUtils::IsPlayable(row.type, row.force), row.atFive) << static_cast<int>(row.type) << row.force;
   EXPECT_EQ(TutorialUtils::GetActiveTutorials(),
             (std::vector<TutorialType>{TutorialType::BoardSelection, TutorialType::RiskSelection, TutorialType::Play,
-                                       TutorialType::FirstStepTutorial, TutorialType::EarthTwistElement}));
+                                       TutorialType::FirstStepTutorial, kGameTutorial}));
 }
 
 TEST(TutorialStartRule, StartRefusesAndForces) {
@@ -90,7 +94,7 @@ TEST(TutorialStartRule, StartRefusesAndForces) {
   TutorialController& service = world.Service();
   ListedTutorial* play = WaitingTutorial(world, TutorialType::Play, flag);
   ListedTutorial* freePlay = WaitingTutorial(world, TutorialType::FreePlay, flag);
-  ListedTutorial* unlisted = WaitingTutorial(world, TutorialType::BasketWithAds, flag);
+  ListedTutorial* unlisted = WaitingTutorial(world, kUnlistedTutorial, flag);
   int conditionCalls = 0;
   const auto never = [&] { return ++conditionCalls, false; };
 
@@ -105,10 +109,10 @@ TEST(TutorialStartRule, StartRefusesAndForces) {
   EXPECT_TRUE(service.StartTutorial(TutorialSettings(TutorialType::FreePlay).Force()));
   EXPECT_EQ(service.CurrentTutorial(), freePlay);
   service.StopTutorial(freePlay);
-  EXPECT_TRUE(service.StartTutorial(TutorialSettings(TutorialType::BasketWithAds).Force()));
+  EXPECT_TRUE(service.StartTutorial(TutorialSettings(kUnlistedTutorial).Force()));
   EXPECT_EQ(service.CurrentTutorial(), unlisted);
   service.StopTutorial(unlisted);
-  EXPECT_FALSE(service.StartTutorial(TutorialSettings(TutorialType::BasketWithAds).Force())) << "replay in one run";
+  EXPECT_FALSE(service.StartTutorial(TutorialSettings(kUnlistedTutorial).Force())) << "replay in one run";
 
   // A request with no condition has nothing to wait for.
   EXPECT_TRUE(service.StartTutorial(TutorialSettings(TutorialType::Play)));

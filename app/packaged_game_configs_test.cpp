@@ -1,9 +1,11 @@
-// The packaged configuration asset of every app of the family, read from assets/ as the app reads it.
+// The packaged configuration asset of every app of the family, read from assets/ as the app reads it,
+// with the family's game modules.
 
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "app/game_modules.h"
 #include "game/shell/game_configs.h"
 #include "game/shell/game_configs_test_util.h"
 
@@ -12,7 +14,13 @@ namespace {
 
 using engine::LogLevel;
 
-class PackagedGameConfigsTest : public game_configs_test::GameConfigsTest, public ::testing::WithParamInterface<TovakApp> {};
+class PackagedGameConfigsTest : public game_configs_test::GameConfigsTest, public ::testing::WithParamInterface<TovakApp> {
+ protected:
+  void SetUp() override {
+    GameConfigsTest::SetUp();
+    app::AddGameModules();
+  }
+};
 
 // Each asset names its own app and carries every value a load needs, with the remote side unreachable.
 TEST_P(PackagedGameConfigsTest, LoadsWithEverythingTheAppNeeds) {

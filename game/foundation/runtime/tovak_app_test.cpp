@@ -1,4 +1,4 @@
-#include "game/shell/tovak_app.h"
+#include "game/foundation/runtime/tovak_app.h"
 
 #include <gtest/gtest.h>
 

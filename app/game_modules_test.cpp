@@ -1,0 +1,131 @@
+#include "app/game_modules.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <stdexcept>
+
+#include "app/pending_game_modules.h"
+#include "engine/resources/resources.h"
+#include "game/foundation/runtime/game_module_registry.h"
+#include "game/games/chickenroad/chicken_road_module.h"
+#include "game/games/plinko/plinko_main_menu.h"
+#include "game/games/plinko/plinko_models.h"
+#include "game/services/ad_types.h"
+#include "game/shell/game_configs.h"
+#include "game/shell/game_module_setup.h"
+#include "game/shell/machine_model_registry.h"
+#include "game/shell/menu_manager.h"
+#include "game/shell/placeholder_menus.h"
+
+namespace tovak::app {
+namespace {
+
+using game::TovakApp;
+
+class GameModulesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { AddGameModules(); }
+  void TearDown() override { game::GameModuleRegistry::ResetForTests(); }
+
+  template <class T>
+  static std::shared_ptr<const T> ParseAs(std::string_view key, const std::string& json) {
+    return std::any_cast<std::shared_ptr<const T>>(game::MachineModelRegistry::Find(key)->parse(json));
+  }
+};
+
+TEST_F(GameModulesTest, EveryAppOfTheFamilyReadsItsKindsModel) {
+  struct Row {
+    TovakApp app;
+    std::string_view key;
+    std::type_index type;
+  };
+  const auto plinko = std::type_index(typeid(game::PlinkoModel)), flight = std::type_index(typeid(FlightModel)),
+             chicken = std::type_index(typeid(game::ChickenRoadModel)), mine = std::type_index(typeid(MineModel)),
+             race = std::type_index(typeid(HorseRaceModel)), block = std::type_index(typeid(TowerBlockModel));
+  const std::vector<Row> table = {
+      {TovakApp::Corvane, "plinko_model_v3", plinko},           {TovakApp::Dalmor, "plinko_model_v3", plinko},
+      {TovakApp::Fennick, "plinko_model_v3", plinko},           {TovakApp::Kelbry, "plinko_model_v3", plinko},
+      {TovakApp::Wendle, "plinko_model_v3", plinko},            {TovakApp::Galtrip, "flight_model_v3", flight},
+      {TovakApp::Rastle, "flight_model_v3", flight},            {TovakApp::Fyndel, "flight_model_v3", flight},
+      {TovakApp::Hesperon, "scratch_model", typeid(ScratchModel)},
+      {TovakApp::Istvel, "horse_race_model", race},             {TovakApp::Lunmark, "horse_race_model", race},
+      {TovakApp::Jorrin, "chicken_road_model_v2", chicken},     {TovakApp::Mossard, "chicken_road_model_v2", chicken},
+      {TovakApp::Nerrow, "chicken_road_model_v2", chicken},     {TovakApp::Pellwyn, "chicken_road_model_v2", chicken},
+      {TovakApp::Tamberly, "chicken_road_model_v2", chicken},   {TovakApp::Zanthe, "chicken_road_model_v2", chicken},
+      {TovakApp::Quenby, "mine_model_v2", mine},                {TovakApp::Ulvane, "mine_model_v2", mine},
+      {TovakApp::Sorvik, "twist_model", typeid(TwistModel)},
+      {TovakApp::Varrick, "classic_tower_model", typeid(ClassicTowerModel)},
+      {TovakApp::Yorvel, "tower_block_model", block},           {TovakApp::Abrell, "tower_block_model", block},
+      {TovakApp::Brivet, "hilo_model", typeid(HiloModel)},      {TovakApp::Caddow, "limbo_model", typeid(LimboModel)},
+      {TovakApp::Drellin, "thimble_model", typeid(ThimbleModel)},
+      {TovakApp::Elmsby, "penalty_shoot_model", typeid(PenaltyShootModel)},
+  };
+  ASSERT_EQ(table.size(), game::AllTovakApps().size());
+  std::set<std::string_view> keys;
+  for (const Row& row : table) {
+    SCOPED_TRACE(game::ToString(row.app));
+    const game::MachineInfo machine = game::GameConfigs::GetMachineOf(row.app);
+    EXPECT_EQ(machine.remoteKey, row.key);
+    EXPECT_EQ(machine.modelType, row.type);
+    keys.insert(machine.remoteKey);
+  }
+  EXPECT_EQ(keys.size(), 13u);
+  EXPECT_EQ(game::GameModuleRegistry::All().size(), 13u) << "one module per key";
+  try {
+    game::GameConfigs::GetMachineOf(static_cast<TovakApp>(24));
+    ADD_FAILURE() << "no exception";
+  } catch (const std::out_of_range& e) {
+    EXPECT_STREQ(e.what(), "Unknown app type for initialize data model: 24");
+  }
+}
+
+TEST_F(GameModulesTest, TheRunsAppGetsItsKindsMainMenu) {
+  game::RegisterRunGameModule(TovakApp::Corvane);
+  EXPECT_TRUE(engine::Resources::LoadPrefab<game::PlinkoMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
+  for (const TovakApp app : {TovakApp::Quenby, TovakApp::Jorrin}) {
+    SCOPED_TRACE(game::ToString(app));
+    game::RegisterRunGameModule(app);
+    EXPECT_TRUE(engine::Resources::LoadPrefab<game::PlaceholderMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
+  }
+  engine::Resources::UnregisterAllPrefabs();
+}
+
+TEST_F(GameModulesTest, AddingThemAgainKeepsOneModulePerKind) {
+  AddGameModules();
+  EXPECT_EQ(game::GameModuleRegistry::All().size(), 13u);
+}
+
+TEST_F(GameModulesTest, SegmentedModelsReadTheirSegmentsUnderTheirOwnNames) {
+  const auto twist = ParseAs<TwistModel>("twist_model", R"({"rewarded_multiplier": 1.5, "segments": [{"min_play_count": 0}, {"min_play_count": 40}]})");
+  ASSERT_EQ(twist->Segments.size(), 2u);
+  EXPECT_EQ(twist->Segments[1].MinPlayCount, 40);
+  EXPECT_FLOAT_EQ(twist->RewardedMultiplier, 1.5f);
+  const auto scratch = ParseAs<ScratchModel>("scratch_model", R"({"segmented_cards": [{"min_play_count": 7}], "segments": [{}, {}]})");
+  ASSERT_EQ(scratch->Segments.size(), 1u);
+  EXPECT_EQ(scratch->Segments[0].MinPlayCount, 7);
+  EXPECT_EQ(ParseAs<PenaltyShootModel>("penalty_shoot_model", R"({"segments": [{"min_play_count": 3}]})")->Segments.size(), 1u);
+  EXPECT_FLOAT_EQ(ParseAs<game::ChickenRoadModel>("chicken_road_model_v2", R"({"rewarded_multiplier": 2})")->RewardedMultiplier, 2.0f);
+  EXPECT_FLOAT_EQ(ParseAs<TowerBlockModel>("tower_block_model", "{}")->RewardedMultiplier, -1.0f);
+}
+
+// The stored numbers and the "ad_places" keys of every place, shared or a game's.
+TEST_F(GameModulesTest, EveryAdPlaceKeepsItsNumberAndName) {
+  const std::vector<std::string_view> names = {
+      "main_lobby_banner",       "main_lobby_interstitial",  "main_lobby_rewarded_video", "fortune_wheel_rewarded",
+      "risk_factor_selection_rewarded", "board_selection_rewarded", "level_up_rewarded",   "main_lobby_free_play",
+      "reward_collect_rewarded", "chicken_road_respawn",     "slot_rewarded",             "galtrip_reclaim_rewarded",
+      "galtrip_flight_insurance", "insufficient_balance",    "store_rewarded_video",      "lucky_chest_rewarded",
+      "endless_chain_rewarded",  "mine_reclaim_rewarded",    "bet_unlock_rewarded",       "shield",
+      "free_balls_rewarded",     "twist_rewind_rewarded",    "chicken_road_golden_hay",   "multiply_gates_rewarded",
+      "skip_card_rewarded",      "jackpot_rewarded",         "hyper_drive_rewarded",      "second_chance_rewarded"};
+  for (size_t number = 0; number < names.size(); ++number) {
+    const auto place = static_cast<game::AdPlaces>(number);
+    EXPECT_EQ(game::AdPlaceName(place), names[number]) << number;
+    EXPECT_EQ(game::ParseAdPlace(names[number]), place) << names[number];
+  }
+  EXPECT_EQ(game::AdPlaceName(static_cast<game::AdPlaces>(28)), "");
+}
+
+}  // namespace
+}  // namespace tovak::app

@@ -1,0 +1,50 @@
+#include "app/pending_game_modules.h"
+
+#include "game/shell/machine_model_registry.h"
+#include "game/shell/placeholder_menus.h"
+
+namespace tovak::app {
+namespace {
+
+using game::TovakApp;
+
+template <class TModel>
+game::GameModule Pending(std::string_view kind, std::vector<TovakApp> apps, std::string_view remoteKey,
+                         std::vector<game::GameAdPlace> adPlaces = {}, std::vector<game::GameTutorialType> tutorialTypes = {}) {
+  return game::GameModule{
+      .kind = kind,
+      .apps = std::move(apps),
+      .model = game::MachineModelRegistry::ModelOf<TModel>(remoteKey),
+      .messages = {},
+      .menuLayouts = {game::PlaceholderMainMenuLayout()},
+      .adPlaces = std::move(adPlaces),
+      .tutorialTypes = std::move(tutorialTypes),
+      .achievements = {},
+  };
+}
+
+}  // namespace
+
+std::vector<game::GameModule> PendingGameModules() {
+  std::vector<game::GameModule> modules;
+  modules.push_back(Pending<FlightModel>("flight", {TovakApp::Galtrip, TovakApp::Rastle, TovakApp::Fyndel}, "flight_model_v3",
+                                         {{"galtrip_reclaim_rewarded", 11}, {"galtrip_flight_insurance", 12}}));
+  modules.push_back(Pending<ScratchModel>("scratch", {TovakApp::Hesperon}, "scratch_model"));
+  modules.push_back(Pending<HorseRaceModel>("horserace", {TovakApp::Istvel, TovakApp::Lunmark}, "horse_race_model"));
+  modules.push_back(Pending<MineModel>("mines", {TovakApp::Quenby, TovakApp::Ulvane}, "mine_model_v2", {{"mine_reclaim_rewarded", 17}}));
+  modules.push_back(Pending<TwistModel>("twist", {TovakApp::Sorvik}, "twist_model", {{"twist_rewind_rewarded", 21}},
+                                        {{"EarthTwistElement", 3},
+                                         {"SaturnTwistElement", 4},
+                                         {"MarsTwistElement", 5},
+                                         {"RocketTwistElement", 6},
+                                         {"BlackHoleTwistElement", 7}}));
+  modules.push_back(Pending<ClassicTowerModel>("classictower", {TovakApp::Varrick}, "classic_tower_model"));
+  modules.push_back(Pending<TowerBlockModel>("towerblock", {TovakApp::Yorvel, TovakApp::Abrell}, "tower_block_model"));
+  modules.push_back(Pending<HiloModel>("hilo", {TovakApp::Brivet}, "hilo_model", {{"skip_card_rewarded", 24}}));
+  modules.push_back(Pending<LimboModel>("limbo", {TovakApp::Caddow}, "limbo_model"));
+  modules.push_back(Pending<ThimbleModel>("thimbles", {TovakApp::Drellin}, "thimble_model"));
+  modules.push_back(Pending<PenaltyShootModel>("penaltyshoot", {TovakApp::Elmsby}, "penalty_shoot_model"));
+  return modules;
+}
+
+}  // namespace tovak::app

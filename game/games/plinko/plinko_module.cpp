@@ -1,0 +1,29 @@
+#include "game/games/plinko/plinko_module.h"
+
+#include "game/games/plinko/plinko_events.h"
+#include "game/games/plinko/plinko_main_menu_layout.h"
+#include "game/games/plinko/plinko_models.h"
+#include "game/shell/machine_model_registry.h"
+#include "game/shell/shell_menu_layouts.h"
+
+namespace tovak::game {
+
+GameModule PlinkoModule() {
+  auto place = [](std::string_view name, AdPlaces number) { return GameAdPlace{name, static_cast<int32_t>(number)}; };
+  return GameModule{
+      .kind = "plinko",
+      .apps = {TovakApp::Corvane, TovakApp::Dalmor, TovakApp::Fennick, TovakApp::Kelbry, TovakApp::Wendle},
+      .model = MachineModelRegistry::ModelOf<PlinkoModel>(PlinkoModel::kRemoteKey),
+      .messages = PlinkoMessageTypes(),
+      .menuLayouts = {MenuLayoutOf<PlinkoMainMenu>(MenuType::Main, &BuildPlinkoMainMenu)},
+      .adPlaces = {place("slot_rewarded", PlinkoAdPlaces::slot_rewarded), place("shield", PlinkoAdPlaces::shield),
+                   place("free_balls_rewarded", PlinkoAdPlaces::free_balls_rewarded),
+                   place("multiply_gates_rewarded", PlinkoAdPlaces::multiply_gates_rewarded),
+                   place("jackpot_rewarded", PlinkoAdPlaces::jackpot_rewarded),
+                   place("hyper_drive_rewarded", PlinkoAdPlaces::hyper_drive_rewarded)},
+      .tutorialTypes = {{"BasketWithAds", static_cast<int32_t>(kBasketWithAdsTutorial)}},
+      .achievements = {},
+  };
+}
+
+}  // namespace tovak::game
