@@ -38,7 +38,7 @@ class SegmentedMainMenuTest : public testing::MainMenuTest<HiloMainMenu> {
  protected:
   void SetUp() override {
     MainMenuTest::SetUp();
-    game_module_test::AddStandInModule<SegmentedTestModel>({TovakApp::Brivet}, "hilo_model");
+    game_module_test::AddStandInModule<SegmentedTestModel>({TovakApp::Brivet}, "hilo_model", {PlaceholderMainMenuLayout()});
   }
   void SetPlays(int64_t plays) { SetPlayerData(std::string(PlayerDataKeys::TotalPlayCount), plays); }
 };

@@ -35,6 +35,7 @@
 #include "game/shell/feedback_manager.h"
 #include "game/shell/game_configs.h"
 #include "game/shell/game_module_test_util.h"
+#include "game/shell/placeholder_menus.h"
 #include "game/shell/process_services_test_util.h"
 
 namespace tovak::game::testing {
@@ -116,7 +117,7 @@ class SelectionTest : public ::testing::Test,
   };
 
   void SetUp() override {
-    game_module_test::AddStandInModule({TovakApp::Corvane});
+    game_module_test::AddStandInModule({TovakApp::Corvane}, game_module_test::kPackagedModelKey, {PlaceholderMainMenuLayout()});
     engine::Prefs::SetStore(store);
     RegisterAccountEvents();
     RegisterServicesEvents();

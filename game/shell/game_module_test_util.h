@@ -1,14 +1,15 @@
 #pragma once
 // Stand-in game modules for the tests below the games, which may name no game: an app reads its game
-// model under a key of the test's choice as a model of the test's choice, on the placeholder main menu.
+// model under a key of the test's choice as a model of the test's choice, with the menu layouts the test
+// gives (a test that shows the main menu passes the placeholder's, PlaceholderMainMenuLayout()).
 
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "game/foundation/runtime/game_module_registry.h"
 #include "game/shell/machine_model_registry.h"
-#include "game/shell/placeholder_menus.h"
 
 namespace tovak::game::game_module_test {
 
@@ -23,12 +24,13 @@ inline constexpr std::string_view kPackagedModelKey = "plinko_model_v3";
 
 // Adds a module of its own for `apps` (the kind is the key, so stand-ins under other keys stay).
 template <class TModel = StandInGameModel>
-void AddStandInModule(std::vector<TovakApp> apps, std::string_view remoteKey = kPackagedModelKey) {
+void AddStandInModule(std::vector<TovakApp> apps, std::string_view remoteKey = kPackagedModelKey,
+                      std::vector<GameMenuLayout> menuLayouts = {}) {
   GameModuleRegistry::Add(GameModule{.kind = remoteKey,
                                      .apps = std::move(apps),
                                      .model = MachineModelRegistry::ModelOf<TModel>(remoteKey),
                                      .messages = {},
-                                     .menuLayouts = {PlaceholderMainMenuLayout()},
+                                     .menuLayouts = std::move(menuLayouts),
                                      .adPlaces = {},
                                      .tutorialTypes = {},
                                      .achievements = {}});

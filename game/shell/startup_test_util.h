@@ -120,7 +120,7 @@ class StartupWorld {
     RegisterAccountEvents();
     RegisterIdentityEvents();
     Logger::Init();
-    game_module_test::AddStandInModule({app});
+    game_module_test::AddStandInModule({app}, game_module_test::kPackagedModelKey, {PlaceholderMainMenuLayout()});
     GameConfigs::SelectApp(app);
     AnalyticAttribution::SetConfigs(GameConfigs::Instance().AttributionBuildConfig());
     RegisterPlaceholderMainMenu();
