@@ -1,5 +1,7 @@
 #include "engine/async/task_state.h"
 
+#include <stdexcept>
+
 #include "engine/async/errors.h"
 
 namespace tovak::engine::detail {
@@ -12,9 +14,27 @@ void ResumeReporting(std::coroutine_handle<> handle) noexcept {
   }
 }
 
+OwnedHandle::operator bool() const { return handle_ && !(frame_ && frame_->IsFrameGone()); }
+
+std::coroutine_handle<> OwnedHandle::Release() {
+  std::coroutine_handle<> handle = std::exchange(handle_, {});
+  std::shared_ptr<TaskStateBase> frame = std::move(frame_);
+  if (handle && frame && !frame->ClaimFrame()) return {};
+  return handle;
+}
+
+OwnedHandle SuspendFrame(std::coroutine_handle<> handle, std::shared_ptr<TaskStateBase> frame) {
+  if (frame && frame->IsOwnerDropped()) {
+    handle.destroy();
+    return {};
+  }
+  if (frame) frame->MarkFrameWaiting();
+  return OwnedHandle(handle, std::move(frame));
+}
+
 void Continuation::Run() noexcept {
   if (handle_) {
-    ResumeReporting(handle_.Release());
+    if (std::coroutine_handle<> handle = handle_.Release()) ResumeReporting(handle);
     return;
   }
   try {
@@ -25,11 +45,17 @@ void Continuation::Run() noexcept {
   }
 }
 
-bool TaskStateBase::Suspend(std::coroutine_handle<> handle) {
+bool TaskStateBase::Suspend(std::coroutine_handle<> handle, std::shared_ptr<TaskStateBase> frame) {
+  if (frame && frame->IsOwnerDropped()) {
+    handle.destroy();  // outside the lock: the cascade may reach this state
+    return true;
+  }
   std::unique_lock lock(mutex_);
   switch (status_.load(std::memory_order_relaxed)) {
     case TaskStatus::Pending:
-      continuations_.emplace_back(handle);
+      // Marked waiting under this lock, so that a completion on another thread resumes it only after.
+      if (frame) frame->MarkFrameWaiting();
+      continuations_.emplace_back(OwnedHandle(handle, std::move(frame)));
       return true;
     case TaskStatus::Abandoned:
       lock.unlock();
@@ -62,6 +88,22 @@ void TaskStateBase::Abandon() noexcept {
     dropped.swap(continuations_);
   }
   // `dropped` destroys the waiting frames here, outside the lock; that may cascade further up.
+}
+
+bool TaskStateBase::IsOwnerDropped() const { return owner_ && owner_->dropped; }
+
+void TaskStateBase::SetOwner(std::shared_ptr<OwnerCore> owner) {
+  if (owner_ == owner) return;
+  if (owner_) throw std::logic_error("The task has an owner already");
+  owner_ = std::move(owner);
+  if (owner_->dropped) DropFrame();
+}
+
+void TaskStateBase::DropFrame() noexcept {
+  FrameMark waiting = FrameMark::Waiting;
+  if (!frame_mark_.compare_exchange_strong(waiting, FrameMark::Gone, std::memory_order_acq_rel)) return;
+  // Its locals' destructors run here; the promise abandons this state, which destroys its awaiters.
+  std::exchange(frame_, {}).destroy();
 }
 
 TaskStatus TaskStateBase::Classify(const std::exception_ptr& error) {
