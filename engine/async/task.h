@@ -68,7 +68,7 @@ struct PromiseBase : OwnablePromise {
   ~PromiseBase() {
     if (!state) return;
     state->FrameGone();
-    state->Abandon();
+    if (!state->IsEndedByOwner()) state->Abandon();
   }
 
   Task<T> get_return_object();
@@ -160,6 +160,13 @@ class [[nodiscard]] Task {
     Forget();
     detail::OwnerAccess::Adopt(owner, state_);
   }
+  // The same task, owned by `owner` as above but still to be awaited: for a member coroutine that its
+  // object's callers await (`return LoadAll().OwnedBy(tasks_);`). Dropped first, it ends in the next
+  // frame (task_owner.h): a Task<void> as if it returned, any other with OperationCanceled. Main thread only.
+  Task OwnedBy(TaskOwner& owner) const {
+    if (state_) detail::OwnerAccess::Adopt(owner, state_);
+    return *this;
+  }
 
   static Task FromResult(detail::ValueParam<T> value)
     requires(!std::is_void_v<T>)
@@ -202,7 +209,8 @@ namespace detail {
 
 template <class T>
 Task<T> PromiseBase<T>::get_return_object() {
-  state->FrameStarted(std::coroutine_handle<Promise<T>>::from_promise(static_cast<Promise<T>&>(*this)));
+  state->FrameStarted(std::coroutine_handle<Promise<T>>::from_promise(static_cast<Promise<T>&>(*this)),
+                      std::is_void_v<T>);
   return Task<T>(state);
 }
 

@@ -20,7 +20,7 @@ void TaskOwner::DropAll() noexcept {
     core->dropped = true;
     std::vector<std::weak_ptr<detail::TaskStateBase>> frames = std::move(core->frames);
     for (const auto& weak : frames)
-      if (std::shared_ptr<detail::TaskStateBase> state = weak.lock()) state->DropFrame();
+      if (std::shared_ptr<detail::TaskStateBase> state = weak.lock()) detail::TaskStateBase::DropFrame(state);
   }
 }
 
@@ -51,7 +51,7 @@ void OwnerAccess::Adopt(TaskOwner& owner, const std::shared_ptr<TaskStateBase>& 
     });
   }
   frames.push_back(state);
-  state->SetOwner(owner.core_);
+  TaskStateBase::SetOwner(state, owner.core_);
 }
 
 }  // namespace detail

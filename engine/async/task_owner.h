@@ -2,8 +2,9 @@
 // TaskOwner: the owner of fire-and-forget tasks. When it is dropped (destroyed, or DropAll), each task
 // it owns that is still waiting has its coroutine frame destroyed where it waits (its locals'
 // destructors run) and is never resumed; one that is running then (it dropped its own owner) is
-// destroyed at its next wait. The tasks it awaited run on; whoever awaits an owned task is destroyed
-// with it, as with any abandoned task.
+// destroyed at its next wait. The tasks it awaited run on. A dropped task ends in the next frame's
+// RunPosted, a Task<void> as if it returned, any other with OperationCanceled, so whoever awaits it goes
+// on (never inside the owner's destruction). A task may have several owners: it ends with the first.
 //
 //   class LeaderboardService {
 //     void Refresh() { RefreshAsync().ForgetOwnedBy(tasks_); }
@@ -14,6 +15,7 @@
 // belongs to the whole run, not to one object, is owned by ProcessTasks().
 // Main thread only: owned tasks are resumed on the main thread.
 
+#include <coroutine>
 #include <memory>
 
 #include "engine/async/task_state.h"
@@ -46,6 +48,31 @@ class TaskOwner {
 // The owner of the tasks that belong to the whole run (a service's start-up that nothing else holds).
 // It is never dropped: what waits for it ends with the scheduler.
 TaskOwner& ProcessTasks();
+
+namespace detail {
+
+class OwnerCheckpoint {
+ public:
+  bool await_ready() const noexcept { return false; }
+  template <class P>
+  bool await_suspend(std::coroutine_handle<P> handle) {
+    std::shared_ptr<TaskStateBase> frame = FrameStateOf(handle);
+    if (!frame || !frame->IsOwnerDropped()) return false;  // goes on at once
+    TaskStateBase::EndDroppedFrame(frame, handle);
+    return true;
+  }
+  void await_resume() const noexcept {}
+};
+
+}  // namespace detail
+
+// For an owned task, after a call that may drop its own owner without a wait in between (an event raised
+// to foreign handlers): the task ends here, its frame destroyed, when its owner is gone; else it goes on
+// at once. NOTE: touch nothing of the object between that call and this.
+//   Raise(completed);
+//   auto checkpoint = engine::StillOwned();
+//   co_await checkpoint;
+inline detail::OwnerCheckpoint StillOwned() { return {}; }
 
 namespace detail {
 

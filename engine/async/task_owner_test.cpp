@@ -126,9 +126,9 @@ TEST(TaskOwnerTest, AnOwnerDroppedFromInsideItsTaskEndsTheTaskAtItsNextWait) {
     Task<void> task = DropOwnerThenWait(&owner, &journal, waitAgain);
     task.ForgetOwnedBy(*owner);
     frames.Steps(3);
-    EXPECT_EQ(journal.resumed, 1);
+    EXPECT_EQ(journal.resumed, 1) << "destroyed at its wait, not resumed after it";
     EXPECT_EQ(journal.destroyed, 1);
-    EXPECT_EQ(task.IsCompletedSuccessfully(), !waitAgain) << "destroyed at its wait, not resumed after it";
+    EXPECT_TRUE(task.IsCompletedSuccessfully());
   }
 }
 
@@ -201,6 +201,71 @@ TEST(TaskOwnerTest, AnOwnerStaysUsableAfterDropAllAndOwnsWhatItsDroppedTasksStar
   WaitThenNote([] { return Frames(1); }, &third).ForgetOwnedBy(owner);
   frames.Steps(2);
   EXPECT_EQ(third.resumed, 1);
+}
+
+Task<int> CountAfterFrames(int frames, Journal* journal) {
+  DestroyProbe probe(&journal->destroyed);
+  auto wait = Frames(frames);
+  co_await wait;
+  ++journal->resumed;
+  co_return 7;
+}
+
+Task<std::string> Outcome(Task<int> task) {
+  try {
+    co_return std::to_string(co_await task);
+  } catch (const OperationCanceled&) {
+    co_return "canceled";
+  }
+}
+
+TEST(TaskOwnerTest, ADroppedAwaitedTaskEndsInTheNextFrameSoThatItsAwaiterGoesOn) {
+  ManualFrames frames;
+  Journal inner;
+  Journal outer;
+  Journal valued;
+  auto owner = std::make_unique<TaskOwner>();
+  Task<void> owned = WaitThenNote([] { return Frames(5); }, &inner).OwnedBy(*owner);
+  Task<void> awaiter = WaitThenNote([owned] { return owned; }, &outer);
+  Task<std::string> outcome = Outcome(CountAfterFrames(5, &valued).OwnedBy(*owner));
+  frames.Step();
+  owner.reset();
+  EXPECT_EQ(inner.destroyed, 1);
+  EXPECT_EQ(valued.destroyed, 1);
+  EXPECT_EQ(outer.resumed, 0) << "not inside the owner's destruction";
+  frames.Step();
+  EXPECT_TRUE(owned.IsCompletedSuccessfully()) << "a Task<void> ends as if it returned";
+  EXPECT_EQ(outer.resumed, 1);
+  ASSERT_TRUE(outcome.IsCompletedSuccessfully());
+  EXPECT_EQ(outcome.Result(), "canceled");
+  frames.Steps(6);
+  EXPECT_EQ(inner.resumed + valued.resumed, 0);
+}
+
+// Drops its owner in a plain call (as a handler of a raised event may), then passes a checkpoint.
+Task<void> DropOwnerThenCheck(std::unique_ptr<TaskOwner>* owner, bool drop, Journal* journal) {
+  DestroyProbe probe(&journal->destroyed);
+  auto frame = NextFrame();
+  co_await frame;
+  if (drop) owner->reset();
+  auto owned = StillOwned();
+  co_await owned;
+  ++journal->resumed;
+}
+
+TEST(TaskOwnerTest, StillOwnedEndsATaskWhoseOwnerWasDroppedSinceItsLastWaitAndElseGoesOn) {
+  for (bool drop : {true, false}) {
+    SCOPED_TRACE(drop ? "dropped" : "kept");
+    ManualFrames frames;
+    Journal journal;
+    auto owner = std::make_unique<TaskOwner>();
+    Task<void> task = DropOwnerThenCheck(&owner, drop, &journal);
+    task.ForgetOwnedBy(*owner);
+    frames.Steps(2);
+    EXPECT_EQ(journal.resumed, drop ? 0 : 1);
+    EXPECT_EQ(journal.destroyed, 1);
+    EXPECT_TRUE(task.IsCompletedSuccessfully());
+  }
 }
 
 }  // namespace

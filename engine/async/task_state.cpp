@@ -1,8 +1,9 @@
 #include "engine/async/task_state.h"
 
-#include <stdexcept>
+#include <algorithm>
 
 #include "engine/async/errors.h"
+#include "engine/async/scheduler.h"
 
 namespace tovak::engine::detail {
 
@@ -25,7 +26,7 @@ std::coroutine_handle<> OwnedHandle::Release() {
 
 OwnedHandle SuspendFrame(std::coroutine_handle<> handle, std::shared_ptr<TaskStateBase> frame) {
   if (frame && frame->IsOwnerDropped()) {
-    handle.destroy();
+    TaskStateBase::EndDroppedFrame(frame, handle);
     return {};
   }
   if (frame) frame->MarkFrameWaiting();
@@ -47,7 +48,7 @@ void Continuation::Run() noexcept {
 
 bool TaskStateBase::Suspend(std::coroutine_handle<> handle, std::shared_ptr<TaskStateBase> frame) {
   if (frame && frame->IsOwnerDropped()) {
-    handle.destroy();  // outside the lock: the cascade may reach this state
+    EndDroppedFrame(frame, handle);  // outside the lock: the frame's destructors may reach this state
     return true;
   }
   std::unique_lock lock(mutex_);
@@ -90,20 +91,56 @@ void TaskStateBase::Abandon() noexcept {
   // `dropped` destroys the waiting frames here, outside the lock; that may cascade further up.
 }
 
-bool TaskStateBase::IsOwnerDropped() const { return owner_ && owner_->dropped; }
-
-void TaskStateBase::SetOwner(std::shared_ptr<OwnerCore> owner) {
-  if (owner_ == owner) return;
-  if (owner_) throw std::logic_error("The task has an owner already");
-  owner_ = std::move(owner);
-  if (owner_->dropped) DropFrame();
+bool TaskStateBase::IsOwnerDropped() const {
+  for (const auto& owner : owners_)
+    if (owner->dropped) return true;
+  return false;
 }
 
-void TaskStateBase::DropFrame() noexcept {
+void TaskStateBase::SetOwner(const std::shared_ptr<TaskStateBase>& state, std::shared_ptr<OwnerCore> owner) {
+  const bool dropped = owner->dropped;
+  auto& owners = state->owners_;
+  if (std::find(owners.begin(), owners.end(), owner) == owners.end()) owners.push_back(std::move(owner));
+  if (dropped) DropFrame(state);
+}
+
+namespace {
+
+// Ends a dropped task when posted; abandons it when the scheduler goes without running it.
+struct DroppedTaskEnd {
+  DroppedTaskEnd(std::shared_ptr<TaskStateBase> ended, bool endsVoid) : state(std::move(ended)), returnsVoid(endsVoid) {}
+  DroppedTaskEnd(const DroppedTaskEnd&) = delete;
+  DroppedTaskEnd& operator=(const DroppedTaskEnd&) = delete;
+  ~DroppedTaskEnd() { state->Abandon(); }  // no-op once ended
+  void Run() {
+    state->TryComplete([this] {
+      if (!returnsVoid) state->SetErrorWhilePending(std::make_exception_ptr(OperationCanceled()));
+    });
+  }
+
+  std::shared_ptr<TaskStateBase> state;
+  bool returnsVoid = false;
+};
+
+}  // namespace
+
+void TaskStateBase::DropFrame(const std::shared_ptr<TaskStateBase>& state) noexcept {
   FrameMark waiting = FrameMark::Waiting;
-  if (!frame_mark_.compare_exchange_strong(waiting, FrameMark::Gone, std::memory_order_acq_rel)) return;
-  // Its locals' destructors run here; the promise abandons this state, which destroys its awaiters.
-  std::exchange(frame_, {}).destroy();
+  if (!state->frame_mark_.compare_exchange_strong(waiting, FrameMark::Gone, std::memory_order_acq_rel)) return;
+  EndDroppedFrame(state, std::exchange(state->frame_, {}));
+}
+
+void TaskStateBase::EndDroppedFrame(const std::shared_ptr<TaskStateBase>& state, std::coroutine_handle<> frame) noexcept {
+  Scheduler* scheduler = Scheduler::Current();
+  state->ended_by_owner_ = scheduler != nullptr;
+  frame.destroy();  // its locals' destructors run here
+  if (!scheduler) return;  // the promise has abandoned it
+  try {
+    auto end = std::make_shared<DroppedTaskEnd>(state, state->returns_void_);
+    scheduler->Post([end] { end->Run(); });
+  } catch (...) {
+    state->Abandon();
+  }
 }
 
 TaskStatus TaskStateBase::Classify(const std::exception_ptr& error) {

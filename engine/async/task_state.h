@@ -154,14 +154,17 @@ class TaskStateBase {
   // The producing frame of one of our coroutines, main thread (see task_owner.h). The frame runs from
   // its start; it waits between SuspendFrame and a holder's Release; it is gone once destroyed.
   enum class FrameMark : unsigned char { None, Running, Waiting, Gone };
-  void FrameStarted(std::coroutine_handle<> frame) {
+  void FrameStarted(std::coroutine_handle<> frame, bool returnsVoid) {
     frame_ = frame;
+    returns_void_ = returnsVoid;
     frame_mark_.store(FrameMark::Running, std::memory_order_release);
   }
   void FrameGone() {
     frame_ = {};
     frame_mark_.store(FrameMark::Gone, std::memory_order_release);
   }
+  // For the promise's destructor: true when the frame's owner ends the task (see DropFrame).
+  bool IsEndedByOwner() const { return ended_by_owner_; }
   bool IsFrameGone() const { return frame_mark_.load(std::memory_order_acquire) == FrameMark::Gone; }
   bool HasLiveFrame() const {
     FrameMark mark = frame_mark_.load(std::memory_order_acquire);
@@ -174,11 +177,16 @@ class TaskStateBase {
   }
   bool IsOwnerDropped() const;
   void MarkFrameWaiting() { frame_mark_.store(FrameMark::Waiting, std::memory_order_release); }
-  // Gives the frame to `owner` (std::logic_error when another owner has it); destroys it at once when
-  // it waits and `owner` is dropped already.
-  void SetOwner(std::shared_ptr<OwnerCore> owner);
-  // Destroys the frame when it waits (its owner was dropped); a running frame goes at its next wait.
-  void DropFrame() noexcept;
+  // Adds `owner` to the frame's owners (it ends with the first to be dropped); drops it at once when it
+  // waits and `owner` is dropped already.
+  static void SetOwner(const std::shared_ptr<TaskStateBase>& state, std::shared_ptr<OwnerCore> owner);
+  // When the frame waits (its owner was dropped): destroys it, and ends the task in the next RunPosted,
+  // a Task<void> as if it returned, any other with OperationCanceled (abandoned without a scheduler), so
+  // that whoever awaits it goes on outside the owner's destruction. A running frame goes the same way at
+  // its next wait.
+  static void DropFrame(const std::shared_ptr<TaskStateBase>& state) noexcept;
+  // Destroys `frame` (the frame of `state`, its owner dropped) and ends the task as DropFrame does.
+  static void EndDroppedFrame(const std::shared_ptr<TaskStateBase>& state, std::coroutine_handle<> frame) noexcept;
 
  private:
   static TaskStatus Classify(const std::exception_ptr& error);
@@ -189,7 +197,9 @@ class TaskStateBase {
   std::vector<Continuation> continuations_;
   std::coroutine_handle<> frame_;
   std::atomic<FrameMark> frame_mark_{FrameMark::None};
-  std::shared_ptr<OwnerCore> owner_;
+  bool returns_void_ = false;
+  bool ended_by_owner_ = false;
+  std::vector<std::shared_ptr<OwnerCore>> owners_;  // mostly one
 };
 
 // What a TaskOwner shares with the frames it owns. Main thread only.

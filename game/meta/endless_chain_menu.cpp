@@ -53,7 +53,7 @@ void EndlessChainMenu::OnAfterShow(const MenuParameter& param) {
   if (cts_) cts_->Cancel();
   cts_.emplace(engine::CancellationTokenSource::CreateLinkedTokenSource({DestroyToken()}));
   auto setup = SetupAsync(cts_->Token());
-  setup.Forget();
+  setup.ForgetOwnedBy(OwnedTasks());
 }
 
 void EndlessChainMenu::OnBeforeHide() {
@@ -163,7 +163,7 @@ engine::Task<void> EndlessChainMenu::CreateInitialItems(engine::CancellationToke
     if (!item) continue;
     item->Setup(segment->Steps[static_cast<size_t>(k)], k, static_cast<int32_t>(c), true);
     auto move = item->MoveAlong(CreatePathToPosition(0, slots - 1 - i), token);
-    move.Forget();
+    move.ForgetOwnedBy(item->OwnedTasks());
     active_items_.emplace_back(item);
     if (i == 0) continue;
     auto stagger = engine::Delay(i * 70, engine::DelayType::DeltaTime, token);
@@ -187,7 +187,7 @@ void EndlessChainMenu::OnItemClaimed(const EndlessChainItemClaimEvent& e) {
   RenewTokenIfNeeded();
   UpdateUsage();
   auto slide = Slide(engine::Ref<EndlessChainItemView>(item));
-  slide.Forget();
+  slide.ForgetOwnedBy(OwnedTasks());
 }
 
 void EndlessChainMenu::UpdateUsage() {
@@ -296,7 +296,7 @@ void EndlessChainMenu::OnPurchaseComplete(IAPManager* /*sender*/, const Purchase
       first->Step.ProductId != args.ProductId())
     return;
   auto claim = first->Claim();
-  claim.Forget();
+  claim.ForgetOwnedBy(first->OwnedTasks());
 }
 
 void EndlessChainMenu::ClaimPurchased(const PendingPurchase& purchase) {
@@ -305,7 +305,7 @@ void EndlessChainMenu::ClaimPurchased(const PendingPurchase& purchase) {
       first->TotalCount == purchase.totalCount && first->Step.ProductId == purchase.productId) {
     // On the path still (locked or not): the claim runs as a plain one.
     auto claim = first->Claim();
-    claim.Forget();
+    claim.ForgetOwnedBy(first->OwnedTasks());
     return;
   }
   if (EndlessChainItem* carrier = claim_carrier_.get()) {
@@ -320,7 +320,7 @@ void EndlessChainMenu::ClaimPurchased(const PendingPurchase& purchase) {
     if (cts_) cts_->Cancel();
     cts_.emplace(engine::CancellationTokenSource::CreateLinkedTokenSource({DestroyToken()}));
     auto setup = SetupAsync(cts_->Token());
-    setup.Forget();
+    setup.ForgetOwnedBy(OwnedTasks());
   }
   MenuManager::Navigate(MenuType::RewardCollect,
                         RewardCollect::Args(purchase.step.Rewards, std::nullopt, EconomyPlace::EndlessChain));
