@@ -9,9 +9,10 @@ class CompletionAwaiter {
  public:
   explicit CompletionAwaiter(std::shared_ptr<TaskStateBase> state) : state_(std::move(state)) {}
   bool await_ready() const { return state_->IsDone(); }
-  bool await_suspend(std::coroutine_handle<> handle) {
+  template <class P>
+  bool await_suspend(std::coroutine_handle<P> handle) {
     auto state = state_;  // Suspend may destroy this awaiter's frame
-    return state->Suspend(handle);
+    return state->Suspend(handle, FrameStateOf(handle));
   }
   void await_resume() const {}
 
@@ -43,8 +44,9 @@ bool SchedulerAwaiter::await_ready() {
   return kind == WaitKind::Until && predicate();
 }
 
-void SchedulerAwaiter::await_suspend(std::coroutine_handle<> handle) {
-  SchedulerAccess::AddWaiter(*scheduler_, handle, this);
+void SchedulerAwaiter::Queue(OwnedHandle handle) {
+  // Empty when the frame was destroyed instead (its owner was dropped): `this` is gone with it.
+  if (handle) SchedulerAccess::AddWaiter(*scheduler_, std::move(handle), this);
 }
 
 Task<void> WhenAllStates(std::vector<std::shared_ptr<TaskStateBase>> states) {

@@ -44,7 +44,10 @@ class SchedulerAwaiter : private WaitRecord {
   }
 
   bool await_ready();
-  void await_suspend(std::coroutine_handle<> handle);
+  template <class P>
+  void await_suspend(std::coroutine_handle<P> handle) {
+    Queue(SuspendFrame(handle, FrameStateOf(handle)));
+  }
   void await_resume() const { ThrowIfFailed(); }
 
  protected:
@@ -55,6 +58,8 @@ class SchedulerAwaiter : private WaitRecord {
   }
 
  private:
+  void Queue(OwnedHandle handle);
+
   Scheduler* scheduler_ = nullptr;
 };
 

@@ -136,9 +136,9 @@ void Scheduler::RunEndOfFrame() {
   end_scratch_.swap(end_waiters_);
   for (size_t i = 0; i < end_scratch_.size(); ++i) {
     Waiter& waiter = end_scratch_[i];
-    if (!waiter.handle) continue;  // resumed by ResumeCanceled meanwhile
+    if (!waiter.handle) continue;  // resumed by ResumeCanceled meanwhile, or destroyed by its owner
     if (waiter.record->token.IsCancellationRequested()) waiter.record->canceled = true;
-    detail::ResumeReporting(waiter.handle.Release());
+    if (std::coroutine_handle<> handle = waiter.handle.Release()) detail::ResumeReporting(handle);
   }
   end_scratch_.clear();
 }
@@ -172,8 +172,10 @@ void Scheduler::ResumeCanceled() {
     }
     if (ready.empty()) return;
     for (auto& waiter : ready) {
+      // A frame resumed before may have dropped this one's owner, destroying its frame and record.
+      if (!waiter.handle) continue;
       waiter.record->canceled = true;
-      detail::ResumeReporting(waiter.handle.Release());
+      if (std::coroutine_handle<> handle = waiter.handle.Release()) detail::ResumeReporting(handle);
     }
   }
   ready.clear();
@@ -200,8 +202,8 @@ ThreadPool& Scheduler::Pool() {
   return *pool_;
 }
 
-void Scheduler::AddWaiter(std::coroutine_handle<> handle, detail::WaitRecord* record) {
-  Waiter waiter{detail::OwnedHandle(handle), record, serial_};
+void Scheduler::AddWaiter(detail::OwnedHandle handle, detail::WaitRecord* record) {
+  Waiter waiter{std::move(handle), record, serial_};
   if (record->kind == detail::WaitKind::EndOfFrame) {
     end_waiters_.push_back(std::move(waiter));
   } else {
@@ -226,8 +228,11 @@ std::coroutine_handle<> Scheduler::TakeIfDue(Waiter& waiter) {
       return Now(record.type) >= record.due - kTimeTolerance ? waiter.handle.Release() : nullptr;
     case detail::WaitKind::Until: {
       // NOTE: the predicate is foreign code and may stop routines; the handle is held out of the queue
-      // meanwhile, so that ResumeCanceled cannot resume (and end) the frame that owns the predicate.
+      // meanwhile, and its frame counts as running, so that neither ResumeCanceled nor a dropped owner
+      // can end the frame that owns the predicate.
+      std::shared_ptr<detail::TaskStateBase> frame = waiter.handle.FrameState();
       std::coroutine_handle<> handle = waiter.handle.Release();
+      if (!handle) return nullptr;
       bool due = false;
       try {
         due = record.predicate();
@@ -239,7 +244,7 @@ std::coroutine_handle<> Scheduler::TakeIfDue(Waiter& waiter) {
         record.canceled = true;
         due = true;
       }
-      if (!due) waiter.handle = detail::OwnedHandle(handle);
+      if (!due) waiter.handle = detail::SuspendFrame(handle, std::move(frame));  // may destroy it now
       return due ? handle : nullptr;
     }
     case detail::WaitKind::EndOfFrame:

@@ -7,7 +7,8 @@
 // What a resumed coroutine (or a WaitUntil predicate, or a posted action) may do: anything, including
 // starting and cancelling waits and stopping other routines. A wait started during a frame function is
 // left for its next call; a wait cancelled during one is resumed by ResumeCanceled at once, wherever it
-// sits in the queues, and never resumed a second time.
+// sits in the queues, and never resumed a second time. A waiting frame that its owner destroyed
+// (task_owner.h) is passed over: its wait is gone with it.
 
 #include <coroutine>
 #include <cstdint>
@@ -107,7 +108,7 @@ class Scheduler {
   };
   class PhaseGuard;
 
-  void AddWaiter(std::coroutine_handle<> handle, detail::WaitRecord* record);
+  void AddWaiter(detail::OwnedHandle handle, detail::WaitRecord* record);
   void AddCancelTimer(std::shared_ptr<detail::CancellationState> state, double due, uint64_t generation);
   // Releases the waiter's handle when it is due (or cancelled), else leaves it queued.
   std::coroutine_handle<> TakeIfDue(Waiter& waiter);
@@ -148,8 +149,8 @@ namespace detail {
 struct SchedulerAccess {
   // Scheduler::Current(), checked: std::logic_error without one or off its main thread.
   static Scheduler& MainThreadScheduler();
-  static void AddWaiter(Scheduler& scheduler, std::coroutine_handle<> handle, WaitRecord* record) {
-    scheduler.AddWaiter(handle, record);
+  static void AddWaiter(Scheduler& scheduler, OwnedHandle handle, WaitRecord* record) {
+    scheduler.AddWaiter(std::move(handle), record);
   }
   static void AddCancelTimer(Scheduler& scheduler, std::shared_ptr<CancellationState> state, double due,
                              uint64_t generation) {

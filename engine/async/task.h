@@ -6,12 +6,14 @@
 //
 // Threading: a task may be completed from any thread; whatever awaits it continues inline on the
 // completing thread. Several coroutines may await one task. Dropping the last Task handle does not stop
-// a running coroutine (fire-and-forget keeps running); use Forget() so its failure is reported.
+// a running coroutine (fire-and-forget keeps running); use ForgetOwnedBy(owner) so that its failure is
+// reported and it ends with its owner.
 //
 // Lifetime: a coroutine that waits on something that can never resume it is destroyed (its locals'
 // destructors run): when the Scheduler it waits on is destroyed, when the task it awaits belongs to a
 // coroutine destroyed that way, or when the last TaskCompletionSource of the awaited task goes away
-// unset. NOTE: the frame is then destroyed on the thread that dropped it.
+// unset. NOTE: the frame is then destroyed on the thread that dropped it. A forgotten task may also have
+// an owner (ForgetOwnedBy, task_owner.h): dropping the owner destroys the frame instead of resuming it.
 //
 // NOTE: g++ 12 miscompiles some temporaries that live across a co_await inside one full expression.
 // Keep coroutine parameters by value (never references or string_view) and bind what you await to a
@@ -25,6 +27,7 @@
 #include <utility>
 
 #include "engine/async/errors.h"
+#include "engine/async/task_owner.h"
 #include "engine/async/task_state.h"
 
 namespace tovak::engine {
@@ -49,6 +52,7 @@ struct FinalAwaiter {
   void await_suspend(std::coroutine_handle<Promise> handle) noexcept {
     // The frame goes first so that its parameters are gone before anyone continues.
     auto state = std::move(handle.promise().state);
+    state->FrameGone();
     handle.destroy();
     state->TryComplete([] {});
   }
@@ -56,13 +60,15 @@ struct FinalAwaiter {
 };
 
 template <class T>
-struct PromiseBase {
+struct PromiseBase : OwnablePromise {
   PromiseBase() : state(std::make_shared<TaskState<T>>()) {}
   PromiseBase(const PromiseBase&) = delete;
   PromiseBase& operator=(const PromiseBase&) = delete;
   // Still holding the state here means the frame was destroyed before it finished.
   ~PromiseBase() {
-    if (state) state->Abandon();
+    if (!state) return;
+    state->FrameGone();
+    if (!state->IsEndedByOwner()) state->Abandon();
   }
 
   Task<T> get_return_object();
@@ -92,9 +98,10 @@ class TaskAwaiter {
     if (!state_) throw std::logic_error("Task is invalid");
     return state_->IsDone();
   }
-  bool await_suspend(std::coroutine_handle<> handle) {
+  template <class P>
+  bool await_suspend(std::coroutine_handle<P> handle) {
     auto state = state_;  // Suspend may destroy this awaiter's frame
-    return state->Suspend(handle);
+    return state->Suspend(handle, FrameStateOf(handle));
   }
   T await_resume() const {
     if (state_->Error()) std::rethrow_exception(state_->Error());
@@ -145,6 +152,22 @@ class [[nodiscard]] Task {
     })));
   }
 
+  // Fire-and-forget with an owner: as Forget(), and once `owner` is dropped the task's coroutine is
+  // never resumed again: while it waits its frame is destroyed at once (its locals' destructors run),
+  // while it runs at its next wait. No-op on an invalid task. Main thread only.
+  void ForgetOwnedBy(TaskOwner& owner) {
+    if (!state_) return;
+    Forget();
+    detail::OwnerAccess::Adopt(owner, state_);
+  }
+  // The same task, owned by `owner` as above but still to be awaited: for a member coroutine that its
+  // object's callers await (`return LoadAll().OwnedBy(tasks_);`). Dropped first, it ends in the next
+  // frame (task_owner.h): a Task<void> as if it returned, any other with OperationCanceled. Main thread only.
+  Task OwnedBy(TaskOwner& owner) const {
+    if (state_) detail::OwnerAccess::Adopt(owner, state_);
+    return *this;
+  }
+
   static Task FromResult(detail::ValueParam<T> value)
     requires(!std::is_void_v<T>)
   {
@@ -186,6 +209,8 @@ namespace detail {
 
 template <class T>
 Task<T> PromiseBase<T>::get_return_object() {
+  state->FrameStarted(std::coroutine_handle<Promise<T>>::from_promise(static_cast<Promise<T>&>(*this)),
+                      std::is_void_v<T>);
   return Task<T>(state);
 }
 

@@ -6,28 +6,45 @@
 // a suspended frame is owned by whatever it waits on (a task state's continuation list, a Scheduler
 // queue). Whoever owns a frame that can never be resumed destroys it, which abandons the frame's own
 // task state and so, in cascade, destroys the frames waiting on that.
+//
+// A frame of our own Task coroutines may also have an owner (a TaskOwner, task_owner.h): its task state
+// marks whether the frame runs or waits, so that the owner can destroy a waiting frame where it sits;
+// the holder then finds its handle gone.
 
 #include <atomic>
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace tovak::engine::detail {
 
+class TaskStateBase;
+struct OwnerCore;
+
+// The promises of our own Task coroutines derive from this; their frames can have an owner.
+struct OwnablePromise {};
+
 // A suspended coroutine frame owned by its holder: destroyed with the holder unless released first.
+// For a frame of our own Task coroutines it also keeps the frame's task state, which says whether the
+// frame's owner has destroyed it meanwhile: the handle then reads as empty and is never touched.
 class OwnedHandle {
  public:
   OwnedHandle() = default;
-  explicit OwnedHandle(std::coroutine_handle<> handle) : handle_(handle) {}
-  OwnedHandle(OwnedHandle&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+  explicit OwnedHandle(std::coroutine_handle<> handle, std::shared_ptr<TaskStateBase> frame = nullptr)
+      : handle_(handle), frame_(std::move(frame)) {}
+  OwnedHandle(OwnedHandle&& other) noexcept
+      : handle_(std::exchange(other.handle_, {})), frame_(std::move(other.frame_)) {}
   OwnedHandle& operator=(OwnedHandle&& other) noexcept {
     if (this != &other) {
       Reset();
       handle_ = std::exchange(other.handle_, {});
+      frame_ = std::move(other.frame_);
     }
     return *this;
   }
@@ -35,15 +52,34 @@ class OwnedHandle {
   OwnedHandle& operator=(const OwnedHandle&) = delete;
   ~OwnedHandle() { Reset(); }
 
-  explicit operator bool() const { return static_cast<bool>(handle_); }
-  std::coroutine_handle<> Release() { return std::exchange(handle_, {}); }
+  explicit operator bool() const;
+  // The frame to resume, now counted as running; null when there is none or its owner destroyed it.
+  std::coroutine_handle<> Release();
+  // The frame's task state (null for a foreign coroutine), e.g. to suspend it again after Release.
+  const std::shared_ptr<TaskStateBase>& FrameState() const { return frame_; }
   void Reset() {
-    if (handle_) std::exchange(handle_, {}).destroy();
+    if (std::coroutine_handle<> handle = Release()) handle.destroy();
   }
 
  private:
   std::coroutine_handle<> handle_;
+  std::shared_ptr<TaskStateBase> frame_;
 };
+
+// The task state of the frame `handle` belongs to when it is one of our Task coroutines, else null.
+template <class P>
+std::shared_ptr<TaskStateBase> FrameStateOf(std::coroutine_handle<P> handle) {
+  if constexpr (std::is_base_of_v<OwnablePromise, P>) {
+    return handle.promise().state;
+  } else {
+    return nullptr;
+  }
+}
+
+// For an awaiter about to hand `handle` to a holder: the owned handle to hand over, counted as waiting.
+// When the frame's owner was dropped while it ran, the frame is destroyed here instead and the result
+// is empty: the awaiter must then touch nothing of the frame and report it suspended.
+OwnedHandle SuspendFrame(std::coroutine_handle<> handle, std::shared_ptr<TaskStateBase> frame);
 
 // Resumes `handle` and reports anything that escapes it (only foreign coroutine types let it escape).
 void ResumeReporting(std::coroutine_handle<> handle) noexcept;
@@ -52,7 +88,7 @@ void ResumeReporting(std::coroutine_handle<> handle) noexcept;
 // Dropped without running (the task was abandoned) it destroys the coroutine frame it owns.
 class Continuation {
  public:
-  explicit Continuation(std::coroutine_handle<> handle) : handle_(handle) {}
+  explicit Continuation(OwnedHandle handle) : handle_(std::move(handle)) {}
   explicit Continuation(std::function<void()> callback) : callback_(std::move(callback)) {}
 
   // Runs once; exceptions are reported, never thrown.
@@ -82,11 +118,12 @@ class TaskStateBase {
   // Valid once IsDone(); null on success.
   const std::exception_ptr& Error() const { return error_; }
 
-  // For an awaiting coroutine: false when already done (resume at once). When the task was abandoned
-  // the frame is destroyed here.
+  // For an awaiting coroutine (`frame` is its own task state, null for a foreign one): false when
+  // already done (resume at once). When the task was abandoned, or the frame's owner was dropped while
+  // it ran, the frame is destroyed here.
   // NOTE: the caller must hold its own reference to this state: destroying the frame may drop the
   // awaiter's reference.
-  bool Suspend(std::coroutine_handle<> handle);
+  bool Suspend(std::coroutine_handle<> handle, std::shared_ptr<TaskStateBase> frame);
 
   // Runs `continuation` when the task is done (at once, on this thread, when it already is); drops
   // it when the task is or becomes abandoned.
@@ -114,6 +151,43 @@ class TaskStateBase {
   // Producer side only, while pending (a coroutine writes its outcome before TryComplete).
   void SetErrorWhilePending(std::exception_ptr error) { error_ = std::move(error); }
 
+  // The producing frame of one of our coroutines, main thread (see task_owner.h). The frame runs from
+  // its start; it waits between SuspendFrame and a holder's Release; it is gone once destroyed.
+  enum class FrameMark : unsigned char { None, Running, Waiting, Gone };
+  void FrameStarted(std::coroutine_handle<> frame, bool returnsVoid) {
+    frame_ = frame;
+    returns_void_ = returnsVoid;
+    frame_mark_.store(FrameMark::Running, std::memory_order_release);
+  }
+  void FrameGone() {
+    frame_ = {};
+    frame_mark_.store(FrameMark::Gone, std::memory_order_release);
+  }
+  // For the promise's destructor: true when the frame's owner ends the task (see DropFrame).
+  bool IsEndedByOwner() const { return ended_by_owner_; }
+  bool IsFrameGone() const { return frame_mark_.load(std::memory_order_acquire) == FrameMark::Gone; }
+  bool HasLiveFrame() const {
+    FrameMark mark = frame_mark_.load(std::memory_order_acquire);
+    return mark == FrameMark::Running || mark == FrameMark::Waiting;
+  }
+  // Waiting -> Running; false when the frame is not waiting (its owner destroyed it).
+  bool ClaimFrame() {
+    FrameMark waiting = FrameMark::Waiting;
+    return frame_mark_.compare_exchange_strong(waiting, FrameMark::Running, std::memory_order_acq_rel);
+  }
+  bool IsOwnerDropped() const;
+  void MarkFrameWaiting() { frame_mark_.store(FrameMark::Waiting, std::memory_order_release); }
+  // Adds `owner` to the frame's owners (it ends with the first to be dropped); drops it at once when it
+  // waits and `owner` is dropped already.
+  static void SetOwner(const std::shared_ptr<TaskStateBase>& state, std::shared_ptr<OwnerCore> owner);
+  // When the frame waits (its owner was dropped): destroys it, and ends the task in the next RunPosted,
+  // a Task<void> as if it returned, any other with OperationCanceled (abandoned without a scheduler), so
+  // that whoever awaits it goes on outside the owner's destruction. A running frame goes the same way at
+  // its next wait.
+  static void DropFrame(const std::shared_ptr<TaskStateBase>& state) noexcept;
+  // Destroys `frame` (the frame of `state`, its owner dropped) and ends the task as DropFrame does.
+  static void EndDroppedFrame(const std::shared_ptr<TaskStateBase>& state, std::coroutine_handle<> frame) noexcept;
+
  private:
   static TaskStatus Classify(const std::exception_ptr& error);
 
@@ -121,6 +195,17 @@ class TaskStateBase {
   std::atomic<TaskStatus> status_{TaskStatus::Pending};
   std::exception_ptr error_;
   std::vector<Continuation> continuations_;
+  std::coroutine_handle<> frame_;
+  std::atomic<FrameMark> frame_mark_{FrameMark::None};
+  bool returns_void_ = false;
+  bool ended_by_owner_ = false;
+  std::vector<std::shared_ptr<OwnerCore>> owners_;  // mostly one
+};
+
+// What a TaskOwner shares with the frames it owns. Main thread only.
+struct OwnerCore {
+  bool dropped = false;
+  std::vector<std::weak_ptr<TaskStateBase>> frames;
 };
 
 template <class T>

@@ -39,6 +39,12 @@ void Behaviour::SetEnabled(bool enabled) {
     engine->DeactivateBehaviour(this);
 }
 
+void Behaviour::DropOwnedTasks() {
+  if (async_) async_->tasks.DropAll();
+}
+
+TaskOwner& Behaviour::OwnedTasks() { return Async().tasks; }
+
 CancellationToken Behaviour::DestroyToken() {
   auto& source = Async().destroySource;
   if (!source) {
@@ -62,11 +68,16 @@ RoutineHandle Behaviour::StartRoutine(std::function<Task<void>(CancellationToken
   Routine& entry = Async().routines[handle];
   Task<void> task = routine(entry.source.Token());
   Task<void> detached = task;
-  detached.Forget();
-  // The routine may have stopped this behaviour (and cleared the table) before it first suspended.
+  TaskOwner owner;
+  detached.ForgetOwnedBy(owner);
+  // The routine may have stopped this behaviour (and cleared the table) before it first suspended; the
+  // owner then drops it here, if it waits on what its cancelled token does not end.
   auto& routines = async_->routines;
   auto it = routines.find(handle);
-  if (it != routines.end()) it->second.task = std::move(task);
+  if (it != routines.end()) {
+    it->second.task = std::move(task);
+    it->second.owner = std::move(owner);
+  }
   return handle;
 }
 
@@ -76,9 +87,11 @@ void Behaviour::StopRoutine(RoutineHandle handle) {
   auto it = routines.find(handle);
   if (it == routines.end()) return;
   CancellationTokenSource source = it->second.source;
+  TaskOwner owner = std::move(it->second.owner);
   routines.erase(it);
   source.Cancel();
   if (Engine* engine = Engine::Current()) engine->GetScheduler().ResumeCanceled();
+  owner.DropAll();
 }
 
 void Behaviour::StopAllRoutines() { CancelRoutines(false); }
@@ -94,16 +107,20 @@ void Behaviour::CancelRoutines(bool onlyStopping) {
   // Off the table first: cancelling runs foreign code (token callbacks), which may start or stop more.
   auto& routines = async_->routines;
   std::vector<CancellationTokenSource> sources;
+  std::vector<TaskOwner> owners;
   for (auto it = routines.begin(); it != routines.end();) {
     if (onlyStopping && !it->second.stopping) {
       ++it;
       continue;
     }
     sources.push_back(it->second.source);
+    owners.push_back(std::move(it->second.owner));
     it = routines.erase(it);
   }
   for (auto& source : sources) source.Cancel();
   if (Engine* engine = Engine::Current(); engine && !sources.empty()) engine->GetScheduler().ResumeCanceled();
+  // What could unwind has; what waits on something else is destroyed where it waits.
+  for (auto& owner : owners) owner.DropAll();
 }
 
 size_t Behaviour::RunningRoutineCount() const {

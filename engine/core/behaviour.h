@@ -33,6 +33,7 @@
 
 #include "engine/async/cancellation.h"
 #include "engine/async/task.h"
+#include "engine/async/task_owner.h"
 #include "engine/core/component.h"
 
 namespace tovak::engine {
@@ -70,6 +71,10 @@ class Behaviour : public Component {
 
   // Cancelled when this behaviour is destroyed. Main thread only.
   CancellationToken DestroyToken();
+  // The owner of this behaviour's fire-and-forget tasks (`Load().ForgetOwnedBy(OwnedTasks())`): dropped
+  // when it is destroyed, after OnDestroy and the DestroyToken waits, so an owned task never resumes
+  // once its behaviour is gone. Main thread only.
+  TaskOwner& OwnedTasks();
 
   // Starts a routine now; it gets a token that is cancelled when the routine is stopped or the behaviour
   // is disabled or destroyed, and must pass it to what it awaits (NextFrame(token), Delay(ms, type, token)).
@@ -77,7 +82,8 @@ class Behaviour : public Component {
   // NOTE: WhenAny ends normally when the first task to end was cancelled; check the token after it.
   RoutineHandle StartRoutine(std::function<Task<void>(CancellationToken)> routine);
   // Both cancel and unwind the stopped routines before they return (their waits throw OperationCanceled),
-  // so a routine never outlives its behaviour. Main thread only.
+  // so a routine never outlives its behaviour; a routine that waits on something its token does not end
+  // (a WhenAll over waits of other tokens) has its frame destroyed there instead. Main thread only.
   void StopRoutine(RoutineHandle handle);
   void StopAllRoutines();
   size_t RunningRoutineCount() const;
@@ -105,6 +111,7 @@ class Behaviour : public Component {
   struct Routine {
     CancellationTokenSource source;
     Task<void> task;
+    TaskOwner owner;  // dropped once the cancelled routine had its chance to unwind
     bool stopping = false;  // stopped by a disable whose OnDisable has not returned yet
   };
   // Made on first use, so that a behaviour that runs no routine stays small (the frame loop reads
@@ -112,11 +119,13 @@ class Behaviour : public Component {
   struct AsyncState {
     std::optional<CancellationTokenSource> destroySource;
     std::unordered_map<RoutineHandle, Routine> routines;
+    TaskOwner tasks;
   };
   AsyncState& Async();
   bool HasRoutines() const { return async_ && !async_->routines.empty(); }
   // Cancels the DestroyToken if one was handed out; true when it was.
   bool CancelDestroyToken();
+  void DropOwnedTasks();
 
   void PruneFinishedRoutines();
   // A disable marks the running routines first and cancels them after OnDisable, so routines started by

@@ -382,6 +382,7 @@ void Engine::DestroyBehaviour(Behaviour* b) {
   if (!alive) return;
   b->CancelRoutines(false);  // a disabled behaviour runs none; kept for one a nested destroy left on
   if (b->CancelDestroyToken()) scheduler_->ResumeCanceled();
+  b->DropOwnedTasks();
 }
 
 void Engine::DestroyComponentNow(Component* component) {

@@ -95,6 +95,117 @@ TEST(RoutineTest, DestroyTokenIsCancelledWhenTheBehaviourGoes) {
   EXPECT_TRUE(delayCanceled);
 }
 
+// A routine whose combined wait has parts its own token does not end: they belong to other objects.
+struct MixedWaiter : Behaviour {
+  int* resumed = nullptr;
+  int* destroyed = nullptr;
+  CancellationToken other;  // another behaviour's DestroyToken, or none
+  Task<void> Wait(CancellationToken token, bool any) {
+    struct Cleanup {
+      int* destroyed;
+      ~Cleanup() { ++*destroyed; }
+    } cleanup{destroyed};
+    auto frames = [](int count, CancellationToken t) -> Task<void> {
+      for (int i = 0; i < count; ++i) {
+        auto frame = NextFrame(t);
+        co_await frame;
+      }
+    };
+    if (any) {
+      auto first = WhenAny(Delay(1000, DelayType::DeltaTime, other), frames(50, other));
+      co_await first;
+    } else {
+      auto all = WhenAll(Delay(10, DelayType::DeltaTime, token), frames(50, other));
+      co_await all;
+    }
+    ++*resumed;
+    name();  // reads the behaviour: after a destroy, a use after free under the sanitizers
+  }
+};
+
+TEST(RoutineTest, AStoppedRoutineWaitingOnWaitsOfOtherTokensIsDestroyedThereAndNeverResumed) {
+  enum class Stop { StopRoutine, StopAll, Disable, Deactivate, Destroy };
+  for (Stop stop : {Stop::StopRoutine, Stop::StopAll, Stop::Disable, Stop::Deactivate, Stop::Destroy}) {
+    for (bool any : {false, true}) {
+      for (bool otherObject : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << "stop " << static_cast<int>(stop) << (any ? " WhenAny" : " WhenAll")
+                                          << (otherObject ? ", another's DestroyToken" : ", no token"));
+        World world;
+        int resumed = 0;
+        int destroyed = 0;
+        auto* keeper = world.Create("keeper")->AddComponent<Stepper>();
+        auto* go = world.Create("w");
+        auto* w = go->AddComponent<MixedWaiter>();
+        w->resumed = &resumed;
+        w->destroyed = &destroyed;
+        if (otherObject) w->other = keeper->DestroyToken();
+        const RoutineHandle handle = w->StartRoutine([w, any](CancellationToken t) { return w->Wait(t, any); });
+        world.Step(3);  // the delay of the routine's own token has ended: only the others' parts wait
+        ASSERT_EQ(destroyed, 0);
+        switch (stop) {
+          case Stop::StopRoutine:
+            w->StopRoutine(handle);
+            break;
+          case Stop::StopAll:
+            w->StopAllRoutines();
+            break;
+          case Stop::Disable:
+            w->SetEnabled(false);
+            break;
+          case Stop::Deactivate:
+            go->SetActive(false);
+            break;
+          case Stop::Destroy:
+            Object::Destroy(go);
+            world.Step();
+            break;
+        }
+        EXPECT_EQ(destroyed, 1) << "destroyed by the stop itself";
+        world.Step(60);
+        EXPECT_EQ(resumed, 0);
+        EXPECT_EQ(destroyed, 1);
+      }
+    }
+  }
+}
+
+struct OwnedWaiter : Behaviour {
+  int* resumed = nullptr;
+  int* destroyed = nullptr;
+  Task<void> Wait(int frames) {
+    struct Cleanup {
+      int* destroyed;
+      ~Cleanup() { ++*destroyed; }
+    } cleanup{destroyed};
+    for (int i = 0; i < frames; ++i) {
+      auto frame = NextFrame();
+      co_await frame;
+    }
+    ++*resumed;
+  }
+};
+
+TEST(RoutineTest, ABehavioursOwnedTasksEndWithItsDestroyAndNotBefore) {
+  World world;
+  int resumed = 0;
+  int destroyed = 0;
+  auto* go = world.Create("o");
+  auto* o = go->AddComponent<OwnedWaiter>();
+  o->resumed = &resumed;
+  o->destroyed = &destroyed;
+  o->Wait(2).ForgetOwnedBy(o->OwnedTasks());
+  o->Wait(50).ForgetOwnedBy(o->OwnedTasks());
+  o->SetEnabled(false);  // unlike a routine, an owned task lives on while its behaviour is disabled
+  world.Step(3);
+  EXPECT_EQ(resumed, 1);
+  EXPECT_EQ(destroyed, 1);
+  Object::Destroy(go);
+  world.Step();
+  EXPECT_EQ(destroyed, 2);
+  world.Step(60);
+  EXPECT_EQ(resumed, 1);
+}
+
 TEST(RoutineTest, ThreadPoolWorkResumesOnTheMainThread) {
   World world;
   const auto mainThread = std::this_thread::get_id();

@@ -95,6 +95,9 @@ class Soak {
   void OnRoutineUnwinding(int record, Probe* owner);
   void OnRoutineEnded(int record, int ownerId);
   int64_t Frame() const { return frame_; }
+  // A token for a wait that its routine's own stop does not end: none, its behaviour's DestroyToken, or
+  // another behaviour's.
+  CancellationToken OtherToken(Probe* owner, int pick);
 
  private:
   static constexpr int kMaxDepth = 3;  // operations run by operations' hooks, at most this deep
@@ -187,7 +190,7 @@ Task<void> SoakRoutine(Soak* soak, Probe* owner, int record, CancellationToken t
   for (int step = 0; step < steps; ++step) {
     bool canceled = false;
     try {
-      switch (below(10)) {
+      switch (below(13)) {
         case 0: {
           auto wait = NextFrame(token);
           co_await wait;
@@ -230,12 +233,34 @@ Task<void> SoakRoutine(Soak* soak, Probe* owner, int record, CancellationToken t
           co_await wait;
           break;
         }
-        default: {
+        case 9: {
           std::vector<Task<void>> tasks;
           tasks.push_back(Frames(below(3), token));
           tasks.push_back(Delay(below(200), DelayType::UnscaledDeltaTime, token));
           auto wait = WhenAll(std::move(tasks));
           co_await wait;
+          break;
+        }
+        case 10: {
+          // Mixed tokens: only one of the waits ends with the routine's stop.
+          CancellationToken other = soak->OtherToken(owner, below(3));
+          auto wait = below(2) == 0 ? WhenAll(Delay(below(300), DelayType::DeltaTime, token), Frames(1 + below(3), other))
+                                    : WhenAll(Frames(1 + below(3), other), AtEndOfFrame(token));
+          co_await wait;
+          break;
+        }
+        case 11: {
+          CancellationToken other = soak->OtherToken(owner, below(3));
+          auto wait = WhenAll(Delay(below(300), DelayType::UnscaledDeltaTime, other), Frames(below(3), other));
+          co_await wait;
+          break;
+        }
+        default: {
+          CancellationToken other = soak->OtherToken(owner, below(3));
+          auto wait = WhenAny(Delay(below(300), DelayType::DeltaTime, other), Frames(1 + below(3), token),
+                              WaitUntil([soak, until = soak->Frame() + below(3)] { return soak->Frame() >= until; }, other));
+          co_await wait;
+          token.ThrowIfCancellationRequested();
           break;
         }
       }
@@ -341,6 +366,13 @@ void Soak::OnRoutineResumed(int record, Probe* owner) {
 void Soak::OnRoutineUnwinding(int record, Probe* owner) {
   Trace("routine " + std::to_string(record) + " unwinds");
   MaybeOperate(10, owner->gameObject());
+}
+
+CancellationToken Soak::OtherToken(Probe* owner, int pick) {
+  if (pick == 0) return {};
+  if (pick == 1) return owner->DestroyToken();
+  Probe* other = PickProbe();
+  return other ? other->DestroyToken() : CancellationToken();
 }
 
 void Soak::OnRoutineEnded(int record, int ownerId) {

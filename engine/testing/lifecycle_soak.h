@@ -5,7 +5,8 @@
 // 2,500 ms while random operations come from outside (between frames) and from inside every hook and
 // routine: destroy, reparent, enable, disable, SetActive, instantiate, add a behaviour, start and stop
 // routines that await every awaitable (NextFrame, scaled and unscaled Delay, WaitUntil, EndOfFrame,
-// WhenAll, WhenAny, Timeout). It checks, per behaviour: Awake first and once; OnEnable and OnDisable
+// WhenAll, WhenAny, Timeout, and WhenAll and WhenAny over waits of mixed tokens: none, the behaviour's
+// DestroyToken, another behaviour's). It checks, per behaviour: Awake first and once; OnEnable and OnDisable
 // alternate and agree with enabled and active; Start once, before the first Update; nothing after
 // OnDestroy, and the memory goes with it; no routine resumes after its behaviour was disabled, destroyed
 // or the routine stopped; a Ref reads null once the frame of its target's Destroy ends; every routine has

@@ -70,14 +70,14 @@ T AccountViewModel::Read(std::string_view key, T defaultValue) const {
 
 // ---- lifecycle ----
 
-engine::Task<void> AccountViewModel::InitializeAccountAsync() {
-  std::weak_ptr<int> alive = alive_;
+engine::Task<void> AccountViewModel::InitializeAccountAsync() { return InitializeAccount().OwnedBy(tasks_); }
+
+engine::Task<void> AccountViewModel::InitializeAccount() {
   account_ = account_factory_ ? account_factory_() : std::make_unique<PrefsAccountService>();
   save_timer_ = std::make_unique<Timer>(kSaveIntervalMs, 0.0, Timer::Callback{},
                                        Timer::Callback([this](Timer&) { OnSaveTimerOver(); }));
   auto load = account_->InitializeAsync({});
   co_await load;
-  if (alive.expired()) co_return;
   first_run_ = Read<bool>(PlayerDataKeys::FirstSession, true);
 
   Observer& bus = Observer::Instance();
@@ -93,12 +93,12 @@ engine::Task<void> AccountViewModel::InitializeAccountAsync() {
   save_timer_->Start();
 }
 
-engine::Task<void> AccountViewModel::InitializeInventoryAsync() {
-  std::weak_ptr<int> alive = alive_;
+engine::Task<void> AccountViewModel::InitializeInventoryAsync() { return InitializeInventory().OwnedBy(tasks_); }
+
+engine::Task<void> AccountViewModel::InitializeInventory() {
   inventory_ = std::make_unique<PrefsInventoryService>();
   auto load = inventory_->InitializeAsync();
   co_await load;
-  if (alive.expired()) co_return;
   if (!store_) {
     try {
       store_ = &IAPManager::Instance();
@@ -226,7 +226,7 @@ bool AccountViewModel::HasEnoughBalanceForPlay() const {
 
 void AccountViewModel::Execute(InventoryOperationBuilder& builder) {
   engine::Task<bool> task = builder.ExecuteAsync();
-  task.Forget();
+  task.ForgetOwnedBy(tasks_);
 }
 
 void AccountViewModel::OnGemPurchased(const GemPurchasedEvent& e) {
@@ -307,7 +307,7 @@ void AccountViewModel::OnPurchaseComplete(IAPManager*, const PurchaseCompleteArg
   Logger::LogInfo("OnPurchaseComplete: " + engine::FullTypeName<PurchaseCompleteArgs>(), "IAP");
   if (!result.IsSuccess() || !inventory_ || !account_) return;
   if (IsGranted(result.TransactionId())) {
-    ConfirmWhenCommitted(result).Forget();  // granted in an earlier run: confirm only
+    ConfirmWhenCommitted(result).ForgetOwnedBy(tasks_);  // granted in an earlier run: confirm only
     return;
   }
   const InAppProductList* catalogue = catalogue_ ? catalogue_() : nullptr;
@@ -317,7 +317,7 @@ void AccountViewModel::OnPurchaseComplete(IAPManager*, const PurchaseCompleteArg
     KeepPending(result, "it is not in the store catalogue");
     return;
   }
-  GrantAndConfirm(result, product->Items).Forget();
+  GrantAndConfirm(result, product->Items).ForgetOwnedBy(tasks_);
 }
 
 void AccountViewModel::SettlePendingChainPurchase(const std::string& productId) {
@@ -349,7 +349,6 @@ void AccountViewModel::KeepPending(const PurchaseCompleteArgs& purchase, std::st
 }
 
 engine::Task<void> AccountViewModel::GrantAndConfirm(PurchaseCompleteArgs purchase, std::vector<ProductItem> items) {
-  const std::weak_ptr<int> alive = alive_;
   InventoryOperationBuilder grant =
       inventory_->CreateOperation().AddItems(items).WithPlace(EconomyPlace::Purchase).WithNotification(true);
   if (grant.Transactions.empty()) {
@@ -358,7 +357,8 @@ engine::Task<void> AccountViewModel::GrantAndConfirm(PurchaseCompleteArgs purcha
   }
   const PurchaseCompletedEvent completed(purchase);
   Raise(completed);
-  if (alive.expired()) co_return;
+  auto checkpoint = engine::StillOwned();  // the purchase's handlers may end this model
+  co_await checkpoint;
   auto granting = grant.WithReason(completed).ExecuteAsync();
   bool granted = false;
   try {
@@ -366,7 +366,6 @@ engine::Task<void> AccountViewModel::GrantAndConfirm(PurchaseCompleteArgs purcha
   } catch (const std::exception& e) {
     engine::Debug::LogException(e);
   }
-  if (alive.expired()) co_return;
   if (!granted) {
     KeepPending(purchase, "the inventory refused its items");
     co_return;
@@ -378,20 +377,17 @@ engine::Task<void> AccountViewModel::GrantAndConfirm(PurchaseCompleteArgs purcha
   auto owned = Succeeded(inventory_->Save(true, {}));
   const bool bagSaved = co_await bag;
   const bool ownedSaved = co_await owned;
-  if (alive.expired()) co_return;
   if (!bagSaved || !ownedSaved) {
     KeepPending(purchase, "its grant could not be saved");
     co_return;
   }
-  auto confirm = ConfirmWhenCommitted(purchase);
+  auto confirm = ConfirmWhenCommitted(purchase).OwnedBy(tasks_);
   co_await confirm;
 }
 
 engine::Task<void> AccountViewModel::ConfirmWhenCommitted(PurchaseCompleteArgs purchase) {
-  const std::weak_ptr<int> alive = alive_;
   auto committing = engine::Prefs::WhenCommitted();
   const bool committed = co_await committing;
-  if (alive.expired()) co_return;
   if (!committed) {
     KeepPending(purchase, "its grant could not be committed");
     co_return;
@@ -400,31 +396,29 @@ engine::Task<void> AccountViewModel::ConfirmWhenCommitted(PurchaseCompleteArgs p
   // has run first: a kill in between then finds the purchase unconfirmed rather than confirmed unreported.
   auto nextFrame = engine::NextFrame();
   co_await nextFrame;
-  if (alive.expired() || !store_) co_return;
+  if (!store_) co_return;
   store_->ConfirmPendingPurchase(purchase);
 }
 
 // ---- saving ----
 
 void AccountViewModel::SaveData(bool isSync) {
-  std::weak_ptr<int> alive = alive_;
-  auto run = [](AccountViewModel* self, std::weak_ptr<int> token, bool sync) -> engine::Task<void> {
+  auto run = [](AccountViewModel* self, bool sync) -> engine::Task<void> {
     bool failed = false;
     if (self->account_) {
       auto bag = Succeeded(self->account_->Save(sync, {}));
       const bool saved = co_await bag;
       failed = !saved;
     }
-    if (token.expired()) co_return;
     if (self->inventory_) {
       auto owned = Succeeded(self->inventory_->Save(sync, {}));
       const bool saved = co_await owned;
       failed = failed || !saved;
     }
     // A failed save keeps the changed flag, so the next timed save tries again.
-    if (failed && !token.expired()) self->data_changed_ = true;
+    if (failed) self->data_changed_ = true;
   };
-  run(this, alive, isSync).Forget();
+  run(this, isSync).ForgetOwnedBy(tasks_);
 }
 
 bool AccountViewModel::WriteToStore() {

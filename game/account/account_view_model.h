@@ -154,6 +154,8 @@ class AccountViewModel {
   bool IsGranted(const std::string& transactionId) const;
   void RememberGranted(const std::string& transactionId);
   static void KeepPending(const PurchaseCompleteArgs& purchase, std::string_view why);
+  engine::Task<void> InitializeAccount();
+  engine::Task<void> InitializeInventory();
   engine::Task<void> GrantAndConfirm(PurchaseCompleteArgs purchase, std::vector<ProductItem> items);
   engine::Task<void> ConfirmWhenCommitted(PurchaseCompleteArgs purchase);
   IAnalytic& Analytics() const;
@@ -171,7 +173,7 @@ class AccountViewModel {
   IAnalytic* analytics_ = nullptr;
   IAPManager* store_ = nullptr;
   engine::SubscriptionSet subscriptions_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  engine::TaskOwner tasks_;
 };
 
 }  // namespace tovak::game

@@ -83,15 +83,12 @@ class BaseInventoryService : public IInventoryService {
 
  protected:
   OwnedProductMap& MutableProducts() { return products_; }
-  // Expires with the service: work that resumes later checks it before touching the service.
-  std::weak_ptr<const void> Lifetime() const { return lifetime_; }
 
  private:
   std::exception_ptr Refusal(const std::vector<InventoryTransaction>& transactions) const;
 
   OwnedProductMap products_;
   OrderedMap<ProductType, int64_t> unsettled_;
-  std::shared_ptr<const void> lifetime_ = std::make_shared<int>(0);
 };
 
 }  // namespace tovak::game

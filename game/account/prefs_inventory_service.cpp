@@ -70,14 +70,13 @@ void KeepUnreadable(const std::string& text) {
 }  // namespace
 
 engine::Task<void> PrefsInventoryService::InitializeAsync() {
-  load_ = LoadAsync();
+  load_ = LoadAsync().OwnedBy(tasks_);
   return load_;
 }
 
 engine::Task<void> PrefsInventoryService::LoadAsync() {
   const std::string text = PrefsUtils::GetValue<std::string>(PrefsKeys::Inventory::OwnedProducts, "");
   const OwnedProductMap atStart = OwnedProducts();
-  const std::weak_ptr<const void> alive = Lifetime();
   auto parse = engine::RunOnThreadPool([text] { return ParseStoredProducts(text); });
   StoredProducts stored;
   std::exception_ptr failure;
@@ -86,7 +85,6 @@ engine::Task<void> PrefsInventoryService::LoadAsync() {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (alive.expired()) co_return;  // the service went away during the load
   if (failure) {
     engine::Debug::LogException(failure);
     KeepUnreadable(text);
@@ -135,7 +133,7 @@ engine::Task<bool> PrefsInventoryService::SubtractItemAsync(InventoryTransaction
 }
 
 engine::Task<void> PrefsInventoryService::Save(bool isSync, engine::CancellationToken token) {
-  if (load_.Valid() && !load_.IsCompleted()) return SaveAfterLoadAsync(load_, std::move(token));
+  if (load_.Valid() && !load_.IsCompleted()) return SaveAfterLoadAsync(load_, std::move(token)).OwnedBy(tasks_);
   return SaveNow(isSync, std::move(token));
 }
 
@@ -150,9 +148,7 @@ engine::Task<void> PrefsInventoryService::SaveNow(bool isSync, engine::Cancellat
 }
 
 engine::Task<void> PrefsInventoryService::SaveAfterLoadAsync(engine::Task<void> load, engine::CancellationToken token) {
-  const std::weak_ptr<const void> alive = Lifetime();
   co_await load;
-  if (alive.expired()) co_return;
   auto save = SaveNow(false, std::move(token));
   co_await save;
 }

@@ -35,6 +35,7 @@ class PrefsInventoryService final : public BaseInventoryService {
   engine::Task<void> SaveNow(bool isSync, engine::CancellationToken token);
 
   engine::Task<void> load_;
+  engine::TaskOwner tasks_;
 };
 
 }  // namespace tovak::game

@@ -107,13 +107,16 @@ void AchievementModel::Sync(bool forceTime) {
 }
 
 void AchievementModel::Report(const std::pair<std::string, double>& progress) {
-  const std::weak_ptr<int> alive = alive_;
-  const uint64_t revision = revision_;
+  ReportAsync(progress.first, progress.second + kReportEpsilon, revision_).ForgetOwnedBy(tasks_);
+}
+
+engine::Task<void> AchievementModel::ReportAsync(std::string achievementId, double percent, uint64_t revision) {
+  engine::TaskCompletionSource<bool> answer;
+  auto taken = answer.GetTask();
   sdk::gameservices::GameServices::DefaultInstance()->GameAccount().ReportProgress(
-      progress.first, progress.second + kReportEpsilon, [this, alive, revision](bool taken) {
-        // Only a report the game account took, of the progress still held, makes the model up to date.
-        if (taken && !alive.expired() && revision == revision_) is_up_to_date_ = true;
-      });
+      std::move(achievementId), percent, [answer](bool wasTaken) mutable { answer.TrySetResult(wasTaken); });
+  // Only a report the game account took, of the progress still held, makes the model up to date.
+  if (co_await taken && revision == revision_) is_up_to_date_ = true;
 }
 
 }  // namespace tovak::game

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/async/task.h"
 #include "game/identity/achievement_agents.h"
 #include "game/identity/achievement_types.h"
 #include "game/services/interval_event_sender.h"
@@ -59,6 +60,7 @@ class AchievementModel {
 
  private:
   void Report(const std::pair<std::string, double>& progress);
+  engine::Task<void> ReportAsync(std::string achievementId, double percent, uint64_t revision);
 
   double progress_ = 0;
   std::unique_ptr<AchievementAgent> agent_;
@@ -66,7 +68,7 @@ class AchievementModel {
   bool is_up_to_date_ = false;
   uint64_t revision_ = 0;  // grows with every change of progress_, so an old report's answer is ignored
   IntervalEventSender<std::pair<std::string, double>> progress_sender_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  engine::TaskOwner tasks_;
 };
 
 }  // namespace tovak::game

@@ -25,7 +25,7 @@ void AchievementService::ShowAccountLinkingPopup() {
       engine::Debug::LogError("There is no sign-in to link the game account with");
       return;
     }
-    manager->LinkAccountAsync(AuthenticationType::GameAccount, false).Forget();
+    manager->LinkAccountAsync(AuthenticationType::GameAccount, false).ForgetOwnedBy(engine::ProcessTasks());
   };
   args.titleKey = "GAMEACCOUNT.LINK.TITLE";
   args.descriptionKey = "GAMEACCOUNT.LINK.DESCRIPTION";

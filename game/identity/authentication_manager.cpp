@@ -27,7 +27,7 @@ AuthenticationManager::AuthenticationManager(BackendFactory makeBackend) : make_
 
 void AuthenticationManager::Initialize() {
   backend_ = make_backend_();
-  backend_->Initialize().Forget();
+  backend_->Initialize().ForgetOwnedBy(tasks_);
   for (const auto& [type, provider] : providers_) provider->Initialize();
 }
 

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/async/task_owner.h"
 #include "game/identity/authentication.h"
 
 namespace tovak::game {
@@ -43,6 +44,7 @@ class AuthenticationManager final : public IAuthenticator {
   std::vector<std::pair<AuthenticationType, std::shared_ptr<IAuthenticationProvider>>> providers_;
   std::shared_ptr<IAuthenticationProvider> current_provider_;
   std::shared_ptr<IBackend> backend_;
+  engine::TaskOwner tasks_;
 };
 
 // Implemented by the application root beside IAppRoot: the run's sign-in front, for the components that

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/async/task_owner.h"
 #include "engine/core/debug.h"
 #include "game/identity/authentication.h"
 
@@ -26,7 +27,7 @@ class HybridBackend final : public IBackend, public std::enable_shared_from_this
   engine::Task<void> Initialize() override {
     online_ = std::make_shared<TOnline>();
     offline_ = std::make_shared<TOffline>();
-    online_->Initialize().Forget();
+    online_->Initialize().ForgetOwnedBy(tasks_);
     current_ = online_;
     return engine::Task<void>::CompletedTask();
   }
@@ -88,6 +89,7 @@ class HybridBackend final : public IBackend, public std::enable_shared_from_this
   std::shared_ptr<TOnline> online_;
   std::shared_ptr<TOffline> offline_;
   std::shared_ptr<IBackend> current_;
+  engine::TaskOwner tasks_;
 };
 
 }  // namespace tovak::game

@@ -42,8 +42,9 @@ Leaderboard::Leaderboard(std::shared_ptr<ILeaderboardService> service, int64_t c
       range_player_count_(rangePlayerCount),
       check_interval_ms_(static_cast<float>(checkIntervalMs)) {}
 
-engine::Task<bool> Leaderboard::SyncIfNeed() {
-  auto self = shared_from_this();
+engine::Task<bool> Leaderboard::SyncIfNeed() { return Sync().OwnedBy(tasks_); }
+
+engine::Task<bool> Leaderboard::Sync() {
   if (!service_->IsInitialized()) {
     auto init = service_->InitializeAsync(cancellation_.Token());
     co_await init;
@@ -66,8 +67,9 @@ engine::Task<bool> Leaderboard::SyncIfNeed() {
   co_return false;
 }
 
-engine::Task<void> Leaderboard::Fetch() {
-  auto self = shared_from_this();
+engine::Task<void> Leaderboard::Fetch() { return FetchRows().OwnedBy(tasks_); }
+
+engine::Task<void> Leaderboard::FetchRows() {
   auto sync = SyncIfNeed();
   co_await sync;
   if (!IsAvailable()) co_return;
@@ -87,8 +89,9 @@ engine::Task<void> Leaderboard::Fetch() {
   entries_ = std::move(rows);
 }
 
-engine::Task<void> Leaderboard::SetPlayerScoreAsync(double score) {
-  auto self = shared_from_this();
+engine::Task<void> Leaderboard::SetPlayerScoreAsync(double score) { return SubmitScore(score).OwnedBy(tasks_); }
+
+engine::Task<void> Leaderboard::SubmitScore(double score) {
   if (!IsAvailable()) co_return;
   const AccountViewModel* account = Account();
   const std::string country = LowerInvariant(account ? account->CountryCode() : std::string());

@@ -3,7 +3,7 @@
 // (and announces them with LeaderboardResetEvent), holds its reads back to one per interval of the
 // real-time clock, skips score submissions that would change nothing, and announces the player's current
 // row with LeaderboardRankChangedEvent. The account it reads (version id, country) is the application
-// root's. Main thread only; owned by a shared_ptr, which its running operations keep alive.
+// root's. Main thread only; its running operations end with it.
 
 #include <cstdint>
 #include <memory>
@@ -17,7 +17,7 @@
 
 namespace tovak::game {
 
-class Leaderboard : public std::enable_shared_from_this<Leaderboard> {
+class Leaderboard {
  public:
   // std::invalid_argument without a board id (from the service factory).
   Leaderboard(std::optional<std::string> boardId, int64_t checkIntervalMs, int32_t topPlayerCount, int32_t rangePlayerCount);
@@ -44,6 +44,10 @@ class Leaderboard : public std::enable_shared_from_this<Leaderboard> {
   std::optional<bool> IsRecursive() const { return is_recursive_; }
 
  private:
+  engine::Task<bool> Sync();
+  engine::Task<void> FetchRows();
+  engine::Task<void> SubmitScore(double score);
+
   std::shared_ptr<ILeaderboardService> service_;
   int32_t top_player_count_;
   int32_t range_player_count_;
@@ -57,6 +61,7 @@ class Leaderboard : public std::enable_shared_from_this<Leaderboard> {
   std::string last_submitted_country_code_;
   DateTime next_reset_;
   std::optional<bool> is_recursive_;
+  engine::TaskOwner tasks_;
 };
 
 }  // namespace tovak::game

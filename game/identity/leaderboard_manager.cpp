@@ -13,18 +13,17 @@ constexpr const char* kModelKey = "leaderboard_model";
 
 }  // namespace
 
-engine::Task<void> LeaderboardManager::InitializeAsync() {
-  const std::weak_ptr<int> alive = alive_;
+engine::Task<void> LeaderboardManager::InitializeAsync() { return Initialize().OwnedBy(tasks_); }
+
+engine::Task<void> LeaderboardManager::Initialize() {
   auto read = RemoteConfigManager::GetConfigAsync<std::shared_ptr<const LeaderboardModel>>(kModelKey, true, nullptr);
   const std::shared_ptr<const LeaderboardModel> model = co_await read;
-  if (alive.expired()) co_return;
   if (!model) throw std::runtime_error("No leaderboard configuration (\"leaderboard_model\")");
   if (!model->Leaderboards) throw std::runtime_error("The leaderboard configuration has no \"leaderboards\"");
   for (const LeaderboardTableModel& table : *model->Leaderboards) {
     auto board = std::make_shared<Leaderboard>(table.BoardId, table.UpdateIntervalMs, table.TopN, table.RangeN);
     auto sync = board->SyncIfNeed();
     co_await sync;
-    if (alive.expired()) co_return;
     if (board->IsAvailable()) {
       boards_.push_back(std::move(board));
     } else {

@@ -34,9 +34,11 @@ class LeaderboardManager {
   const std::vector<std::shared_ptr<Leaderboard>>& Boards() const { return boards_; }
 
  private:
+  engine::Task<void> Initialize();
+
   std::vector<std::shared_ptr<Leaderboard>> boards_;
   bool is_config_ready_ = false;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  engine::TaskOwner tasks_;
 };
 
 }  // namespace tovak::game

@@ -278,7 +278,7 @@ void BaseMainMenuCore::HandleInventoryUpdate(const InventoryUpdateEvent& e) {
   if (score == last_leaderboard_updated_score_) return;
   last_leaderboard_updated_score_ = score;
   if (game::LeaderboardManager* leaderboards = LeaderboardManager())
-    leaderboards->SetPlayerScoreAsync(static_cast<double>(score)).Forget();
+    leaderboards->SetPlayerScoreAsync(static_cast<double>(score)).ForgetOwnedBy(engine::ProcessTasks());
   Raise(LeaderboardScoreChangedEvent());
 }
 

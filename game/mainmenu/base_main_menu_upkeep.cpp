@@ -96,7 +96,7 @@ void BaseMainMenuCore::StartBoardFeaturesTimer(int64_t remainingMs) {
   board_features_timer_.Start(static_cast<double>(remainingMs));
 }
 
-void BaseMainMenuCore::OnBoardFeaturesTimeOver() { ResetBoardFeaturesAfterRound(DestroyToken()).Forget(); }
+void BaseMainMenuCore::OnBoardFeaturesTimeOver() { ResetBoardFeaturesAfterRound(DestroyToken()).ForgetOwnedBy(OwnedTasks()); }
 
 engine::Task<void> BaseMainMenuCore::ResetBoardFeaturesAfterRound(engine::CancellationToken token) {
   is_resetting_board_features_ = true;
@@ -115,7 +115,7 @@ void BaseMainMenuCore::StartAssetPreload() {
   std::vector<std::string> keys;
   keys.reserve(moreApps->AppPreviews.size());
   for (const AppPreviewModel& preview : moreApps->AppPreviews) keys.push_back(preview.Bundle);
-  PreloadAssetsAsync(std::move(keys)).Forget();
+  PreloadAssetsAsync(std::move(keys)).ForgetOwnedBy(OwnedTasks());
 }
 
 engine::Task<void> BaseMainMenuCore::PreloadAssetsAsync(std::vector<std::string> keys) {
@@ -124,7 +124,7 @@ engine::Task<void> BaseMainMenuCore::PreloadAssetsAsync(std::vector<std::string>
     co_await delay;
     const std::shared_ptr<IContentCatalog> catalog = ContentCatalog::Current();
     if (!catalog) co_return;
-    for (const std::string& key : keys) DownloadQuietly(catalog, key).Forget();
+    for (const std::string& key : keys) DownloadQuietly(catalog, key).ForgetOwnedBy(engine::ProcessTasks());
   } catch (const engine::OperationCanceled&) {
     throw;
   } catch (const std::exception&) {

@@ -96,7 +96,7 @@ void RewardCollect::OnAfterShow(const MenuParameter& param) {
   }
   SetButtonsInteractable(true);
   auto animation = AnimateAsync();
-  animation.Forget();
+  animation.ForgetOwnedBy(OwnedTasks());
 }
 
 void RewardCollect::OnBeforeHide() {

@@ -20,7 +20,7 @@ void SlidingBoardSelector::OnDisable() {
 void SlidingBoardSelector::OnBoardIndexChanged(const BoardIndexChangedEvent& e) {
   for (const engine::Ref<BoardSelectionItem>& ref : items) {
     if (ref && ref->index == e.Index) {
-      ScrollTo(ref).Forget();
+      ScrollTo(ref).ForgetOwnedBy(OwnedTasks());
       return;
     }
   }

@@ -85,7 +85,7 @@ void EndlessChainItemView::OnDisable() {
 void EndlessChainItemView::OnClaimButtonClick() {
   if (!CanBeClaimed()) return;  // locked, or claimed already
   auto claim = Claim();
-  claim.Forget();
+  claim.ForgetOwnedBy(OwnedTasks());
 }
 
 void EndlessChainItemView::OnPurchaseButtonClick() {
@@ -102,7 +102,7 @@ void EndlessChainItemView::OnPurchaseButtonClick() {
 void EndlessChainItemView::OnRewardedVideoComplete(const RewardedVideoCompleteEvent& e) {
   if (!e.Args || !e.Args->IsSuccess() || e.Args->Place() != kRewardedPlace || !CanBeClaimed()) return;
   auto claim = Claim();
-  claim.Forget();
+  claim.ForgetOwnedBy(OwnedTasks());
 }
 
 void EndlessChainItemView::OnStoreLoaded(IAPManager* /*sender*/, const LoadStoreCompleteArgs& /*e*/) {

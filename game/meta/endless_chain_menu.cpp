@@ -60,7 +60,7 @@ void EndlessChainMenu::OnAfterShow(const MenuParameter& param) {
   if (cts_) cts_->Cancel();
   cts_.emplace(engine::CancellationTokenSource::CreateLinkedTokenSource({DestroyToken()}));
   auto setup = SetupAsync(cts_->Token());
-  setup.Forget();
+  setup.ForgetOwnedBy(OwnedTasks());
 }
 
 void EndlessChainMenu::OnBeforeHide() {
@@ -172,7 +172,7 @@ engine::Task<void> EndlessChainMenu::CreateInitialItems(engine::CancellationToke
     if (!item) continue;
     item->Setup(segment->Steps[static_cast<size_t>(k)], k, static_cast<int32_t>(c), true);
     auto move = item->MoveAlong(CreatePathToPosition(0, slots - 1 - i), token);
-    move.Forget();
+    move.ForgetOwnedBy(item->OwnedTasks());
     active_items_.emplace_back(item);
     if (i == 0) continue;
     auto stagger = engine::Delay(i * 70, engine::DelayType::DeltaTime, token);
@@ -204,7 +204,7 @@ void EndlessChainMenu::OnItemClaimed(const EndlessChainItemClaimEvent& e) {
   path_claims_ = Usage().LastClaimedStepIndex;
   if (IsShowing() && !IsCountdownRunning()) TryStartTimer();
   auto slide = Slide(engine::Ref<EndlessChainItemView>(item));
-  slide.Forget();
+  slide.ForgetOwnedBy(OwnedTasks());
 }
 
 void EndlessChainMenu::UpdateUsage() {
@@ -333,7 +333,7 @@ void EndlessChainMenu::OnPurchaseComplete(IAPManager* /*sender*/, const Purchase
     return;
   }
   auto claim = first->Claim();
-  claim.Forget();
+  claim.ForgetOwnedBy(first->OwnedTasks());
 }
 
 void EndlessChainMenu::ShowPurchasedClaim(const PendingPurchase& purchase) {
@@ -344,7 +344,7 @@ void EndlessChainMenu::ShowPurchasedClaim(const PendingPurchase& purchase) {
     showing_purchased_claim_ = true;
     auto claim = first->Claim();
     showing_purchased_claim_ = false;
-    claim.Forget();
+    claim.ForgetOwnedBy(first->OwnedTasks());
     return;
   }
   if (EndlessChainItem* carrier = claim_carrier_.get()) {
@@ -358,7 +358,7 @@ void EndlessChainMenu::ShowPurchasedClaim(const PendingPurchase& purchase) {
     if (cts_) cts_->Cancel();
     cts_.emplace(engine::CancellationTokenSource::CreateLinkedTokenSource({DestroyToken()}));
     auto setup = SetupAsync(cts_->Token());
-    setup.Forget();
+    setup.ForgetOwnedBy(OwnedTasks());
   }
   MenuManager::Navigate(MenuType::RewardCollect, RewardCollect::Args::Shown(purchase.step.Rewards, EconomyPlace::EndlessChain));
 }

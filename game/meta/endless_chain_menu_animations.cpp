@@ -117,7 +117,7 @@ engine::Task<void> EndlessChainMenu::MoveItems(std::vector<Ref<EndlessChainItemV
     const auto index = static_cast<int32_t>(i);
     if (EndlessChainItemView* item = slidingItems[i].get()) {
       auto move = item->MoveAlong(CreatePathToPosition(last - 1 - index, last - index), token);
-      move.Forget();
+      move.ForgetOwnedBy(item->OwnedTasks());
     }
     auto stagger = engine::Delay((index + 1) * 70, engine::DelayType::DeltaTime, token);
     co_await stagger;

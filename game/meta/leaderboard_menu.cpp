@@ -35,7 +35,7 @@ void LeaderboardMenu::OnAfterShow(const MenuParameter& param) {
   BaseMenu::OnAfterShow(param);
   config_changed_ = RemoteConfigManager::OnConfigChanged.Subscribe({this, &LeaderboardMenu::OnConfigChanged});
   set_information_ = Subscribe<PlayerDataUpdateRequestEvent>(&LeaderboardMenu::OnSetInformation);
-  UpdateViewAsync().Forget();
+  UpdateViewAsync().ForgetOwnedBy(OwnedTasks());
 }
 
 void LeaderboardMenu::OnBeforeHide() {
@@ -134,7 +134,7 @@ void LeaderboardMenu::Reload(int32_t index, RecyclingScrollItem* baseItem, Recyc
   else row->Unbind();
 }
 
-void LeaderboardMenu::OnReloadButtonClick() { UpdateViewAsync().Forget(); }
+void LeaderboardMenu::OnReloadButtonClick() { UpdateViewAsync().ForgetOwnedBy(OwnedTasks()); }
 
 void LeaderboardMenu::OnDontReloadButtonClick() { states.SetState(States::Ready); }
 
@@ -154,7 +154,7 @@ void LeaderboardMenu::OnConfirmFlagSelection() {
 }
 
 void LeaderboardMenu::OnSetInformation(const PlayerDataUpdateRequestEvent& e) {
-  if (e.Key == PlayerDataKeys::IsNameSet) UpdateViewAsync().Forget();
+  if (e.Key == PlayerDataKeys::IsNameSet) UpdateViewAsync().ForgetOwnedBy(OwnedTasks());
 }
 
 void LeaderboardMenu::OnConfigChanged(RemoteConfigManager* /*sender*/, const EmptyEventArgs& /*args*/) {

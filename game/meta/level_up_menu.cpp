@@ -206,7 +206,7 @@ void LevelUp::OnCollectButtonClick(bool isRewarded) {
   CancelScheduledReturn();
   return_cts_.emplace(engine::CancellationTokenSource::CreateLinkedTokenSource({DestroyToken()}));
   auto scheduled = ReturnAfterDelay(return_cts_->Token());
-  scheduled.Forget();
+  scheduled.ForgetOwnedBy(OwnedTasks());
 }
 
 engine::Task<void> LevelUp::ReturnAfterDelay(engine::CancellationToken token) {

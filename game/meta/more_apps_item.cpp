@@ -42,7 +42,7 @@ void MoreAppsItem::Spawn() {
   }
   SetState(UIStates::Loading);
   is_spawning_ = true;
-  SpawnAsync().Forget();
+  SpawnAsync().ForgetOwnedBy(OwnedTasks());
 }
 
 void MoreAppsItem::RedirectApp() {

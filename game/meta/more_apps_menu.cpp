@@ -22,7 +22,7 @@ void MoreAppsMenu::OnBeforeShow(const MenuParameter& param) {
 
 void MoreAppsMenu::OnAfterShow(const MenuParameter& param) {
   BaseMenu::OnAfterShow(param);
-  SetupAsync().Forget();
+  SetupAsync().ForgetOwnedBy(OwnedTasks());
 }
 
 void MoreAppsMenu::OnBeforeHide() {

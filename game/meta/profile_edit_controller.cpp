@@ -19,7 +19,7 @@ void EditProfileController::OnEnable() {
   if (FlagSelectionController* picker = flagSelection.get()) picker->Prepare();
   ApplyFlag();
   ResetInput();
-  LoadNameAndReadyAsync().Forget();
+  LoadNameAndReadyAsync().ForgetOwnedBy(OwnedTasks());
 }
 
 void EditProfileController::OnDisable() {
@@ -52,7 +52,7 @@ engine::Task<void> EditProfileController::LoadNameAndReadyAsync() {
   state.SetState(States::Ready);
 }
 
-void EditProfileController::OnSetInformationButtonClick() { SetPlayerInfoAsync().Forget(); }
+void EditProfileController::OnSetInformationButtonClick() { SetPlayerInfoAsync().ForgetOwnedBy(OwnedTasks()); }
 
 engine::Task<void> EditProfileController::SetPlayerInfoAsync() {
   const std::shared_ptr<sdk::gameservices::GameServices> services = sdk::gameservices::GameServices::DefaultInstance();

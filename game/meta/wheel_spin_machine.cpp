@@ -188,7 +188,7 @@ void BaseWheel::OnSpinStarted() {
 
 void BaseWheel::StartResponse(const FortuneWheelItemModel& winner) {
   UpdateSpinButton(SpinButtonState::SpinInProgress);
-  if (WheelSpinSfx* sfx = wheelSpinSfx.get()) sfx->PlayAsync(kTickSeconds).Forget();
+  if (WheelSpinSfx* sfx = wheelSpinSfx.get()) sfx->PlayAsync(kTickSeconds).ForgetOwnedBy(sfx->OwnedTasks());
   const float angle = AngleInterval();
   const float target = angle * 0.5f + angle * static_cast<float>(winner.Index);
   const int32_t winnerIndex = winner.Index;

@@ -104,7 +104,7 @@ void AdMedian::OnMediatorInit(bool success) {
 }
 
 void AdMedian::RetryInit(int delayMs) {
-  RunAfter(delayMs, alive_, [this] { impl_->Init(ad_settings_->GetAdUnitIds(), has_user_consent_); }).Forget();
+  RunAfter(delayMs, [this] { impl_->Init(ad_settings_->GetAdUnitIds(), has_user_consent_); }).ForgetOwnedBy(tasks_);
 }
 
 bool AdMedian::IsConsentReady() const {

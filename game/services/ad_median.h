@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/async/task_owner.h"
 #include "engine/core/event.h"
 #include "engine/core/subscription.h"
 #include "game/services/ad_args.h"
@@ -123,7 +124,7 @@ class AdMedian {
   bool has_user_consent_ = false;
   bool is_any_full_screen_ad_on_ = false;
   // Expires with the facade: a retry waiting out its delay checks it.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  engine::TaskOwner tasks_;
 };
 
 }  // namespace tovak::game

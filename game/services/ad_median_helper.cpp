@@ -60,17 +60,15 @@ void AdMedianHelper::Enable() {
 
 // --- Settings
 
-engine::Task<void> AdMedianHelper::LoadAdSettingsAsync() { return LoadAdSettings(alive_, this); }
+engine::Task<void> AdMedianHelper::LoadAdSettingsAsync() { return LoadAdSettings(this).OwnedBy(tasks_); }
 
-engine::Task<void> AdMedianHelper::LoadAdSettings(std::weak_ptr<int> alive, AdMedianHelper* self) {
+engine::Task<void> AdMedianHelper::LoadAdSettings(AdMedianHelper* self) {
   try {
     auto lowEnd = self->Account().IsDeviceLowEndAsync();
     const bool isDeviceLowEnd = co_await lowEnd;
-    if (alive.expired()) co_return;
     const std::string key(isDeviceLowEnd ? kAdsConfigLowDevicesKey : kAdsConfigKey);
     auto read = RemoteConfigManager::GetConfigAsync<std::string>(key, true, "");
     const std::string text = co_await read;
-    if (alive.expired()) co_return;
     self->SetAdSettings(text);
     if (!self->AdmedianInstance().IsInit()) self->Init();
   } catch (...) {
@@ -176,10 +174,10 @@ void AdMedianHelper::RetryBannerLater() {
     }
   }
   banner_retry_pending_ = true;
-  RunAfter(delayMs, alive_, [this] {
+  RunAfter(delayMs, [this] {
     banner_retry_pending_ = false;
     TryToShowBanner();
-  }).Forget();
+  }).ForgetOwnedBy(tasks_);
 }
 
 // --- Handlers

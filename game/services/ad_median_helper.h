@@ -92,7 +92,7 @@ class AdMedianHelper {
   void OnInventoryUpdate();
   // Offers the banner again once the intervals that refused it have passed.
   void RetryBannerLater();
-  static engine::Task<void> LoadAdSettings(std::weak_ptr<int> alive, AdMedianHelper* self);
+  static engine::Task<void> LoadAdSettings(AdMedianHelper* self);
 
   bool is_game_finished_ = false;
   std::optional<std::string> last_requested_place_;
@@ -105,7 +105,7 @@ class AdMedianHelper {
   engine::Subscription inventory_subscription_;
   bool banner_retry_pending_ = false;
   // Expires with the policy: its waiting routines check it after every wait.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  engine::TaskOwner tasks_;
 };
 
 }  // namespace tovak::game

@@ -8,11 +8,11 @@
 
 namespace tovak::game {
 
-engine::Task<void> RunAfter(int64_t delayMs, std::weak_ptr<int> alive, std::function<void()> action) {
+engine::Task<void> RunAfter(int64_t delayMs, std::function<void()> action) {
   const int64_t clamped = std::clamp<int64_t>(delayMs, 0, std::numeric_limits<int32_t>::max());
   auto wait = engine::Delay(static_cast<int>(clamped), engine::DelayType::Realtime);
   co_await wait;
-  if (!alive.expired()) action();
+  action();
 }
 
 }  // namespace tovak::game

@@ -30,7 +30,7 @@ AnalyticEvents::Parameter Param(std::string_view name, double value) { return {s
 
 AnalyticEvents::AnalyticEvents(DependencyCheck dependencyCheck) : check_(std::move(dependencyCheck)) {
   if (!check_) check_ = [] { return OnlineServicesInitializer::CheckAndFixDependenciesAsync(); };
-  Initialize().Forget();
+  Initialize().ForgetOwnedBy(tasks_);
 }
 
 engine::Task<void> AnalyticEvents::Initialize() { return Start(state_, check_); }

@@ -86,6 +86,7 @@ class AnalyticEvents final : public IAnalytic {
 
   std::shared_ptr<State> state_ = std::make_shared<State>();
   DependencyCheck check_;
+  engine::TaskOwner tasks_;
 };
 
 }  // namespace tovak::game

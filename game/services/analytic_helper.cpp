@@ -114,7 +114,8 @@ void AnalyticHelper::OnPurchaseCompleteEvent(IAPManager*, const PurchaseComplete
   reported.push_back(transactionId);
   if (reported.size() > kReportedPurchasesKept) reported.erase(reported.begin());
   PrefsUtils::SetValue(kReportedPurchasesKey, reported);
-  ReportWhenCommitted(*product, args).Forget();
+  // The report touches nothing of the helper and must go out once the record is committed.
+  ReportWhenCommitted(*product, args).ForgetOwnedBy(engine::ProcessTasks());
 }
 
 void AnalyticHelper::LoginCompleted(const LoginCompletedEvent& event) {

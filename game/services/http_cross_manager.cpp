@@ -159,7 +159,7 @@ void HttpCrossManager::Mail(const SmtpSettings& smtp, std::string mailTo, std::s
   MailMessage message{std::move(mailTo), std::move(subject), std::move(body), std::move(attachmentFilePath)};
   if (isAsync) {
     engine::Debug::Log("Logs are sending...");
-    SendMailAsync(smtp, std::move(message)).Forget();
+    SendMailAsync(smtp, std::move(message)).ForgetOwnedBy(engine::ProcessTasks());  // touches no one: the mail goes out
     return;
   }
   try {

@@ -16,7 +16,7 @@ nlohmann::json ParseEmbeddedConfig(const std::string& defaultConfig) {
 engine::Task<void> RemoteConfigEmbedded::InitializeAsync(const RemoteConfigSettings& settings) {
   if (!started_) {
     started_ = true;
-    Forward(InitializeInternalAsync(settings), synced_).Forget();
+    Forward(InitializeInternalAsync(settings), synced_).ForgetOwnedBy(tasks_);
   }
   return synced_.GetTask();
 }

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/async/task_owner.h"
 #include "game/services/i_remote_config.h"
 
 namespace tovak::game {
@@ -48,6 +49,7 @@ class RemoteConfigEmbedded : public IRemoteConfig {
   bool started_ = false;
   mutable std::mutex config_mutex_;
   std::shared_ptr<const nlohmann::json> embedded_config_ = std::make_shared<const nlohmann::json>(nlohmann::json::object());
+  engine::TaskOwner tasks_;
 };
 
 // The defaults' text as a map of key to value: an empty map for an empty text or the JSON null.

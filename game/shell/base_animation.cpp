@@ -9,7 +9,7 @@ void BaseAnimation::Awake() {
   SetOriginalValues();
 }
 
-void BaseAnimation::Play() { Play(DestroyToken()).Forget(); }
+void BaseAnimation::Play() { Play(DestroyToken()).ForgetOwnedBy(OwnedTasks()); }
 
 engine::Task<void> BaseAnimation::Play(engine::CancellationToken cancellationToken) {
   // NOTE: the play also ends with this component, whatever token the caller gave: a sequence that ran on

@@ -20,7 +20,7 @@ engine::Task<void> DestroyWhenMade(engine::Task<engine::Ref<engine::GameObject>>
 void ContentInstance::Release() {
   if (!valid_) return;
   valid_ = false;
-  if (made_.Valid()) DestroyWhenMade(made_).Forget();
+  if (made_.Valid()) DestroyWhenMade(made_).ForgetOwnedBy(engine::ProcessTasks());
 }
 
 }  // namespace tovak::game

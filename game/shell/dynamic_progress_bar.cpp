@@ -23,6 +23,6 @@ engine::Task<void> DynamicProgressBar::SetProgressAsync(float value, bool animat
   }
 }
 
-void DynamicProgressBar::SetProgress(float value, bool animated) { SetProgressAsync(value, animated).Forget(); }
+void DynamicProgressBar::SetProgress(float value, bool animated) { SetProgressAsync(value, animated).ForgetOwnedBy(OwnedTasks()); }
 
 }  // namespace tovak::game

@@ -158,7 +158,7 @@ void FeedbackManager::PlayAudio(const engine::AudioClipPtr& clip, float pitch, f
     // The source's volume is already the asked one; the assigned clip stays as it was.
     source->PlayOneShot(clip);
   }
-  if (std::fabs(pitch - 1) > kPitchTolerance) ResetPitchAfter(source, clip->length, DestroyToken()).Forget();
+  if (std::fabs(pitch - 1) > kPitchTolerance) ResetPitchAfter(source, clip->length, DestroyToken()).ForgetOwnedBy(OwnedTasks());
 }
 
 void FeedbackManager::PlayHapticPreset(engine::HapticPreset preset) const {

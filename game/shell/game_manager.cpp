@@ -62,12 +62,12 @@ void GameManager::Awake() {
   engine::Application::SetTargetFrameRate(kTargetFrameRate);
   // NOTE: runs synchronously up to the first wait of the initial menu's show, so that menu is cached
   // before this returns.
-  MenuService().InitializeAsync({}).Forget();
+  MenuService().InitializeAsync({}).ForgetOwnedBy(OwnedTasks());
   UpdateContentCatalog();
 }
 
 void GameManager::Start() {
-  if (installed_) InitializeAsync().Forget();
+  if (installed_) InitializeAsync().ForgetOwnedBy(OwnedTasks());
 }
 
 void GameManager::OnDestroy() {
@@ -87,7 +87,7 @@ void GameManager::Uninstall() {
     ServiceManager::Unregister<AdMedianHelper>();
 }
 
-void GameManager::UpdateContentCatalog() { ContentCatalog::UpdateAsync(ContentCatalog::Current(), DestroyToken()).Forget(); }
+void GameManager::UpdateContentCatalog() { ContentCatalog::UpdateAsync(ContentCatalog::Current(), DestroyToken()).ForgetOwnedBy(OwnedTasks()); }
 
 // ---- start-up
 
@@ -111,7 +111,7 @@ engine::Task<void> GameManager::InitializeAsync() {
   co_await firstFrame;
 
   AnalyticFactory::Instance().Touch();
-  RemoteConfigManager::InitializeAsync().Forget();
+  RemoteConfigManager::InitializeAsync().ForgetOwnedBy(engine::ProcessTasks());
   NativeUtilsFactory::Instance();  // makes the device utilities
   IAPManager::Init();
   admedian_helper_ = std::make_unique<AdMedianHelper>();
@@ -128,7 +128,7 @@ engine::Task<void> GameManager::InitializeAsync() {
   co_await loaded;
   token.ThrowIfCancellationRequested();
 
-  Configs()->ReloadFromRemote().Forget();
+  Configs()->ReloadFromRemote().ForgetOwnedBy(OwnedTasks());
   account_->TryClaimFirstSessionReward();
   admedian_helper_->Enable();
   MenuService().NavigateMenu(MenuType::Main, {}, false);
@@ -136,12 +136,12 @@ engine::Task<void> GameManager::InitializeAsync() {
   auto analyticsDelay = engine::Delay(kAnalyticsDelayMs, engine::DelayType::DeltaTime, token);
   co_await analyticsDelay;
   analytic_helper_ = std::make_unique<AnalyticHelper>();
-  InitializeCloudAsync().Forget();
+  InitializeCloudAsync().ForgetOwnedBy(OwnedTasks());
 
   auto lateDelay = engine::Delay(kLateServicesDelayMs, engine::DelayType::DeltaTime, token);
   co_await lateDelay;
   PushNotificationHelper::Instance().Touch();
-  admedian_helper_->LoadAdSettingsAsync().Forget();
+  admedian_helper_->LoadAdSettingsAsync().ForgetOwnedBy(OwnedTasks());
 }
 
 engine::Task<void> GameManager::InitializeCloudAsync() {
@@ -162,7 +162,7 @@ engine::Task<void> GameManager::InitializeCloudAsync() {
   token.ThrowIfCancellationRequested();
 
   IAPManager::Instance().Load(false);
-  if (!account_->IsGameAccountLinked()) auth_manager_->LinkAccountAsync(AuthenticationType::GameAccount, true).Forget();
+  if (!account_->IsGameAccountLinked()) auth_manager_->LinkAccountAsync(AuthenticationType::GameAccount, true).ForgetOwnedBy(OwnedTasks());
 
   auto socialDelay = engine::Delay(kSocialDelayMs, engine::DelayType::DeltaTime, token);
   co_await socialDelay;
@@ -176,9 +176,9 @@ void GameManager::Save() {
   if (account_loaded_ && inventory_loaded_) {
     account_->SaveData(true);
   } else if (account_loaded_) {
-    account_->AccountService()->Save(true, {}).Forget();
+    account_->AccountService()->Save(true, {}).ForgetOwnedBy(OwnedTasks());
   } else if (inventory_loaded_) {
-    account_->InventoryService()->Save(true, {}).Forget();
+    account_->InventoryService()->Save(true, {}).ForgetOwnedBy(OwnedTasks());
   }
   Configs()->Save();
 }

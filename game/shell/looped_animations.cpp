@@ -13,7 +13,7 @@ engine::Vector2 LoopedRandomizedMotionAnimation::FromAnchoredPosition() const {
 void LoopedRotateAnimation::OnEnable() {
   RotateAnimation::OnEnable();
   enabled_source_ = engine::CancellationTokenSource();
-  if (playOnEnable) Play(enabled_source_.Token()).Forget();
+  if (playOnEnable) Play(enabled_source_.Token()).ForgetOwnedBy(OwnedTasks());
 }
 
 void LoopedRotateAnimation::OnDisable() {

@@ -134,7 +134,7 @@ engine::Task<bool> MenuManager::HideStacked(const StackedMenu& stacked) {
 // a Ref to it and touches no member once that reads null.
 
 void MenuManager::NavigateMenu(MenuType menuType, MenuParameter param, bool closeCurrentMenu) {
-  NavigateAsync(menuType, std::move(param), closeCurrentMenu).Forget();
+  NavigateAsync(menuType, std::move(param), closeCurrentMenu).ForgetOwnedBy(OwnedTasks());
 }
 
 engine::Task<void> MenuManager::NavigateAsync(MenuType menuType, MenuParameter param, bool closeCurrentMenu) {
@@ -227,7 +227,7 @@ engine::Task<void> MenuManager::HidePreviousMenusAsync(engine::Ref<BaseMenu> men
 
 // ---- return
 
-void MenuManager::ReturnToPreviousMenu() { ReturnPreviousMenuAsync().Forget(); }
+void MenuManager::ReturnToPreviousMenu() { ReturnPreviousMenuAsync().ForgetOwnedBy(OwnedTasks()); }
 
 engine::Task<void> MenuManager::ReturnPreviousMenuAsync() {
   if (is_navigating_ || stack_.size() < 2) co_return;
@@ -262,9 +262,9 @@ void MenuManager::CloseAllMenus(std::optional<MenuType> menuToNavigate, std::vec
   const std::vector<StackedMenu> stacked = stack_;
   for (auto it = stacked.rbegin(); it != stacked.rend(); ++it) {
     if (std::find(exceptionMenus.begin(), exceptionMenus.end(), it->type) != exceptionMenus.end()) continue;
-    HideStacked(*it).Forget();
+    HideStacked(*it).ForgetOwnedBy(OwnedTasks());
   }
-  if (menuToNavigate) NavigateAsync(*menuToNavigate, {}, false).Forget();
+  if (menuToNavigate) NavigateAsync(*menuToNavigate, {}, false).ForgetOwnedBy(OwnedTasks());
 }
 
 }  // namespace tovak::game

@@ -17,7 +17,7 @@ void StageAnimationPlayer::Start() {
 
 void StageAnimationPlayer::PlayAll() {
   for (const engine::Ref<BaseAnimation>& animation : animations) {
-    if (animation) animation->Play(DestroyToken()).Forget();
+    if (animation) animation->Play(DestroyToken()).ForgetOwnedBy(animation->OwnedTasks());
   }
 }
 

@@ -20,8 +20,8 @@ void TabButton::ChangeState(bool state) {
     if (object) object->SetActive(state);
   if (state == state_) return;
   state_ = state;
-  if (state) PlayInAnimationAsync({}).Forget();
-  else PlayOutAnimationAsync({}).Forget();
+  if (state) PlayInAnimationAsync({}).ForgetOwnedBy(OwnedTasks());
+  else PlayOutAnimationAsync({}).ForgetOwnedBy(OwnedTasks());
 }
 
 int32_t TabController::LastSelectedIndex() const {
@@ -86,7 +86,7 @@ void TabController::ForceChangeTab(int32_t index, MenuParameter param) {
     cts_.Cancel();
     cts_ = engine::CancellationTokenSource();
   }
-  ChangeTabAsync(index, std::move(param)).Forget();
+  ChangeTabAsync(index, std::move(param)).ForgetOwnedBy(OwnedTasks());
 }
 
 void TabController::ReturnPreviousTab() {

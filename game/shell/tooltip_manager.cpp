@@ -48,7 +48,7 @@ void TooltipManager::ShowTooltip(const Tooltip::Args& args) {
   tooltip->Setup(args, [self, message = args.Message] {
            if (TooltipManager* manager = self.get()) manager->active_messages_.erase(message);
          })
-      .Forget();
+      .ForgetOwnedBy(tooltip->OwnedTasks());
 }
 
 }  // namespace tovak::game

@@ -61,7 +61,7 @@ engine::Task<bool> UserInterface::Hide(bool immediate, engine::CancellationToken
   co_return true;
 }
 
-void UserInterface::HideButtonClicked() { Hide(false).Forget(); }
+void UserInterface::HideButtonClicked() { Hide(false).ForgetOwnedBy(OwnedTasks()); }
 
 void UserInterface::OnBeforeShow(const MenuParameter&) {}
 void UserInterface::OnAfterShow(const MenuParameter&) {}

@@ -48,7 +48,9 @@ void AdsService::Notify(Event& event, const Args&... args) {
 }
 
 void AdsService::Later(int32_t delayMs, std::function<void(AdsService&)> action) {
-  RunLater(delayMs, [self = shared_from_this(), action = std::move(action)] { action(*self); }).Forget();
+  // Process-wide, keeping its service: an outside service answers whatever became of the one who asked.
+  RunLater(delayMs, [self = shared_from_this(), action = std::move(action)] { action(*self); })
+      .ForgetOwnedBy(engine::ProcessTasks());
 }
 
 // --- Scripting

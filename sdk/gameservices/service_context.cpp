@@ -81,7 +81,9 @@ engine::Task<void> WaitRealtime(int ms, engine::CancellationToken token) {
 }
 
 void AnswerLater(const ServiceContext& context, std::function<void()> action) {
-  RunAfter(context.AnswerDelayMs(), std::move(action)).Forget();
+  // Process-wide: the answer keeps the service that owes it (its closure holds it), as an outside service
+  // answers a request whatever became of the one who asked.
+  RunAfter(context.AnswerDelayMs(), std::move(action)).ForgetOwnedBy(engine::ProcessTasks());
 }
 
 }  // namespace tovak::sdk::gameservices

@@ -272,7 +272,7 @@ void PurchasingService::Answer(std::function<void(IStoreListener&)> answer) {
   RunLater(answer_delay_ms_, [self = shared_from_this(), session = session_, answer = std::move(answer)] {
     if (self->session_ != session || !self->listener_) return;
     answer(*self->listener_);
-  }).Forget();
+  }).ForgetOwnedBy(engine::ProcessTasks());  // keeps its service, as in AdsService::Later
 }
 
 void PurchasingService::DeliverTransaction(IStoreListener& listener, const std::string& transactionId) {

@@ -8,10 +8,10 @@
 namespace tovak::sdk::push {
 namespace {
 
-engine::Task<void> AfterOneFrame(std::weak_ptr<PushService> service, std::function<void(PushService&)> action) {
+engine::Task<void> AfterOneFrame(std::function<void()> action) {
   auto frame = engine::NextFrame();
   co_await frame;
-  if (const auto alive = service.lock()) action(*alive);
+  action();
 }
 
 }  // namespace
@@ -46,10 +46,10 @@ engine::Subscription PushService::SubscribeTokenReceived(TokenReceivedEvent::Han
   engine::Subscription subscription = token_received_.Subscribe(std::move(handler));
   if (subscription.Active() && !token_.empty() && !delivery_scheduled_) {
     delivery_scheduled_ = true;
-    AfterOneFrame(weak_from_this(), [](PushService& service) {
-      service.delivery_scheduled_ = false;
-      service.DeliverToken();
-    }).Forget();
+    AfterOneFrame([this] {
+      delivery_scheduled_ = false;
+      DeliverToken();
+    }).ForgetOwnedBy(tasks_);
   }
   return subscription;
 }

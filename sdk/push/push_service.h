@@ -37,7 +37,7 @@ struct MessageReceivedEventArgs {
   PushMessage Message;
 };
 
-class PushService : public std::enable_shared_from_this<PushService> {
+class PushService {
  public:
   using TokenReceivedEvent = engine::Event<const TokenReceivedEventArgs&>;
   using MessageReceivedEvent = engine::Event<const MessageReceivedEventArgs&>;
@@ -82,6 +82,7 @@ class PushService : public std::enable_shared_from_this<PushService> {
   int permission_failures_ = 0;
   int permission_requests_ = 0;
   bool delivery_scheduled_ = false;
+  engine::TaskOwner tasks_;
 };
 
 }  // namespace tovak::sdk::push

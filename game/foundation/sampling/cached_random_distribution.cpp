@@ -42,7 +42,7 @@ CachedRandomDistribution::CachedRandomDistribution(std::vector<int32_t> data, st
   if (saveThreshold < 1) throw std::invalid_argument("saveThreshold must be greater than 0");
   restore_ = LoadFromPrefsAsync();
   engine::Task<void> detached = restore_;
-  detached.Forget();
+  detached.ForgetOwnedBy(tasks_);
 }
 
 CachedRandomDistribution::~CachedRandomDistribution() { save_cts_.Cancel(); }
@@ -56,21 +56,19 @@ int32_t CachedRandomDistribution::GetValue() {
   if ((index_ - 1) % save_threshold_ == 0 && !is_saving_) {
     save_ = SaveToPrefsAsync();
     engine::Task<void> detached = save_;
-    detached.Forget();
+    detached.ForgetOwnedBy(tasks_);
   }
   return value;
 }
 
 engine::Task<void> CachedRandomDistribution::SaveToPrefsAsync() {
-  std::weak_ptr<int> alive = alive_;
   is_saving_ = true;
+  // NOTE: also runs when the sampler's owner drops this task, during its destructor: is_saving_ is
+  // declared before tasks_, so it is still there.
   struct Done {
     CachedRandomDistribution* self;
-    std::weak_ptr<int> alive;
-    ~Done() {
-      if (!alive.expired()) self->is_saving_ = false;
-    }
-  } done{this, alive};
+    ~Done() { self->is_saving_ = false; }
+  } done{this};
 
   // The snapshot holds the arrays themselves: a batch is never changed once drawn.
   auto probabilities = probabilities_;
@@ -82,7 +80,6 @@ engine::Task<void> CachedRandomDistribution::SaveToPrefsAsync() {
     return std::make_pair(ToStoredJson(record), record);
   });
   auto [text, record] = co_await serialize;
-  if (alive.expired()) co_return;
   token.ThrowIfCancellationRequested();
   save_cts_.Token().ThrowIfCancellationRequested();
   cache_ = std::move(record);
@@ -95,10 +92,8 @@ engine::Task<void> CachedRandomDistribution::LoadFromPrefsAsync() {
     co_return;
   }
   const std::optional<std::string> text = PrefsUtils::GetValue<std::optional<std::string>>(sample_pref_key_, std::nullopt);
-  std::weak_ptr<int> alive = alive_;
   auto parse = engine::RunOnThreadPool([stored = text.value_or(std::string())] { return ParseStoredJson(stored); });
   DistributionSampleData record = co_await parse;
-  if (alive.expired()) co_return;
   cache_ = record;
   if (cache_.probabilities != *probabilities_) {
     cache_ = DistributionSampleData();

@@ -62,8 +62,7 @@ class CachedRandomDistribution : public RandomDistribution {
   bool is_saving_ = false;
   engine::Task<void> restore_;
   engine::Task<void> save_;
-  // Expires when the sampler goes, so a restore or save that resumes later leaves it alone.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  engine::TaskOwner tasks_;  // last: a restore or save still under way ends before the rest goes
 };
 
 class MultipleCachedRandomDistribution {

@@ -73,7 +73,6 @@ class BasePlinkoChipSpawner : public BaseMiniGameWithState {
   engine::Task<void> SpawnAsync(TChipArgs args, engine::CancellationToken token) {
     // NOTE: a count rather than a flag: while one request still waits between its drops, another one
     // that has ended must not see the spawner idle.
-    const std::weak_ptr<int> alive = alive_;
     ++spawns_in_progress_;
     try {
       if (!spawn_cts_) spawn_cts_.emplace();
@@ -86,15 +85,12 @@ class BasePlinkoChipSpawner : public BaseMiniGameWithState {
         const int delayMs = static_cast<int>(std::lround(std::max(args.SpawnDelay, 0.0f) * 1000.0f));
         auto wait = engine::Delay(delayMs, engine::DelayType::DeltaTime, linkedToken);
         co_await wait;
-        if (alive.expired()) co_return;
       }
-      if (!linkedToken.IsCancellationRequested()) CompleteWhenIdle(linked).Forget();
+      if (!linkedToken.IsCancellationRequested()) CompleteWhenIdle(linked).ForgetOwnedBy(OwnedTasks());
     } catch (const engine::OperationCanceled&) {
     } catch (const std::exception& e) {
       engine::Debug::LogError(std::string("Error during spawn: ") + e.what());
     }
-    // NOTE: a loop cancelled by the spawner's destruction resumes after it is gone.
-    if (alive.expired()) co_return;
     --spawns_in_progress_;
   }
 
@@ -144,14 +140,13 @@ class BasePlinkoChipSpawner : public BaseMiniGameWithState {
 
  private:
   engine::Task<void> CompleteWhenIdle(std::shared_ptr<engine::CancellationTokenSource> linked) {
-    const std::weak_ptr<int> alive = alive_;
     try {
       auto idle = engine::WaitUntil([this] { return !IsRunning(); }, linked->Token());
       co_await idle;
     } catch (const engine::OperationCanceled&) {
       co_return;
     }
-    if (!alive.expired()) CompleteGame();
+    CompleteGame();
   }
 
   int64_t id_ = 0;
@@ -161,8 +156,6 @@ class BasePlinkoChipSpawner : public BaseMiniGameWithState {
   std::optional<ObjectPool<TChip>> chip_pool_;
   // Every chip GetChip has handed out, once each (at most the pool's size).
   std::vector<engine::Ref<TChip>> handed_out_;
-  // Expires with the spawner; the loops check it after every wait.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace tovak::game

@@ -83,7 +83,6 @@ void PlinkoMachineCore::OnDestroy() {
 engine::Task<void> PlinkoMachineCore::LoadAsync() {
   if (is_loading_ || row_data_wrapper_) co_return;
   is_loading_ = true;
-  const std::weak_ptr<int> alive = alive_;
   std::shared_ptr<const RowDataWrapper> wrapper;
   try {
     auto load = LoadRecordedPathsAsync(DestroyToken());
@@ -91,7 +90,6 @@ engine::Task<void> PlinkoMachineCore::LoadAsync() {
   } catch (const engine::OperationCanceled&) {
     co_return;
   }
-  if (alive.expired()) co_return;
   is_loading_ = false;
   // NOTE: a failed load (logged by the loader) leaves the machine not ready for the rest of the run.
   if (wrapper) SetPathData(std::move(wrapper));

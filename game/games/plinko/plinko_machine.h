@@ -161,8 +161,6 @@ class PlinkoMachineCore : public BasePlinkoMachine {
   std::optional<ObjectPool<Peg>> peg_pool_;
   engine::SubscriptionSet enabled_subscriptions_;
   bool is_loading_ = false;
-  // Expires with the machine; the path load checks it when it resumes.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace tovak::game

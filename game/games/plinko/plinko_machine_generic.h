@@ -26,10 +26,10 @@ class BasePlinkoMachineOf : public PlinkoMachineCore {
 
  protected:
   void SetupSpawner(int32_t startPegCount, float pegRadius, float spacing) override {
-    if (chipSpawner) chipSpawner->Setup(startPegCount, pegRadius, spacing).Forget();
+    if (chipSpawner) chipSpawner->Setup(startPegCount, pegRadius, spacing).ForgetOwnedBy(chipSpawner->OwnedTasks());
   }
   void StartSpawn(DeterministicChipArgs args, engine::CancellationToken token) override {
-    if (chipSpawner) chipSpawner->SpawnAsync(std::move(args), std::move(token)).Forget();
+    if (chipSpawner) chipSpawner->SpawnAsync(std::move(args), std::move(token)).ForgetOwnedBy(chipSpawner->OwnedTasks());
   }
   engine::Event<>* SpawnerCompleteEvent() override { return chipSpawner ? &chipSpawner->OnGameComplete : nullptr; }
   bool IsSpawnerRunning() const override { return chipSpawner && chipSpawner->IsRunning(); }

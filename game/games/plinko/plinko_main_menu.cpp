@@ -139,7 +139,7 @@ void PlinkoMainMenu::ChangeRiskIndex() {
 }
 
 void PlinkoMainMenu::LoadMachineData() {
-  if (machine) machine->LoadAsync().Forget();
+  if (machine) machine->LoadAsync().ForgetOwnedBy(machine->OwnedTasks());
 }
 
 // ---- show and hide

@@ -127,7 +127,7 @@ engine::Task<void> BaseTutorial::RunSteps(engine::Ref<BaseTutorial> self, std::s
       co_await either;
     }
     if (!run.IsCompleted()) {
-      KeepUntilEnded(std::move(step), run).Forget();
+      KeepUntilEnded(std::move(step), run).ForgetOwnedBy(engine::ProcessTasks());
       co_return;
     }
     co_await run;  // a step's failure ends the run here
