@@ -1,11 +1,15 @@
-// Delivery of a value message to N member-function subscribers (N = 10 and 1,000), by the bus and by an
-// engine::Event, beside the plain-C++ floor: a loop over a std::vector<std::function> holding lambdas
-// that call the same member. "ns_per_handler" is the cost of one handler call; read the bus and the event
-// as ratios against the plain loop of the same run. "allocs_per_raise" counts heap allocations made while
+// Delivery of a value message to N member-function subscribers (N = 1, 10 and 1,000), by the bus and by
+// an engine::Event, beside the plain-C++ floor: a loop over a std::vector<std::function> holding lambdas
+// that call the same member. Read the bus and the event as ratios against the plain loop of the same run.
+//
+// Counters, per handler call: "ns_per_handler" (Google Benchmark's mean), and "mean_ns", "p99_ns" and
+// "worst_ns" over timed samples of about a microsecond each (a sample runs enough raises for that, so
+// the clock's own cost stays out of it). "allocs_per_raise" counts heap allocations made while
 // delivering (it must stay 0).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -15,6 +19,7 @@
 #include "game/foundation/events/observer.h"
 
 #include "bench/allocation_counter.h"
+#include "bench/latency_samples.h"
 
 namespace {
 
@@ -25,17 +30,24 @@ struct Counter {
   void OnPlay(const PlayEvent& e) { total += e.BetAmount; }
 };
 
-// Runs `raise` once per iteration and reports the cost per handler and the allocations per raise.
+// Runs `raise` in timed samples and reports the cost per handler call and the allocations per raise.
 template <class Raise>
 void Measure(benchmark::State& state, size_t handlers, Raise&& raise) {
+  const size_t raisesPerSample = std::max<size_t>(1, 512 / handlers);
+  tovak::bench::LatencySamples samples(state, static_cast<double>(raisesPerSample * handlers));
   raise();  // warms whatever a first delivery touches
   const long before = tovak::bench::Allocations();
-  for (auto _ : state) raise();
+  for (auto _ : state) {
+    samples.Time([&] {
+      for (size_t i = 0; i < raisesPerSample; ++i) raise();
+    });
+  }
   const long allocations = tovak::bench::Allocations() - before;
-  state.counters["allocs_per_raise"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-  state.counters["ns_per_handler"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(handlers),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  const auto raises = static_cast<double>(state.iterations()) * static_cast<double>(raisesPerSample);
+  state.counters["allocs_per_raise"] = static_cast<double>(allocations) / raises;
+  state.counters["ns_per_handler"] = benchmark::Counter(raises * static_cast<double>(handlers),
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  samples.Report(state);
 }
 
 void BM_BusRaise(benchmark::State& state) {
@@ -48,7 +60,7 @@ void BM_BusRaise(benchmark::State& state) {
   Measure(state, n, [&] { Raise(message); });
   benchmark::DoNotOptimize(counters[0].total);
 }
-BENCHMARK(BM_BusRaise)->Arg(10)->Arg(1000);
+BENCHMARK(BM_BusRaise)->Arg(1)->Arg(10)->Arg(1000);
 
 void BM_EventInvoke(benchmark::State& state) {
   const auto n = static_cast<size_t>(state.range(0));
@@ -60,7 +72,7 @@ void BM_EventInvoke(benchmark::State& state) {
   Measure(state, n, [&] { event.Invoke(message); });
   benchmark::DoNotOptimize(counters[0].total);
 }
-BENCHMARK(BM_EventInvoke)->Arg(10)->Arg(1000);
+BENCHMARK(BM_EventInvoke)->Arg(1)->Arg(10)->Arg(1000);
 
 // The floor: what a hand-written list of callbacks costs.
 void BM_PlainFunctionLoop(benchmark::State& state) {
@@ -74,6 +86,6 @@ void BM_PlainFunctionLoop(benchmark::State& state) {
   });
   benchmark::DoNotOptimize(counters[0].total);
 }
-BENCHMARK(BM_PlainFunctionLoop)->Arg(10)->Arg(1000);
+BENCHMARK(BM_PlainFunctionLoop)->Arg(1)->Arg(10)->Arg(1000);
 
 }  // namespace

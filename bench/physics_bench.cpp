@@ -10,7 +10,8 @@
 //                               SetTransform (and made again when it goes back to the pool) and each
 //                               begun contact counted by a bare listener
 //
-// Read the ratio of the two (and the engine's time against its 0.2 ms budget). allocs_per_step counts
+// Read the ratio of the two (and the engine's time against its 0.2 ms budget); mean_ns, p99_ns and
+// worst_ns are over the timed steps. allocs_per_step counts
 // operator new, box2d_allocs_per_step Box2D's own allocator, both after a warm-up lap of every path: a
 // steady step allocates nothing. hits_per_step says how busy the board is.
 
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "allocation_counter.h"
+#include "latency_samples.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider2d.h"
@@ -139,15 +141,17 @@ void BM_PlinkoBoardStep(benchmark::State& state) {
   }
   for (int i = 0; i < 2 * kPathLength; ++i) world.Step();  // every buffer at its steady size
 
+  tovak::bench::LatencySamples samples(state);
   const long allocations = tovak::bench::Allocations();
   const long box2dAllocations = tovak::bench::g_box2d_allocations.load();
   hits = 0;
-  for (auto _ : state) world.Step();
+  for (auto _ : state) samples.Time([&] { world.Step(); });
   const auto steps = static_cast<double>(state.iterations());
   state.counters["allocs_per_step"] = static_cast<double>(tovak::bench::Allocations() - allocations) / steps;
   state.counters["box2d_allocs_per_step"] =
       static_cast<double>(tovak::bench::g_box2d_allocations.load() - box2dAllocations) / steps;
   state.counters["hits_per_step"] = static_cast<double>(hits) / steps;
+  samples.Report(state);
 }
 BENCHMARK(BM_PlinkoBoardStep)->Unit(benchmark::kMicrosecond);
 
@@ -209,15 +213,17 @@ void BM_PlinkoBoardStepRawBox2D(benchmark::State& state) {
   };
   for (int i = 0; i < 2 * kPathLength; ++i) step();
 
+  tovak::bench::LatencySamples samples(state);
   const long allocations = tovak::bench::Allocations();
   const long box2dAllocations = tovak::bench::g_box2d_allocations.load();
   listener.hits = 0;
-  for (auto _ : state) step();
+  for (auto _ : state) samples.Time(step);
   const auto steps = static_cast<double>(state.iterations());
   state.counters["allocs_per_step"] = static_cast<double>(tovak::bench::Allocations() - allocations) / steps;
   state.counters["box2d_allocs_per_step"] =
       static_cast<double>(tovak::bench::g_box2d_allocations.load() - box2dAllocations) / steps;
   state.counters["hits_per_step"] = static_cast<double>(listener.hits) / steps;
+  samples.Report(state);
 }
 BENCHMARK(BM_PlinkoBoardStepRawBox2D)->Unit(benchmark::kMicrosecond);
 

@@ -10,6 +10,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <typeindex>
 
 #include "engine/core/debug.h"
@@ -46,6 +47,19 @@ class IEventBinding : public IEventBinding<void> {
   virtual void Execute(const T& message) = 0;
 };
 
+// Logs the exception being handled, thrown by a handler of the named message.
+// NOTE: kept out of line and cold, so that a delivery's own code stays small.
+[[gnu::cold, gnu::noinline]] inline void LogHandlerFailure(std::string_view eventName) {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    engine::Debug::LogException(e);
+  } catch (...) {
+    engine::Debug::LogException(std::make_exception_ptr(
+        std::runtime_error("unknown exception in a handler of '" + std::string(eventName) + "'")));
+  }
+}
+
 template <class T>
 class EventBinding final : public IEventBinding<T> {
  public:
@@ -62,11 +76,8 @@ class EventBinding final : public IEventBinding<T> {
     handlers_.Deliver([&message](const EventHandler<T>& handler) {
       try {
         handler(message);
-      } catch (const std::exception& e) {
-        engine::Debug::LogException(e);
       } catch (...) {
-        engine::Debug::LogException(std::make_exception_ptr(std::runtime_error(
-            "unknown exception in a handler of '" + std::string(message.EventName()) + "'")));
+        LogHandlerFailure(message.EventName());
       }
     });
   }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 
@@ -26,11 +27,11 @@ class Observer {
   template <class T>
   static void Execute(const T& message) {
     static_assert(std::is_base_of_v<IEvent, T>, "messages implement IEvent");
-    if (IEventBinding<T>* binding = Find<T>()) {
+    if (EventBinding<T>* binding = Find<T>()) {
       binding->Execute(message);
       return;
     }
-    engine::Debug::LogError("Event binding for '" + std::string(message.EventName()) + "' cannot be found!");
+    ReportMissingBinding(message.EventName());
   }
 
   // The binding of T; std::out_of_range when T was never registered.
@@ -50,21 +51,30 @@ class Observer {
   friend class Bootstrapper;
   Observer() = default;
 
+  // The binding of T, or nullptr. Every binding the Bootstrapper makes is an EventBinding<T>: knowing
+  // the final type lets a raise call its delivery directly, with no virtual call.
   template <class T>
-  static IEventBinding<T>* Find() {
+  static EventBinding<T>* Find() {
     // The slot caches the lookup: bindings are never removed or replaced once made.
-    IEventBinding<T>*& slot = Slot<T>();
-    if (!slot) {
-      Observer& bus = Instance();
-      auto it = bus.bindings_.find(typeid(T));
-      if (it != bus.bindings_.end()) slot = static_cast<IEventBinding<T>*>(it->second.get());
-    }
+    EventBinding<T>* binding = Slot<T>();
+    return binding ? binding : Look<T>();
+  }
+  template <class T>
+  [[gnu::cold, gnu::noinline]] static EventBinding<T>* Look() {
+    EventBinding<T>*& slot = Slot<T>();
+    Observer& bus = Instance();
+    auto it = bus.bindings_.find(typeid(T));
+    if (it != bus.bindings_.end()) slot = static_cast<EventBinding<T>*>(it->second.get());
     return slot;
   }
   template <class T>
-  static IEventBinding<T>*& Slot() {
-    static IEventBinding<T>* slot = nullptr;
+  static EventBinding<T>*& Slot() {
+    static EventBinding<T>* slot = nullptr;
     return slot;
+  }
+
+  [[gnu::cold, gnu::noinline]] static void ReportMissingBinding(std::string_view eventName) {
+    engine::Debug::LogError("Event binding for '" + std::string(eventName) + "' cannot be found!");
   }
 
   void Add(std::type_index type, std::unique_ptr<IEventBinding<>> binding);
