@@ -11,12 +11,12 @@
 #include "game/games/chickenroad/chicken_road_module.h"
 #include "game/games/plinko/plinko_main_menu.h"
 #include "game/games/plinko/plinko_models.h"
-#include "game/services/ad_types.h"
-#include "game/shell/game_configs.h"
-#include "game/shell/game_module_setup.h"
-#include "game/shell/machine_model_registry.h"
-#include "game/shell/menu_manager.h"
-#include "game/shell/placeholder_menus.h"
+#include "game/services/ads/ad_types.h"
+#include "game/shell/config/game_configs.h"
+#include "game/shell/startup/game_module_setup.h"
+#include "game/shell/config/machine_model_registry.h"
+#include "game/shell/menus/menu_manager.h"
+#include "game/shell/startup/placeholder_menus.h"
 
 namespace tovak::app {
 namespace {

@@ -6,8 +6,8 @@
 #include <set>
 
 #include "app/game_modules.h"
-#include "game/shell/game_configs.h"
-#include "game/shell/game_configs_test_util.h"
+#include "game/shell/config/game_configs.h"
+#include "game/shell/config/game_configs_test_util.h"
 
 namespace tovak::game {
 namespace {

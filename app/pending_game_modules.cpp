@@ -1,7 +1,7 @@
 #include "app/pending_game_modules.h"
 
-#include "game/shell/machine_model_registry.h"
-#include "game/shell/placeholder_menus.h"
+#include "game/shell/config/machine_model_registry.h"
+#include "game/shell/startup/placeholder_menus.h"
 
 namespace tovak::app {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "engine/prefs/sqlite_store.h"
 #include "engine/testing/log_capture.h"
-#include "game/services/analytic_factory.h"
-#include "game/shell/game_configs.h"
-#include "game/shell/process_services_test_util.h"
+#include "game/services/analytics/analytic_factory.h"
+#include "game/shell/config/game_configs.h"
+#include "game/shell/config/process_services_test_util.h"
 #include "sdk/analytics/record_sink.h"
 
 namespace tovak::app {

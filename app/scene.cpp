@@ -6,10 +6,10 @@
 #include "engine/core/subscription.h"
 #include "game/foundation/events/events.h"
 #include "game/foundation/runtime/tovak_behaviour.h"
-#include "game/shell/game_configs.h"
-#include "game/shell/game_module_setup.h"
-#include "game/shell/shell_scene.h"
-#include "game/shell/tutorial/tutorial_overlay.h"
+#include "game/shell/config/game_configs.h"
+#include "game/shell/startup/game_module_setup.h"
+#include "game/shell/startup/shell_scene.h"
+#include "game/tutorial/tutorial_overlay.h"
 
 namespace tovak::app {
 namespace {

@@ -17,11 +17,11 @@
 #include "engine/testing/world.h"
 #include "game/foundation/events/bootstrapper.h"
 #include "game/foundation/events/events.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 #include "game/foundation/persistence/prefs_utils.h"
 #include "game/foundation/sampling/cached_random_distribution.h"
-#include "game/services/remote_config_manager.h"
-#include "game/shell/process_services_test_util.h"
+#include "game/services/remoteconfig/remote_config_manager.h"
+#include "game/shell/config/process_services_test_util.h"
 #include "sdk/analytics/analytics_service.h"
 #include "sdk/analytics/record_sink.h"
 #include "sdk/attribution/attribution_service.h"
@@ -42,7 +42,7 @@ struct PlayCounter {
 
 TEST(SteadyStateAllocationTest, ABusDeliveryToMemberHandlersAllocatesNothing) {
   game::Bootstrapper::Initialize();
-  game::Observer& bus = game::Observer::Instance();
+  game::EventBus& bus = game::EventBus::Instance();
   std::vector<PlayCounter> counters(8);
   engine::SubscriptionSet subscriptions;
   for (PlayCounter& c : counters) {

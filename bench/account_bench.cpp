@@ -16,7 +16,7 @@
 #include "game/account/player_data_keys.h"
 #include "game/foundation/events/bootstrapper.h"
 #include "game/foundation/persistence/prefs_utils.h"
-#include "game/services/analytic_interface.h"
+#include "game/services/analytics/analytic_interface.h"
 #include "game/services/services_events.h"
 
 #include "bench/allocation_counter.h"

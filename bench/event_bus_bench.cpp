@@ -16,7 +16,7 @@
 #include "engine/core/event.h"
 #include "engine/core/subscription.h"
 #include "game/foundation/events/events.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 
 #include "bench/allocation_counter.h"
 #include "bench/latency_samples.h"
@@ -53,7 +53,7 @@ void Measure(benchmark::State& state, size_t handlers, Raise&& raise) {
 void BM_BusRaise(benchmark::State& state) {
   const auto n = static_cast<size_t>(state.range(0));
   std::vector<Counter> counters(n);
-  auto& binding = Observer::Instance().Get<PlayEvent>();
+  auto& binding = EventBus::Instance().Get<PlayEvent>();
   tovak::engine::SubscriptionSet subscriptions;
   for (auto& c : counters) subscriptions.Add(binding.Subscribe(EventHandler<PlayEvent>(&c, &Counter::OnPlay)));
   const PlayEvent message(1, 0);

@@ -16,15 +16,15 @@
 
 #include "engine/core/subscription.h"
 #include "game/account/account_view_model.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 #include "game/foundation/runtime/game_module_registry.h"
 #include "game/games/plinko/plinko_machine_test_util.h"
 #include "game/games/plinko/plinko_main_menu.h"
 #include "game/games/plinko/plinko_module.h"
 #include "game/games/plinko/slot_collected_chip_event.h"
-#include "game/shell/game_manager.h"
-#include "game/shell/game_module_setup.h"
-#include "game/shell/startup_test_util.h"
+#include "game/shell/startup/game_manager.h"
+#include "game/shell/startup/game_module_setup.h"
+#include "game/shell/startup/startup_test_util.h"
 
 namespace tovak::bench {
 
@@ -61,7 +61,7 @@ class BusiestPlinkoScreen {
       state.SkipWithError("the Plinko screen's largest board did not become ready");
       return false;
     }
-    landing_ = game::Observer::Instance().Get<game::SlotCollectedChipEvent>().Subscribe(
+    landing_ = game::EventBus::Instance().Get<game::SlotCollectedChipEvent>().Subscribe(
         [this](const game::SlotCollectedChipEvent&) { ++landed; });
     account_ = run.scene.gameManager ? run.scene.gameManager->Account() : nullptr;
     // Every pool, buffer and Box2D block the frames need is made here, and most pegs build the flash they

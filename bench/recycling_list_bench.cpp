@@ -15,7 +15,7 @@
 #include <array>
 #include <cstdint>
 
-#include "game/shell/recycling_list_test_util.h"
+#include "game/shell/scrollviews/recycling_list_test_util.h"
 
 #include "bench/allocation_counter.h"
 

@@ -16,7 +16,7 @@
 
 #include "engine/resources/resources.h"
 #include "engine/testing/log_capture.h"
-#include "game/shell/startup_test_util.h"
+#include "game/shell/startup/startup_test_util.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "game/account/inventory_events.h"
 #include "game/foundation/events/bootstrapper.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 
 namespace tovak::game {
 namespace {

@@ -16,7 +16,7 @@
 #include "engine/testing/log_capture.h"
 #include "game/account/player_data_keys.h"
 #include "game/account/purchase_test_util.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 #include "sdk/analytics/record_sink.h"
 
 namespace tovak::game {

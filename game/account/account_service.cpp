@@ -10,7 +10,7 @@
 #include "game/account/player_data_keys.h"
 #include "game/account/prefs_keys.h"
 #include "game/foundation/persistence/dict_json_utils.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 #include "game/foundation/persistence/prefs_utils.h"
 
 namespace tovak::game {
@@ -19,7 +19,7 @@ namespace tovak::game {
 
 BaseAccountService::BaseAccountService() {
   // Both bindings first: a missing one throws before anything is subscribed.
-  Observer& bus = Observer::Instance();
+  EventBus& bus = EventBus::Instance();
   auto& requests = bus.Get<PlayerDataUpdateRequestEvent>();
   auto& logins = bus.Get<LoginCompletedEvent>();
   subscriptions_.Add(requests.SubscribePrimary({this, &BaseAccountService::OnPlayerDataUpdateRequest}));

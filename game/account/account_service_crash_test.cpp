@@ -22,7 +22,7 @@
 #include "game/account/inventory_events.h"
 #include "game/account/prefs_keys.h"
 #include "game/foundation/events/bootstrapper.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 #include "game/foundation/persistence/prefs_utils.h"
 
 namespace tovak::game {
@@ -44,7 +44,7 @@ struct SavedRound {
 [[noreturn]] void SpendGrantAndSaveUntilKilled(const std::filesystem::path& file, engine::testing::ChildReporter& reporter,
                                                uint32_t seed) {
   PrefsUtils::ClearCacheForTests();  // the parent's cache is no part of this process's run
-  Observer::ClearAllSubscribersForTests();
+  EventBus::ClearAllSubscribersForTests();
   std::shared_ptr<engine::SqliteStore> store = engine::SqliteStore::Open(file);
   if (!store) _exit(10);
   engine::Prefs::SetStore(store);
@@ -108,7 +108,7 @@ TEST(AccountServiceCrashTest, AKillWhileSpendingGrantingAndSavingLosesNothingSav
         }
         engine::Prefs::SetStore(store);
         PrefsUtils::ClearCacheForTests();
-        Observer::ClearAllSubscribersForTests();
+        EventBus::ClearAllSubscribersForTests();
         {
           engine::testing::World world;
           PrefsAccountService bag;

@@ -129,7 +129,7 @@ TEST_F(PrefsAccountServiceTest, RequestsAreStoredBeforeEveryOtherSubscriberRuns)
   EventHandler<PlayerDataUpdateRequestEvent> watcher(
       [&](const PlayerDataUpdateRequestEvent&) { levelsSeen.push_back(bag->TryGetProperty<int32_t>(PlayerDataKeys::Level, 1)); });
   const engine::Subscription subscription =
-      Observer::Instance().Get<PlayerDataUpdateRequestEvent>().Subscribe(watcher);  // subscribed first
+      EventBus::Instance().Get<PlayerDataUpdateRequestEvent>().Subscribe(watcher);  // subscribed first
   bag.emplace();
   Request("lv", 2);
   Request("lv", 3);

@@ -15,7 +15,7 @@
 #include "engine/testing/world.h"
 #include "game/account/account_events.h"
 #include "game/foundation/events/bootstrapper.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 #include "game/foundation/persistence/prefs_utils.h"
 
 namespace tovak::game::account_test {
@@ -27,10 +27,10 @@ class StoreTest : public ::testing::Test {
     PrefsUtils::ClearCacheForTests();
     Bootstrapper::Initialize();
     RegisterAccountEvents();
-    Observer::ClearAllSubscribersForTests();
+    EventBus::ClearAllSubscribersForTests();
   }
   void TearDown() override {
-    Observer::ClearAllSubscribersForTests();
+    EventBus::ClearAllSubscribersForTests();
     PrefsUtils::ClearCacheForTests();
     engine::Prefs::SetStore(nullptr);
   }

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/services/i_remote_config.h"
+#include "game/services/remoteconfig/i_remote_config.h"
 
 namespace tovak::game::account_test {
 

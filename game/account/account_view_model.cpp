@@ -13,13 +13,13 @@
 #include "game/foundation/text/culture.h"
 #include "game/foundation/text/date_utils.h"
 #include "game/foundation/runtime/logger.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 #include "game/foundation/text/string_utils.h"
 #include "engine/core/type_name.h"
-#include "game/services/analytic_factory.h"
-#include "game/services/iap_manager.h"
-#include "game/services/purchase_completed_event.h"
-#include "game/services/remote_config_manager.h"
+#include "game/services/analytics/analytic_factory.h"
+#include "game/services/iap/iap_manager.h"
+#include "game/services/iap/purchase_completed_event.h"
+#include "game/services/remoteconfig/remote_config_manager.h"
 
 namespace tovak::game {
 namespace {
@@ -80,7 +80,7 @@ engine::Task<void> AccountViewModel::InitializeAccount() {
   co_await load;
   first_run_ = Read<bool>(PlayerDataKeys::FirstSession, true);
 
-  Observer& bus = Observer::Instance();
+  EventBus& bus = EventBus::Instance();
   subscriptions_.Add(bus.Get<GemPurchasedEvent>().SubscribePrimary({this, &AccountViewModel::OnGemPurchased}));
   subscriptions_.Add(bus.Get<GemSpentEvent>().SubscribePrimary({this, &AccountViewModel::OnGemSpent}));
   subscriptions_.Add(bus.Get<PlayerDataUpdateRequestEvent>().Subscribe({this, &AccountViewModel::OnPlayerDataUpdateRequest}));

@@ -26,8 +26,8 @@
 #include "game/account/wheel_model.h"
 #include "game/foundation/events/events.h"
 #include "game/foundation/runtime/timer.h"
-#include "game/services/iap_args.h"
-#include "game/services/interval_event_sender.h"
+#include "game/services/iap/iap_args.h"
+#include "game/services/analytics/interval_event_sender.h"
 
 namespace tovak::game {
 

@@ -16,8 +16,8 @@
 #include "game/account/recording_analytic_test_util.h"
 #include "game/foundation/events/bootstrapper.h"
 #include "game/foundation/persistence/prefs_utils.h"
-#include "game/services/iap_manager.h"
-#include "game/services/remote_config_manager.h"
+#include "game/services/iap/iap_manager.h"
+#include "game/services/remoteconfig/remote_config_manager.h"
 #include "game/services/services_events.h"
 #include "sdk/purchasing/purchasing_service.h"
 
@@ -76,14 +76,14 @@ class AccountViewModelTest : public ::testing::Test {
     Bootstrapper::Initialize();
     RegisterServicesEvents();
     RegisterAccountEvents();
-    Observer::ClearAllSubscribersForTests();
+    EventBus::ClearAllSubscribersForTests();
     dir = fs::temp_directory_path() / ("tovak_account_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     purchasingStore = engine::SqliteStore::Open(dir / "purchasing.sqlite");
   }
   void TearDown() override {
-    Observer::ClearAllSubscribersForTests();
+    EventBus::ClearAllSubscribersForTests();
     fs::remove_all(dir);
   }
   fs::path dir;
@@ -99,7 +99,7 @@ TEST_F(AccountViewModelTest, ARoundOfEconomyEndToEndAndARestartReadsTheSamePlaye
     std::vector<EconomyPlace> places;
     EventHandler<InventoryUpdateEvent> onUpdate([&](const InventoryUpdateEvent& e) { places.push_back(e.Place); });
     engine::SubscriptionSet subscriptions;
-    subscriptions.Add(Observer::Instance().Get<InventoryUpdateEvent>().Subscribe(onUpdate));
+    subscriptions.Add(EventBus::Instance().Get<InventoryUpdateEvent>().Subscribe(onUpdate));
     account.TryClaimFirstSessionReward();
     EXPECT_EQ(account.SoftCurrencyBalance(), 1000);  // "starting_chip" is not configured: 1000
     EXPECT_EQ(places, (std::vector<EconomyPlace>{EconomyPlace::Welcome}));
@@ -109,8 +109,8 @@ TEST_F(AccountViewModelTest, ARoundOfEconomyEndToEndAndARestartReadsTheSamePlaye
     int64_t balanceSeenByLaterSubscriber = -1;
     EventHandler<BalanceChangedEvent> onBalance([&](const BalanceChangedEvent& e) { balanceChanges.push_back(e.Amount); });
     EventHandler<GemSpentEvent> later([&](const GemSpentEvent&) { balanceSeenByLaterSubscriber = account.SoftCurrencyBalance(); });
-    subscriptions.Add(Observer::Instance().Get<BalanceChangedEvent>().Subscribe(onBalance));
-    subscriptions.Add(Observer::Instance().Get<GemSpentEvent>().Subscribe(later));
+    subscriptions.Add(EventBus::Instance().Get<BalanceChangedEvent>().Subscribe(onBalance));
+    subscriptions.Add(EventBus::Instance().Get<GemSpentEvent>().Subscribe(later));
     const int64_t scoreBefore = account.LeaderboardScore();
     Raise(GemSpentEvent({ProductItem(ProductType::Gem, 50)}, EconomyPlace::Play));
     Raise(PlayEvent(50, 0));
@@ -143,7 +143,7 @@ TEST_F(AccountViewModelTest, ARoundOfEconomyEndToEndAndARestartReadsTheSamePlaye
     score = account.LeaderboardScore();
     plays = account.TotalPlayCount();
   }
-  Observer::ClearAllSubscribersForTests();
+  EventBus::ClearAllSubscribersForTests();
   AccountRun restarted(dir / "app.prefs.sqlite", purchasingStore);
   EXPECT_FALSE(restarted.account.IsFirstSession());
   restarted.account.TryClaimFirstSessionReward();  // nothing the second time
@@ -219,7 +219,7 @@ TEST_F(AccountViewModelTest, AnUpdateThatAddsAndSubtractsRaisesTwoBalanceMessage
   run.account.TryClaimFirstSessionReward();
   std::vector<int64_t> changes;
   EventHandler<BalanceChangedEvent> onBalance([&](const BalanceChangedEvent& e) { changes.push_back(e.Amount); });
-  const engine::Subscription subscription = Observer::Instance().Get<BalanceChangedEvent>().Subscribe(onBalance);
+  const engine::Subscription subscription = EventBus::Instance().Get<BalanceChangedEvent>().Subscribe(onBalance);
   auto op = run.account.InventoryService()->CreateOperation()
                 .AddItems({ProductItem(ProductType::Gem, 100)})
                 .SubtractItems({ProductItem(ProductType::Gem, 30)})

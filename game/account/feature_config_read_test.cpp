@@ -19,7 +19,7 @@
 #include "game/account/lucky_chest_model.h"
 #include "game/account/timed_feature_models.h"
 #include "game/account/wheel_model.h"
-#include "game/services/remote_config_test_util.h"
+#include "game/services/remoteconfig/remote_config_test_util.h"
 
 namespace tovak::game {
 namespace {

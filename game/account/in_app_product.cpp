@@ -4,7 +4,7 @@
 
 #include "game/foundation/text/culture.h"
 #include "game/foundation/text/format.h"
-#include "game/services/iap_manager.h"
+#include "game/services/iap/iap_manager.h"
 
 namespace tovak::game {
 

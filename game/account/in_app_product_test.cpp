@@ -9,7 +9,7 @@
 
 #include "game/account/account_test_util.h"
 #include "game/foundation/text/culture.h"
-#include "game/services/iap_test_util.h"
+#include "game/services/iap/iap_test_util.h"
 
 namespace tovak::game {
 namespace {

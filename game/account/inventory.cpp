@@ -7,7 +7,7 @@
 
 #include "engine/core/debug.h"
 #include "game/account/inventory_events.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 #include "game/foundation/text/checked_math.h"
 
 namespace tovak::game {

@@ -23,7 +23,7 @@ class PrefsInventoryServiceTest : public account_test::StoreTest {
   void SetUp() override {
     StoreTest::SetUp();
     DateUtils::SetClock(&clock_);
-    updates_subscription_ = Observer::Instance().Get<InventoryUpdateEvent>().Subscribe(
+    updates_subscription_ = EventBus::Instance().Get<InventoryUpdateEvent>().Subscribe(
         EventHandler<InventoryUpdateEvent>([this](const InventoryUpdateEvent& update) { updates_.push_back(update); }));
   }
   void TearDown() override {

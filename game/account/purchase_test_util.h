@@ -21,13 +21,13 @@
 #include "game/account/account_view_model.h"
 #include "game/account/in_app_product.h"
 #include "game/foundation/events/bootstrapper.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 #include "game/foundation/persistence/prefs_utils.h"
-#include "game/services/analytic_attribution.h"
-#include "game/services/analytic_factory.h"
-#include "game/services/analytic_helper.h"
-#include "game/services/iap_manager.h"
-#include "game/services/online_services_initializer.h"
+#include "game/services/analytics/analytic_attribution.h"
+#include "game/services/analytics/analytic_factory.h"
+#include "game/services/analytics/analytic_helper.h"
+#include "game/services/iap/iap_manager.h"
+#include "game/services/common/online_services_initializer.h"
 #include "game/services/services_events.h"
 #include "sdk/analytics/analytics_service.h"
 #include "sdk/attribution/attribution_service.h"
@@ -59,7 +59,7 @@ class PurchaseRun {
     Bootstrapper::Initialize();
     RegisterServicesEvents();
     RegisterAccountEvents();
-    Observer::ClearAllSubscribersForTests();
+    EventBus::ClearAllSubscribersForTests();
     PrefsUtils::ClearCacheForTests();
     engine::Prefs::SetStore(std::move(appStore));
     engine::Prefs::AttachTo(world.GetEngine());
@@ -103,7 +103,7 @@ class PurchaseRun {
     AnalyticAttribution::SetConfigs({});
     engine::Prefs::SetStore(nullptr);
     PrefsUtils::ClearCacheForTests();
-    Observer::ClearAllSubscribersForTests();
+    EventBus::ClearAllSubscribersForTests();
   }
   PurchaseRun(const PurchaseRun&) = delete;
   PurchaseRun& operator=(const PurchaseRun&) = delete;

@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "game/services/analytic_interface.h"
+#include "game/services/analytics/analytic_interface.h"
 
 namespace tovak::game::testing {
 

@@ -11,7 +11,7 @@
 #include "engine/core/subscription.h"
 #include "game/account/account_events.h"
 #include "game/foundation/events/events.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 #include "game/foundation/runtime/game_module.h"
 #include "game/identity/achievement_types.h"
 #include "game/identity/identity_events.h"
@@ -44,7 +44,7 @@ class BaseEventAchievementAgent : public AchievementAgent {
   using AchievementAgent::AchievementAgent;
 
   void Enable() override {
-    subscription_ = Observer::Instance().Get<TEvent>().Subscribe(
+    subscription_ = EventBus::Instance().Get<TEvent>().Subscribe(
         EventHandler<TEvent>(this, &BaseEventAchievementAgent::OnEventTriggered));
   }
   void Disable() override { subscription_.Reset(); }

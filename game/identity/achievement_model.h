@@ -15,7 +15,7 @@
 #include "engine/async/task.h"
 #include "game/identity/achievement_agents.h"
 #include "game/identity/achievement_types.h"
-#include "game/services/interval_event_sender.h"
+#include "game/services/analytics/interval_event_sender.h"
 #include "sdk/gameservices/game_account_plugin.h"
 
 namespace tovak::game {

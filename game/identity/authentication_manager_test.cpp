@@ -71,11 +71,11 @@ TEST_F(AuthenticationManagerTest, KindsWithoutAProviderAreLoggedAndChangeNothing
 
 TEST_F(AuthenticationManagerTest, AFirstGuestStartSignsInTheDevicesPlayerAndKeepsItsId) {
   std::vector<std::string> order;
-  auto succeeded = Observer::Instance().Get<AuthenticationSucceedEvent>().Subscribe(
+  auto succeeded = EventBus::Instance().Get<AuthenticationSucceedEvent>().Subscribe(
       EventHandler<AuthenticationSucceedEvent>([&](const AuthenticationSucceedEvent& e) {
         order.push_back("authenticated " + e.Identifier + " [" + e.Token + "]");
       }));
-  auto completed = Observer::Instance().Get<LoginCompletedEvent>().Subscribe(
+  auto completed = EventBus::Instance().Get<LoginCompletedEvent>().Subscribe(
       EventHandler<LoginCompletedEvent>([&](const LoginCompletedEvent& e) { order.push_back("completed " + e.UserID); }));
   AuthenticationManager manager;
   Login(manager, AuthenticationType::Guest);
@@ -196,7 +196,7 @@ TEST_P(FallbackTest, TheOfflineSignInReportsTheKeptIdAsAGuestAfterOneFrame) {
   if (GetParam().storedUserId) PrefsUtils::SetValue(PrefsKeys::Account::UserId, *GetParam().storedUserId);
   AuthenticationManager manager([] { return std::make_shared<HybridBackend<UnreachableBackend, PrefsBackend>>(); });
   std::vector<bool> loggedInDuringEvent;
-  auto during = Observer::Instance().Get<LoginCompletedEvent>().Subscribe(
+  auto during = EventBus::Instance().Get<LoginCompletedEvent>().Subscribe(
       EventHandler<LoginCompletedEvent>([&](const LoginCompletedEvent&) { loggedInDuringEvent.push_back(manager.IsLoggedIn()); }));
 
   auto login = manager.LoginAsync(AuthenticationType::GameAccount);

@@ -4,7 +4,7 @@
 
 #include "engine/core/application.h"
 #include "game/foundation/events/events.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 #include "sdk/gameservices/game_services.h"
 
 namespace tovak::game {

@@ -5,7 +5,7 @@
 
 #include "engine/async/awaitables.h"
 #include "game/foundation/events/events.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 #include "sdk/gameservices/game_services.h"
 
 namespace tovak::game {

@@ -14,12 +14,12 @@
 #include "game/account/account_view_model.h"
 #include "game/account/recording_analytic_test_util.h"
 #include "game/foundation/events/bootstrapper.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 #include "game/foundation/persistence/prefs_utils.h"
 #include "game/foundation/runtime/app_root.h"
 #include "game/foundation/text/date_utils.h"
 #include "game/identity/identity_events.h"
-#include "game/services/remote_config_test_util.h"
+#include "game/services/remoteconfig/remote_config_test_util.h"
 #include "game/services/services_events.h"
 #include "sdk/crash/crash_reporter.h"
 #include "sdk/gameservices/game_services.h"
@@ -30,7 +30,7 @@ namespace tovak::game::identity_test {
 template <class T>
 class Recorded {
  public:
-  Recorded() : subscription_(Observer::Instance().Get<T>().Subscribe(EventHandler<T>([this](const T& m) { messages.push_back(m); }))) {}
+  Recorded() : subscription_(EventBus::Instance().Get<T>().Subscribe(EventHandler<T>([this](const T& m) { messages.push_back(m); }))) {}
   Recorded(const Recorded&) = delete;
   Recorded& operator=(const Recorded&) = delete;
 
@@ -57,7 +57,7 @@ class IdentityTest : public remote_config_test::RemoteConfigTest {
     RegisterServicesEvents();
     RegisterAccountEvents();
     RegisterIdentityEvents();
-    Observer::ClearAllSubscribersForTests();
+    EventBus::ClearAllSubscribersForTests();
     utc.SetUtcMilliseconds(1'700'000'000'000);
     DateUtils::SetClock(&utc);
     services = sdk::gameservices::GameServices::Create(servicesStore, [this] { return NowUtcMs(); });
@@ -77,7 +77,7 @@ class IdentityTest : public remote_config_test::RemoteConfigTest {
     sdk::crash::CrashReporter::SetDefaultInstance(nullptr);
     sdk::gameservices::GameServices::SetDefaultInstance(nullptr);
     DateUtils::ResetForTests();
-    Observer::ClearAllSubscribersForTests();
+    EventBus::ClearAllSubscribersForTests();
     PrefsUtils::ClearCacheForTests();
     RemoteConfigTest::TearDown();
   }

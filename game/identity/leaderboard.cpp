@@ -6,7 +6,7 @@
 #include "engine/core/time.h"
 #include "game/account/account_view_model.h"
 #include "game/foundation/events/events.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 #include "game/foundation/runtime/app_root.h"
 #include "game/identity/identity_events.h"
 

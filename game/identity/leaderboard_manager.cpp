@@ -4,7 +4,7 @@
 
 #include "engine/async/awaitables.h"
 #include "game/identity/leaderboard_model.h"
-#include "game/services/remote_config_manager.h"
+#include "game/services/remoteconfig/remote_config_manager.h"
 
 namespace tovak::game {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/async/awaitables.h"
 #include "game/account/prefs_keys.h"
 #include "game/foundation/events/events.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 #include "game/foundation/persistence/prefs_utils.h"
 
 namespace tovak::game {

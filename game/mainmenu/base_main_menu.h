@@ -11,7 +11,7 @@
 #include "engine/core/object.h"
 #include "game/mainmenu/base_main_menu_core.h"
 #include "game/mainmenu/game_control_panel.h"
-#include "game/shell/game_configs.h"
+#include "game/shell/config/game_configs.h"
 
 namespace tovak::game {
 

@@ -11,9 +11,9 @@
 #include "game/foundation/text/date_utils.h"
 #include "game/mainmenu/base_main_menu.h"
 #include "game/mainmenu/main_menu_test_util.h"
-#include "game/shell/tutorial/base_tutorial.h"
-#include "game/shell/tutorial/click_assist.h"
-#include "game/shell/tutorial/tutorial_settings.h"
+#include "game/tutorial/base_tutorial.h"
+#include "game/tutorial/click_assist.h"
+#include "game/tutorial/tutorial_settings.h"
 
 namespace tovak::game {
 namespace {

@@ -16,7 +16,7 @@
 #include "engine/tween/ui_tweens.h"
 #include "game/account/account_view_model.h"
 #include "game/account/player_data_keys.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 #include "game/foundation/text/localization_utils.h"
 #include "game/identity/leaderboard_manager.h"
 #include "game/identity/shell_hooks.h"
@@ -24,10 +24,10 @@
 #include "game/mainmenu/reward_collect.h"
 #include "game/mainmenu/rewarded_feature_menu.h"
 #include "game/mainmenu/ui_group_blocking.h"
-#include "game/services/analytic_factory.h"
-#include "game/shell/feedback_manager.h"
-#include "game/shell/game_configs.h"
-#include "game/shell/menu_manager.h"
+#include "game/services/analytics/analytic_factory.h"
+#include "game/shell/widgets/feedback_manager.h"
+#include "game/shell/config/game_configs.h"
+#include "game/shell/menus/menu_manager.h"
 
 namespace tovak::game {
 

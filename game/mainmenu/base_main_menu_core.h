@@ -42,10 +42,10 @@
 #include "game/foundation/events/products.h"
 #include "game/foundation/runtime/timer.h"
 #include "game/mainmenu/game_control_panel.h"
-#include "game/services/ad_events.h"
-#include "game/services/ad_types.h"
-#include "game/shell/base_menu.h"
-#include "game/shell/rewarded_video_button.h"
+#include "game/services/ads/ad_events.h"
+#include "game/services/ads/ad_types.h"
+#include "game/shell/menus/base_menu.h"
+#include "game/shell/widgets/rewarded_video_button.h"
 
 namespace tovak::game {
 

@@ -317,7 +317,7 @@ TEST_F(BaseMainMenuTest, AConfigurationChangeDuringARoundWaitsForItsEndAndBoardC
 TEST_F(BaseMainMenuTest, GemChangesSendTheLeaderboardScoreAtMostOncePerFifteenSeconds) {
   ShowMainMenu();
   int changes = 0;
-  engine::Subscription heard = Observer::Instance().Get<LeaderboardScoreChangedEvent>().Subscribe(
+  engine::Subscription heard = EventBus::Instance().Get<LeaderboardScoreChangedEvent>().Subscribe(
       EventHandler<LeaderboardScoreChangedEvent>([&](const LeaderboardScoreChangedEvent&) { ++changes; }));
 
   world.StepFor(16000);  // past the run's first 15 s

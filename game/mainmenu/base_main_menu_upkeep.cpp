@@ -16,10 +16,10 @@
 #include "game/foundation/text/date_utils.h"
 #include "game/foundation/text/localization_utils.h"
 #include "game/foundation/text/string_utils.h"
-#include "game/shell/content_catalog.h"
-#include "game/shell/game_configs.h"
-#include "game/shell/menu_manager.h"
-#include "game/shell/tooltip_manager.h"
+#include "game/shell/config/content_catalog.h"
+#include "game/shell/config/game_configs.h"
+#include "game/shell/menus/menu_manager.h"
+#include "game/shell/widgets/tooltip_manager.h"
 
 namespace tovak::game {
 namespace {

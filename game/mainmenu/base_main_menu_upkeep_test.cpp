@@ -16,8 +16,8 @@
 #include "game/mainmenu/base_main_menu.h"
 #include "game/mainmenu/insufficient_balance_menu.h"
 #include "game/mainmenu/main_menu_test_util.h"
-#include "game/shell/content_catalog.h"
-#include "game/shell/tooltip_manager.h"
+#include "game/shell/config/content_catalog.h"
+#include "game/shell/widgets/tooltip_manager.h"
 
 namespace tovak::game {
 namespace {

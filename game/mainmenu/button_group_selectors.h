@@ -19,7 +19,7 @@
 #include "game/mainmenu/base_selector.h"
 #include "game/mainmenu/rewarded_selector.h"
 #include "game/mainmenu/selection_items.h"
-#include "game/services/ad_types.h"
+#include "game/services/ads/ad_types.h"
 
 namespace tovak::game {
 

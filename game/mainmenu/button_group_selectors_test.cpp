@@ -20,9 +20,9 @@ class ButtonGroupSelectorTest : public testing::SelectionTest {
   void SetUp() override {
     SelectionTest::SetUp();
     risks = testing::MakeRiskSelector(world);
-    subscriptions.Add(Observer::Instance().Get<RiskFactorChangedEvent>().Subscribe(
+    subscriptions.Add(EventBus::Instance().Get<RiskFactorChangedEvent>().Subscribe(
         [this](const RiskFactorChangedEvent& e) { riskEvents.push_back(e.Index); }));
-    subscriptions.Add(Observer::Instance().Get<RewardedSelectorUnlockedEvent>().Subscribe(
+    subscriptions.Add(EventBus::Instance().Get<RewardedSelectorUnlockedEvent>().Subscribe(
         [this](const RewardedSelectorUnlockedEvent& e) { unlocks.push_back(e.PlayerDataKey + "=" + std::to_string(e.UnlockedIndex)); }));
   }
   RiskFactorSelectionItem& Item(int index) { return *risks->Items().at(static_cast<size_t>(index)); }

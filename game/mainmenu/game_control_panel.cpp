@@ -5,7 +5,7 @@
 #include "engine/core/game_object.h"
 #include "game/account/account_view_model.h"
 #include "game/account/player_data_keys.h"
-#include "game/shell/shell_sorting_layers.h"
+#include "game/shell/widgets/shell_sorting_layers.h"
 
 namespace tovak::game {
 

@@ -20,7 +20,7 @@
 #include "game/foundation/runtime/tovak_behaviour.h"
 #include "game/mainmenu/rewarded_bet_popover.h"
 #include "game/mainmenu/selection_controller.h"
-#include "game/shell/paging_controller.h"
+#include "game/shell/scrollviews/paging_controller.h"
 
 namespace tovak::game {
 

@@ -37,7 +37,7 @@ class GameControlPanelTest : public testing::SelectionTest {
     median().Init(std::make_shared<AdSettingsResponseView>(kAdSettings), true);
     world.Step();
     ASSERT_TRUE(median().IsInit());
-    betEvents = Observer::Instance().Get<BetIndexChangedEvent>().Subscribe(
+    betEvents = EventBus::Instance().Get<BetIndexChangedEvent>().Subscribe(
         [this](const BetIndexChangedEvent& e) { heardBets.push_back(e.Index); });
   }
   void TearDown() override {

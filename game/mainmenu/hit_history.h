@@ -23,7 +23,7 @@
 #include "game/foundation/collections/object_pool.h"
 #include "game/foundation/runtime/tovak_behaviour.h"
 #include "game/foundation/text/format.h"
-#include "game/shell/rect_transform_utils.h"
+#include "game/shell/animations/rect_transform_utils.h"
 
 namespace tovak::game {
 

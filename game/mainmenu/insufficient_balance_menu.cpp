@@ -4,9 +4,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
-#include "game/shell/game_configs.h"
-#include "game/shell/rewarded_video_button.h"
-#include "game/shell/shell_menu_layouts.h"
+#include "game/shell/config/game_configs.h"
+#include "game/shell/widgets/rewarded_video_button.h"
+#include "game/shell/menus/shell_menu_layouts.h"
 
 namespace tovak::game {
 

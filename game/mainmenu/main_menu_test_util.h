@@ -25,10 +25,10 @@
 #include "game/mainmenu/game_machine_bases.h"
 #include "game/mainmenu/reward_popup_layouts.h"
 #include "game/mainmenu/selection_test_util.h"
-#include "game/services/remote_config_manager.h"
-#include "game/shell/game_module_test_util.h"
-#include "game/shell/menu_manager_test_util.h"
-#include "game/shell/rewarded_video_button.h"
+#include "game/services/remoteconfig/remote_config_manager.h"
+#include "game/shell/config/game_module_test_util.h"
+#include "game/shell/menus/menu_manager_test_util.h"
+#include "game/shell/widgets/rewarded_video_button.h"
 
 namespace tovak::game::testing {
 
@@ -107,11 +107,11 @@ class MainMenuTest : public SelectionTest {
     SelectionTest::SetUp();
     auto inventory = account.InitializeInventoryAsync();
     world.RunWithPoolDrained(inventory);
-    gems_.Add(Observer::Instance().Get<GemPurchasedEvent>().Subscribe(
+    gems_.Add(EventBus::Instance().Get<GemPurchasedEvent>().Subscribe(
         EventHandler<GemPurchasedEvent>([this](const GemPurchasedEvent& e) { purchases.push_back(e); })));
-    gems_.Add(Observer::Instance().Get<GemSpentEvent>().Subscribe(
+    gems_.Add(EventBus::Instance().Get<GemSpentEvent>().Subscribe(
         EventHandler<GemSpentEvent>([this](const GemSpentEvent& e) { spends.push_back(e); })));
-    gems_.Add(Observer::Instance().Get<FinishEvent>().Subscribe(
+    gems_.Add(EventBus::Instance().Get<FinishEvent>().Subscribe(
         EventHandler<FinishEvent>([this](const FinishEvent& e) { finishes.push_back(e); })));
     RegisterMainMenu();
     menu_test::RegisterMenuTemplate<MenuType::Store>({});

@@ -1,7 +1,7 @@
 #include "game/mainmenu/paging_selectors.h"
 
 #include "game/account/player_data_keys.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 
 namespace tovak::game {
 

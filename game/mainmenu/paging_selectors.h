@@ -17,9 +17,9 @@
 #include "game/foundation/events/events.h"
 #include "game/mainmenu/base_selector.h"
 #include "game/mainmenu/rewarded_selector.h"
-#include "game/services/ad_types.h"
-#include "game/shell/paging_controller.h"
-#include "game/shell/rewarded_video_button.h"
+#include "game/services/ads/ad_types.h"
+#include "game/shell/scrollviews/paging_controller.h"
+#include "game/shell/widgets/rewarded_video_button.h"
 
 namespace tovak::game {
 

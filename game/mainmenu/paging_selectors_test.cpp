@@ -52,7 +52,7 @@ class RiskPagingSelectorTest : public testing::SelectionTest {
     risks->rewardedButton = button;
     object->SetActive(true);
     world.Step();  // its start-up
-    subscription = Observer::Instance().Get<RiskFactorChangedEvent>().Subscribe(
+    subscription = EventBus::Instance().Get<RiskFactorChangedEvent>().Subscribe(
         [this](const RiskFactorChangedEvent& e) { riskEvents.push_back(e.Index); });
   }
   bool VideoRequested() const { return risks->rewardedButton->AdRequestInProgress(); }

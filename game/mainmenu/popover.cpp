@@ -1,6 +1,6 @@
 #include "game/mainmenu/popover.h"
 
-#include "game/shell/game_manager.h"
+#include "game/shell/startup/game_manager.h"
 
 namespace tovak::game {
 namespace {

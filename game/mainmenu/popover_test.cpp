@@ -9,7 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/sorting_layer.h"
-#include "game/shell/shell_sorting_layers.h"
+#include "game/shell/widgets/shell_sorting_layers.h"
 
 namespace tovak::game {
 namespace {

@@ -1,7 +1,7 @@
 #include "game/mainmenu/reclaim_menu.h"
 
 #include "game/foundation/events/events.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 #include "game/foundation/text/string_utils.h"
 
 namespace tovak::game {

@@ -11,12 +11,12 @@
 #include "engine/tween/tweens.h"
 #include "game/account/account_view_model.h"
 #include "game/account/inventory_events.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 #include "game/foundation/text/localization_utils.h"
 #include "game/foundation/text/number_utils.h"
 #include "game/mainmenu/menu_args.h"
 #include "game/mainmenu/reward_amounts.h"
-#include "game/shell/game_manager.h"
+#include "game/shell/startup/game_manager.h"
 
 namespace tovak::game {
 namespace {

@@ -5,7 +5,7 @@
 #include "game/account/account_view_model.h"
 #include "game/mainmenu/reward_collect.h"
 #include "game/mainmenu/reward_popup_layouts.h"
-#include "game/shell/startup_test_util.h"
+#include "game/shell/startup/startup_test_util.h"
 
 namespace tovak::game {
 namespace {

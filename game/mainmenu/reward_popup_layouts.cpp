@@ -10,7 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/mainmenu/finish_menu.h"
 #include "game/mainmenu/reward_collect.h"
-#include "game/shell/shell_menu_layouts.h"
+#include "game/shell/menus/shell_menu_layouts.h"
 
 namespace tovak::game {
 namespace {

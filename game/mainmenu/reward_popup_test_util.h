@@ -19,13 +19,13 @@
 #include "game/account/account_events.h"
 #include "game/account/inventory_events.h"
 #include "game/foundation/events/bootstrapper.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 #include "game/mainmenu/reward_popup_layouts.h"
-#include "game/services/ad_test_util.h"
-#include "game/services/analytic_test_util.h"
+#include "game/services/ads/ad_test_util.h"
+#include "game/services/analytics/analytic_test_util.h"
 #include "game/services/services_events.h"
-#include "game/shell/menu_manager_test_util.h"
-#include "game/shell/process_services_test_util.h"
+#include "game/shell/menus/menu_manager_test_util.h"
+#include "game/shell/config/process_services_test_util.h"
 
 namespace tovak::game::testing {
 
@@ -50,7 +50,7 @@ class RewardPopupTest : public ::testing::Test,
     assets.Write("StringTable/en.json", R"json({"COLLECT.PLAIN": "Collect", "RECLAIM.DESCRIPTION": "Win back {0}",
         "FINISH.DESCRIPTION": "One more try at x{0}"})json");
     engine::Localization::ResetForTests();
-    purchases_ = Observer::Instance().Get<GemPurchasedEvent>().Subscribe(
+    purchases_ = EventBus::Instance().Get<GemPurchasedEvent>().Subscribe(
         EventHandler<GemPurchasedEvent>([this](const GemPurchasedEvent& e) { purchases.push_back(e); }));
     menu_test::RegisterMenuTemplate<MenuType::Main>({.isRoot = true});
     RegisterRewardPopupLayouts();

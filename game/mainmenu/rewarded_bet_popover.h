@@ -11,7 +11,7 @@
 #include "engine/core/subscription.h"
 #include "engine/ui/text.h"
 #include "game/mainmenu/popover.h"
-#include "game/shell/rewarded_video_button.h"
+#include "game/shell/widgets/rewarded_video_button.h"
 
 namespace tovak::game {
 

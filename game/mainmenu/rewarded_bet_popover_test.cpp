@@ -11,10 +11,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "game/foundation/runtime/service_manager.h"
-#include "game/services/ad_test_util.h"
-#include "game/services/analytic_test_util.h"
+#include "game/services/ads/ad_test_util.h"
+#include "game/services/analytics/analytic_test_util.h"
 #include "game/services/services_events.h"
-#include "game/shell/feedback_manager.h"
+#include "game/shell/widgets/feedback_manager.h"
 
 namespace tovak::game {
 namespace {

@@ -21,9 +21,9 @@
 #include "engine/ui/text.h"
 #include "game/foundation/text/format.h"
 #include "game/mainmenu/menu_args.h"
-#include "game/services/ad_args.h"
-#include "game/shell/base_menu.h"
-#include "game/shell/rewarded_video_button.h"
+#include "game/services/ads/ad_args.h"
+#include "game/shell/menus/base_menu.h"
+#include "game/shell/widgets/rewarded_video_button.h"
 
 namespace tovak::game {
 

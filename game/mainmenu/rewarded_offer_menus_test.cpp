@@ -53,7 +53,7 @@ class RewardedOfferMenusTest : public testing::RewardPopupTest {
     RegisterOffer<TestOffer>(MenuType::InsufficientBalance);
     RegisterOffer<TestReclaim>(MenuType::GaltripReclaim);
     menu_test::RegisterMenuTemplate<MenuType::Store>({});
-    changes_ = Observer::Instance().Get<MenuChangedEvent>().Subscribe(EventHandler<MenuChangedEvent>(
+    changes_ = EventBus::Instance().Get<MenuChangedEvent>().Subscribe(EventHandler<MenuChangedEvent>(
         [this](const MenuChangedEvent& e) { changes.push_back(std::string(MenuTypeName(e.From)) + ">" + std::string(MenuTypeName(e.To))); }));
   }
   void TearDown() override {
@@ -121,7 +121,7 @@ TEST_F(RewardedOfferMenusTest, AnotherParameterIsRefusedAndTheOfferHearsNoVideo)
 
 TEST_F(RewardedOfferMenusTest, AReclaimShowsTheAmountWithDotsAndAnnouncesTheWatchedVideoAfterTheReturn) {
   std::vector<std::string> seen;
-  engine::Subscription reclaims = Observer::Instance().Get<ReclaimEvent>().Subscribe(EventHandler<ReclaimEvent>(
+  engine::Subscription reclaims = EventBus::Instance().Get<ReclaimEvent>().Subscribe(EventHandler<ReclaimEvent>(
       [&](const ReclaimEvent&) { seen.push_back("reclaim after " + changes.back()); }));
   NavigateAndSettle(MenuType::GaltripReclaim, ReclaimMenuArgs(ProductItem(ProductType::Gem, 12500), 1.5f));
   auto* reclaim = Menu<TestReclaim>(MenuType::GaltripReclaim);

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "game/foundation/events/events.h"
-#include "game/foundation/events/observer.h"
-#include "game/services/ad_median.h"
+#include "game/foundation/events/event_bus.h"
+#include "game/services/ads/ad_median.h"
 
 namespace tovak::game {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "engine/core/subscription.h"
-#include "game/services/ad_args.h"
-#include "game/services/ad_types.h"
+#include "game/services/ads/ad_args.h"
+#include "game/services/ads/ad_types.h"
 
 namespace tovak::game {
 

@@ -16,7 +16,7 @@ class RewardedSelectorTest : public testing::SelectionTest {
  protected:
   void SetUp() override {
     SelectionTest::SetUp();
-    unlocksHeard = Observer::Instance().Get<RewardedSelectorUnlockedEvent>().Subscribe(
+    unlocksHeard = EventBus::Instance().Get<RewardedSelectorUnlockedEvent>().Subscribe(
         [this](const RewardedSelectorUnlockedEvent& e) { heard.push_back(e.PlayerDataKey + "=" + std::to_string(e.UnlockedIndex)); });
   }
   std::unique_ptr<RewardedSelector> Make(int32_t lastUnlocked, int32_t count) {

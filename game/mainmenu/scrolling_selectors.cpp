@@ -3,7 +3,7 @@
 #include "engine/async/awaitables.h"
 #include "engine/async/cancellation.h"
 #include "engine/async/errors.h"
-#include "game/shell/rect_transform_utils.h"
+#include "game/shell/animations/rect_transform_utils.h"
 
 namespace tovak::game {
 

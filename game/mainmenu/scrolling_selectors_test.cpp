@@ -4,7 +4,7 @@
 
 #include "engine/ui/scroll_rect.h"
 #include "game/mainmenu/selection_test_util.h"
-#include "game/shell/rect_transform_utils.h"
+#include "game/shell/animations/rect_transform_utils.h"
 
 namespace tovak::game {
 namespace {

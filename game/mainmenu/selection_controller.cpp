@@ -4,7 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "game/account/player_data_keys.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 
 namespace tovak::game {
 

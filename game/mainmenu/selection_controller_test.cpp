@@ -42,10 +42,10 @@ class SelectionControllerTest : public testing::SelectionTest {
   // What an ordinary subscriber (the main menu) reads of `panel` in its handlers; it subscribes before the
   // panel is made, so only the panel's primary subscription puts the panel first.
   void ListenAsMainMenu() {
-    subscriptions.Add(Observer::Instance().Get<RiskFactorChangedEvent>().Subscribe([this](const RiskFactorChangedEvent& e) {
+    subscriptions.Add(EventBus::Instance().Get<RiskFactorChangedEvent>().Subscribe([this](const RiskFactorChangedEvent& e) {
       heard.push_back("risk " + std::to_string(e.Index) + " -> " + Selection(*panel));
     }));
-    subscriptions.Add(Observer::Instance().Get<BoardIndexChangedEvent>().Subscribe([this](const BoardIndexChangedEvent& e) {
+    subscriptions.Add(EventBus::Instance().Get<BoardIndexChangedEvent>().Subscribe([this](const BoardIndexChangedEvent& e) {
       heard.push_back("board " + std::to_string(e.Index) + " -> " + Selection(*panel));
     }));
   }

@@ -3,8 +3,8 @@
 #include "engine/core/game_object.h"
 #include "engine/tween/tweens.h"
 #include "engine/tween/ui_tweens.h"
-#include "game/foundation/events/observer.h"
-#include "game/shell/game_configs.h"
+#include "game/foundation/events/event_bus.h"
+#include "game/shell/config/game_configs.h"
 
 namespace tovak::game {
 

@@ -20,9 +20,9 @@
 #include "engine/ui/text.h"
 #include "game/foundation/collections/state_by.h"
 #include "game/foundation/events/events.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 #include "game/foundation/runtime/tovak_behaviour.h"
-#include "game/shell/rewarded_video_button.h"
+#include "game/shell/widgets/rewarded_video_button.h"
 
 namespace tovak::game {
 

@@ -5,7 +5,7 @@
 #include "game/account/account_view_model.h"
 #include "game/account/player_data_keys.h"
 #include "game/foundation/events/events.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 #include "game/foundation/runtime/app_root.h"
 
 namespace tovak::game {

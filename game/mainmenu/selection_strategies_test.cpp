@@ -18,7 +18,7 @@ class SelectionStrategyTest : public testing::SelectionTest {
  protected:
   void SetUp() override {
     SelectionTest::SetUp();
-    writes = Observer::Instance().Get<PlayerDataUpdateRequestEvent>().Subscribe(
+    writes = EventBus::Instance().Get<PlayerDataUpdateRequestEvent>().Subscribe(
         [this](const PlayerDataUpdateRequestEvent& e) { written.push_back(e.Key + "=" + e.Value.dump()); });
   }
   engine::Subscription writes;

@@ -1,4 +1,4 @@
-#include "game/shell/settings_menu.h"
+#include "game/shell/menus/settings_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include "engine/testing/log_capture.h"
 #include "game/account/player_data_keys.h"
 #include "game/mainmenu/store_and_settings_layouts.h"
-#include "game/shell/feedback_manager.h"
-#include "game/shell/menu_manager_test_util.h"
-#include "game/shell/started_app_test_util.h"
+#include "game/shell/widgets/feedback_manager.h"
+#include "game/shell/menus/menu_manager_test_util.h"
+#include "game/shell/startup/started_app_test_util.h"
 #include "sdk/analytics/analytics_test_util.h"
 #include "sdk/device/device_bridge.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/rect_transform.h"
-#include "game/shell/game_configs.h"
+#include "game/shell/config/game_configs.h"
 
 namespace tovak::game {
 

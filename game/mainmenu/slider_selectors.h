@@ -14,7 +14,7 @@
 #include "engine/core/subscription.h"
 #include "engine/ui/slider.h"
 #include "game/mainmenu/button_group_selectors.h"
-#include "game/shell/small_ui_components.h"
+#include "game/shell/widgets/small_ui_components.h"
 
 namespace tovak::game {
 

@@ -14,14 +14,14 @@
 #include "engine/ui/text.h"
 #include "game/mainmenu/store_item_loader.h"
 #include "game/mainmenu/store_item_rewarded.h"
-#include "game/shell/remove_ads_menu.h"
-#include "game/shell/rewarded_video_button.h"
-#include "game/shell/settings_menu.h"
-#include "game/shell/shell_menu_layouts.h"
-#include "game/shell/store_by_state.h"
-#include "game/shell/store_item.h"
-#include "game/shell/store_menu.h"
-#include "game/shell/swipe_toggle.h"
+#include "game/shell/menus/remove_ads_menu.h"
+#include "game/shell/widgets/rewarded_video_button.h"
+#include "game/shell/menus/settings_menu.h"
+#include "game/shell/menus/shell_menu_layouts.h"
+#include "game/shell/widgets/store_by_state.h"
+#include "game/shell/widgets/store_item.h"
+#include "game/shell/menus/store_menu.h"
+#include "game/shell/widgets/swipe_toggle.h"
 
 namespace tovak::game {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "game/shell/game_configs.h"
+#include "game/shell/config/game_configs.h"
 
 namespace tovak::game {
 

@@ -13,7 +13,7 @@
 #include "game/foundation/collections/object_pool.h"
 #include "game/foundation/runtime/tovak_behaviour.h"
 #include "game/mainmenu/store_item_rewarded.h"
-#include "game/shell/store_item.h"
+#include "game/shell/widgets/store_item.h"
 
 namespace tovak::game {
 

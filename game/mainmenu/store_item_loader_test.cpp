@@ -10,8 +10,8 @@
 #include "engine/testing/log_capture.h"
 #include "game/mainmenu/selection_test_util.h"
 #include "game/mainmenu/store_list_test_util.h"
-#include "game/services/iap_manager.h"
-#include "game/services/remote_config_manager.h"
+#include "game/services/iap/iap_manager.h"
+#include "game/services/remoteconfig/remote_config_manager.h"
 
 namespace tovak::game {
 namespace {

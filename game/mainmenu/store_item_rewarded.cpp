@@ -4,8 +4,8 @@
 
 #include "game/foundation/text/string_utils.h"
 #include "game/mainmenu/reward_collect.h"
-#include "game/shell/game_configs.h"
-#include "game/shell/menu_manager.h"
+#include "game/shell/config/game_configs.h"
+#include "game/shell/menus/menu_manager.h"
 
 namespace tovak::game {
 

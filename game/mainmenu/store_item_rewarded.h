@@ -9,8 +9,8 @@
 #include "engine/ui/text.h"
 #include "game/foundation/events/products.h"
 #include "game/foundation/runtime/tovak_behaviour.h"
-#include "game/services/ad_args.h"
-#include "game/shell/rewarded_video_button.h"
+#include "game/services/ads/ad_args.h"
+#include "game/shell/widgets/rewarded_video_button.h"
 
 namespace tovak::game {
 

@@ -7,7 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "game/mainmenu/store_item_rewarded.h"
-#include "game/shell/store_item.h"
+#include "game/shell/widgets/store_item.h"
 
 namespace tovak::game::testing {
 

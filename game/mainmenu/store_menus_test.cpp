@@ -1,4 +1,4 @@
-#include "game/shell/store_menu.h"
+#include "game/shell/menus/store_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include "game/mainmenu/store_and_settings_layouts.h"
 #include "game/mainmenu/store_item_loader.h"
 #include "game/mainmenu/store_list_test_util.h"
-#include "game/shell/rewarded_video_button.h"
-#include "game/services/ad_events.h"
-#include "game/shell/remove_ads_menu.h"
-#include "game/shell/started_app_test_util.h"
-#include "game/shell/store_by_state.h"
+#include "game/shell/widgets/rewarded_video_button.h"
+#include "game/services/ads/ad_events.h"
+#include "game/shell/menus/remove_ads_menu.h"
+#include "game/shell/startup/started_app_test_util.h"
+#include "game/shell/widgets/store_by_state.h"
 #include "sdk/analytics/analytics_test_util.h"
 #include "sdk/purchasing/purchasing_service.h"
 

@@ -4,8 +4,8 @@
 #include "game/foundation/text/checked_math.h"
 #include "game/foundation/text/date_utils.h"
 #include "game/foundation/text/localization_utils.h"
-#include "game/shell/menu_manager.h"
-#include "game/shell/tooltip_manager.h"
+#include "game/shell/menus/menu_manager.h"
+#include "game/shell/widgets/tooltip_manager.h"
 
 namespace tovak::game {
 

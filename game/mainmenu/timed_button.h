@@ -23,8 +23,8 @@
 #include "game/foundation/events/menu_type.h"
 #include "game/foundation/runtime/timer.h"
 #include "game/foundation/runtime/tovak_behaviour.h"
-#include "game/services/remote_config_manager.h"
-#include "game/shell/tooltip.h"
+#include "game/services/remoteconfig/remote_config_manager.h"
+#include "game/shell/widgets/tooltip.h"
 
 namespace tovak::game {
 

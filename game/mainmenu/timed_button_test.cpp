@@ -11,7 +11,7 @@
 #include "game/foundation/text/date_utils.h"
 #include "game/foundation/text/localization_utils.h"
 #include "game/mainmenu/main_menu_test_util.h"
-#include "game/shell/tooltip_manager.h"
+#include "game/shell/widgets/tooltip_manager.h"
 
 namespace tovak::game {
 namespace {

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/account/player_data_keys.h"
-#include "game/meta/level_up_menu.h"
+#include "game/meta/levelup/level_up_menu.h"
 #include "game/meta/reward_menus_test_util.h"
 
 namespace tovak::game {

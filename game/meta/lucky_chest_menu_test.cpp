@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/account/player_data_keys.h"
-#include "game/meta/lucky_chest_menu.h"
+#include "game/meta/luckychest/lucky_chest_menu.h"
 #include "game/meta/reward_menus_test_util.h"
 
 namespace tovak::game {

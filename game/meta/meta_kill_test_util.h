@@ -23,7 +23,7 @@
 #include "engine/prefs/prefs_test_util.h"
 #include "engine/prefs/sqlite_store.h"
 #include "engine/testing/kill_harness.h"
-#include "game/shell/startup_test_util.h"
+#include "game/shell/startup/startup_test_util.h"
 
 namespace tovak::game::meta_kill_test {
 

@@ -15,11 +15,11 @@
 #include "game/account/player_data_keys.h"
 #include "game/mainmenu/reward_collect.h"
 #include "game/mainmenu/reward_popup_layouts.h"
-#include "game/meta/endless_chain_test_util.h"
-#include "game/meta/fortune_wheel_test_util.h"
+#include "game/meta/endlesschain/endless_chain_test_util.h"
+#include "game/meta/wheels/fortune_wheel_test_util.h"
 #include "game/meta/meta_kill_test_util.h"
-#include "game/services/ad_median.h"
-#include "game/services/iap_manager.h"
+#include "game/services/ads/ad_median.h"
+#include "game/services/iap/iap_manager.h"
 #include "sdk/purchasing/purchasing_service.h"
 
 namespace tovak::game {

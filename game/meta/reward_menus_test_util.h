@@ -19,10 +19,10 @@
 #include "game/identity/identity_events.h"
 #include "game/mainmenu/reward_popup_test_util.h"
 #include "game/mainmenu/selection_test_util.h"
-#include "game/meta/level_up_layout.h"
-#include "game/meta/lucky_chest_layout.h"
-#include "game/services/remote_config_manager.h"
-#include "game/shell/menu_manager_test_util.h"
+#include "game/meta/levelup/level_up_layout.h"
+#include "game/meta/luckychest/lucky_chest_layout.h"
+#include "game/services/remoteconfig/remote_config_manager.h"
+#include "game/shell/menus/menu_manager_test_util.h"
 
 namespace tovak::game::testing {
 
@@ -33,11 +33,11 @@ class RewardMenusTest : public SelectionTest {
     RegisterIdentityEvents();
     auto inventory = account.InitializeInventoryAsync();
     world.RunWithPoolDrained(inventory);
-    records_.Add(Observer::Instance().Get<GemPurchasedEvent>().Subscribe(
+    records_.Add(EventBus::Instance().Get<GemPurchasedEvent>().Subscribe(
         EventHandler<GemPurchasedEvent>([this](const GemPurchasedEvent& e) { purchases.push_back(PurchaseLine(e)); })));
-    records_.Add(Observer::Instance().Get<LuckyChestEvent>().Subscribe(
+    records_.Add(EventBus::Instance().Get<LuckyChestEvent>().Subscribe(
         EventHandler<LuckyChestEvent>([this](const LuckyChestEvent& e) { chests.push_back(e.Reward.Value()); })));
-    records_.Add(Observer::Instance().Get<MenuChangedEvent>().Subscribe(EventHandler<MenuChangedEvent>(
+    records_.Add(EventBus::Instance().Get<MenuChangedEvent>().Subscribe(EventHandler<MenuChangedEvent>(
         [this](const MenuChangedEvent& e) { changes.push_back(std::string(MenuTypeName(e.From)) + ">" + std::string(MenuTypeName(e.To))); })));
     menu_test::RegisterMenuTemplate<MenuType::Main>({.isRoot = true});
     menu_test::RegisterMenuTemplate<MenuType::Store>({});

@@ -1,14 +1,14 @@
-#include "game/services/ad_median_helper.h"
+#include "game/services/ads/ad_median_helper.h"
 
 #include <gtest/gtest.h>
 
 #include "game/foundation/runtime/menu_service_test_util.h"
 #include "game/foundation/runtime/service_manager.h"
 #include "game/foundation/runtime/services.h"
-#include "game/services/ad_events.h"
-#include "game/services/ad_test_util.h"
-#include "game/services/analytic_test_util.h"
-#include "game/services/remote_config_test_util.h"
+#include "game/services/ads/ad_events.h"
+#include "game/services/ads/ad_test_util.h"
+#include "game/services/analytics/analytic_test_util.h"
+#include "game/services/remoteconfig/remote_config_test_util.h"
 #include "game/services/services_events.h"
 
 namespace tovak::game {
@@ -50,7 +50,7 @@ class AdMedianHelperTest : public remote_config_test::RemoteConfigTest,
     ServiceManager::Register<IAdPolicyHost>(&host);
     ServiceManager::Register<IMenuService>(&menu);
     AnalyticFactory::Instance().Touch();
-    rewardedSubscription = Observer::Instance().Get<RewardedVideoCompleteEvent>().Subscribe(
+    rewardedSubscription = EventBus::Instance().Get<RewardedVideoCompleteEvent>().Subscribe(
         EventHandler<RewardedVideoCompleteEvent>([this](const RewardedVideoCompleteEvent& e) {
           const size_t reported = AnalyticsEvents("rewarded_video_show_complete").size();
           rewarded.push_back(e.Args->Place() + " " + (e.Args->IsSuccess() ? "earned" : "not earned") + " after " +

@@ -1,8 +1,8 @@
 #pragma once
 // The bus messages owned by the platform services. Every type is registered by RegisterServicesEvents().
 
-#include "game/services/ad_events.h"
-#include "game/services/purchase_completed_event.h"
+#include "game/services/ads/ad_events.h"
+#include "game/services/iap/purchase_completed_event.h"
 
 namespace tovak::game {
 

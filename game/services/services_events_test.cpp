@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/foundation/events/bootstrapper.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 
 namespace tovak::game {
 namespace {
@@ -21,7 +21,7 @@ TEST(ServicesEventsTest, APurchaseCompletedEventReadsThroughToItsPurchase) {
                    (e.IsSuccess() ? "ok" : "failed") + (e.IsProduction() ? " production" : "") + " " +
                    e.Receipt().value_or("-"));
   });
-  engine::Subscription subscription = Observer::Instance().Get<PurchaseCompletedEvent>().Subscribe(handler);
+  engine::Subscription subscription = EventBus::Instance().Get<PurchaseCompletedEvent>().Subscribe(handler);
   Raise(PurchaseCompletedEvent(PurchaseCompleteArgs("gems_1", "receipt", true, std::nullopt, "txn_1")));
   const PurchaseCompletedEvent failed(PurchaseCompleteArgs("", std::nullopt, false, PurchaseFailureReason::UserCancelled));
   Raise(failed);

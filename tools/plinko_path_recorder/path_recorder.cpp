@@ -9,7 +9,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/testing/world.h"
 #include "game/foundation/events/bootstrapper.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 #include "game/games/plinko/peg_board_utils.h"
 #include "game/games/plinko/plinko_board_layout.h"
 #include "game/games/plinko/slot_collected_chip_event.h"
@@ -98,7 +98,7 @@ std::vector<std::vector<game::Path>> RecordCandidates(const BoardToRecord& board
   std::vector<RecorderPlinkoChip*> flightChips;
   // NOTE: the slot deactivates the chip just before it raises the message, so the one flight whose chip
   // has just gone inactive is the one that landed.
-  engine::Subscription landed = Observer::Instance().Get<SlotCollectedChipEvent>().Subscribe(
+  engine::Subscription landed = EventBus::Instance().Get<SlotCollectedChipEvent>().Subscribe(
       [&](const SlotCollectedChipEvent& e) {
         for (size_t i = 0; i < flights.size(); ++i) {
           Flight& flight = flights[i];
@@ -222,7 +222,7 @@ std::vector<bool> ReplayLandsInSlot(const BoardToRecord& board, const std::vecto
       plinko.chipSpawner->Spawn(DeterministicChipArgs(1, 0, board.chipRadius, paths[i]->Points));
       chips.push_back(plinko.chipSpawner->ChipPool()->GetActiveObjects().back());
     }
-    engine::Subscription landed = Observer::Instance().Get<SlotCollectedChipEvent>().Subscribe(
+    engine::Subscription landed = EventBus::Instance().Get<SlotCollectedChipEvent>().Subscribe(
         [&](const SlotCollectedChipEvent& e) {
           const size_t k = FindChipTakenBy(*e.Slot, chips, landedIn);
           if (k < chips.size()) landedIn[k] = e.Slot->Index();

@@ -4,7 +4,7 @@
 
 #include "engine/core/debug.h"
 #include "game/foundation/events/events.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 
 namespace tovak::game {
 namespace {
@@ -32,7 +32,7 @@ void Bootstrapper::Add(EventTypeInfo info) {
   if (IsRegistered(info.type)) return;
   registry.types.push_back(info);
   if (registry.initialized) CheckConstructor(registry.types.back());
-  if (registry.busCreated) Observer::Instance().Add(info.type, info.makeBinding());
+  if (registry.busCreated) EventBus::Instance().Add(info.type, info.makeBinding());
 }
 
 bool Bootstrapper::IsRegistered(std::type_index type) {
@@ -56,9 +56,9 @@ void Bootstrapper::Initialize() {
   RegisterFoundationEvents();
 }
 
-Observer& Observer::Instance() {
+EventBus& EventBus::Instance() {
   // Lives until the process ends; made with the registered types, the foundation's always among them.
-  static Observer bus;
+  static EventBus bus;
   static const bool filled = [] {
     Bootstrapper::Initialize();
     Registry& registry = TheRegistry();
@@ -70,11 +70,11 @@ Observer& Observer::Instance() {
   return bus;
 }
 
-void Observer::Add(std::type_index type, std::unique_ptr<IEventBinding<>> binding) {
+void EventBus::Add(std::type_index type, std::unique_ptr<IEventBinding<>> binding) {
   bindings_.emplace(type, std::move(binding));
 }
 
-void Observer::ClearAllSubscribersForTests() {
+void EventBus::ClearAllSubscribersForTests() {
   for (auto& [type, binding] : Instance().bindings_) binding->Clear();
 }
 

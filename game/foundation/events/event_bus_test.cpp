@@ -7,7 +7,7 @@
 
 #include "engine/testing/log_capture.h"
 #include "game/foundation/events/bootstrapper.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 
 namespace tovak::game {
 namespace {
@@ -38,11 +38,11 @@ class EventBusTest : public ::testing::Test {
  public:
   void SetUp() override {
     Bootstrapper::Register<PingEvent, PongEvent>();
-    Observer::ClearAllSubscribersForTests();
+    EventBus::ClearAllSubscribersForTests();
   }
-  void TearDown() override { Observer::ClearAllSubscribersForTests(); }
+  void TearDown() override { EventBus::ClearAllSubscribersForTests(); }
 
-  IEventBinding<PingEvent>& Pings() { return Observer::Instance().Get<PingEvent>(); }
+  IEventBinding<PingEvent>& Pings() { return EventBus::Instance().Get<PingEvent>(); }
   EventHandler<PingEvent> Of(Listener& l) { return {&l, &Listener::OnPing}; }
   void Keep(engine::Subscription subscription) { kept.Add(std::move(subscription)); }
 
@@ -169,7 +169,7 @@ TEST_F(EventBusTest, LambdaHandlersEqualOnlyThemselves) {
 
 TEST_F(EventBusTest, ClearingTheBusLeavesSubscriptionsInactive) {
   engine::Subscription ofA = Pings().Subscribe(Of(a));
-  Observer::ClearAllSubscribersForTests();
+  EventBus::ClearAllSubscribersForTests();
   EXPECT_FALSE(ofA.Active());
   Raise(PingEvent(7));
   EXPECT_TRUE(log.empty());
@@ -185,7 +185,7 @@ TEST_F(EventBusTest, UnregisteredTypesAreReportedNotDelivered) {
   Raise(NeverRegisteredEvent());
   EXPECT_EQ(capture.Texts(LogLevel::Error),
             (std::vector<std::string>{"Event binding for 'never_registered' cannot be found!"}));
-  EXPECT_THROW(Observer::Instance().Get<NeverRegisteredEvent>(), std::out_of_range);
+  EXPECT_THROW(EventBus::Instance().Get<NeverRegisteredEvent>(), std::out_of_range);
 }
 
 }  // namespace

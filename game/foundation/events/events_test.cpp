@@ -9,7 +9,7 @@
 #include "engine/testing/log_capture.h"
 #include "game/foundation/events/bootstrapper.h"
 #include "game/foundation/events/events.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 
 namespace tovak::game {
 namespace {
@@ -110,7 +110,7 @@ TEST(EventsTest, EveryDeclaredMessageTypeIsRegistered) {
   ASSERT_GE(declared.size(), 36u);
   for (const std::string& name : declared) EXPECT_TRUE(registered.count(name)) << name << " is not registered";
   for (const EventTypeInfo& info : Bootstrapper::EventTypes())
-    EXPECT_TRUE(Observer::Instance().Has(info.type)) << info.name << " has no binding";
+    EXPECT_TRUE(EventBus::Instance().Has(info.type)) << info.name << " has no binding";
 }
 
 struct NoDefault final : IEvent {
@@ -124,7 +124,7 @@ TEST(EventsTest, RegistrationChecksClassMessagesCanBeMadeWithoutArguments) {
   EXPECT_TRUE(log.Lines().empty());
   Bootstrapper::Register<NoDefault>();  // logged, and registered all the same
   EXPECT_EQ(log.Texts(engine::LogLevel::Error), (std::vector<std::string>{"NoDefault must have a parameterless constructor."}));
-  EXPECT_TRUE(Observer::Instance().Has(typeid(NoDefault)));
+  EXPECT_TRUE(EventBus::Instance().Has(typeid(NoDefault)));
 }
 
 }  // namespace

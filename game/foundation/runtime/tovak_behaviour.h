@@ -6,7 +6,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/subscription.h"
 #include "game/foundation/runtime/app_root.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 #include "game/foundation/runtime/service_manager.h"
 #include "game/foundation/runtime/services.h"
 
@@ -30,20 +30,20 @@ class TovakBehaviour : public engine::Behaviour {
   // component is destroyed. An equal handler already subscribed gets an empty one.
   template <class T, class C>
   [[nodiscard]] engine::Subscription Subscribe(void (C::*handler)(const T&)) {
-    return Observer::Instance().Get<T>().Subscribe(EventHandler<T>(Self<C>(), handler));
+    return EventBus::Instance().Get<T>().Subscribe(EventHandler<T>(Self<C>(), handler));
   }
   template <class T, class C>
   [[nodiscard]] engine::Subscription SubscribePrimary(void (C::*handler)(const T&)) {
-    return Observer::Instance().Get<T>().SubscribePrimary(EventHandler<T>(Self<C>(), handler));
+    return EventBus::Instance().Get<T>().SubscribePrimary(EventHandler<T>(Self<C>(), handler));
   }
 
   template <class T>
   [[nodiscard]] engine::Subscription Subscribe(EventHandler<T> handler) {
-    return Observer::Instance().Get<T>().Subscribe(std::move(handler));
+    return EventBus::Instance().Get<T>().Subscribe(std::move(handler));
   }
   template <class T>
   [[nodiscard]] engine::Subscription SubscribePrimary(EventHandler<T> handler) {
-    return Observer::Instance().Get<T>().SubscribePrimary(std::move(handler));
+    return EventBus::Instance().Get<T>().SubscribePrimary(std::move(handler));
   }
 
  private:

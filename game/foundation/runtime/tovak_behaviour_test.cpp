@@ -32,7 +32,7 @@ class PlayCounter : public TovakBehaviour {
  protected:
   void Awake() override {
     TovakBehaviour::Awake();
-    awakeSubscriptions = static_cast<int>(Observer::Instance().Get<PlayEvent>().SubscriberCount());
+    awakeSubscriptions = static_cast<int>(EventBus::Instance().Get<PlayEvent>().SubscriberCount());
   }
   void OnEnable() override { subscriptions_.Add(Subscribe(&PlayCounter::OnPlay)); }
   void OnDisable() override { subscriptions_.Clear(); }
@@ -48,9 +48,9 @@ class PlayCounter : public TovakBehaviour {
 
 class TovakBehaviourTest : public ::testing::Test {
  protected:
-  void SetUp() override { Observer::ClearAllSubscribersForTests(); }
+  void SetUp() override { EventBus::ClearAllSubscribersForTests(); }
   void TearDown() override {
-    Observer::ClearAllSubscribersForTests();
+    EventBus::ClearAllSubscribersForTests();
     AppRoot::Uninstall(AppRoot::Current());
     ServiceManager::ClearForTests();
   }
@@ -64,7 +64,7 @@ TEST_F(TovakBehaviourTest, SubscriptionsFollowEnableAndDisable) {
     counter->SetEnabled(false);
     counter->SetEnabled(true);
   }
-  EXPECT_EQ(Observer::Instance().Get<PlayEvent>().SubscriberCount(), 1u);
+  EXPECT_EQ(EventBus::Instance().Get<PlayEvent>().SubscriberCount(), 1u);
   Raise(PlayEvent(10, 0));
   EXPECT_EQ(counter->plays, 1);
   counter->SetEnabled(false);

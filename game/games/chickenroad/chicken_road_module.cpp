@@ -2,8 +2,8 @@
 
 #include "game/games/chickenroad/road_crossing_achievement_agents.h"
 #include "game/games/chickenroad/road_crossing_events.h"
-#include "game/shell/machine_model_registry.h"
-#include "game/shell/placeholder_menus.h"
+#include "game/shell/config/machine_model_registry.h"
+#include "game/shell/startup/placeholder_menus.h"
 
 namespace tovak::game {
 

@@ -7,7 +7,7 @@
 #include "game/account/play_count_segmented_model.h"
 #include "game/account/tutorial_type.h"
 #include "game/foundation/runtime/game_module.h"
-#include "game/services/ad_types.h"
+#include "game/services/ads/ad_types.h"
 
 namespace tovak::game {
 

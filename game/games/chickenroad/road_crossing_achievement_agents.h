@@ -39,7 +39,7 @@ class RestartListening : public Base {
   using Base::Base;
   void Enable() override {
     Base::Enable();
-    restart_ = Observer::Instance().Get<ChickenRestartEvent>().Subscribe(
+    restart_ = EventBus::Instance().Get<ChickenRestartEvent>().Subscribe(
         EventHandler<ChickenRestartEvent>(this, &RestartListening::HandleRestart));
   }
   void Disable() override {

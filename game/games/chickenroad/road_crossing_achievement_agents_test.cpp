@@ -8,7 +8,7 @@
 #include "game/games/chickenroad/chicken_road_module.h"
 #include "game/identity/achievement_model.h"
 #include "game/identity/identity_test_util.h"
-#include "game/shell/game_module_setup.h"
+#include "game/shell/startup/game_module_setup.h"
 
 namespace tovak::game {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/ui/rect_transform.h"
 #include "game/foundation/runtime/tovak_behaviour.h"
-#include "game/shell/effect_type.h"
+#include "game/shell/animations/effect_type.h"
 
 namespace tovak::game {
 

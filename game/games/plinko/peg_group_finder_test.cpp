@@ -29,7 +29,7 @@ class PegGroupFinderTest : public ::testing::Test {
     ASSERT_TRUE(world.StepUntil([&] { return machine->IsBoardGenerated(); }, 1000));
   }
   void TearDown() override {
-    Observer::ClearAllSubscribersForTests();
+    EventBus::ClearAllSubscribersForTests();
     engine::Prefs::SetStore(nullptr);
   }
 

@@ -9,9 +9,9 @@
 #include "engine/ui/picture_sprite.h"
 #include "engine/ui/text.h"
 #include "game/games/plinko/peg_board_utils.h"
-#include "game/shell/rect_transform_utils.h"
-#include "game/shell/width_driven_rotation.h"
-#include "game/shell/sound_library.h"
+#include "game/shell/animations/rect_transform_utils.h"
+#include "game/shell/animations/width_driven_rotation.h"
+#include "game/shell/widgets/sound_library.h"
 
 namespace tovak::game {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/testing/world.h"
 #include "engine/ui/rect_transform.h"
 #include "game/foundation/events/bootstrapper.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 #include "game/games/plinko/peg_board_utils.h"
 #include "game/games/plinko/plinko_board_layout.h"
 #include "game/games/plinko/slot.h"
@@ -22,7 +22,7 @@ constexpr double kStepMs = 20.0;
 inline void BindBus() {
   Bootstrapper::Initialize();
   RegisterPlinkoEvents();
-  Observer::ClearAllSubscribersForTests();
+  EventBus::ClearAllSubscribersForTests();
 }
 
 // A slot row of `count` models with these multipliers (effect Default unless given).
@@ -60,7 +60,7 @@ namespace tovak::game::plinko_test {
 class SlotHits {
  public:
   SlotHits()
-      : subscription_(Observer::Instance().Get<SlotCollectedChipEvent>().Subscribe(
+      : subscription_(EventBus::Instance().Get<SlotCollectedChipEvent>().Subscribe(
             [this](const SlotCollectedChipEvent& e) { slots.push_back(e.Slot.get()); })) {}
   std::vector<Slot*> slots;
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/time.h"
 #include "game/games/plinko/peg.h"
-#include "game/shell/effect_type.h"
+#include "game/shell/animations/effect_type.h"
 
 namespace tovak::game {
 

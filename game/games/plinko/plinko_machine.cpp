@@ -9,7 +9,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/random.h"
 #include "game/account/account_view_model.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 #include "game/foundation/text/format.h"
 #include "game/games/plinko/recorded_paths_loader.h"
 #include "game/games/plinko/peg_board_utils.h"

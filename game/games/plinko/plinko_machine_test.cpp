@@ -26,16 +26,16 @@ class PlinkoMachineTest : public ::testing::Test {
     engine::Prefs::SetStore(store);
     PrefsUtils::ClearCacheForTests();
     plinko_test::BindBus();
-    ready_ = Observer::Instance().Get<PlinkoMachineReadyEvent>().Subscribe(
+    ready_ = EventBus::Instance().Get<PlinkoMachineReadyEvent>().Subscribe(
         [this](const PlinkoMachineReadyEvent&) { ++readyEvents; });
-    completed_ = Observer::Instance().Get<PlinkoCompletedEvent>().Subscribe(
+    completed_ = EventBus::Instance().Get<PlinkoCompletedEvent>().Subscribe(
         [this](const PlinkoCompletedEvent&) { ++completedEvents; });
     machine = plinko_test::MakeStandardMachine();
   }
   void TearDown() override {
     ready_.Reset();
     completed_.Reset();
-    Observer::ClearAllSubscribersForTests();
+    EventBus::ClearAllSubscribersForTests();
     PrefsUtils::ClearCacheForTests();
     engine::Prefs::SetStore(nullptr);
   }

@@ -11,14 +11,14 @@
 #include "game/account/account_view_model.h"
 #include "game/account/player_data_keys.h"
 #include "game/foundation/collections/enumerable_utils.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 #include "game/foundation/text/culture.h"
 #include "game/foundation/text/format.h"
 #include "game/games/plinko/plinko_module.h"
 #include "game/games/plinko/slot.h"
 #include "game/games/plinko/slot_controller.h"
-#include "game/services/analytic_factory.h"
-#include "game/shell/game_configs.h"
+#include "game/services/analytics/analytic_factory.h"
+#include "game/shell/config/game_configs.h"
 
 namespace tovak::game {
 

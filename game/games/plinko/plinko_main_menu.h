@@ -23,8 +23,8 @@
 #include "game/games/plinko/plinko_models.h"
 #include "game/games/plinko/slot_collected_chip_event.h"
 #include "game/mainmenu/base_main_menu.h"
-#include "game/shell/effect_type.h"
-#include "game/shell/floating_popup_effect_creator.h"
+#include "game/shell/animations/effect_type.h"
+#include "game/shell/widgets/floating_popup_effect_creator.h"
 
 namespace tovak::game {
 

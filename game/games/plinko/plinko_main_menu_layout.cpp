@@ -18,14 +18,14 @@
 #include "game/mainmenu/button_group_selectors.h"
 #include "game/mainmenu/game_control_panel.h"
 #include "game/mainmenu/selection_controller.h"
-#include "game/meta/endless_chain_button.h"
-#include "game/shell/menu_manager.h"
-#include "game/shell/paging_controller.h"
-#include "game/shell/rect_transform_utils.h"
-#include "game/shell/resource_display.h"
-#include "game/shell/rewarded_video_button.h"
-#include "game/shell/shell_menu_layouts.h"
-#include "game/shell/sound_library.h"
+#include "game/meta/endlesschain/endless_chain_button.h"
+#include "game/shell/menus/menu_manager.h"
+#include "game/shell/scrollviews/paging_controller.h"
+#include "game/shell/animations/rect_transform_utils.h"
+#include "game/shell/menus/resource_display.h"
+#include "game/shell/widgets/rewarded_video_button.h"
+#include "game/shell/menus/shell_menu_layouts.h"
+#include "game/shell/widgets/sound_library.h"
 
 namespace tovak::game {
 namespace {

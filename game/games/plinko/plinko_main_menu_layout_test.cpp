@@ -14,13 +14,13 @@
 #include "game/foundation/events/events.h"
 #include "game/games/plinko/plinko_main_menu_test_util.h"
 #include "game/mainmenu/store_and_settings_layouts.h"
-#include "game/meta/endless_chain_layouts.h"
-#include "game/meta/fortune_wheel_layouts.h"
-#include "game/meta/leaderboard_layouts.h"
-#include "game/meta/more_apps_layouts.h"
+#include "game/meta/endlesschain/endless_chain_layouts.h"
+#include "game/meta/wheels/fortune_wheel_layouts.h"
+#include "game/meta/leaderboard/leaderboard_layouts.h"
+#include "game/meta/moreapps/more_apps_layouts.h"
 #include "game/games/plinko/slot.h"
 #include "game/games/plinko/win_history.h"
-#include "game/shell/menu_manager.h"
+#include "game/shell/menus/menu_manager.h"
 
 namespace tovak::game {
 namespace {

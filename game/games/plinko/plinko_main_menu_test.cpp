@@ -18,7 +18,7 @@
 #include "game/games/plinko/plinko_main_menu_test_util.h"
 #include "game/games/plinko/plinko_module.h"
 #include "game/games/plinko/slot.h"
-#include "game/shell/tooltip_manager.h"
+#include "game/shell/widgets/tooltip_manager.h"
 
 namespace tovak::game {
 namespace {
@@ -68,7 +68,7 @@ TEST_F(PlinkoMainMenuTest, ALandedChipPaysItsSlotAtOnceWithTextExperienceAndRepo
   const int64_t bet = menu.CurrentBet();
   ASSERT_GT(bet, 0);
   std::vector<FinishEvent> finishes;
-  engine::Subscription finished = Observer::Instance().Get<FinishEvent>().Subscribe(
+  engine::Subscription finished = EventBus::Instance().Get<FinishEvent>().Subscribe(
       [&](const FinishEvent& e) { finishes.push_back(e); });
   const int64_t before = app->Balance();
   Slot* slot = SlotAt(0);  // 6x on the low risk of the 8-row board
@@ -111,7 +111,7 @@ TEST_F(PlinkoMainMenuTest, EveryLandedChipWritesTheAccountAndEveryFiftiethSavesI
 TEST_F(PlinkoMainMenuTest, FreeBallsDropTheirCountWithoutABetAndTheNextPlayDropsTheBoardsCount) {
   StartApp();
   std::vector<int32_t> plays;
-  engine::Subscription played = Observer::Instance().Get<PlinkoPlayEvent>().Subscribe(
+  engine::Subscription played = EventBus::Instance().Get<PlinkoPlayEvent>().Subscribe(
       [&](const PlinkoPlayEvent& e) { plays.push_back(e.IsRecordingPurpose ? -1 : e.ChipCount); });
   const int64_t before = app->Balance();
   Raise(FreeBallsEarnedEvent(10));
@@ -182,7 +182,7 @@ TEST_F(PlinkoMainMenuTest, APlayTheBalanceCannotPayDropsNothingAndSpendsNothing)
   StartApp(5);
   int plays = 0;
   engine::Subscription played =
-      Observer::Instance().Get<PlinkoPlayEvent>().Subscribe([&](const PlinkoPlayEvent&) { ++plays; });
+      EventBus::Instance().Get<PlinkoPlayEvent>().Subscribe([&](const PlinkoPlayEvent&) { ++plays; });
   EXPECT_FALSE(app->menu->Play(false));
   EXPECT_EQ(plays, 0);
   EXPECT_EQ(app->Balance(), 5);
@@ -229,7 +229,7 @@ TEST_F(PlinkoMainMenuTest, ARewardedBoardUnlockIsResetOnceAfterTheIntervalAndOnl
   app->Start();
   PlinkoMainMenu& menu = *app->menu;
   int resets = 0;
-  engine::Subscription reset = Observer::Instance().Get<PlayerDataUpdateRequestEvent>().Subscribe(
+  engine::Subscription reset = EventBus::Instance().Get<PlayerDataUpdateRequestEvent>().Subscribe(
       [&](const PlayerDataUpdateRequestEvent& e) {
         if (e.Key == PlayerDataKeys::LastUnlockedBoardIndex && e.Value == 0) ++resets;
       });

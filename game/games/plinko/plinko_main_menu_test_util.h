@@ -17,8 +17,8 @@
 #include "game/games/plinko/plinko_machine_test_util.h"
 #include "game/games/plinko/plinko_main_menu.h"
 #include "game/games/plinko/plinko_module.h"
-#include "game/shell/game_module_setup.h"
-#include "game/shell/startup_test_util.h"
+#include "game/shell/startup/game_module_setup.h"
+#include "game/shell/startup/startup_test_util.h"
 
 namespace tovak::game::plinko_test {
 

@@ -9,7 +9,7 @@
 #include "game/account/account_test_util.h"
 #include "game/foundation/runtime/game_module_registry.h"
 #include "game/games/plinko/plinko_module.h"
-#include "game/shell/machine_model_registry.h"
+#include "game/shell/config/machine_model_registry.h"
 
 namespace tovak::game {
 namespace {

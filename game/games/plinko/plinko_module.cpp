@@ -3,8 +3,8 @@
 #include "game/games/plinko/plinko_events.h"
 #include "game/games/plinko/plinko_main_menu_layout.h"
 #include "game/games/plinko/plinko_models.h"
-#include "game/shell/machine_model_registry.h"
-#include "game/shell/shell_menu_layouts.h"
+#include "game/shell/config/machine_model_registry.h"
+#include "game/shell/menus/shell_menu_layouts.h"
 
 namespace tovak::game {
 

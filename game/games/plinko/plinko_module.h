@@ -5,7 +5,7 @@
 
 #include "game/account/tutorial_type.h"
 #include "game/foundation/runtime/game_module.h"
-#include "game/services/ad_types.h"
+#include "game/services/ads/ad_types.h"
 
 namespace tovak::game {
 

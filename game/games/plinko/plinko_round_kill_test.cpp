@@ -37,7 +37,7 @@ struct Shown {
   if (::testing::Test::HasFailure()) _exit(11);
   PlinkoMainMenu& menu = *app.menu;
   Shown shown;
-  engine::Subscription finished = Observer::Instance().Get<FinishEvent>().Subscribe([&](const FinishEvent& e) {
+  engine::Subscription finished = EventBus::Instance().Get<FinishEvent>().Subscribe([&](const FinishEvent& e) {
     ++shown.landings;
     shown.bets += menu.CurrentBet();  // the bet cannot change while chips are on the board
     shown.won += e.WinAmount;

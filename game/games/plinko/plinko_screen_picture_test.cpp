@@ -8,7 +8,7 @@
 #include "engine/testing/log_capture.h"
 #include "engine/ui/rect_transform.h"
 #include "game/games/plinko/plinko_main_menu_test_util.h"
-#include "game/shell/resource_display.h"
+#include "game/shell/menus/resource_display.h"
 
 namespace tovak::game {
 namespace {

@@ -115,10 +115,10 @@ TEST_P(PlinkoSessionTest, TwoHundredRoundsPayTheReportedSlotsAndLandAsConfigured
   sampler->SetUniformSource(MakeSeededUniformSource(7));
 
   std::vector<int32_t> landings;
-  engine::Subscription landed = Observer::Instance().Get<SlotCollectedChipEvent>().Subscribe(
+  engine::Subscription landed = EventBus::Instance().Get<SlotCollectedChipEvent>().Subscribe(
       [&](const SlotCollectedChipEvent& e) { landings.push_back(e.Slot ? e.Slot->Index() : -1); });
   int64_t spent = 0;
-  engine::Subscription spending = Observer::Instance().Get<GemSpentEvent>().Subscribe([&](const GemSpentEvent& e) {
+  engine::Subscription spending = EventBus::Instance().Get<GemSpentEvent>().Subscribe([&](const GemSpentEvent& e) {
     for (const ProductItem& item : e.Items) spent += item.Value();
   });
 

@@ -58,7 +58,7 @@ TEST(RecordedPathsReplayTest, EveryPackagedPathLandsInItsSlot) {
     }
     ASSERT_LE(chips.size(), 200u) << "more paths than the pool holds chips";
     std::vector<int32_t> landedIn(chips.size(), -1);
-    engine::Subscription landed = Observer::Instance().Get<SlotCollectedChipEvent>().Subscribe(
+    engine::Subscription landed = EventBus::Instance().Get<SlotCollectedChipEvent>().Subscribe(
         [&](const SlotCollectedChipEvent& e) {
           const size_t k = FindChipTakenBy(*e.Slot, chips, landedIn);
           if (k < chips.size()) landedIn[k] = e.Slot->Index();

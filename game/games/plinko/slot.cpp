@@ -7,16 +7,16 @@
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tweens.h"
 #include "engine/tween/ui_tweens.h"
-#include "game/foundation/events/observer.h"
+#include "game/foundation/events/event_bus.h"
 #include "game/foundation/runtime/service_manager.h"
 #include "game/foundation/text/format.h"
 #include "game/foundation/text/localization_utils.h"
 #include "game/games/plinko/plinko_chip.h"
 #include "game/games/plinko/plinko_module.h"
 #include "game/games/plinko/slot_collected_chip_event.h"
-#include "game/shell/game_configs.h"
-#include "game/shell/tooltip_manager.h"
-#include "game/shell/tutorial/base_tutorial.h"
+#include "game/shell/config/game_configs.h"
+#include "game/shell/widgets/tooltip_manager.h"
+#include "game/tutorial/base_tutorial.h"
 
 namespace tovak::game {
 namespace {

@@ -28,10 +28,10 @@
 #include "game/foundation/events/events.h"
 #include "game/foundation/runtime/timer.h"
 #include "game/foundation/runtime/tovak_behaviour.h"
-#include "game/shell/axis_shifter.h"
-#include "game/shell/effect_type.h"
-#include "game/shell/rewarded_video_button.h"
-#include "game/shell/width_driven_rotation.h"
+#include "game/shell/animations/axis_shifter.h"
+#include "game/shell/animations/effect_type.h"
+#include "game/shell/widgets/rewarded_video_button.h"
+#include "game/shell/animations/width_driven_rotation.h"
 
 namespace tovak::game {
 

@@ -9,9 +9,9 @@
 #include "game/foundation/runtime/tutorial_service_test_util.h"
 #include "game/games/plinko/plinko_board_test_util.h"
 #include "game/games/plinko/plinko_module.h"
-#include "game/services/ad_test_util.h"
-#include "game/shell/tooltip_manager.h"
-#include "game/shell/tutorial/tutorial_test_util.h"
+#include "game/services/ads/ad_test_util.h"
+#include "game/shell/widgets/tooltip_manager.h"
+#include "game/tutorial/tutorial_test_util.h"
 
 namespace tovak::game {
 namespace {

@@ -1,0 +1,84 @@
+#include "game/meta/profile/profile_edit_controller.h"
+
+#include <exception>
+#include <memory>
+
+#include "engine/core/debug.h"
+#include "game/account/account_view_model.h"
+#include "game/account/player_data_keys.h"
+#include "game/foundation/events/events.h"
+#include "game/foundation/events/event_bus.h"
+#include "game/foundation/text/string_utils.h"
+#include "game/meta/profile/profile_flags.h"
+#include "sdk/gameservices/game_services.h"
+
+namespace tovak::game {
+
+void EditProfileController::OnEnable() {
+  if (engine::InputField* field = nameField.get()) field->onValidateInput = &EditProfileController::OnValidateInput;
+  if (FlagSelectionController* picker = flagSelection.get()) picker->Prepare();
+  ApplyFlag();
+  ResetInput();
+  LoadNameAndReadyAsync().ForgetOwnedBy(OwnedTasks());
+}
+
+void EditProfileController::OnDisable() {
+  if (engine::InputField* field = nameField.get()) field->onValidateInput = {};
+}
+
+void EditProfileController::ApplyFlag() {
+  const AccountViewModel* account = Account();
+  FlagSelectionController* picker = flagSelection.get();
+  ShowFlag(placeholderFlag.get(), picker && account ? picker->GetSprite(account->CountryCode()) : nullptr);
+}
+
+void EditProfileController::ResetInput() {
+  if (engine::InputField* field = nameField.get()) {
+    field->SetText("");
+    field->interactable = true;
+  }
+  if (engine::Text* result = resultText.get()) result->text.clear();
+}
+
+engine::Task<void> EditProfileController::LoadNameAndReadyAsync() {
+  const engine::CancellationToken token = DestroyToken();
+  state.SetState(States::Loading);
+  const std::shared_ptr<sdk::gameservices::GameServices> services = sdk::gameservices::GameServices::DefaultInstance();
+  auto read = services->Authentication().GetPlayerNameAsync(true, token);
+  const std::string name = co_await read;
+  if (token.IsCancellationRequested()) co_return;
+  if (engine::InputField* field = nameField.get())
+    if (auto* placeholder = dynamic_cast<engine::Text*>(field->placeholder.get())) placeholder->text = name;
+  state.SetState(States::Ready);
+}
+
+void EditProfileController::OnSetInformationButtonClick() { SetPlayerInfoAsync().ForgetOwnedBy(OwnedTasks()); }
+
+engine::Task<void> EditProfileController::SetPlayerInfoAsync() {
+  const std::shared_ptr<sdk::gameservices::GameServices> services = sdk::gameservices::GameServices::DefaultInstance();
+  sdk::gameservices::AuthenticationService& auth = services->Authentication();
+  std::string name = nameField ? nameField->text() : std::string();
+  if (name.empty()) name = auth.PlayerName().value_or(std::string());
+  // NOTE: nothing of the editor is touched after the wait: the menu may have closed meanwhile, and the
+  // name gate is passed all the same.
+  try {
+    auto update = auth.UpdatePlayerNameAsync(name);
+    co_await update;
+  } catch (const std::exception& e) {
+    engine::Debug::LogException(e);
+  }
+  Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::IsNameSet), true));
+}
+
+char16_t EditProfileController::OnValidateInput(const std::string& /*text*/, int /*charIndex*/, char16_t addedChar) {
+  switch (StringUtils::GetUnicodeCategory(addedChar)) {
+    case UnicodeCategory::Surrogate:
+    case UnicodeCategory::ModifierSymbol:
+    case UnicodeCategory::OtherSymbol:
+      return 0;
+    default:
+      return addedChar;
+  }
+}
+
+}  // namespace tovak::game

@@ -1,9 +1,0 @@
-#include "game/shell/tutorial/tutorial_events.h"
-
-#include "game/foundation/events/bootstrapper.h"
-
-namespace tovak::game {
-
-void RegisterTutorialEvents() { Bootstrapper::Register<TutorialStartedEvent, TutorialCompletedEvent>(); }
-
-}  // namespace tovak::game

@@ -1,0 +1,150 @@
+#include "game/shell/widgets/tooltip.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/async/awaitables.h"
+#include "engine/async/scheduler.h"
+#include "engine/core/engine.h"
+#include "engine/ui/rect_transform_utility.h"
+#include "game/shell/animations/rect_transform_utils.h"
+
+namespace tovak::game {
+
+using engine::Vector2;
+using Placement = Tooltip::Placement;
+
+namespace {
+
+struct ArrowPose {
+  Vector2 position;
+  float angle;
+};
+
+// The arrow sits k inside the edge or corner of the box that faces the target.
+ArrowPose ArrowFor(Placement placement, float w, float h, float k) {
+  switch (placement) {
+    case Placement::Top: return {{0, k - h / 2}, 180};
+    case Placement::TopLeft: return {{w / 2 - k, k - h / 2}, -135};
+    case Placement::TopRight: return {{k - w / 2, k - h / 2}, 135};
+    case Placement::Bottom: return {{0, h / 2 - k}, 0};
+    case Placement::BottomLeft: return {{w / 2 - k, h / 2 - k}, -40};
+    case Placement::BottomRight: return {{k - w / 2, h / 2 - k}, 40};
+    case Placement::Left: return {{w / 2 - k, 0}, -90};
+    case Placement::Right: return {{k - w / 2, 0}, 90};
+  }
+  return {{}, 0};
+}
+
+}  // namespace
+
+engine::Task<void> Tooltip::Setup(Args args, std::function<void()> onComplete) {
+  // A tooltip handed out again while it still shows an older message ends that one first.
+  run_.Cancel();
+  if (engine::Engine* engine = engine::Engine::Current()) engine->GetScheduler().ResumeCanceled();
+  run_ = engine::CancellationTokenSource::CreateLinkedTokenSource({DestroyToken()});
+  const engine::CancellationToken token = run_.Token();
+
+  old_parent_ = transform()->parent();
+  args_ = std::move(args);
+  has_args_ = true;
+  if (messageText) messageText->text = args_.Message;
+
+  if (engine::RectTransform* target = args_.Target.get()) {
+    const engine::Quaternion rotation = transform()->localRotation();
+    const engine::Vector3 scale = transform()->localScale();
+    transform()->SetParent(target, false);
+    transform()->SetLocalPosition(engine::Vector3::zero());
+    transform()->SetLocalRotation(rotation);
+    transform()->SetLocalScale(scale);
+    // NOTE: the canvas is found from the target, so a pool kept outside any canvas still measures the
+    // one the tooltip is shown on.
+    canvas_rect_ = dynamic_cast<engine::RectTransform*>(RectTransformUtils::GetRootTransform(transform()));
+    SetBox();
+  }
+
+  bool cut = false;
+  try {
+    auto show = Show({}, token);
+    co_await show;
+    auto wait = engine::Delay(static_cast<int>(std::lround(args_.ShowTime * 1000)), engine::DelayType::DeltaTime, token);
+    co_await wait;
+    auto hide = Hide(false, token);
+    co_await hide;
+    cut = token.IsCancellationRequested();
+  } catch (const engine::OperationCanceled&) {
+    cut = true;
+  }
+  // NOTE: when cut short the tooltip is left where it is: a newer run owns it now, or it is being destroyed.
+  if (!cut) transform()->SetParent(old_parent_.get(), true);
+  if (onComplete) onComplete();
+}
+
+void Tooltip::SetBox() {
+  if (!boxRect || !args_.Target) return;
+  const Placement placement = FindValidPlacement(args_.Placement, args_.Target.get(), args_.Offset);
+  const Vector2 offset = GetOffsetForPlacement(placement, args_.Target.get(), args_.Offset);
+  boxRect->SetLocalPosition({offset.x, offset.y, 0});
+  PlaceArrow(placement);
+}
+
+Placement Tooltip::FindValidPlacement(Placement placement, const engine::RectTransform* target, float offset) const {
+  const auto first = static_cast<int32_t>(placement);
+  for (int32_t i = 0; i < kPlacementCount; ++i) {
+    const auto candidate = static_cast<Placement>((first + i) % kPlacementCount);
+    if (IsPlacementValid(candidate, target, offset)) return candidate;
+  }
+  return placement;
+}
+
+Vector2 Tooltip::GetOffsetForPlacement(Placement placement, const engine::RectTransform* target, float offset) const {
+  if (!target || !boxRect) return {};
+  const engine::Rect box = boxRect->rect();
+  const engine::Rect around = target->rect();
+  const float v = around.height / 2 + box.height / 2 + offset;
+  const float h = around.width / 2 + box.width / 2 + offset;
+  switch (placement) {
+    case Placement::Top: return {0, v};
+    case Placement::TopLeft: return {-h, v};
+    case Placement::TopRight: return {h, v};
+    case Placement::Bottom: return {0, -v};
+    case Placement::BottomLeft: return {-h, -v};
+    case Placement::BottomRight: return {h, -v};
+    case Placement::Left: return {-h, 0};
+    case Placement::Right: return {h, 0};
+  }
+  return {};
+}
+
+void Tooltip::PlaceArrow(Placement placement) {
+  if (!arrow || !boxRect) return;
+  const auto index = static_cast<int32_t>(placement);
+  if (index < 0 || index >= kPlacementCount) return;
+  arrow->SetParent(boxRect.get(), false);
+  const engine::Rect box = boxRect->rect();
+  const ArrowPose pose = ArrowFor(placement, box.width, box.height, arrow->rect().height * 0.1f);
+  arrow->SetAnchoredPosition(pose.position);
+  arrow->SetRotation(engine::Quaternion::Euler(0, 0, pose.angle));
+}
+
+bool Tooltip::IsPlacementValid(Placement placement, const engine::RectTransform* target, float offset) const {
+  if (!target || !boxRect || !canvas_rect_) return false;
+  const Vector2 c = WorldToCanvasLocal(target->position());
+  const Vector2 o = GetOffsetForPlacement(placement, target, offset);
+  const engine::Rect box = boxRect->rect();
+  const engine::Rect canvas = canvas_rect_->rect();
+  const float left = c.x + o.x - box.width / 2;
+  const float bottom = c.y + o.y - box.height / 2;
+  return left >= -canvas.width / 2 && bottom >= -canvas.height / 2 && left + box.width < canvas.width / 2 &&
+         bottom + box.height < canvas.height / 2;
+}
+
+Vector2 Tooltip::WorldToCanvasLocal(engine::Vector3 worldPos) const {
+  Vector2 local;
+  if (canvas_rect_)
+    engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+        *canvas_rect_, engine::RectTransformUtility::WorldToScreenPoint(worldPos), local);
+  return local;
+}
+
+}  // namespace tovak::game
