@@ -1,5 +1,8 @@
 #include "engine/haptics/haptics.h"
 
+#include <cstddef>
+#include <utility>
+
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 
@@ -27,6 +30,13 @@ State& Current() {
 }
 
 double Now() { return Time::unscaledTimeAsDouble(); }
+
+void Record(State& state, HapticRequest request) {
+  // The older half goes at once, so the record costs nothing most of the time.
+  if (state.requests.size() >= Haptics::kRecordedRequests)
+    state.requests.erase(state.requests.begin(), state.requests.begin() + static_cast<std::ptrdiff_t>(Haptics::kRecordedRequests / 2));
+  state.requests.push_back(std::move(request));
+}
 }  // namespace
 
 float Haptics::PresetDuration(HapticPreset preset) {
@@ -46,14 +56,14 @@ float Haptics::PresetDuration(HapticPreset preset) {
 
 void Haptics::PlayPreset(HapticPreset preset) {
   State& state = Current();
-  state.requests.push_back({HapticRequest::Kind::Preset, preset, {}, Now()});
+  Record(state, {HapticRequest::Kind::Preset, preset, {}, Now()});
   state.endsAt = Now() + PresetDuration(preset);
   if (state.output) state.output->PlayPreset(preset);
 }
 
 void Haptics::PlayClip(const HapticClipPtr& clip) {
   State& state = Current();
-  state.requests.push_back({HapticRequest::Kind::Clip, HapticPreset::Selection, clip ? clip->name : std::string(), Now()});
+  Record(state, {HapticRequest::Kind::Clip, HapticPreset::Selection, clip ? clip->name : std::string(), Now()});
   if (!clip) return;
   state.endsAt = Now() + clip->duration;
   if (state.output) state.output->PlayClip(*clip);
@@ -61,7 +71,7 @@ void Haptics::PlayClip(const HapticClipPtr& clip) {
 
 void Haptics::Stop() {
   State& state = Current();
-  state.requests.push_back({HapticRequest::Kind::Stop, HapticPreset::Selection, {}, Now()});
+  Record(state, {HapticRequest::Kind::Stop, HapticPreset::Selection, {}, Now()});
   state.endsAt = 0;
   if (state.output) state.output->Stop();
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <cstddef>
 #include <vector>
 
 namespace tovak::engine {
@@ -35,6 +36,10 @@ class IHapticOutput {
 
 class Haptics {
  public:
+  // The record keeps at least the latest half of this many requests, so a run that vibrates on and on
+  // does not grow it for good.
+  static constexpr size_t kRecordedRequests = 1024;
+
   Haptics() = delete;
 
   static void PlayPreset(HapticPreset preset);
@@ -45,6 +50,7 @@ class Haptics {
   // How long a preset vibrates.
   static float PresetDuration(HapticPreset preset);
 
+  // The latest requests of this engine run, oldest first.
   static const std::vector<HapticRequest>& Requests();
   static void ClearRequests();
   // The output must outlive its use; nullptr for none.

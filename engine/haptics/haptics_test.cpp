@@ -28,6 +28,18 @@ TEST(HapticsTest, RecordsEachRequestAndVibratesForItsLength) {
   EXPECT_EQ(requests[3].kind, HapticRequest::Kind::Stop);
 }
 
+TEST(HapticsTest, KeepsTheLatestRequestsOfARunThatVibratesOnAndOn) {
+  testing::World world;
+  for (size_t i = 0; i < Haptics::kRecordedRequests * 3; ++i)
+    Haptics::PlayPreset(i % 2 ? HapticPreset::HeavyImpact : HapticPreset::LightImpact);
+  Haptics::Stop();
+  const auto& requests = Haptics::Requests();
+  EXPECT_LE(requests.size(), Haptics::kRecordedRequests);
+  EXPECT_GE(requests.size(), Haptics::kRecordedRequests / 2);
+  EXPECT_EQ(requests.back().kind, HapticRequest::Kind::Stop);
+  EXPECT_EQ(requests[requests.size() - 2].preset, HapticPreset::HeavyImpact);  // the last preset asked
+}
+
 TEST(HapticsTest, ANewRunStartsAFreshRecord) {
   {
     testing::World world;
