@@ -11,6 +11,10 @@
 //   layout     the layout roots marked dirty, rebuilt at the next update (LayoutRebuilder)
 //   draw order every drawn graphic back to front: sorting layer, sorting order, then hierarchy order
 //
+// The lists hold every graphic under a canvas, live or not, so a graphic that is enabled or disabled (its
+// object taken from or returned to a pool) changes no list: it marks the draw order, which is renumbered
+// in one pass over the sorted graphics at the next update, draw-order read or raycast.
+//
 // Update() runs once at the very end of every frame while a canvas is enabled (the engine's FrameEnded,
 // after every LateUpdate and the deferred destroys) and from Canvas::ForceUpdateCanvases: scalers, pending
 // layouts, size-change notifications, meshes, selectable transitions and the draw order. A frame in which
@@ -24,12 +28,14 @@
 
 #include <cstdint>
 #include <span>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/subscription.h"
+#include "engine/ui/component_roles.h"
 #include "engine/ui/layout_part.h"
 
 namespace tovak::engine {
@@ -70,6 +76,12 @@ class CanvasSystem {
   // Reports from the UI components; cheap, callable at any time, also with no engine running.
   static void NoteStructureChanged() { ++structure_version_; }
   static void NoteGeometryChanged() { ++geometry_version_; }
+  // A graphic was enabled or disabled: only the draw order changes when the lists hold it already.
+  static void NoteGraphicToggled(const Graphic& graphic);
+  // A canvas group, mask, selectable or layout group was enabled or disabled: the lists hold those
+  // whether they are live or not, so nothing changes but a mask's clipping of its subtree, unless the
+  // lists do not hold the component's object as it is now.
+  static void NoteComponentToggled(Component& component);
 
   void Update();
   // Update() unless it already ran in this frame (the frame loop's call).
@@ -123,6 +135,9 @@ class CanvasSystem {
     int nextSibling = -1;
     int firstPart = 0;    // range in layout_parts_
     int partCount = 0;
+    int firstComponent = 0;  // the object's components as the lists saw them, in node_components_
+    int componentCount = 0;
+    int end = 0;          // one past the node's last descendant: its subtree is [node, end)
     Rect local;           // the rect in its own space
     Matrix4x4 world;
     // Screen point to rect space: x = a*(sx - tx) + c*(sy - ty), y = b*(sx - tx) + d*(sy - ty).
@@ -143,7 +158,7 @@ class CanvasSystem {
     Graphic* graphic = nullptr;
     int node = -1;
     int canvas = -1;
-    int drawIndex = -1;
+    int drawIndex = -1;  // -1 while the graphic is not live
   };
   struct FilterEntry {
     const ICanvasRaycastFilter* filter = nullptr;
@@ -176,6 +191,14 @@ class CanvasSystem {
   void RebuildMeshes();
   void UpdateSelectables();
   void SortDrawOrder();
+  // Gives the live graphics their places in the draw order, when a graphic was toggled since.
+  void EnsureDrawOrder();
+  void NumberDrawOrder();
+  bool Lists(const Graphic& graphic) const;
+  // The node of the component's object when the lists hold the object with the components it has now.
+  int NodeListing(const Component& component) const;
+  // Recomputes each node's nearest live mask over the subtree of `node`.
+  void RefreshClipping(int node);
   void FillDrawItems();
   bool FiltersPass(int head, Vector2 screenPoint) const;
   bool GroupsAllowAt(int node) const;
@@ -200,10 +223,19 @@ class CanvasSystem {
   int64_t updated_frame_ = -1;
   bool updating_ = false;
   bool rebuilding_layout_ = false;
+  bool draw_order_stale_ = false;  // a listed graphic was enabled or disabled since the last numbering
 
   std::vector<Canvas*> registered_;
   Subscription frame_ended_;  // held while a canvas is registered
   std::vector<Node> nodes_;
+  // Type and address: a component that went without telling (a game script) and a new one of another type
+  // at its address do not pass for the one the lists saw.
+  struct SeenComponent {
+    const Component* component = nullptr;
+    const std::type_info* type = nullptr;
+  };
+  std::vector<SeenComponent> node_components_;
+  std::vector<ComponentRoles> roles_scratch_;
   std::vector<CanvasEntry> canvases_;
   std::vector<GraphicEntry> graphics_;
   std::vector<int> graphics_by_canvas_;
@@ -218,8 +250,9 @@ class CanvasSystem {
   std::vector<Ref<RectTransform>> deferred_layout_;
   std::vector<std::pair<int, Ref<RectTransform>>> layout_scratch_;
   std::vector<Canvas*> roots_scratch_;
+  std::vector<int> counts_scratch_;
   std::vector<DrawItem> draw_;
-  std::vector<int> scratch_;
+  std::vector<int> sorted_graphics_;  // every listed graphic in draw order, live or not
   std::vector<uint8_t> moved_;  // per node, during a geometry refresh: its rect or world placement changed
 
   friend class Graphic;
