@@ -84,6 +84,8 @@ void CanvasSystem::ResetForRun(uint64_t runId) {
   geometry_full_ = true;
   filled_geometry_ = 0;
   filled_structure_ = 0;
+  sizes_geometry_ = 0;
+  sizes_structure_ = 0;
   updated_frame_ = -1;
   updating_ = false;
   rebuilding_layout_ = false;
@@ -93,6 +95,8 @@ void CanvasSystem::ResetForRun(uint64_t runId) {
   pending_layout_.clear();
   deferred_layout_.clear();
   draw_.clear();
+  draw_count_ = 0;
+  toggled_.clear();
   sorted_graphics_.clear();
   draw_order_stale_ = false;
   ++draw_stamp_;
@@ -273,37 +277,57 @@ void CanvasSystem::SortDrawOrder() {
     if (ca.layer != cb.layer) return ca.layer < cb.layer;
     return ca.order < cb.order;
   });
-  draw_.reserve(graphics_.size());
+  for (GraphicEntry& g : graphics_) g.live = g.graphic->isActiveAndEnabled();
+  toggled_.clear();
+  draw_.resize(graphics_.size());
+  ++draw_stamp_;  // every depth from before is void
   NumberDrawOrder();
+  filled_structure_ = 0;
 }
 
 void CanvasSystem::EnsureDrawOrder() {
-  if (draw_order_stale_ && structure_stamp_ == structure_version_) NumberDrawOrder();
+  if (!draw_order_stale_ || structure_stamp_ != structure_version_) return;
+  for (const int index : toggled_) {
+    GraphicEntry& g = graphics_[static_cast<size_t>(index)];
+    g.live = g.graphic->isActiveAndEnabled();
+  }
+  toggled_.clear();
+  NumberDrawOrder();
 }
 
 void CanvasSystem::NumberDrawOrder() {
   draw_order_stale_ = false;
-  ++draw_stamp_;
-  draw_.clear();  // keeps its storage: it holds every listed graphic at most
+  // Only the entries whose place changed are written, from the geometry as it is (a later change of the
+  // geometry refills every item).
+  int rank = 0;
   for (const int index : sorted_graphics_) {
     GraphicEntry& g = graphics_[static_cast<size_t>(index)];
-    if (!g.graphic->isActiveAndEnabled()) {
+    if (!g.live) {
+      if (g.drawIndex >= 0) g.graphic->depth_stamp_ = 0;
       g.drawIndex = -1;
       continue;
     }
-    const int rank = static_cast<int>(draw_.size());
-    g.drawIndex = rank;
-    g.graphic->depth_ = rank;
-    g.graphic->depth_stamp_ = draw_stamp_;
-    const CanvasEntry& c = canvases_[static_cast<size_t>(g.canvas)];
-    DrawItem& item = draw_.emplace_back();
-    item.graphic = g.graphic;
-    item.canvas = c.canvas;
-    item.sortingLayer = c.layer;
-    item.sortingOrder = c.order;
-    item.depth = rank;
+    DrawItem& item = draw_[static_cast<size_t>(rank)];
+    if (g.drawIndex != rank || item.graphic != g.graphic) {
+      g.drawIndex = rank;
+      g.graphic->depth_ = rank;
+      g.graphic->depth_stamp_ = draw_stamp_;
+      const CanvasEntry& c = canvases_[static_cast<size_t>(g.canvas)];
+      const Node& n = nodes_[static_cast<size_t>(g.node)];
+      item.graphic = g.graphic;
+      item.canvas = c.canvas;
+      item.sortingLayer = c.layer;
+      item.sortingOrder = c.order;
+      item.depth = rank;
+      item.localToWorld = n.world;
+      item.rect = n.local;
+      item.clipped = n.clipNode >= 0;
+      item.clipRect = item.clipped ? ClipRectOf(n.clipNode) : Rect{};
+      item.alpha = GroupAlpha(g.node) * g.graphic->canvasRenderer().alpha;
+    }
+    ++rank;
   }
-  filled_structure_ = 0;
+  draw_count_ = static_cast<size_t>(rank);
 }
 
 bool CanvasSystem::Lists(const Graphic& graphic) const {
@@ -314,8 +338,12 @@ bool CanvasSystem::Lists(const Graphic& graphic) const {
 
 void CanvasSystem::NoteGraphicToggled(const Graphic& graphic) {
   CanvasSystem& system = Current();
-  if (system.Lists(graphic)) system.draw_order_stale_ = true;
-  else NoteStructureChanged();
+  if (system.Lists(graphic)) {
+    system.toggled_.push_back(graphic.system_index_);
+    system.draw_order_stale_ = true;
+  } else {
+    NoteStructureChanged();
+  }
 }
 
 int CanvasSystem::NodeListing(const Component& component) const {
@@ -497,6 +525,9 @@ void CanvasSystem::PollContent() {
 }
 
 bool CanvasSystem::ReportSizeChanges() {
+  // Sizes change only with the geometry or the lists: with neither redone since the last full pass there
+  // is nothing to compare.
+  if (sizes_geometry_ == geometry_stamp_ && sizes_structure_ == structure_stamp_) return false;
   bool reported = false;
   const uint64_t stamp = structure_stamp_;
   size_t i = 0;
@@ -527,6 +558,8 @@ bool CanvasSystem::ReportSizeChanges() {
     }
     i = end;
   }
+  sizes_geometry_ = geometry_stamp_;
+  sizes_structure_ = structure_stamp_;
   return reported;
 }
 
@@ -663,7 +696,7 @@ void CanvasSystem::Update() {
 std::span<const DrawItem> CanvasSystem::DrawOrder() {
   Update();
   FillDrawItems();
-  return draw_;
+  return std::span<const DrawItem>(draw_.data(), draw_count_);
 }
 
 void CanvasSystem::FillDrawItems() {

@@ -159,6 +159,7 @@ class CanvasSystem {
     int node = -1;
     int canvas = -1;
     int drawIndex = -1;  // -1 while the graphic is not live
+    bool live = false;   // as of the last numbering of the draw order
   };
   struct FilterEntry {
     const ICanvasRaycastFilter* filter = nullptr;
@@ -220,6 +221,8 @@ class CanvasSystem {
   uint64_t draw_stamp_ = 0;       // bumped at every draw-order rebuild, read by Graphic::depth()
   uint64_t filled_geometry_ = 0;  // geometry_stamp_ the draw items were filled at
   uint64_t filled_structure_ = 0;
+  uint64_t sizes_geometry_ = 0;   // the stamps at the last full pass over the size watches
+  uint64_t sizes_structure_ = 0;
   int64_t updated_frame_ = -1;
   bool updating_ = false;
   bool rebuilding_layout_ = false;
@@ -251,7 +254,9 @@ class CanvasSystem {
   std::vector<std::pair<int, Ref<RectTransform>>> layout_scratch_;
   std::vector<Canvas*> roots_scratch_;
   std::vector<int> counts_scratch_;
-  std::vector<DrawItem> draw_;
+  std::vector<DrawItem> draw_;  // one item per listed graphic; the first draw_count_ are drawn
+  size_t draw_count_ = 0;
+  std::vector<int> toggled_;    // entries of graphics enabled or disabled since the last numbering
   std::vector<int> sorted_graphics_;  // every listed graphic in draw order, live or not
   std::vector<uint8_t> moved_;  // per node, during a geometry refresh: its rect or world placement changed
 

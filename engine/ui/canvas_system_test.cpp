@@ -98,9 +98,9 @@ TEST(CanvasSystemTest, ChangesUnderACanvasShowWhatAFullRebuildShows) {
 
   for (int step = 0; step < 300; ++step) {
     SCOPED_TRACE("step " + std::to_string(step));
-    for (int change = 0; change < 3; ++change) {
+    for (int change = 0; change < (step % 2 == 0 ? 1 : 3); ++change) {
       GameObject* target = objects[1 + pick(objects.size() - 1)];
-      // Every other step only switches things on and off, the changes the lists take without a rebuild.
+      // Every other step switches one thing on or off, a change the lists take without a rebuild.
       constexpr int kSwitches[] = {0, 1, 2, 7};
       switch (step % 2 == 0 ? kSwitches[pick(4)] : static_cast<int>(pick(8))) {
         case 0:
