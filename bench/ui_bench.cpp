@@ -8,6 +8,8 @@
 //                         update and read with nothing changed (a toggle close to it touches only what
 //                         changed), and BM_PoolToggleFloor, one flag of 3,000 plain records flipped and
 //                         the records summed. "allocs_per_op" must stay 0.
+//   BM_SiblingMove3000    for comparison, a structural change on that canvas: one chip moved to the
+//                         other end of its pool, which rebuilds the canvas's element lists
 //   BM_LayoutRebuild500   a forced rebuild of a vertical layout group of 500 rows whose spacing changes
 //                         every time, so every row moves; floor: the same positions into a plain array
 //   BM_SteadyFrame2000    one frame of the engine with that 2,000-image canvas and nothing changing,
@@ -273,6 +275,31 @@ void BM_SteadyUpdate3000(benchmark::State& state) {
   samples.Report(state, allocations);
 }
 BENCHMARK(BM_SteadyUpdate3000)->Unit(benchmark::kMicrosecond);
+
+// A structural change for comparison: one chip moved to the other end of its pool, which rebuilds the
+// element lists of the whole canvas.
+void BM_SiblingMove3000(benchmark::State& state) {
+  ImageCanvas scene(kPoolPanels, kChips);
+  GameObject* chip = scene.chips.front();
+  chip->SetActive(true);
+  scene.ReadDrawOrder();
+  Samples samples;
+  float alpha = 0;
+  bool last = false;
+  const long before = tovak::bench::Allocations();
+  for (auto _ : state) {
+    samples.Time([&] {
+      last = !last;
+      if (last) chip->transform()->SetAsLastSibling();
+      else chip->transform()->SetAsFirstSibling();
+      alpha += scene.ReadDrawOrder();
+    });
+  }
+  const long allocations = tovak::bench::Allocations() - before;
+  benchmark::DoNotOptimize(alpha);
+  samples.Report(state, allocations);
+}
+BENCHMARK(BM_SiblingMove3000)->Unit(benchmark::kMicrosecond);
 
 void BM_PoolToggleFloor(benchmark::State& state) {
   struct Item {

@@ -195,7 +195,7 @@ void CanvasSystem::Visit(GameObject* object, int parentNode, int canvas, int fil
   const size_t count = object->componentCount();
   roles_scratch_.resize(count);
   for (size_t i = 0; i < count; ++i) roles_scratch_[i] = ComponentRoles::Of(object->GetComponentAt(i));
-  const ComponentRoles* roles = roles_scratch_.data();  // stable: nothing below adds to it before the children
+  const ComponentRoles* roles = roles_scratch_.data();  // the children reuse it once this object is done
   for (size_t i = 0; i < count; ++i) {
     Canvas* c = roles[i].canvas;
     if (!c || !c->isActiveAndEnabled()) continue;
@@ -271,11 +271,13 @@ void CanvasSystem::Visit(GameObject* object, int parentNode, int canvas, int fil
 void CanvasSystem::SortDrawOrder() {
   sorted_graphics_.resize(graphics_.size());
   for (size_t i = 0; i < sorted_graphics_.size(); ++i) sorted_graphics_[i] = static_cast<int>(i);
-  std::stable_sort(sorted_graphics_.begin(), sorted_graphics_.end(), [this](int a, int b) {
+  // Hierarchy order (the entry index) breaks ties: stable without a stable sort's temporary buffer.
+  std::sort(sorted_graphics_.begin(), sorted_graphics_.end(), [this](int a, int b) {
     const CanvasEntry& ca = canvases_[static_cast<size_t>(graphics_[static_cast<size_t>(a)].canvas)];
     const CanvasEntry& cb = canvases_[static_cast<size_t>(graphics_[static_cast<size_t>(b)].canvas)];
     if (ca.layer != cb.layer) return ca.layer < cb.layer;
-    return ca.order < cb.order;
+    if (ca.order != cb.order) return ca.order < cb.order;
+    return a < b;
   });
   for (GraphicEntry& g : graphics_) g.live = g.graphic->isActiveAndEnabled();
   toggled_.clear();

@@ -3,17 +3,18 @@
 // only when something changed.
 //
 //   structure  the UI elements below every root canvas in hierarchy order, with their canvas, sorting,
-//              raycast filters and canvas groups; rebuilt when a UI component is enabled or disabled, a rect
-//              is created, destroyed, reparented or reordered, or a canvas's sorting changes
+//              raycast filters, canvas groups, graphics, selectables and layout groups, live or not;
+//              rebuilt when a rect is created, destroyed, reparented or reordered, a canvas is enabled or
+//              disabled or its sorting changes, or a UI component the lists do not hold yet appears
 //   geometry   each element's rect and local-to-world matrix; redone for the rects whose values (anchors,
 //              size, pivot, position, rotation, scale) changed and for what lies below them, and for
 //              every element after a structure rebuild
 //   layout     the layout roots marked dirty, rebuilt at the next update (LayoutRebuilder)
-//   draw order every drawn graphic back to front: sorting layer, sorting order, then hierarchy order
+//   draw order every live graphic back to front: sorting layer, sorting order, then hierarchy order
 //
-// The lists hold every graphic under a canvas, live or not, so a graphic that is enabled or disabled (its
-// object taken from or returned to a pool) changes no list: it marks the draw order, which is renumbered
-// in one pass over the sorted graphics at the next update, draw-order read or raycast.
+// Enabling or disabling a component the lists hold (an object taken from or returned to a pool) changes
+// no list: a graphic marks the draw order, whose numbering at the next update, draw-order read or raycast
+// rewrites only the items whose place changed, and a mask recomputes the clipping of its own subtree.
 //
 // Update() runs once at the very end of every frame while a canvas is enabled (the engine's FrameEnded,
 // after every LateUpdate and the deferred destroys) and from Canvas::ForceUpdateCanvases: scalers, pending
