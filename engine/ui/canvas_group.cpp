@@ -5,8 +5,11 @@
 
 namespace tovak::engine {
 
-void CanvasGroup::OnEnable() { CanvasSystem::NoteStructureChanged(); }
-void CanvasGroup::OnDisable() { CanvasSystem::NoteStructureChanged(); }
+// The canvas's lists keep a group while it is disabled; one that goes must leave them.
+CanvasGroup::~CanvasGroup() { CanvasSystem::NoteStructureChanged(); }
+
+void CanvasGroup::OnEnable() { CanvasSystem::NoteComponentToggled(*this); }
+void CanvasGroup::OnDisable() { CanvasSystem::NoteComponentToggled(*this); }
 
 bool IsInteractableInHierarchy(const GameObject& object) {
   for (const GameObject* o = &object; o; o = o->parent()) {

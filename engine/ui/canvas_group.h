@@ -21,6 +21,8 @@ class CanvasGroup : public Behaviour, public ICanvasRaycastFilter {
   // Groups above this one are not consulted.
   bool ignoreParentGroups = false;
 
+  ~CanvasGroup() override;
+
   bool IsRaycastLocationValid(Vector2 /*screenPoint*/) const override { return blocksRaycasts; }
 
  protected:

@@ -13,11 +13,11 @@
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/component_roles.h"
 #include "engine/ui/event_data.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/layout_group.h"
-#include "engine/ui/live_components.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -54,6 +54,16 @@ Rect WorldBounds(const Matrix4x4& m, const Rect& r) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// True when a live component of the object is a layout part that passes `test`.
+template <class Test>
+bool HasLivePart(const GameObject& object, Test&& test) {
+  for (size_t i = 0; i < object.componentCount(); ++i) {
+    const LayoutPart part = LayoutPart::Of(object.GetComponentAt(i));
+    if (part.any() && test(part) && part.live()) return true;
+  }
+  return false;
+}
+
 bool IsIdentity(const Quaternion& q) { return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1; }
 
 }  // namespace
@@ -74,6 +84,8 @@ void CanvasSystem::ResetForRun(uint64_t runId) {
   geometry_full_ = true;
   filled_geometry_ = 0;
   filled_structure_ = 0;
+  sizes_geometry_ = 0;
+  sizes_structure_ = 0;
   updated_frame_ = -1;
   updating_ = false;
   rebuilding_layout_ = false;
@@ -83,6 +95,10 @@ void CanvasSystem::ResetForRun(uint64_t runId) {
   pending_layout_.clear();
   deferred_layout_.clear();
   draw_.clear();
+  draw_count_ = 0;
+  toggled_.clear();
+  sorted_graphics_.clear();
+  draw_order_stale_ = false;
   ++draw_stamp_;
 }
 
@@ -106,6 +122,7 @@ void CanvasSystem::EnsureStructure() {
 
 void CanvasSystem::ClearElementLists() {
   nodes_.clear();
+  node_components_.clear();
   canvases_.clear();
   graphics_.clear();
   filters_.clear();
@@ -139,7 +156,8 @@ void CanvasSystem::RebuildStructure() {
   for (Canvas* root : roots_scratch_) Visit(root->gameObject(), -1, -1, -1, -1, -1);
 
   // Each canvas's own graphics, in hierarchy order.
-  std::vector<int> counts(canvases_.size(), 0);
+  std::vector<int>& counts = counts_scratch_;
+  counts.assign(canvases_.size(), 0);
   for (const GraphicEntry& g : graphics_) ++counts[static_cast<size_t>(g.canvas)];
   int offset = 0;
   for (size_t i = 0; i < canvases_.size(); ++i) {
@@ -175,8 +193,11 @@ void CanvasSystem::Visit(GameObject* object, int parentNode, int canvas, int fil
   }
 
   const size_t count = object->componentCount();
+  roles_scratch_.resize(count);
+  for (size_t i = 0; i < count; ++i) roles_scratch_[i] = ComponentRoles::Of(object->GetComponentAt(i));
+  const ComponentRoles* roles = roles_scratch_.data();  // the children reuse it once this object is done
   for (size_t i = 0; i < count; ++i) {
-    auto* c = dynamic_cast<Canvas*>(object->GetComponentAt(i));
+    Canvas* c = roles[i].canvas;
     if (!c || !c->isActiveAndEnabled()) continue;
     CanvasEntry entry;
     entry.canvas = c;
@@ -199,35 +220,41 @@ void CanvasSystem::Visit(GameObject* object, int parentNode, int canvas, int fil
   }
   // This object's filters and groups come first in its chains, in component order.
   for (size_t i = count; i-- > 0;) {
-    Component* c = object->GetComponentAt(i);
-    if (const auto* f = dynamic_cast<const ICanvasRaycastFilter*>(c)) {
+    const ComponentRoles& r = roles[i];
+    if (r.filter) {
       FilterEntry entry;
-      entry.filter = f;
-      entry.group = dynamic_cast<const CanvasGroup*>(c);
-      entry.mask = dynamic_cast<const MaskBase*>(c);
+      entry.filter = r.filter;
+      entry.group = r.group;
+      entry.mask = r.mask;
       entry.node = node;
       entry.next = filterHead;
       filterHead = static_cast<int>(filters_.size());
       filters_.push_back(entry);
     }
-    if (const auto* g = dynamic_cast<const CanvasGroup*>(c)) {
-      groups_.push_back({g, node, groupHead});
+    if (r.group) {
+      groups_.push_back({r.group, node, groupHead});
       groupHead = static_cast<int>(groups_.size()) - 1;
     }
-    if (const auto* m = dynamic_cast<const MaskBase*>(c); m && m->isActiveAndEnabled()) clipNode = node;
+    if (r.mask && r.mask->isActiveAndEnabled()) clipNode = node;
   }
   const int firstPart = static_cast<int>(layout_parts_.size());
+  const int firstComponent = static_cast<int>(node_components_.size());
   for (size_t i = 0; i < count; ++i) {
+    const ComponentRoles& r = roles[i];
     Component* c = object->GetComponentAt(i);
-    if (const LayoutPart part = LayoutPart::Of(c); part.any()) layout_parts_.push_back(part);
-    if (auto* g = dynamic_cast<Graphic*>(c); g && g->isActiveAndEnabled() && canvas >= 0)
+    node_components_.push_back({c, &typeid(*c)});
+    if (r.layoutElement || r.layoutController || r.layoutIgnorer) layout_parts_.push_back(LayoutPart::Of(c));
+    if (Graphic* g = r.graphic; g && canvas >= 0) {
+      g->system_index_ = static_cast<int>(graphics_.size());
+      g->system_stamp_ = structure_stamp_;
       graphics_.push_back({g, node, canvas, -1});
-    if (auto* s = dynamic_cast<Selectable*>(c)) {
-      selectables_.push_back(s);
+    }
+    if (r.selectable) {
+      selectables_.push_back(r.selectable);
       selectable_nodes_.push_back(node);
     }
-    if (auto* l = dynamic_cast<LayoutGroup*>(c)) layout_groups_.push_back(l);
-    if (auto* h = dynamic_cast<IRectTransformDimensionsChangeHandler*>(c)) size_watches_.push_back({node, h});
+    if (r.layoutGroup) layout_groups_.push_back(r.layoutGroup);
+    if (r.sizeHandler) size_watches_.push_back({node, r.sizeHandler});
   }
   Node& n = nodes_[static_cast<size_t>(node)];
   n.firstPart = firstPart;
@@ -235,35 +262,126 @@ void CanvasSystem::Visit(GameObject* object, int parentNode, int canvas, int fil
   n.filterHead = filterHead;
   n.groupHead = groupHead;
   n.clipNode = clipNode;
+  n.firstComponent = firstComponent;
+  n.componentCount = static_cast<int>(count);
   for (int i = 0; i < object->childCount(); ++i) Visit(object->GetChild(i), node, canvas, filterHead, groupHead, clipNode);
+  nodes_[static_cast<size_t>(node)].end = static_cast<int>(nodes_.size());
 }
 
 void CanvasSystem::SortDrawOrder() {
-  ++draw_stamp_;
-  scratch_.resize(graphics_.size());
-  for (size_t i = 0; i < scratch_.size(); ++i) scratch_[i] = static_cast<int>(i);
-  std::stable_sort(scratch_.begin(), scratch_.end(), [this](int a, int b) {
+  sorted_graphics_.resize(graphics_.size());
+  for (size_t i = 0; i < sorted_graphics_.size(); ++i) sorted_graphics_[i] = static_cast<int>(i);
+  // Hierarchy order (the entry index) breaks ties: stable without a stable sort's temporary buffer.
+  std::sort(sorted_graphics_.begin(), sorted_graphics_.end(), [this](int a, int b) {
     const CanvasEntry& ca = canvases_[static_cast<size_t>(graphics_[static_cast<size_t>(a)].canvas)];
     const CanvasEntry& cb = canvases_[static_cast<size_t>(graphics_[static_cast<size_t>(b)].canvas)];
     if (ca.layer != cb.layer) return ca.layer < cb.layer;
-    return ca.order < cb.order;
+    if (ca.order != cb.order) return ca.order < cb.order;
+    return a < b;
   });
+  for (GraphicEntry& g : graphics_) g.live = g.graphic->isActiveAndEnabled();
+  toggled_.clear();
   draw_.resize(graphics_.size());
-  for (size_t rank = 0; rank < scratch_.size(); ++rank) {
-    GraphicEntry& g = graphics_[static_cast<size_t>(scratch_[rank])];
-    g.drawIndex = static_cast<int>(rank);
-    g.graphic->depth_ = static_cast<int>(rank);
-    g.graphic->depth_stamp_ = draw_stamp_;
-    const CanvasEntry& c = canvases_[static_cast<size_t>(g.canvas)];
-    DrawItem& item = draw_[rank];
-    item = DrawItem{};
-    item.graphic = g.graphic;
-    item.canvas = c.canvas;
-    item.sortingLayer = c.layer;
-    item.sortingOrder = c.order;
-    item.depth = static_cast<int>(rank);
-  }
+  ++draw_stamp_;  // every depth from before is void
+  NumberDrawOrder();
   filled_structure_ = 0;
+}
+
+void CanvasSystem::EnsureDrawOrder() {
+  if (!draw_order_stale_ || structure_stamp_ != structure_version_) return;
+  for (const int index : toggled_) {
+    GraphicEntry& g = graphics_[static_cast<size_t>(index)];
+    g.live = g.graphic->isActiveAndEnabled();
+  }
+  toggled_.clear();
+  NumberDrawOrder();
+}
+
+void CanvasSystem::NumberDrawOrder() {
+  draw_order_stale_ = false;
+  // Only the entries whose place changed are written, from the geometry as it is (a later change of the
+  // geometry refills every item).
+  int rank = 0;
+  for (const int index : sorted_graphics_) {
+    GraphicEntry& g = graphics_[static_cast<size_t>(index)];
+    if (!g.live) {
+      if (g.drawIndex >= 0) g.graphic->depth_stamp_ = 0;
+      g.drawIndex = -1;
+      continue;
+    }
+    DrawItem& item = draw_[static_cast<size_t>(rank)];
+    if (g.drawIndex != rank || item.graphic != g.graphic) {
+      g.drawIndex = rank;
+      g.graphic->depth_ = rank;
+      g.graphic->depth_stamp_ = draw_stamp_;
+      const CanvasEntry& c = canvases_[static_cast<size_t>(g.canvas)];
+      const Node& n = nodes_[static_cast<size_t>(g.node)];
+      item.graphic = g.graphic;
+      item.canvas = c.canvas;
+      item.sortingLayer = c.layer;
+      item.sortingOrder = c.order;
+      item.depth = rank;
+      item.localToWorld = n.world;
+      item.rect = n.local;
+      item.clipped = n.clipNode >= 0;
+      item.clipRect = item.clipped ? ClipRectOf(n.clipNode) : Rect{};
+      item.alpha = GroupAlpha(g.node) * g.graphic->canvasRenderer().alpha;
+    }
+    ++rank;
+  }
+  draw_count_ = static_cast<size_t>(rank);
+}
+
+bool CanvasSystem::Lists(const Graphic& graphic) const {
+  return structure_stamp_ == structure_version_ && graphic.system_stamp_ == structure_stamp_ &&
+         graphic.system_index_ >= 0 && graphic.system_index_ < static_cast<int>(graphics_.size()) &&
+         graphics_[static_cast<size_t>(graphic.system_index_)].graphic == &graphic;
+}
+
+void CanvasSystem::NoteGraphicToggled(const Graphic& graphic) {
+  CanvasSystem& system = Current();
+  if (system.Lists(graphic)) {
+    system.toggled_.push_back(graphic.system_index_);
+    system.draw_order_stale_ = true;
+  } else {
+    NoteStructureChanged();
+  }
+}
+
+int CanvasSystem::NodeListing(const Component& component) const {
+  const GameObject* object = component.gameObject();
+  const RectTransform* rect = object ? AsRectTransform(object->transform()) : nullptr;
+  const int node = rect ? NodeOf(*rect) : -1;
+  if (node < 0) return -1;
+  const Node& n = nodes_[static_cast<size_t>(node)];
+  if (static_cast<int>(object->componentCount()) != n.componentCount) return -1;
+  for (int i = 0; i < n.componentCount; ++i) {
+    const Component* c = object->GetComponentAt(static_cast<size_t>(i));
+    const SeenComponent& seen = node_components_[static_cast<size_t>(n.firstComponent + i)];
+    if (c != seen.component || &typeid(*c) != seen.type) return -1;
+  }
+  return node;
+}
+
+void CanvasSystem::NoteComponentToggled(Component& component) {
+  CanvasSystem& system = Current();
+  const int node = system.NodeListing(component);
+  if (node < 0) NoteStructureChanged();
+  else if (ComponentRoles::Of(&component).mask) system.RefreshClipping(node);
+}
+
+void CanvasSystem::RefreshClipping(int node) {
+  for (int i = node; i < nodes_[static_cast<size_t>(node)].end; ++i) {
+    Node& n = nodes_[static_cast<size_t>(i)];
+    bool masks = false;
+    for (int k = 0; k < n.componentCount && !masks; ++k) {
+      Component* c = nodes_[static_cast<size_t>(i)].object->GetComponentAt(static_cast<size_t>(k));
+      const MaskBase* m = ComponentRoles::Of(c).mask;
+      masks = m && m->isActiveAndEnabled();
+    }
+    n.clipNode = masks ? i : n.parent >= 0 ? nodes_[static_cast<size_t>(n.parent)].clipNode : -1;
+  }
+  filled_structure_ = 0;  // the draw items' clip rects
 }
 
 int CanvasSystem::CanvasIndexOf(const Canvas& canvas) const {
@@ -409,6 +527,9 @@ void CanvasSystem::PollContent() {
 }
 
 bool CanvasSystem::ReportSizeChanges() {
+  // Sizes change only with the geometry or the lists: with neither redone since the last full pass there
+  // is nothing to compare.
+  if (sizes_geometry_ == geometry_stamp_ && sizes_structure_ == structure_stamp_) return false;
   bool reported = false;
   const uint64_t stamp = structure_stamp_;
   size_t i = 0;
@@ -439,6 +560,8 @@ bool CanvasSystem::ReportSizeChanges() {
     }
     i = end;
   }
+  sizes_geometry_ = geometry_stamp_;
+  sizes_structure_ = structure_stamp_;
   return reported;
 }
 
@@ -446,11 +569,12 @@ void CanvasSystem::MarkLayoutForRebuild(RectTransform* rect) {
   if (!rect || !rect->gameObject()) return;
   RectTransform* root = rect;
   for (GameObject* p = rect->gameObject()->parent(); p; p = p->parent()) {
-    auto* parentRect = dynamic_cast<RectTransform*>(p->transform());
-    if (!parentRect || !HasLive<ILayoutGroup>(*p)) break;
+    RectTransform* parentRect = AsRectTransform(p->transform());
+    if (!parentRect || !HasLivePart(*p, [](const LayoutPart& part) { return part.group; })) break;
     root = parentRect;
   }
-  if (root == rect && !HasLive<ILayoutController>(*rect->gameObject())) return;
+  if (root == rect && !HasLivePart(*rect->gameObject(), [](const LayoutPart& part) { return part.controller != nullptr; }))
+    return;
   std::vector<Ref<RectTransform>>& list = rebuilding_layout_ ? deferred_layout_ : pending_layout_;
   for (const Ref<RectTransform>& r : list)
     if (r.get() == root) return;
@@ -568,12 +692,13 @@ void CanvasSystem::Update() {
   RebuildMeshes();
   UpdateSelectables();
   EnsureGeometry();
+  EnsureDrawOrder();
 }
 
 std::span<const DrawItem> CanvasSystem::DrawOrder() {
   Update();
   FillDrawItems();
-  return draw_;
+  return std::span<const DrawItem>(draw_.data(), draw_count_);
 }
 
 void CanvasSystem::FillDrawItems() {
@@ -582,6 +707,7 @@ void CanvasSystem::FillDrawItems() {
   filled_structure_ = structure_stamp_;
   // draw_ and graphics_ come from the same rebuild: an entry's draw index is its item.
   for (const GraphicEntry& g : graphics_) {
+    if (g.drawIndex < 0) continue;
     DrawItem& item = draw_[static_cast<size_t>(g.drawIndex)];
     const Node& n = nodes_[static_cast<size_t>(g.node)];
     if (geometry) {
@@ -639,13 +765,14 @@ bool CanvasSystem::FiltersPass(int head, Vector2 sp) const {
 
 void CanvasSystem::RaycastCanvas(const Canvas& canvas, Vector2 sp, GraphicRaycaster* module, std::vector<RaycastResult>& out) {
   EnsureGeometry();
+  EnsureDrawOrder();
   const int index = CanvasIndexOf(canvas);
   if (index < 0) return;
   const CanvasEntry& c = canvases_[static_cast<size_t>(index)];
   for (int k = c.firstGraphic; k < c.firstGraphic + c.graphicCount; ++k) {
     const GraphicEntry& g = graphics_[static_cast<size_t>(graphics_by_canvas_[static_cast<size_t>(k)])];
     const Graphic& graphic = *g.graphic;
-    if (!graphic.raycastTarget || graphic.canvasRenderer().cull) continue;
+    if (g.drawIndex < 0 || !graphic.raycastTarget || graphic.canvasRenderer().cull) continue;
     const Node& n = nodes_[static_cast<size_t>(g.node)];
     Vector2 local;
     if (!LocalPoint(n, sp, local) || !n.local.Contains(local)) continue;

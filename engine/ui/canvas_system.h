@@ -3,13 +3,18 @@
 // only when something changed.
 //
 //   structure  the UI elements below every root canvas in hierarchy order, with their canvas, sorting,
-//              raycast filters and canvas groups; rebuilt when a UI component is enabled or disabled, a rect
-//              is created, destroyed, reparented or reordered, or a canvas's sorting changes
+//              raycast filters, canvas groups, graphics, selectables and layout groups, live or not;
+//              rebuilt when a rect is created, destroyed, reparented or reordered, a canvas is enabled or
+//              disabled or its sorting changes, or a UI component the lists do not hold yet appears
 //   geometry   each element's rect and local-to-world matrix; redone for the rects whose values (anchors,
 //              size, pivot, position, rotation, scale) changed and for what lies below them, and for
 //              every element after a structure rebuild
 //   layout     the layout roots marked dirty, rebuilt at the next update (LayoutRebuilder)
-//   draw order every drawn graphic back to front: sorting layer, sorting order, then hierarchy order
+//   draw order every live graphic back to front: sorting layer, sorting order, then hierarchy order
+//
+// Enabling or disabling a component the lists hold (an object taken from or returned to a pool) changes
+// no list: a graphic marks the draw order, whose numbering at the next update, draw-order read or raycast
+// rewrites only the items whose place changed, and a mask recomputes the clipping of its own subtree.
 //
 // Update() runs once at the very end of every frame while a canvas is enabled (the engine's FrameEnded,
 // after every LateUpdate and the deferred destroys) and from Canvas::ForceUpdateCanvases: scalers, pending
@@ -24,12 +29,14 @@
 
 #include <cstdint>
 #include <span>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/subscription.h"
+#include "engine/ui/component_roles.h"
 #include "engine/ui/layout_part.h"
 
 namespace tovak::engine {
@@ -70,6 +77,12 @@ class CanvasSystem {
   // Reports from the UI components; cheap, callable at any time, also with no engine running.
   static void NoteStructureChanged() { ++structure_version_; }
   static void NoteGeometryChanged() { ++geometry_version_; }
+  // A graphic was enabled or disabled: only the draw order changes when the lists hold it already.
+  static void NoteGraphicToggled(const Graphic& graphic);
+  // A canvas group, mask, selectable or layout group was enabled or disabled: the lists hold those
+  // whether they are live or not, so nothing changes but a mask's clipping of its subtree, unless the
+  // lists do not hold the component's object as it is now.
+  static void NoteComponentToggled(Component& component);
 
   void Update();
   // Update() unless it already ran in this frame (the frame loop's call).
@@ -123,6 +136,9 @@ class CanvasSystem {
     int nextSibling = -1;
     int firstPart = 0;    // range in layout_parts_
     int partCount = 0;
+    int firstComponent = 0;  // the object's components as the lists saw them, in node_components_
+    int componentCount = 0;
+    int end = 0;          // one past the node's last descendant: its subtree is [node, end)
     Rect local;           // the rect in its own space
     Matrix4x4 world;
     // Screen point to rect space: x = a*(sx - tx) + c*(sy - ty), y = b*(sx - tx) + d*(sy - ty).
@@ -143,7 +159,8 @@ class CanvasSystem {
     Graphic* graphic = nullptr;
     int node = -1;
     int canvas = -1;
-    int drawIndex = -1;
+    int drawIndex = -1;  // -1 while the graphic is not live
+    bool live = false;   // as of the last numbering of the draw order
   };
   struct FilterEntry {
     const ICanvasRaycastFilter* filter = nullptr;
@@ -176,6 +193,14 @@ class CanvasSystem {
   void RebuildMeshes();
   void UpdateSelectables();
   void SortDrawOrder();
+  // Gives the live graphics their places in the draw order, when a graphic was toggled since.
+  void EnsureDrawOrder();
+  void NumberDrawOrder();
+  bool Lists(const Graphic& graphic) const;
+  // The node of the component's object when the lists hold the object with the components it has now.
+  int NodeListing(const Component& component) const;
+  // Recomputes each node's nearest live mask over the subtree of `node`.
+  void RefreshClipping(int node);
   void FillDrawItems();
   bool FiltersPass(int head, Vector2 screenPoint) const;
   bool GroupsAllowAt(int node) const;
@@ -197,13 +222,24 @@ class CanvasSystem {
   uint64_t draw_stamp_ = 0;       // bumped at every draw-order rebuild, read by Graphic::depth()
   uint64_t filled_geometry_ = 0;  // geometry_stamp_ the draw items were filled at
   uint64_t filled_structure_ = 0;
+  uint64_t sizes_geometry_ = 0;   // the stamps at the last full pass over the size watches
+  uint64_t sizes_structure_ = 0;
   int64_t updated_frame_ = -1;
   bool updating_ = false;
   bool rebuilding_layout_ = false;
+  bool draw_order_stale_ = false;  // a listed graphic was enabled or disabled since the last numbering
 
   std::vector<Canvas*> registered_;
   Subscription frame_ended_;  // held while a canvas is registered
   std::vector<Node> nodes_;
+  // Type and address: a component that went without telling (a game script) and a new one of another type
+  // at its address do not pass for the one the lists saw.
+  struct SeenComponent {
+    const Component* component = nullptr;
+    const std::type_info* type = nullptr;
+  };
+  std::vector<SeenComponent> node_components_;
+  std::vector<ComponentRoles> roles_scratch_;
   std::vector<CanvasEntry> canvases_;
   std::vector<GraphicEntry> graphics_;
   std::vector<int> graphics_by_canvas_;
@@ -218,8 +254,11 @@ class CanvasSystem {
   std::vector<Ref<RectTransform>> deferred_layout_;
   std::vector<std::pair<int, Ref<RectTransform>>> layout_scratch_;
   std::vector<Canvas*> roots_scratch_;
-  std::vector<DrawItem> draw_;
-  std::vector<int> scratch_;
+  std::vector<int> counts_scratch_;
+  std::vector<DrawItem> draw_;  // one item per listed graphic; the first draw_count_ are drawn
+  size_t draw_count_ = 0;
+  std::vector<int> toggled_;    // entries of graphics enabled or disabled since the last numbering
+  std::vector<int> sorted_graphics_;  // every listed graphic in draw order, live or not
   std::vector<uint8_t> moved_;  // per node, during a geometry refresh: its rect or world placement changed
 
   friend class Graphic;

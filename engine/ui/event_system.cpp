@@ -51,10 +51,14 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
   results.clear();
   for (GraphicRaycaster* raycaster : Raycasters())
     if (raycaster->isActiveAndEnabled()) raycaster->Raycast(eventData, results);
-  std::stable_sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
+  // Ties keep the raycasters' order; the place in `index` makes the sort stable without the temporary
+  // buffer a stable sort takes, so a raycast allocates nothing once `results` has its size.
+  for (size_t i = 0; i < results.size(); ++i) results[i].index = static_cast<int>(i);
+  std::sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
     if (a.sortingLayer != b.sortingLayer) return a.sortingLayer > b.sortingLayer;
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
-    return a.depth > b.depth;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.index < b.index;
   });
   for (size_t i = 0; i < results.size(); ++i) results[i].index = static_cast<int>(i);
 }

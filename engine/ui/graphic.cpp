@@ -7,6 +7,10 @@
 
 namespace tovak::engine {
 
+// The lists hold a graphic whether it is live or not, so one that goes without OnDestroy (never awoken,
+// or a derived OnDestroy that skips the base) must still be dropped from them.
+Graphic::~Graphic() { CanvasSystem::NoteStructureChanged(); }
+
 RectTransform* Graphic::rectTransform() const { return AsRectTransform(transform()); }
 
 Canvas* Graphic::canvas() const {
@@ -66,12 +70,12 @@ void Graphic::OnRectTransformDimensionsChange() {
 }
 
 void Graphic::OnEnable() {
-  CanvasSystem::NoteStructureChanged();
+  CanvasSystem::NoteGraphicToggled(*this);
   SetAllDirty();
 }
 
 void Graphic::OnDisable() {
-  CanvasSystem::NoteStructureChanged();
+  CanvasSystem::NoteGraphicToggled(*this);
   SetLayoutDirty();
 }
 

@@ -31,6 +31,8 @@ struct CanvasRenderer {
 
 class Graphic : public Behaviour, public IRectTransformDimensionsChangeHandler {
  public:
+  ~Graphic() override;
+
   Color color;  // white; read at every mesh fill
   bool raycastTarget = true;
   // Applied to the mesh; null draws with the default UI material.
@@ -91,6 +93,9 @@ class Graphic : public Behaviour, public IRectTransformDimensionsChangeHandler {
   bool vertices_dirty_ = true;
   int depth_ = -1;
   uint64_t depth_stamp_ = 0;
+  // Its entry in the canvas's element lists, valid while system_stamp_ matches them.
+  int system_index_ = -1;
+  uint64_t system_stamp_ = 0;
 };
 
 }  // namespace tovak::engine

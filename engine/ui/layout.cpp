@@ -6,6 +6,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas_system.h"
+#include "engine/ui/component_roles.h"
 #include "engine/ui/rect_transform.h"
 
 namespace tovak::engine {
@@ -40,14 +41,15 @@ void Control(RectTransform& rect, F&& action) {
 }  // namespace
 
 LayoutPart LayoutPart::Of(Component* component) {
+  const ComponentRoles roles = ComponentRoles::Of(component);
   LayoutPart part;
   part.component = component;
-  part.behaviour = dynamic_cast<const Behaviour*>(component);
-  part.element = dynamic_cast<ILayoutElement*>(component);
-  part.controller = dynamic_cast<ILayoutController*>(component);
-  part.ignorer = dynamic_cast<ILayoutIgnorer*>(component);
-  part.selfController = dynamic_cast<ILayoutSelfController*>(component) != nullptr;
-  part.group = dynamic_cast<ILayoutGroup*>(component) != nullptr;
+  part.behaviour = roles.behaviour;
+  part.element = roles.layoutElement;
+  part.controller = roles.layoutController;
+  part.ignorer = roles.layoutIgnorer;
+  part.selfController = roles.layoutSelfController;
+  part.group = roles.layoutGroupPart;
   return part;
 }
 

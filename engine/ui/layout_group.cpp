@@ -29,13 +29,16 @@ void LayoutGroup::SetDirty() {
   if (RectTransform* r = rectTransform()) CanvasSystem::Current().MarkLayoutForRebuild(r);
 }
 
+// The canvas's lists keep a layout group while it is disabled; one that goes must leave them.
+LayoutGroup::~LayoutGroup() { CanvasSystem::NoteStructureChanged(); }
+
 void LayoutGroup::OnEnable() {
-  CanvasSystem::NoteStructureChanged();
+  CanvasSystem::NoteComponentToggled(*this);
   SetDirty();
 }
 
 void LayoutGroup::OnDisable() {
-  CanvasSystem::NoteStructureChanged();
+  CanvasSystem::NoteComponentToggled(*this);
   rect_children_.clear();
   seen_children_.clear();
   if (RectTransform* r = rectTransform()) CanvasSystem::Current().MarkLayoutForRebuild(r);

@@ -33,6 +33,8 @@ class LayoutGroup : public Behaviour,
                     public ILayoutGroup,
                     public IRectTransformDimensionsChangeHandler {
  public:
+  ~LayoutGroup() override;
+
   const RectOffset& padding() const { return padding_; }
   void SetPadding(RectOffset padding);
   TextAnchor childAlignment() const { return child_alignment_; }

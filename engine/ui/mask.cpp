@@ -13,7 +13,10 @@ bool MaskBase::IsRaycastLocationValid(Vector2 screenPoint) const {
   return !rect || RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoint);
 }
 
-void MaskBase::OnEnable() { CanvasSystem::NoteStructureChanged(); }
-void MaskBase::OnDisable() { CanvasSystem::NoteStructureChanged(); }
+// The canvas's lists keep a mask while it is disabled; one that goes must leave them.
+MaskBase::~MaskBase() { CanvasSystem::NoteStructureChanged(); }
+
+void MaskBase::OnEnable() { CanvasSystem::NoteComponentToggled(*this); }
+void MaskBase::OnDisable() { CanvasSystem::NoteComponentToggled(*this); }
 
 }  // namespace tovak::engine

@@ -10,6 +10,8 @@ namespace tovak::engine {
 
 class MaskBase : public Behaviour, public ICanvasRaycastFilter {
  public:
+  ~MaskBase() override;
+
   bool IsRaycastLocationValid(Vector2 screenPoint) const override;
 
  protected:

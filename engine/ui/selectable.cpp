@@ -116,15 +116,18 @@ void Selectable::OnDeselect() {
   EvaluateAndTransitionToSelectionState();
 }
 
+// The canvas's lists keep a selectable while it is disabled; one that goes must leave them.
+Selectable::~Selectable() { CanvasSystem::NoteStructureChanged(); }
+
 void Selectable::OnEnable() {
-  CanvasSystem::NoteStructureChanged();
+  CanvasSystem::NoteComponentToggled(*this);
   shown_once_ = false;
   if (EventSystem* es = EventSystem::current()) has_selection_ = es->currentSelectedGameObject() == gameObject();
   Show(Evaluate(IsInteractableInHierarchy(*gameObject())), true);
 }
 
 void Selectable::OnDisable() {
-  CanvasSystem::NoteStructureChanged();
+  CanvasSystem::NoteComponentToggled(*this);
   pointer_inside_ = false;
   pointer_down_ = false;
   has_selection_ = false;

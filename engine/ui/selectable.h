@@ -56,6 +56,8 @@ class Selectable : public Behaviour,
  public:
   enum class Transition { None = 0, ColorTint = 1, SpriteSwap = 2, Animation = 3 };
 
+  ~Selectable() override;
+
   bool interactable = true;
   Transition transition = Transition::ColorTint;
   ColorBlock colors;

@@ -3,9 +3,9 @@
 // filtering raycasts and hearing that its object's rect changed size.
 //
 // NOTE: the canvas finds these components when it rebuilds its element lists, which happens when a UI
-// component is enabled or disabled or a rect is created, destroyed or moved in the hierarchy. A game
-// component implementing one of them that is added to an object already in place is found at the next
-// such change; call CanvasSystem::NoteStructureChanged() after adding it to be found at once.
+// component it does not hold yet is enabled or a rect is created, destroyed or moved in the hierarchy. A
+// game component implementing one of them that is added to an object already in place is found at the
+// next such change; call CanvasSystem::NoteStructureChanged() after adding it to be found at once.
 
 #include "engine/core/math.h"
 

@@ -1,0 +1,101 @@
+#include "engine/ui/component_roles.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_hooks.h"
+
+namespace tovak::engine {
+namespace {
+
+constexpr std::ptrdiff_t kAbsent = PTRDIFF_MIN;
+
+// Where each role's subobject sits from the component's address; fixed for a most-derived type.
+struct TypeRoles {
+  const std::type_info* type = nullptr;
+  std::ptrdiff_t behaviour, canvas, group, mask, graphic, selectable, layoutGroup, filter, sizeHandler,
+      layoutElement, layoutController, layoutIgnorer;
+  bool layoutSelfController = false;
+  bool layoutGroupPart = false;
+};
+
+template <class T>
+std::ptrdiff_t OffsetOf(Component* c) {
+  T* role = dynamic_cast<T*>(c);
+  return role ? reinterpret_cast<char*>(role) - reinterpret_cast<char*>(c) : kAbsent;
+}
+
+template <class T>
+T* At(Component* c, std::ptrdiff_t offset) {
+  return offset == kAbsent ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+}
+
+TypeRoles Find(Component* c) {
+  TypeRoles t;
+  t.type = &typeid(*c);
+  t.behaviour = OffsetOf<Behaviour>(c);
+  t.canvas = OffsetOf<Canvas>(c);
+  t.group = OffsetOf<CanvasGroup>(c);
+  t.mask = OffsetOf<MaskBase>(c);
+  t.graphic = OffsetOf<Graphic>(c);
+  t.selectable = OffsetOf<Selectable>(c);
+  t.layoutGroup = OffsetOf<LayoutGroup>(c);
+  t.filter = OffsetOf<ICanvasRaycastFilter>(c);
+  t.sizeHandler = OffsetOf<IRectTransformDimensionsChangeHandler>(c);
+  t.layoutElement = OffsetOf<ILayoutElement>(c);
+  t.layoutController = OffsetOf<ILayoutController>(c);
+  t.layoutIgnorer = OffsetOf<ILayoutIgnorer>(c);
+  t.layoutSelfController = dynamic_cast<ILayoutSelfController*>(c) != nullptr;
+  t.layoutGroupPart = dynamic_cast<ILayoutGroup*>(c) != nullptr;
+  return t;
+}
+
+const TypeRoles& RolesOfType(Component* c) {
+  static std::vector<TypeRoles> known;
+  static size_t last = 0;
+  const std::type_info* type = &typeid(*c);
+  if (last < known.size() && known[last].type == type) return known[last];
+  for (size_t i = 0; i < known.size(); ++i) {
+    if (known[i].type == type) {
+      last = i;
+      return known[i];
+    }
+  }
+  known.push_back(Find(c));
+  last = known.size() - 1;
+  return known.back();
+}
+
+}  // namespace
+
+ComponentRoles ComponentRoles::Of(Component* c) {
+  ComponentRoles r;
+  if (!c) return r;
+  const TypeRoles& t = RolesOfType(c);
+  r.behaviour = At<const Behaviour>(c, t.behaviour);
+  r.canvas = At<Canvas>(c, t.canvas);
+  r.group = At<CanvasGroup>(c, t.group);
+  r.mask = At<MaskBase>(c, t.mask);
+  r.graphic = At<Graphic>(c, t.graphic);
+  r.selectable = At<Selectable>(c, t.selectable);
+  r.layoutGroup = At<LayoutGroup>(c, t.layoutGroup);
+  r.filter = At<ICanvasRaycastFilter>(c, t.filter);
+  r.sizeHandler = At<IRectTransformDimensionsChangeHandler>(c, t.sizeHandler);
+  r.layoutElement = At<ILayoutElement>(c, t.layoutElement);
+  r.layoutController = At<ILayoutController>(c, t.layoutController);
+  r.layoutIgnorer = At<ILayoutIgnorer>(c, t.layoutIgnorer);
+  r.layoutSelfController = t.layoutSelfController;
+  r.layoutGroupPart = t.layoutGroupPart;
+  return r;
+}
+
+}  // namespace tovak::engine
