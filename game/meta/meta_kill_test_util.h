@@ -1,9 +1,9 @@
 #pragma once
 // Kill tests of the meta features' rewards, on the engine's kill harness: each round forks a child that
 // starts the app for a returning player on a store file, plays a flow and reports after every frame (so
-// after that frame's commit); the test kills it after a drawn number of reports, reads the store file
-// back as the next start would, and checks that what the flow had shown as won is there exactly once.
-// Each round starts on a new file.
+// after that frame's commit), waiting there; the test kills it after a drawn number of reports, reads the
+// store file back as the next start would, and checks that what the flow had shown as won is there
+// exactly once. Each round starts on a new file.
 //
 // NOTE: the child forks from the test's only thread: no world may be alive in the test when a round runs.
 
@@ -60,12 +60,13 @@ class ChildApp {
     run.Step();
   }
 
-  // One frame, then the report of `step`.
+  // One frame, then the report of `step`; the child waits there until the parent lets it go on, so a
+  // kill after this report lands exactly after this frame's commit, however busy the machine is.
   void Frame(int32_t step) {
     run.utc.AdvanceMilliseconds(static_cast<int64_t>(startup_test::StartupWorld::kFrameMs));
     run.Step();
     last_step_ = step;
-    reporter_.Report(Report{step, ++frame_});
+    reporter_.Pause(Report{step, ++frame_});
   }
   // The step of the last report (0 before the first).
   int32_t LastStep() const { return last_step_; }
