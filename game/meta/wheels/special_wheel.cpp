@@ -5,6 +5,7 @@
 
 #include "engine/core/debug.h"
 #include "game/account/account_view_model.h"
+#include "game/account/player_data_keys.h"
 #include "game/foundation/events/events.h"
 #include "game/foundation/text/localization_utils.h"
 #include "game/mainmenu/reward_collect.h"
@@ -21,6 +22,7 @@ std::shared_ptr<const WheelModel> SpecialWheel::Model() const {
 }
 
 void SpecialWheel::OnEnable() {
+  spin_when_owned_ = false;
   BaseWheel::OnEnable();
   store_subscriptions_.Clear();
   IAPManager& store = IAPManager::Instance();
@@ -47,6 +49,7 @@ engine::Task<void> SpecialWheel::GenerateSpinMachine(engine::CancellationToken t
   }
   auto layout = BaseWheel::GenerateSpinMachine(token);
   co_await layout;
+  if (ShowStoredReward()) co_return;
   IAPManager& store = IAPManager::Instance();
   if (store.IsStoreLoaded()) {
     UpdateProduct();
@@ -55,6 +58,39 @@ engine::Task<void> SpecialWheel::GenerateSpinMachine(engine::CancellationToken t
   UpdateSpinButton(SpinButtonState::WaitResponse);
   // A store whose load failed earlier (say offline) would otherwise keep the page waiting for good.
   if (!store.IsStoreLoadInProgress()) store.Load(false);
+}
+
+bool SpecialWheel::ShowStoredReward() {
+  const AccountViewModel* account = Account();
+  const std::optional<FortuneWheelPendingReward> stored = account ? account->PendingSpecialWheelReward() : std::nullopt;
+  if (!stored) return false;
+  FortuneWheelItemModel won = stored->Slice;
+  won.Index = stored->Index;
+  ShowDrawn(won);  // its SpinComplete opens the popup
+  return true;
+}
+
+void SpecialWheel::OnSpinStarted() {
+  BaseWheel::OnSpinStarted();
+  const std::optional<FortuneWheelItemModel>& won = Response();
+  if (!won) return;
+  // NOTE: the spin is used and its prize kept in one save before the turn shows anything: a kill after
+  // it neither loses what the wheel shows nor leaves the spin to draw again.
+  Raise(SpecialWheelSpanEvent());
+  Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::SpecialWheelPendingReward),
+                                     nlohmann::json(FortuneWheelPendingReward{*won, won->Index})));
+  if (AccountViewModel* account = Account()) account->SaveData(true);
+}
+
+// NOTE: the store reports a purchase before the account has granted it; a spin drawn before the grant
+// would use a spin not yet owned, so the bought spin starts on the first frame that owns it.
+void SpecialWheel::Update() {
+  BaseWheel::Update();
+  if (!spin_when_owned_ || IsSpinning()) return;
+  const AccountViewModel* account = Account();
+  if (!account || !account->HasSpecialWheel()) return;
+  spin_when_owned_ = false;
+  if (!Spin()) UpdateSpinButton(SpinButtonState::Spin);
 }
 
 engine::Color SpecialWheel::GetColor(int32_t index) const {
@@ -103,7 +139,10 @@ void SpecialWheel::OnPurchaseStart() {
 
 void SpecialWheel::OnPurchaseComplete(IAPManager*, const PurchaseCompleteArgs& args) {
   if (IsSpinning()) return;
-  if (product_ && args.IsSuccess() && args.ProductId() == product_->ProductId && Spin()) return;
+  if (product_ && args.IsSuccess() && args.ProductId() == product_->ProductId) {
+    spin_when_owned_ = true;
+    return;
+  }
   UpdateSpinButton(SpinButtonState::Spin);
 }
 
@@ -116,12 +155,11 @@ void SpecialWheel::OnSpinCompleted(WheelType) {
   if (!won) return;
   const ProductItem reward = won->Reward;
   // NOTE: the popup may hand the reward over after this wheel has gone (the app quitting), so the callback
-  // holds a handle: the spin is used and the reward paid whatever happened to the wheel.
+  // holds a handle: the reward is paid whatever happened to the wheel.
   engine::Ref<SpecialWheel> self(this);
   MenuManager::Navigate(MenuType::RewardCollect,
                         RewardCollect::Args(std::vector<ProductItem>{reward}, std::nullopt, EconomyPlace::SpecialWheel,
                                             [self, reward](int64_t) {
-                                              Raise(SpecialWheelSpanEvent());
                                               if (SpecialWheel* wheel = self.get()) wheel->OnRewardCollected(reward);
                                               else PayReward(reward, false);
                                             }));
@@ -134,8 +172,10 @@ void SpecialWheel::OnRewardCollected(const ProductItem& reward) {
 
 void SpecialWheel::ClaimReward(const ProductItem& reward, bool isRewarded) { PayReward(reward, isRewarded); }
 
+// The popup saves after its callback, so the payment and the stored prize's end commit together.
 void SpecialWheel::PayReward(const ProductItem& reward, bool isRewarded) {
   Raise(GemPurchasedEvent({reward}, EconomyPlace::SpecialWheel));
+  Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::SpecialWheelPendingReward), nullptr));
   AnalyticFactory::Instance().Report(analytics::FortuneWheelRewardClaimed{kWheelType, isRewarded});
 }
 
