@@ -22,7 +22,6 @@ std::shared_ptr<const WheelModel> SpecialWheel::Model() const {
 }
 
 void SpecialWheel::OnEnable() {
-  spin_when_owned_ = false;
   BaseWheel::OnEnable();
   store_subscriptions_.Clear();
   IAPManager& store = IAPManager::Instance();
@@ -82,17 +81,6 @@ void SpecialWheel::OnSpinStarted() {
   if (AccountViewModel* account = Account()) account->SaveData(true);
 }
 
-// NOTE: the store reports a purchase before the account has granted it; a spin drawn before the grant
-// would use a spin not yet owned, so the bought spin starts on the first frame that owns it.
-void SpecialWheel::Update() {
-  BaseWheel::Update();
-  if (!spin_when_owned_ || IsSpinning()) return;
-  const AccountViewModel* account = Account();
-  if (!account || !account->HasSpecialWheel()) return;
-  spin_when_owned_ = false;
-  if (!Spin()) UpdateSpinButton(SpinButtonState::Spin);
-}
-
 engine::Color SpecialWheel::GetColor(int32_t index) const {
   if (index == max_item_index_)
     if (std::shared_ptr<const WheelModel> model = Model())
@@ -139,10 +127,8 @@ void SpecialWheel::OnPurchaseStart() {
 
 void SpecialWheel::OnPurchaseComplete(IAPManager*, const PurchaseCompleteArgs& args) {
   if (IsSpinning()) return;
-  if (product_ && args.IsSuccess() && args.ProductId() == product_->ProductId) {
-    spin_when_owned_ = true;
-    return;
-  }
+  // NOTE: the account has granted the purchase when this runs, so the spin drawn here is owned.
+  if (product_ && args.IsSuccess() && args.ProductId() == product_->ProductId && Spin()) return;
   UpdateSpinButton(SpinButtonState::Spin);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // SpecialWheel: the paid wheel. Each spin uses one owned special-wheel spin (the product SpecialWheel), or
 // buys spins from the store first (the catalogue's first product offered at "special_wheel") and then
-// spins once the bought spins are owned. The draw uses the spin: one owned spin is used and the drawn slice
-// saved as the player's ("swpr") in one save before the wheel turns, and until it is collected the wheel
-// shows it again in the reward-collect popup instead of offering a spin, also after a restart. Collecting
-// pays the reward and ends the stored prize in one save. The slice of the highest reward takes the
+// spins. The draw uses the spin: one owned spin is used and the drawn slice saved as the player's ("swpr")
+// in one save before the wheel turns, and until it is collected the wheel shows it again in the
+// reward-collect popup instead of offering a spin, also after a restart. Collecting pays the reward and
+// ends the stored prize in one save. The slice of the highest reward takes the
 // configuration's most-valued colour. Main thread only.
 
 #include <memory>
@@ -47,7 +47,6 @@ class SpecialWheel : public BaseWheel {
   void OnDisable() override;
   engine::Task<void> GenerateSpinMachine(engine::CancellationToken token) override;
   void OnSpinStarted() override;
-  void Update() override;
 
  private:
   // Shows a stored prize again and opens its popup; false when none is stored.
@@ -61,8 +60,6 @@ class SpecialWheel : public BaseWheel {
 
   std::optional<InAppProduct> product_;
   int32_t max_item_index_ = -1;  // the first slice of the highest reward
-  // Set by a completed purchase of the wheel's product: the spin starts once the purchase's grant owns it.
-  bool spin_when_owned_ = false;
   engine::SubscriptionSet store_subscriptions_;
 };
 
