@@ -1,5 +1,6 @@
 // The meta features' rewards under SIGKILL at random moments: the reward-collect popup after a focus
-// loss, the endless chain's claims, the free wheel's spin and the special wheel's bought spin. After each kill the store file must hold
+// loss, the endless chain's claims, the free wheel's spin, the special wheel's bought spin and the lucky
+// chest. After each kill the store file must hold
 // every reward the flow had committed to showing, exactly once.
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 #include "game/mainmenu/reward_collect.h"
 #include "game/mainmenu/reward_popup_layouts.h"
 #include "game/meta/endlesschain/endless_chain_test_util.h"
+#include "game/meta/luckychest/lucky_chest_layout.h"
+#include "game/meta/luckychest/lucky_chest_menu.h"
 #include "game/meta/wheels/fortune_wheel_test_util.h"
 #include "game/meta/wheels/special_wheel.h"
 #include "game/meta/meta_kill_test_util.h"
@@ -309,6 +312,43 @@ TEST(MetaRewardsKillTest, TheSpecialWheelsBoughtSpinIsNeverLostAndItsShownPrizeI
         }
         if (last.step == kSpecialCollected) {
           EXPECT_TRUE(paid) << "a collect reported after its frame's commit is paid";
+        }
+      });
+}
+
+// ---- the lucky chest
+
+enum ChestStep : int32_t { kChestShown = 0, kChestOpened = 1, kChestCollected = 2 };
+
+// Opens the lucky chest with a watched video at a random moment (the packaged configuration's first chest,
+// 100 gems), then collects or leaves after a random wait, or does nothing.
+TEST(MetaRewardsKillTest, AnOpenedLuckyChestIsOnDiskWithItsIndexFromTheFrameThatOpenedIt) {
+  meta_kill_test::RunRounds(
+      {.seed = 31006u, .rounds = 24, .maxReports = 60}, json::object(),
+      [](const meta_kill_test::Files&) { RegisterLuckyChestLayout(); },
+      [](ChildApp& app, std::mt19937& random) {
+        MenuManager::Navigate(MenuType::LuckyChest);
+        app.QuietFramesUntil([&] { return app.CurrentMenu() == MenuType::LuckyChest && !MenuManager::Service()->IsNavigating(); });
+        app.Frames(Draw(random, 0, 20), kChestShown);
+        Raise(RewardedVideoCompleteEvent(RewardedVideoShowCompleteArgs(StatusCode::Success, "lucky_chest_rewarded")));
+        app.Frame(kChestOpened);
+        app.Frames(Draw(random, 0, 30), kChestOpened);
+        auto* menu = MenuOf<LuckyChestMenu>(MenuType::LuckyChest);
+        switch (Draw(random, 0, 2)) {
+          case 0: menu->Collect(); break;
+          case 1: menu->ReturnPreviousMenu(); break;
+          default: break;
+        }
+        app.Frame(kChestCollected);
+      },
+      [](const Report& last, const Stored& stored, const meta_kill_test::Files&) {
+        const int32_t index = stored.properties.value("llci", -1);
+        if (last.step == kChestShown) {
+          EXPECT_EQ(stored.gems, kGems);
+          EXPECT_EQ(index, -1);
+        } else {
+          EXPECT_EQ(stored.gems, kGems + 100) << "the opened chest's gems, once";
+          EXPECT_EQ(index, 0) << "stored with its index";
         }
       });
 }

@@ -92,15 +92,18 @@ void LuckyChestMenu::OpenChest() {
   }
   current_reward_ = *reward;
   if (rewardText) rewardText->text = std::string(Gem) + NumberUtils::ToAbbreviatedValue(reward->Value());
+  // NOTE: paid as it is drawn, in one save with the chest's index: the open shows the reward, and a kill
+  // before the collect would otherwise lose it while the next video draws again.
+  PayOpenedChest();
+  if (account) account->SaveData(true);
   PlayOpen();
 }
 
 // ---- paying
 
 void LuckyChestMenu::PayOpenedChest() {
-  if (!current_reward_) return;
+  if (!current_reward_ || is_claimed_) return;
   const ProductItem reward = *current_reward_;
-  current_reward_.reset();
   is_claimed_ = true;
   Raise(GemPurchasedEvent({reward}, EconomyPlace::LuckyChest));
   // The next index is read after the payment, within the segment of the balance it left.
@@ -121,7 +124,7 @@ void LuckyChestMenu::Collect() {
 
 void LuckyChestMenu::ReturnPreviousMenu() {
   if (!IsShowing() || !IsCurrentMenu()) return;
-  if (current_reward_) return Collect();
+  PayOpenedChest();
   AnalyticFactory::Instance().Report(analytics::LuckyChestRewardClaimed{is_claimed_});
   BaseMenu::ReturnPreviousMenu();
 }
@@ -140,6 +143,7 @@ void LuckyChestMenu::ReplaceAnimation(engine::Sequence sequence) {
 }
 
 void LuckyChestMenu::ResetChest() {
+  current_reward_.reset();
   is_claimed_ = false;
   ReplaceAnimation({});
   if (ray) ray->SetLocalScale(Vector3::zero());

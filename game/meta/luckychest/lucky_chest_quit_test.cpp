@@ -64,7 +64,7 @@ TEST(LuckyChestQuitTest, AnOpenedChestIsPaidAndStoredWhenTheAppQuitsOrLosesFocus
     EXPECT_EQ(startup_test::StoredGems(), kGems + kFirstChest);
     EXPECT_EQ(StoredLastChest(), 0);
     EXPECT_FALSE(run.prefs_store->HasUnsavedChanges()) << "committed with the root's save";
-    EXPECT_FALSE(menu->CurrentReward().has_value()) << "paid once";
+    EXPECT_TRUE(menu->IsClaimed()) << "paid once, at the open";
   }
 }
 
