@@ -1,6 +1,6 @@
 // The meta features' rewards under SIGKILL at random moments: the reward-collect popup after a focus
-// loss, the endless chain's claims, the free wheel's spin, the special wheel's bought spin and the lucky
-// chest. After each kill the store file must hold
+// loss, the endless chain's claims, the free wheel's spin, the special wheel's bought spin, the lucky
+// chest and the level-up reward. After each kill the store file must hold
 // every reward the flow had committed to showing, exactly once.
 
 #include <gtest/gtest.h>
@@ -18,6 +18,8 @@
 #include "game/mainmenu/reward_collect.h"
 #include "game/mainmenu/reward_popup_layouts.h"
 #include "game/meta/endlesschain/endless_chain_test_util.h"
+#include "game/meta/levelup/level_up_layout.h"
+#include "game/meta/levelup/level_up_menu.h"
 #include "game/meta/luckychest/lucky_chest_layout.h"
 #include "game/meta/luckychest/lucky_chest_menu.h"
 #include "game/meta/wheels/fortune_wheel_test_util.h"
@@ -349,6 +351,38 @@ TEST(MetaRewardsKillTest, AnOpenedLuckyChestIsOnDiskWithItsIndexFromTheFrameThat
         } else {
           EXPECT_EQ(stored.gems, kGems + 100) << "the opened chest's gems, once";
           EXPECT_EQ(index, 0) << "stored with its index";
+        }
+      });
+}
+
+// ---- the level-up reward
+
+enum LevelUpStep : int32_t { kLevelUpShown = 0, kLevelUpCollected = 1 };
+
+// One pending level-up (the packaged configuration's first row) counted up and collected at a random
+// moment, then frames until the kill: the pending mark and the row's gems are on disk together, never one
+// without the other.
+TEST(MetaRewardsKillTest, ALevelUpRewardIsOnDiskOnceAndOnlyWithItsPendingMarkCleared) {
+  meta_kill_test::RunRounds(
+      {.seed = 31007u, .rounds = 24, .maxReports = 700}, json::object(), [](const meta_kill_test::Files&) { RegisterLevelUpLayout(); },
+      [](ChildApp& app, std::mt19937& random) {
+        Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::Level), 2));
+        Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::PendingLevelUpCount), 1));
+        app.run.scene.gameManager->Account()->SaveData(true);
+        MenuManager::Navigate(MenuType::LevelUp);
+        auto menu = [] { return MenuOf<LevelUp>(MenuType::LevelUp); };
+        app.QuietFramesUntil([&] {
+          return app.CurrentMenu() == MenuType::LevelUp && menu() && menu()->regularButton->IsInteractable();
+        });
+        app.Frames(Draw(random, 0, 20), kLevelUpShown);
+        menu()->OnCollectButtonClick(false);
+        app.Frame(kLevelUpCollected);
+      },
+      [](const Report& last, const Stored& stored, const meta_kill_test::Files&) {
+        const int32_t pending = stored.properties.value("pluc", 0);
+        EXPECT_EQ(pending == 0, stored.gems > kGems) << "the reward and its pending mark commit together";
+        if (last.step == kLevelUpShown) {
+          EXPECT_EQ(stored.gems, kGems) << "nothing paid before the collect";
         }
       });
 }
