@@ -332,6 +332,7 @@ TEST(MetaRewardsKillTest, AnOpenedLuckyChestIsOnDiskWithItsIndexFromTheFrameThat
         MenuManager::Navigate(MenuType::LuckyChest);
         app.QuietFramesUntil([&] { return app.CurrentMenu() == MenuType::LuckyChest && !MenuManager::Service()->IsNavigating(); });
         app.Frames(Draw(random, 0, 20), kChestShown);
+        MenuOf<LuckyChestMenu>(MenuType::LuckyChest)->rewardedButton->OnWatchRewardClicked();
         Raise(RewardedVideoCompleteEvent(RewardedVideoShowCompleteArgs(StatusCode::Success, "lucky_chest_rewarded")));
         app.Frame(kChestOpened);
         app.Frames(Draw(random, 0, 30), kChestOpened);

@@ -58,7 +58,9 @@ void LuckyChestMenu::OnApplicationQuit() {
 
 void LuckyChestMenu::OnAfterShow(const MenuParameter& param) {
   BaseMenu::OnAfterShow(param);
-  video_ = Subscribe<RewardedVideoCompleteEvent>(&LuckyChestMenu::OnRewardedVideoComplete);
+  // NOTE: the chest opens only for a video its own button asked for: another request of the same place
+  // (or a stray announcement of it) opens nothing.
+  if (rewardedButton) video_ = rewardedButton->VideoCompleted.Subscribe([this](const RewardedVideoShowCompleteArgs&) { OpenChest(); });
   ResetChest();
   PlayDrop();
 }
@@ -72,11 +74,6 @@ void LuckyChestMenu::OnBeforeHide() {
 }
 
 // ---- opening
-
-void LuckyChestMenu::OnRewardedVideoComplete(const RewardedVideoCompleteEvent& e) {
-  if (!e.Args || !e.Args->IsSuccess() || e.Args->Place() != AdPlaceName(AdPlaces::lucky_chest_rewarded)) return;
-  OpenChest();
-}
 
 void LuckyChestMenu::OpenChest() {
   // One chest per show: a second video while it is open, or after it was paid, opens nothing.
