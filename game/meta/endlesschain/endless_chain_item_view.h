@@ -22,6 +22,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/shell/widgets/rewarded_video_button.h"
 #include "game/account/endless_chain_item.h"
 #include "game/account/endless_chain_model.h"
 #include "game/foundation/collections/state_by.h"
@@ -47,6 +48,7 @@ class EndlessChainItemView : public EndlessChainItem {
   engine::Ref<engine::CanvasGroup> group;       // interactable: the buttons work; alpha fades the item
   engine::Ref<engine::GameObject> highlight;
   StateBy<ClaimType, engine::GameObject> states;   // the claim, rewarded-video and purchase buttons
+  engine::Ref<BaseRewardedVideoBtn> rewardedButton;  // only a video this button asked for claims the step
   StateBy<LockState, engine::GameObject> lockStates;
 
   // Called with this item right before its purchase starts; set by the menu that owns the item.
@@ -80,7 +82,7 @@ class EndlessChainItemView : public EndlessChainItem {
   void OnDisable() override;
 
  private:
-  void OnRewardedVideoComplete(const RewardedVideoCompleteEvent& e);
+  void OnRewardedVideoComplete();
   void OnStoreLoaded(IAPManager* sender, const LoadStoreCompleteArgs& e);
   void PlayUnlockAnimation();
   // Kills a running unlock and puts the padlock back where it rests.
