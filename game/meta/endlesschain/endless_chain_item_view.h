@@ -1,8 +1,9 @@
 #pragma once
 // EndlessChainItemView: one step of the endless chain on its path: the summed reward, the claim button of
 // its claim type (a plain claim, a rewarded video or a purchase with its price) and the padlock. Only an
-// unlocked item is interactable, and only it claims: a claim raises EndlessChainItemClaimEvent (the menu pays the
-// step there), plays the fly-off and then opens the reward-collect popup showing the step's rewards.
+// unlocked item is interactable, and only it claims (a video step only for a video its own button asked
+// for): a claim raises EndlessChainItemClaimEvent (the menu pays the step there), plays the fly-off and
+// then opens the reward-collect popup showing the step's rewards.
 //
 // A purchase is claimed by the menu, which keeps it for its step until the store answers (the item may
 // be locked, reused or hidden by then); the item only tells the menu it starts one. Main thread only.
@@ -22,12 +23,12 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/shell/widgets/rewarded_video_button.h"
 #include "game/account/endless_chain_item.h"
 #include "game/account/endless_chain_model.h"
 #include "game/foundation/collections/state_by.h"
 #include "game/services/ads/ad_events.h"
 #include "game/services/iap/iap_manager.h"
+#include "game/shell/widgets/rewarded_video_button.h"
 
 namespace tovak::game {
 
