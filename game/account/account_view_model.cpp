@@ -182,6 +182,9 @@ std::optional<EndlessChainPendingPurchase> AccountViewModel::PendingChainPurchas
 std::optional<FortuneWheelPendingReward> AccountViewModel::PendingFortuneWheelReward() const {
   return StoredRecord<FortuneWheelPendingReward>(account_.get(), PlayerDataKeys::FortuneWheelPendingReward);
 }
+std::optional<FortuneWheelPendingReward> AccountViewModel::PendingSpecialWheelReward() const {
+  return StoredRecord<FortuneWheelPendingReward>(account_.get(), PlayerDataKeys::SpecialWheelPendingReward);
+}
 game::TutorialProgression AccountViewModel::TutorialProgression() const {
   return Read<game::TutorialProgression>(PlayerDataKeys::TutorialProgression, {});
 }

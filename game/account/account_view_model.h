@@ -98,6 +98,8 @@ class AccountViewModel {
   std::optional<EndlessChainPendingPurchase> PendingChainPurchase() const;
   // The free wheel's drawn prize waiting to be collected ("fwpr"); none when none waits.
   std::optional<FortuneWheelPendingReward> PendingFortuneWheelReward() const;
+  // The special wheel's drawn prize waiting to be collected ("swpr"); none when none waits.
+  std::optional<FortuneWheelPendingReward> PendingSpecialWheelReward() const;
   game::TutorialProgression TutorialProgression() const;
   bool IsNameSet() const;
   std::string CountryCode() const;

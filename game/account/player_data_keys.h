@@ -35,6 +35,7 @@ inline constexpr std::string_view LastUnlockedMineIndex = "lumi";               
 inline constexpr std::string_view EndlessChainUsage = "ecu";                        // EndlessChainUsage, index -1
 inline constexpr std::string_view EndlessChainPendingPurchase = "ecpp";             // EndlessChainPendingPurchase, null
 inline constexpr std::string_view FortuneWheelPendingReward = "fwpr";               // FortuneWheelItemModel, null
+inline constexpr std::string_view SpecialWheelPendingReward = "swpr";               // FortuneWheelItemModel, null
 inline constexpr std::string_view TutorialProgression = "tp";                       // TutorialProgression, empty
 inline constexpr std::string_view IsGameAccountLinked = "ipgl";                     // bool, false
 inline constexpr std::string_view LastFreeBallsUsageTime = "lfbut";                 // long UTC ms, 0

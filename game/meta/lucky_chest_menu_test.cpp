@@ -35,6 +35,11 @@ class LuckyChestMenuTest : public testing::RewardMenusTest {
   void SetLastChest(std::optional<int> index) {
     if (index) SetPlayerData(std::string(PlayerDataKeys::LastLuckyChestIndex), *index);
   }
+  // The chest's button asks for its video, which ends watched.
+  void WatchChestVideo() {
+    Menu()->rewardedButton->OnWatchRewardClicked();
+    VideoEnded(AdPlaces::lucky_chest_rewarded);
+  }
   // Opens the menu and lets the chest land.
   void OpenMenu() {
     NavigateAndSettle(MenuType::LuckyChest);
@@ -71,7 +76,7 @@ TEST_F(LuckyChestMenuTest, TheNextChestFollowsTheLastIndexWithinTheSegmentAndIsS
     OpenMenu();
     LuckyChestMenu* menu = Menu();
     EXPECT_EQ(menu->chestStates.State(), ChestState::Closed);
-    VideoEnded(AdPlaces::lucky_chest_rewarded);
+    WatchChestVideo();
     ASSERT_TRUE(menu->CurrentReward().has_value());
     EXPECT_EQ(menu->CurrentReward()->Value(), c.reward);
     EXPECT_EQ(menu->rewardText->text, "<sprite name=\"gem\">" + std::to_string(c.reward));
@@ -94,16 +99,19 @@ TEST_F(LuckyChestMenuTest, TheStoredIndexIsHeldWithinTheSegmentTheBalanceReaches
   GiveGems(9900);
   SetLastChest(2);
   OpenMenu();
-  VideoEnded(AdPlaces::lucky_chest_rewarded);
+  WatchChestVideo();
   EXPECT_EQ(Menu()->CurrentReward()->Value(), 500);
   Menu()->Collect();
   EXPECT_EQ(account.SoftCurrencyBalance(), 10400);
   EXPECT_EQ(account.LastLuckyChestIndex(), 1) << "3 held to the two rewards of the segment at 10,000";
 }
 
-// Only a watched video of the chest's own place opens it.
-TEST_F(LuckyChestMenuTest, AVideoOfAnotherPlaceOrAFailedOneLeavesTheChestClosed) {
+// Only a watched video that the chest's own button asked for opens it: not another place's, not a failed
+// one, and not one of the chest's place that nobody here asked for.
+TEST_F(LuckyChestMenuTest, AVideoOfAnotherPlaceAFailedOneOrOneNotAskedForLeavesTheChestClosed) {
   OpenMenu();
+  VideoEnded(AdPlaces::lucky_chest_rewarded);
+  Menu()->rewardedButton->OnWatchRewardClicked();
   VideoEnded(AdPlaces::reward_collect_rewarded);
   VideoEnded(AdPlaces::lucky_chest_rewarded, StatusCode::UnknownError);
   world.StepFor(2500);
@@ -120,7 +128,7 @@ TEST_F(LuckyChestMenuTest, AVideoOfAnotherPlaceOrAFailedOneLeavesTheChestClosed)
 // Leaving an opened chest without collecting pays it all the same, once, and reports it claimed.
 TEST_F(LuckyChestMenuTest, LeavingAnOpenedChestPaysItAndReportsItClaimed) {
   OpenMenu();
-  VideoEnded(AdPlaces::lucky_chest_rewarded);
+  WatchChestVideo();
   Menu()->ReturnPreviousMenu();
   Menu()->ReturnPreviousMenu();  // a second tap while the first return runs
   Settle();
@@ -137,7 +145,7 @@ TEST_F(LuckyChestMenuTest, TheChestOpensPartWayIntoTheOpenAnimation) {
   LuckyChestMenu* menu = Menu();
   const engine::Vector2 landed = menu->chestContainer->anchoredPosition();
   EXPECT_FLOAT_EQ(menu->ray->localScale().x, 1) << "the rays grew once the chest landed";
-  VideoEnded(AdPlaces::lucky_chest_rewarded);
+  WatchChestVideo();
   engine::Transform* reward = menu->rewardText->transform();
   world.StepFor(800);  // the animation starts on the next frame: 0.7 s in
   EXPECT_EQ(menu->chestStates.State(), ChestState::Closed);

@@ -1,5 +1,6 @@
 // The meta features' rewards under SIGKILL at random moments: the reward-collect popup after a focus
-// loss, the endless chain's claims and the free wheel's spin. After each kill the store file must hold
+// loss, the endless chain's claims, the free wheel's spin, the special wheel's bought spin, the lucky
+// chest and the level-up reward. After each kill the store file must hold
 // every reward the flow had committed to showing, exactly once.
 
 #include <gtest/gtest.h>
@@ -13,10 +14,16 @@
 #include "engine/prefs/sqlite_store.h"
 #include "game/account/account_view_model.h"
 #include "game/account/player_data_keys.h"
+#include "game/foundation/text/date_utils.h"
 #include "game/mainmenu/reward_collect.h"
 #include "game/mainmenu/reward_popup_layouts.h"
 #include "game/meta/endlesschain/endless_chain_test_util.h"
+#include "game/meta/levelup/level_up_layout.h"
+#include "game/meta/levelup/level_up_menu.h"
+#include "game/meta/luckychest/lucky_chest_layout.h"
+#include "game/meta/luckychest/lucky_chest_menu.h"
 #include "game/meta/wheels/fortune_wheel_test_util.h"
+#include "game/meta/wheels/special_wheel.h"
 #include "game/meta/meta_kill_test_util.h"
 #include "game/services/ads/ad_median.h"
 #include "game/services/iap/iap_manager.h"
@@ -227,6 +234,156 @@ TEST(MetaRewardsKillTest, TheFreeWheelsSpinIsUsedWithItsPrizeKeptAndThePrizePaid
           default:
             EXPECT_EQ(stored.gems, kGems + 1500);
             EXPECT_FALSE(pending);
+        }
+      });
+}
+
+
+// ---- the special wheel
+
+enum SpecialWheelStep : int32_t { kSpecialReady = 0, kBought = 1, kSpecialSpun = 2, kSpecialCollected = 3 };
+
+struct SpecialWheelSettled {
+  int64_t gems = 0;
+  int64_t spins = 0;
+  bool pending = false;
+  int64_t transactions = 0;
+  int32_t pendingPurchases = 0;
+};
+
+// Buys the special wheel's three spins at a random moment, spins once they are owned and collects the
+// popup (always 20,000 gems) after a random wait; a restart on the files lets the store deliver what it
+// still holds.
+TEST(MetaRewardsKillTest, TheSpecialWheelsBoughtSpinIsNeverLostAndItsShownPrizeIsKeptAndPaidOnce) {
+  const json remote = {{"fortune_wheel", testing::kFreeWheel},
+                       {"special_wheel", testing::kSpecialWheel},
+                       {"iap_products", testing::kCatalogueWithSpins}};
+  const meta_kill_test::BeforeScene onFiles = [](const meta_kill_test::Files& files) {
+    testing::RegisterWheelMenuLayouts();
+    std::shared_ptr<engine::SqliteStore> store = engine::SqliteStore::Open(files.purchasing);
+    if (!store) _exit(13);
+    sdk::purchasing::PurchasingService::SetDefaultInstance(sdk::purchasing::PurchasingService::Create(store));
+  };
+  meta_kill_test::RunRounds(
+      {.seed = 31005u, .rounds = 24, .maxReports = 140}, remote, onFiles,
+      [](ChildApp& app, std::mt19937& random) {
+        auto wheel = [] {
+          auto* menu = MenuOf<FortuneWheelMenu>(MenuType::FortuneWheel);
+          return menu ? menu->gameObject()->GetComponentInChildren<SpecialWheel>(true) : nullptr;
+        };
+        // The free wheel cooling down, the menu opens on the special wheel.
+        Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::NextFortuneWheelRunTime),
+                                           static_cast<double>(DateUtils::CurrentUTCTimeToMillisecond() + testing::kFreeIntervalMs)));
+        MenuManager::Navigate(MenuType::FortuneWheel);
+        app.QuietFramesUntil([&] {
+          return wheel() && wheel()->isActiveAndEnabled() && wheel()->ButtonState() == BaseWheel::SpinButtonState::Spin;
+        });
+        app.Frames(Draw(random, 0, 5), kSpecialReady);
+        wheel()->spinButton->Click();
+        app.Frame(kBought);
+        app.FramesUntil([&] { return wheel()->IsSpinning(); }, kBought);
+        app.Frame(kSpecialSpun);
+        auto collectable = [&] {
+          auto* popup = MenuOf<RewardCollect>(MenuType::RewardCollect);
+          return app.CurrentMenu() == MenuType::RewardCollect && popup && popup->collectButton->IsInteractable();
+        };
+        app.FramesUntil(collectable, kSpecialSpun);
+        app.Frames(Draw(random, 0, 20), kSpecialSpun);
+        MenuOf<RewardCollect>(MenuType::RewardCollect)->OnCollectButtonClick(false);
+        app.Frame(kSpecialCollected);
+      },
+      [&](const Report& last, const Stored&, const meta_kill_test::Files& files) {
+        const SpecialWheelSettled settled = meta_kill_test::RestartAndRead<SpecialWheelSettled>(
+            files, remote, onFiles, 300, [](ChildApp& app) {
+              const AccountViewModel& account = *app.run.scene.gameManager->Account();
+              const std::shared_ptr<sdk::purchasing::PurchasingService> service =
+                  sdk::purchasing::PurchasingService::DefaultInstance();
+              return SpecialWheelSettled{account.SoftCurrencyBalance(), account.GetProductValue(ProductType::SpecialWheel),
+                                         account.PendingSpecialWheelReward().has_value(), service->NextTransactionNumber() - 1,
+                                         static_cast<int32_t>(service->PendingPurchases().size())};
+            });
+        const bool paid = settled.gems != kGems;
+        EXPECT_EQ(settled.pendingPurchases, 0) << "the restart settles what the store held";
+        ASSERT_LE(settled.transactions, 1);
+        EXPECT_EQ(settled.gems, paid ? kGems + 20000 : kGems);
+        EXPECT_FALSE(paid && settled.pending) << "a paid prize ends its record";
+        EXPECT_EQ(settled.spins + (settled.pending ? 1 : 0) + (paid ? 1 : 0), 3 * settled.transactions)
+            << "every bought spin is owned, kept as a drawn prize or paid";
+        if (last.step >= kSpecialSpun) {
+          EXPECT_TRUE(settled.pending || paid) << "the turning wheel's prize is kept";
+        }
+        if (last.step == kSpecialCollected) {
+          EXPECT_TRUE(paid) << "a collect reported after its frame's commit is paid";
+        }
+      });
+}
+
+// ---- the lucky chest
+
+enum ChestStep : int32_t { kChestShown = 0, kChestOpened = 1, kChestCollected = 2 };
+
+// Opens the lucky chest with a watched video at a random moment (the packaged configuration's first chest,
+// 100 gems), then collects or leaves after a random wait, or does nothing.
+TEST(MetaRewardsKillTest, AnOpenedLuckyChestIsOnDiskWithItsIndexFromTheFrameThatOpenedIt) {
+  meta_kill_test::RunRounds(
+      {.seed = 31006u, .rounds = 24, .maxReports = 60}, json::object(),
+      [](const meta_kill_test::Files&) { RegisterLuckyChestLayout(); },
+      [](ChildApp& app, std::mt19937& random) {
+        MenuManager::Navigate(MenuType::LuckyChest);
+        app.QuietFramesUntil([&] { return app.CurrentMenu() == MenuType::LuckyChest && !MenuManager::Service()->IsNavigating(); });
+        app.Frames(Draw(random, 0, 20), kChestShown);
+        MenuOf<LuckyChestMenu>(MenuType::LuckyChest)->rewardedButton->OnWatchRewardClicked();
+        Raise(RewardedVideoCompleteEvent(RewardedVideoShowCompleteArgs(StatusCode::Success, "lucky_chest_rewarded")));
+        app.Frame(kChestOpened);
+        app.Frames(Draw(random, 0, 30), kChestOpened);
+        auto* menu = MenuOf<LuckyChestMenu>(MenuType::LuckyChest);
+        switch (Draw(random, 0, 2)) {
+          case 0: menu->Collect(); break;
+          case 1: menu->ReturnPreviousMenu(); break;
+          default: break;
+        }
+        app.Frame(kChestCollected);
+      },
+      [](const Report& last, const Stored& stored, const meta_kill_test::Files&) {
+        const int32_t index = stored.properties.value("llci", -1);
+        if (last.step == kChestShown) {
+          EXPECT_EQ(stored.gems, kGems);
+          EXPECT_EQ(index, -1);
+        } else {
+          EXPECT_EQ(stored.gems, kGems + 100) << "the opened chest's gems, once";
+          EXPECT_EQ(index, 0) << "stored with its index";
+        }
+      });
+}
+
+// ---- the level-up reward
+
+enum LevelUpStep : int32_t { kLevelUpShown = 0, kLevelUpCollected = 1 };
+
+// One pending level-up (the packaged configuration's first row) counted up and collected at a random
+// moment, then frames until the kill: the pending mark and the row's gems are on disk together, never one
+// without the other.
+TEST(MetaRewardsKillTest, ALevelUpRewardIsOnDiskOnceAndOnlyWithItsPendingMarkCleared) {
+  meta_kill_test::RunRounds(
+      {.seed = 31007u, .rounds = 24, .maxReports = 700}, json::object(), [](const meta_kill_test::Files&) { RegisterLevelUpLayout(); },
+      [](ChildApp& app, std::mt19937& random) {
+        Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::Level), 2));
+        Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::PendingLevelUpCount), 1));
+        app.run.scene.gameManager->Account()->SaveData(true);
+        MenuManager::Navigate(MenuType::LevelUp);
+        auto menu = [] { return MenuOf<LevelUp>(MenuType::LevelUp); };
+        app.QuietFramesUntil([&] {
+          return app.CurrentMenu() == MenuType::LevelUp && menu() && menu()->regularButton->IsInteractable();
+        });
+        app.Frames(Draw(random, 0, 20), kLevelUpShown);
+        menu()->OnCollectButtonClick(false);
+        app.Frame(kLevelUpCollected);
+      },
+      [](const Report& last, const Stored& stored, const meta_kill_test::Files&) {
+        const int32_t pending = stored.properties.value("pluc", 0);
+        EXPECT_EQ(pending == 0, stored.gems > kGems) << "the reward and its pending mark commit together";
+        if (last.step == kLevelUpShown) {
+          EXPECT_EQ(stored.gems, kGems) << "nothing paid before the collect";
         }
       });
 }

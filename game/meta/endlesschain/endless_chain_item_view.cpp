@@ -70,7 +70,9 @@ void EndlessChainItemView::ConfigureLockState(bool isLocked) {
 
 void EndlessChainItemView::OnEnable() {
   EndlessChainItem::OnEnable();
-  subscriptions_.Add(Subscribe<RewardedVideoCompleteEvent>(&EndlessChainItemView::OnRewardedVideoComplete));
+  // NOTE: the step answers its own button's video only: another request of the same place claims nothing.
+  if (rewardedButton)
+    subscriptions_.Add(rewardedButton->VideoCompleted.Subscribe([this](const RewardedVideoShowCompleteArgs&) { OnRewardedVideoComplete(); }));
   if (IAPManager* store = EndlessChainStore())
     subscriptions_.Add(store->OnLoadStoreCompleteEvent.Subscribe({this, &EndlessChainItemView::OnStoreLoaded}));
 }
@@ -99,8 +101,8 @@ void EndlessChainItemView::OnPurchaseButtonClick() {
   store->Purchase(Step.ProductId);
 }
 
-void EndlessChainItemView::OnRewardedVideoComplete(const RewardedVideoCompleteEvent& e) {
-  if (!e.Args || !e.Args->IsSuccess() || e.Args->Place() != kRewardedPlace || !CanBeClaimed()) return;
+void EndlessChainItemView::OnRewardedVideoComplete() {
+  if (!CanBeClaimed()) return;
   auto claim = Claim();
   claim.ForgetOwnedBy(OwnedTasks());
 }

@@ -1,8 +1,9 @@
 #pragma once
 // EndlessChainItemView: one step of the endless chain on its path: the summed reward, the claim button of
 // its claim type (a plain claim, a rewarded video or a purchase with its price) and the padlock. Only an
-// unlocked item is interactable, and only it claims: a claim raises EndlessChainItemClaimEvent (the menu pays the
-// step there), plays the fly-off and then opens the reward-collect popup showing the step's rewards.
+// unlocked item is interactable, and only it claims (a video step only for a video its own button asked
+// for): a claim raises EndlessChainItemClaimEvent (the menu pays the step there), plays the fly-off and
+// then opens the reward-collect popup showing the step's rewards.
 //
 // A purchase is claimed by the menu, which keeps it for its step until the store answers (the item may
 // be locked, reused or hidden by then); the item only tells the menu it starts one. Main thread only.
@@ -27,6 +28,7 @@
 #include "game/foundation/collections/state_by.h"
 #include "game/services/ads/ad_events.h"
 #include "game/services/iap/iap_manager.h"
+#include "game/shell/widgets/rewarded_video_button.h"
 
 namespace tovak::game {
 
@@ -47,6 +49,7 @@ class EndlessChainItemView : public EndlessChainItem {
   engine::Ref<engine::CanvasGroup> group;       // interactable: the buttons work; alpha fades the item
   engine::Ref<engine::GameObject> highlight;
   StateBy<ClaimType, engine::GameObject> states;   // the claim, rewarded-video and purchase buttons
+  engine::Ref<BaseRewardedVideoBtn> rewardedButton;  // only a video this button asked for claims the step
   StateBy<LockState, engine::GameObject> lockStates;
 
   // Called with this item right before its purchase starts; set by the menu that owns the item.
@@ -80,7 +83,7 @@ class EndlessChainItemView : public EndlessChainItem {
   void OnDisable() override;
 
  private:
-  void OnRewardedVideoComplete(const RewardedVideoCompleteEvent& e);
+  void OnRewardedVideoComplete();
   void OnStoreLoaded(IAPManager* sender, const LoadStoreCompleteArgs& e);
   void PlayUnlockAnimation();
   // Kills a running unlock and puts the padlock back where it rests.

@@ -63,8 +63,10 @@ EndlessChainItemView* BuildItem(GameObject* parent) {
     if (target) target->OnClaimButtonClick();
   });
   engine::Button* video = FaceButton(object, "Video Button", {0, -60}, kVideoFace, "AD");
-  // After the button: its press runs the video, whose completion the item hears on the bus.
-  video->gameObject()->AddComponent<BaseRewardedVideoBtn>()->adPlace = AdPlaces::endless_chain_rewarded;
+  // After the button: its press runs the video, whose completion the item hears from this component.
+  auto* rewarded = video->gameObject()->AddComponent<BaseRewardedVideoBtn>();
+  rewarded->adPlace = AdPlaces::endless_chain_rewarded;
+  item->rewardedButton = rewarded;
   engine::Text* price = nullptr;
   engine::Button* purchase = FaceButton(object, "Purchase Button", {0, -60}, kPurchaseFace, "", &price);
   item->priceText = price;

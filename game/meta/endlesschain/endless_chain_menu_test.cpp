@@ -217,17 +217,21 @@ TEST(EndlessChainMenuTest, APurchaseThatSucceedsWithTheMenuClosedIsClaimedForIts
   EXPECT_EQ(chain.Claimable(), (std::vector<bool>{true, false, false}));
 }
 
-TEST(EndlessChainMenuTest, WithoutADurationOnlyOneVideoStepIsClaimedAndOnlyItsOwnPlacesVideoCounts) {
+TEST(EndlessChainMenuTest, WithoutADurationOnlyOneVideoStepIsClaimedAndOnlyItsOwnButtonsVideoCounts) {
   ChainApp chain(Chain(3, 0, {Segment(0, {Step(ClaimType::RewardedVideo, 100), Step(ClaimType::RewardedVideo, 200),
                                          Step(ClaimType::Free, 300)})}));
   ASSERT_TRUE(chain.app.started);
   chain.Open();
-  auto video = [](StatusCode status, const char* place) {
+  // The first step's video button asks for a video, which ends as `status` says.
+  auto video = [&](StatusCode status, const char* place) {
+    chain.Menu()->ActiveItems().front()->rewardedButton->OnWatchRewardClicked();
     Raise(RewardedVideoCompleteEvent(RewardedVideoShowCompleteArgs(status, place)));
   };
+  Raise(RewardedVideoCompleteEvent(RewardedVideoShowCompleteArgs(StatusCode::Success, "endless_chain_rewarded")));
   video(StatusCode::Success, "fortune_wheel_rewarded");
   video(StatusCode::UserSkipped, "endless_chain_rewarded");
-  EXPECT_EQ(chain.Usage(), EndlessChainUsage()) << "another place's video, or a skipped one, claims nothing";
+  EXPECT_EQ(chain.Usage(), EndlessChainUsage())
+      << "a video of the chain's place nobody here asked for, another place's video, or a skipped one, claims nothing";
 
   video(StatusCode::Success, "endless_chain_rewarded");
   EXPECT_EQ(chain.Usage().LastClaimedStepIndex, 0);

@@ -58,7 +58,9 @@ void LuckyChestMenu::OnApplicationQuit() {
 
 void LuckyChestMenu::OnAfterShow(const MenuParameter& param) {
   BaseMenu::OnAfterShow(param);
-  video_ = Subscribe<RewardedVideoCompleteEvent>(&LuckyChestMenu::OnRewardedVideoComplete);
+  // NOTE: the chest opens only for a video its own button asked for: another request of the same place
+  // (or a stray announcement of it) opens nothing.
+  if (rewardedButton) video_ = rewardedButton->VideoCompleted.Subscribe([this](const RewardedVideoShowCompleteArgs&) { OpenChest(); });
   ResetChest();
   PlayDrop();
 }
@@ -72,11 +74,6 @@ void LuckyChestMenu::OnBeforeHide() {
 }
 
 // ---- opening
-
-void LuckyChestMenu::OnRewardedVideoComplete(const RewardedVideoCompleteEvent& e) {
-  if (!e.Args || !e.Args->IsSuccess() || e.Args->Place() != AdPlaceName(AdPlaces::lucky_chest_rewarded)) return;
-  OpenChest();
-}
 
 void LuckyChestMenu::OpenChest() {
   // One chest per show: a second video while it is open, or after it was paid, opens nothing.
@@ -92,15 +89,18 @@ void LuckyChestMenu::OpenChest() {
   }
   current_reward_ = *reward;
   if (rewardText) rewardText->text = std::string(Gem) + NumberUtils::ToAbbreviatedValue(reward->Value());
+  // NOTE: paid as it is drawn, in one save with the chest's index: the open shows the reward, and a kill
+  // before the collect would otherwise lose it while the next video draws again.
+  PayOpenedChest();
+  if (account) account->SaveData(true);
   PlayOpen();
 }
 
 // ---- paying
 
 void LuckyChestMenu::PayOpenedChest() {
-  if (!current_reward_) return;
+  if (!current_reward_ || is_claimed_) return;
   const ProductItem reward = *current_reward_;
-  current_reward_.reset();
   is_claimed_ = true;
   Raise(GemPurchasedEvent({reward}, EconomyPlace::LuckyChest));
   // The next index is read after the payment, within the segment of the balance it left.
@@ -121,7 +121,7 @@ void LuckyChestMenu::Collect() {
 
 void LuckyChestMenu::ReturnPreviousMenu() {
   if (!IsShowing() || !IsCurrentMenu()) return;
-  if (current_reward_) return Collect();
+  PayOpenedChest();
   AnalyticFactory::Instance().Report(analytics::LuckyChestRewardClaimed{is_claimed_});
   BaseMenu::ReturnPreviousMenu();
 }
@@ -140,6 +140,7 @@ void LuckyChestMenu::ReplaceAnimation(engine::Sequence sequence) {
 }
 
 void LuckyChestMenu::ResetChest() {
+  current_reward_.reset();
   is_claimed_ = false;
   ReplaceAnimation({});
   if (ray) ray->SetLocalScale(Vector3::zero());

@@ -1,10 +1,11 @@
 #pragma once
 // LuckyChestMenu: drops a closed chest onto the screen; a watched rewarded video of "lucky_chest_rewarded"
-// opens it on the next reward of the lucky-chest configuration ("lucky_chest_model": the segment of the
-// player's gem balance, at the position after the last chest opened, "llci"), which the player collects.
+// that its own button asked for opens it on the next reward of the lucky-chest configuration
+// ("lucky_chest_model": the segment of the player's gem balance, at the position after the last chest
+// opened, "llci"), which the player collects.
 //
-// An opened chest is paid exactly once, however it ends: collected, left through ReturnPreviousMenu, or
-// settled when the application quits or loses focus, before the root's save so the save stores it.
+// An opened chest is paid exactly once, as it opens: its gems and its index in one save, so what the open
+// shows is on disk however the show ends (collected, left, the application quitting or killed).
 // Main thread only.
 
 #include <optional>
@@ -61,7 +62,6 @@ class LuckyChestMenu : public BaseMenu {
  private:
   // Pays the opened chest: the gems, the next index, the collect message; nothing when none is open.
   void PayOpenedChest();
-  void OnRewardedVideoComplete(const RewardedVideoCompleteEvent& e);
   void OpenChest();
   void ResetChest();
   void PlayDrop();

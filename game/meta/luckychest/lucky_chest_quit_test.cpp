@@ -43,9 +43,11 @@ LuckyChestMenu* OpenAChest(StartupWorld& run, ShellScene& scene) {
   EXPECT_EQ(scene.gameManager->Account()->SoftCurrencyBalance(), kGems);
   MenuManager::Navigate(MenuType::LuckyChest);
   if (!run.StepUntil([&] { return run.FirstChangeTo(MenuType::LuckyChest) >= 0; }, 100)) return nullptr;
-  Raise(RewardedVideoCompleteEvent(RewardedVideoShowCompleteArgs(StatusCode::Success, "lucky_chest_rewarded")));
   auto* menu = dynamic_cast<LuckyChestMenu*>(MenuManager::Service()->GetMenu(MenuType::LuckyChest));
-  if (!menu || !menu->CurrentReward().has_value()) return nullptr;
+  if (!menu) return nullptr;
+  menu->rewardedButton->OnWatchRewardClicked();
+  Raise(RewardedVideoCompleteEvent(RewardedVideoShowCompleteArgs(StatusCode::Success, "lucky_chest_rewarded")));
+  if (!menu->CurrentReward().has_value()) return nullptr;
   run.Step();  // opening, nothing collected
   return menu;
 }
@@ -64,7 +66,7 @@ TEST(LuckyChestQuitTest, AnOpenedChestIsPaidAndStoredWhenTheAppQuitsOrLosesFocus
     EXPECT_EQ(startup_test::StoredGems(), kGems + kFirstChest);
     EXPECT_EQ(StoredLastChest(), 0);
     EXPECT_FALSE(run.prefs_store->HasUnsavedChanges()) << "committed with the root's save";
-    EXPECT_FALSE(menu->CurrentReward().has_value()) << "paid once";
+    EXPECT_TRUE(menu->IsClaimed()) << "paid once, at the open";
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/debug.h"
 #include "game/account/account_view_model.h"
+#include "game/account/player_data_keys.h"
 #include "game/foundation/events/events.h"
 #include "game/foundation/text/localization_utils.h"
 #include "game/mainmenu/reward_collect.h"
@@ -47,6 +48,7 @@ engine::Task<void> SpecialWheel::GenerateSpinMachine(engine::CancellationToken t
   }
   auto layout = BaseWheel::GenerateSpinMachine(token);
   co_await layout;
+  if (ShowStoredReward()) co_return;
   IAPManager& store = IAPManager::Instance();
   if (store.IsStoreLoaded()) {
     UpdateProduct();
@@ -55,6 +57,28 @@ engine::Task<void> SpecialWheel::GenerateSpinMachine(engine::CancellationToken t
   UpdateSpinButton(SpinButtonState::WaitResponse);
   // A store whose load failed earlier (say offline) would otherwise keep the page waiting for good.
   if (!store.IsStoreLoadInProgress()) store.Load(false);
+}
+
+bool SpecialWheel::ShowStoredReward() {
+  const AccountViewModel* account = Account();
+  const std::optional<FortuneWheelPendingReward> stored = account ? account->PendingSpecialWheelReward() : std::nullopt;
+  if (!stored) return false;
+  FortuneWheelItemModel won = stored->Slice;
+  won.Index = stored->Index;
+  ShowDrawn(won);  // its SpinComplete opens the popup
+  return true;
+}
+
+void SpecialWheel::OnSpinStarted() {
+  BaseWheel::OnSpinStarted();
+  const std::optional<FortuneWheelItemModel>& won = Response();
+  if (!won) return;
+  // NOTE: the spin is used and its prize kept in one save before the turn shows anything: a kill after
+  // it neither loses what the wheel shows nor leaves the spin to draw again.
+  Raise(SpecialWheelSpanEvent());
+  Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::SpecialWheelPendingReward),
+                                     nlohmann::json(FortuneWheelPendingReward{*won, won->Index})));
+  if (AccountViewModel* account = Account()) account->SaveData(true);
 }
 
 engine::Color SpecialWheel::GetColor(int32_t index) const {
@@ -103,6 +127,7 @@ void SpecialWheel::OnPurchaseStart() {
 
 void SpecialWheel::OnPurchaseComplete(IAPManager*, const PurchaseCompleteArgs& args) {
   if (IsSpinning()) return;
+  // NOTE: the account has granted the purchase when this runs, so the spin drawn here is owned.
   if (product_ && args.IsSuccess() && args.ProductId() == product_->ProductId && Spin()) return;
   UpdateSpinButton(SpinButtonState::Spin);
 }
@@ -116,12 +141,11 @@ void SpecialWheel::OnSpinCompleted(WheelType) {
   if (!won) return;
   const ProductItem reward = won->Reward;
   // NOTE: the popup may hand the reward over after this wheel has gone (the app quitting), so the callback
-  // holds a handle: the spin is used and the reward paid whatever happened to the wheel.
+  // holds a handle: the reward is paid whatever happened to the wheel.
   engine::Ref<SpecialWheel> self(this);
   MenuManager::Navigate(MenuType::RewardCollect,
                         RewardCollect::Args(std::vector<ProductItem>{reward}, std::nullopt, EconomyPlace::SpecialWheel,
                                             [self, reward](int64_t) {
-                                              Raise(SpecialWheelSpanEvent());
                                               if (SpecialWheel* wheel = self.get()) wheel->OnRewardCollected(reward);
                                               else PayReward(reward, false);
                                             }));
@@ -134,8 +158,10 @@ void SpecialWheel::OnRewardCollected(const ProductItem& reward) {
 
 void SpecialWheel::ClaimReward(const ProductItem& reward, bool isRewarded) { PayReward(reward, isRewarded); }
 
+// The popup saves after its callback, so the payment and the stored prize's end commit together.
 void SpecialWheel::PayReward(const ProductItem& reward, bool isRewarded) {
   Raise(GemPurchasedEvent({reward}, EconomyPlace::SpecialWheel));
+  Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::SpecialWheelPendingReward), nullptr));
   AnalyticFactory::Instance().Report(analytics::FortuneWheelRewardClaimed{kWheelType, isRewarded});
 }
 

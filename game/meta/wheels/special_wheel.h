@@ -1,9 +1,11 @@
 #pragma once
 // SpecialWheel: the paid wheel. Each spin uses one owned special-wheel spin (the product SpecialWheel), or
 // buys spins from the store first (the catalogue's first product offered at "special_wheel") and then
-// spins. The won reward is paid through the reward-collect popup; the owned spin is used when the popup
-// hands the reward over, so a spin that is never collected costs nothing. The slice of the highest reward
-// takes the configuration's most-valued colour. Main thread only.
+// spins. The draw uses the spin: one owned spin is used and the drawn slice saved as the player's ("swpr")
+// in one save before the wheel turns, and until it is collected the wheel shows it again in the
+// reward-collect popup instead of offering a spin, also after a restart. Collecting pays the reward and
+// ends the stored prize in one save. The slice of the highest reward takes the
+// configuration's most-valued colour. Main thread only.
 
 #include <memory>
 #include <optional>
@@ -32,7 +34,7 @@ class SpecialWheel : public BaseWheel {
 
   // The spin button: spins with an owned spin, else buys one first; nothing while the wheel spins.
   void OnPurchaseButtonClicked();
-  // Pays `reward` with the special wheel's place and reports the claim.
+  // Pays `reward` with the special wheel's place, ends the stored prize and reports the claim.
   void ClaimReward(const ProductItem& reward, bool isRewarded) override;
   engine::Color GetColor(int32_t index) const override;
 
@@ -44,8 +46,11 @@ class SpecialWheel : public BaseWheel {
   void OnEnable() override;
   void OnDisable() override;
   engine::Task<void> GenerateSpinMachine(engine::CancellationToken token) override;
+  void OnSpinStarted() override;
 
  private:
+  // Shows a stored prize again and opens its popup; false when none is stored.
+  bool ShowStoredReward();
   void OnPurchaseStart();
   void OnPurchaseComplete(IAPManager* sender, const PurchaseCompleteArgs& args);
   void OnLoadStoreComplete();

@@ -44,9 +44,10 @@ class SpecialWheelTest : public ::testing::Test {
   SpecialWheel* wheel = nullptr;
 };
 
-// Without a spin the button buys three, then spins at once; the reward waits in the collect popup, whose
-// collect pays it and uses one spin; the next spin uses an owned one without a purchase.
-TEST_F(SpecialWheelTest, APurchaseBuysSpinsThenEachCollectedSpinPaysAndUsesOne) {
+// Without a spin the button buys three, then spins once they are owned; the draw uses one spin and the
+// reward waits in the collect popup, whose collect pays it; the next spin uses an owned one without a
+// purchase.
+TEST_F(SpecialWheelTest, APurchaseBuysSpinsThenEachSpinUsesOneAndItsCollectPays) {
   const std::string price = IAPManager::Instance().GetProductByProductId("wheel_spins").value().FormatedPrice;
   ASSERT_FALSE(price.empty());
   EXPECT_EQ(wheel->ButtonState(), SpinButtonState::Spin);
@@ -57,14 +58,16 @@ TEST_F(SpecialWheelTest, APurchaseBuysSpinsThenEachCollectedSpinPaysAndUsesOne) 
   wheel->spinButton->Click();
   ASSERT_TRUE(w.StepUntil([&] { return wheel->uiStates.State() == BaseWheel::SpinState::Complete; }));
   ASSERT_TRUE(w.StepUntil([&] { return w.app.CurrentMenu() == MenuType::RewardCollect; }));
-  EXPECT_EQ(Spins(), 3) << "the purchase is granted; the spin is used at the collect";
+  EXPECT_EQ(Spins(), 2) << "the purchase is granted; the draw used one spin";
   EXPECT_EQ(w.Gems(), before);
-  EXPECT_TRUE(used.messages.empty());
+  EXPECT_EQ(used.messages.size(), 1u);
+  EXPECT_TRUE(w.app.Account().PendingSpecialWheelReward().has_value()) << "the shown prize is kept";
 
   CollectInPopup();
   EXPECT_EQ(w.Gems(), before + 20000);
   EXPECT_EQ(used.messages.size(), 1u);
   EXPECT_EQ(Spins(), 2);
+  EXPECT_FALSE(w.app.Account().PendingSpecialWheelReward().has_value());
   int reported = 0;
   for (const std::string& line : sdk::analytics::testing::RecordLines(*w.app.run.sink))
     if (line.find("fortune_wheel_reward_claimed") != std::string::npos && line.find("special") != std::string::npos) ++reported;
@@ -105,20 +108,48 @@ TEST_F(SpecialWheelTest, AFailedPurchaseOrAnotherProductsPurchaseLeavesTheWheelI
   EXPECT_EQ(w.app.CurrentMenu(), MenuType::FortuneWheel);
 }
 
-// The popup may hand the reward over after the wheel has gone (the app quitting): the spin is still used
-// and the reward paid.
-TEST_F(SpecialWheelTest, ARewardCollectedAfterTheWheelHasGoneIsStillPaidAndUsesTheSpin) {
+// The popup may hand the reward over after the wheel has gone (the app quitting): the reward is still paid
+// and the stored prize ended, and no second spin is used.
+TEST_F(SpecialWheelTest, ARewardCollectedAfterTheWheelHasGoneIsStillPaidAndEndsTheStoredPrize) {
   const int64_t before = w.Gems();
   wheel->spinButton->Click();
   ASSERT_TRUE(w.StepUntil([&] { return w.app.CurrentMenu() == MenuType::RewardCollect; }));
-  ASSERT_EQ(Spins(), 3);
+  ASSERT_EQ(Spins(), 2);
   engine::Object::Destroy(wheel->gameObject());
   w.PassTime(100);
   Recorded<SpecialWheelSpanEvent> used;
   CollectInPopup();
-  EXPECT_EQ(used.messages.size(), 1u);
+  EXPECT_TRUE(used.messages.empty());
   EXPECT_EQ(Spins(), 2);
   EXPECT_EQ(w.Gems(), before + 20000);
+  EXPECT_FALSE(w.app.Account().PendingSpecialWheelReward().has_value());
+}
+
+// A prize drawn and never collected stays the player's: the wheel reopened shows it again in the popup,
+// offers no spin meanwhile, and its collect pays it once without using another spin.
+TEST_F(SpecialWheelTest, AnUncollectedPrizeIsShownAgainOnReopenAndPaidOnce) {
+  const int64_t before = w.Gems();
+  wheel->spinButton->Click();
+  ASSERT_TRUE(w.StepUntil([&] { return w.app.CurrentMenu() == MenuType::RewardCollect; }));
+  ASSERT_EQ(Spins(), 2);
+  // Stands for a kill while the popup shows: the popup goes without paying.
+  auto* popup = dynamic_cast<RewardCollect*>(MenuManager::Service()->GetMenu(MenuType::RewardCollect));
+  ASSERT_NE(popup, nullptr);
+  engine::Object::Destroy(popup->gameObject());
+  engine::Object::Destroy(w.Menu()->gameObject());
+  w.PassTime(100);
+  ASSERT_EQ(w.Gems(), before);
+
+  MenuManager::Navigate(MenuType::Main);
+  w.Settle();
+  w.Open();
+  wheel = w.Wheel<SpecialWheel>();
+  ASSERT_TRUE(w.StepUntil([&] { return w.app.CurrentMenu() == MenuType::RewardCollect; })) << "the kept prize is shown again";
+  EXPECT_NE(wheel->ButtonState(), SpinButtonState::Spin);
+  CollectInPopup();
+  EXPECT_EQ(w.Gems(), before + 20000);
+  EXPECT_EQ(Spins(), 2);
+  EXPECT_FALSE(w.app.Account().PendingSpecialWheelReward().has_value());
 }
 
 // A purchase finishing elsewhere while the wheel turns leaves its button alone.
