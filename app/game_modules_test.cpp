@@ -9,6 +9,7 @@
 #include "engine/resources/resources.h"
 #include "game/foundation/runtime/game_module_registry.h"
 #include "game/games/chickenroad/chicken_road_module.h"
+#include "game/games/horserace/horse_race_models.h"
 #include "game/games/plinko/plinko_main_menu.h"
 #include "game/games/plinko/plinko_models.h"
 #include "game/services/ads/ad_types.h"
@@ -42,7 +43,7 @@ TEST_F(GameModulesTest, EveryAppOfTheFamilyReadsItsKindsModel) {
   };
   const auto plinko = std::type_index(typeid(game::PlinkoModel)), flight = std::type_index(typeid(FlightModel)),
              chicken = std::type_index(typeid(game::ChickenRoadModel)), mine = std::type_index(typeid(MineModel)),
-             race = std::type_index(typeid(HorseRaceModel)), block = std::type_index(typeid(TowerBlockModel));
+             race = std::type_index(typeid(game::HorseRaceModel)), block = std::type_index(typeid(TowerBlockModel));
   const std::vector<Row> table = {
       {TovakApp::Corvane, "plinko_model_v3", plinko},           {TovakApp::Dalmor, "plinko_model_v3", plinko},
       {TovakApp::Fennick, "plinko_model_v3", plinko},           {TovakApp::Kelbry, "plinko_model_v3", plinko},

@@ -18,11 +18,6 @@ struct FlightModel {
   static auto JsonFields() { return std::tuple{}; }
 };
 
-// Race: Istvel, Lunmark.
-struct HorseRaceModel {
-  static auto JsonFields() { return std::tuple{}; }
-};
-
 // Mines: Quenby, Ulvane.
 struct MineModel {
   static auto JsonFields() { return std::tuple{}; }
