@@ -1,7 +1,8 @@
 #include "game/games/horserace/horse_race_module.h"
 
 #include "game/games/horserace/horse_race_models.h"
-#include "game/shell/startup/placeholder_menus.h"
+#include "game/games/horserace/car_race_main_menu_layout.h"
+#include "game/shell/menus/shell_menu_layouts.h"
 
 namespace tovak::game {
 
@@ -11,7 +12,7 @@ GameModule HorseRaceModule() {
       .apps = {TovakApp::Istvel, TovakApp::Lunmark},
       .model = GameModel{HorseRaceModel::kRemoteKey, typeid(HorseRaceModel), &ParseHorseRaceModel},
       .messages = {},
-      .menuLayouts = {PlaceholderMainMenuLayout()},
+      .menuLayouts = {MenuLayoutOf<CarRaceMainMenu>(MenuType::Main, &BuildCarRaceMainMenu)},
       .adPlaces = {},
       .tutorialTypes = {},
       .achievements = {},
