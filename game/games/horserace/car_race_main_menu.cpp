@@ -115,6 +115,8 @@ void CarRaceMainMenu::SetState(HorseMenuStates state, bool force) {
       LoadRace();
       UpdateBetButtons(true);
       SetPlayButtonInteractable(true);
+      if (winnerImage) winnerImage->gameObject()->SetActive(false);
+      if (rewardText) rewardText->text.clear();
       break;
     case HorseMenuStates::Start:
       current_state_ = state;
@@ -251,6 +253,7 @@ void CarRaceMainMenu::PayOut() {
   const int32_t winner = race_->WinnerHorseId();
   const int32_t shown = horseRaceManager ? horseRaceManager->CurrentWinnerHorse() : winner;
   if (winnerImage) {
+    winnerImage->gameObject()->SetActive(true);
     if (const HorseData* look = LookOf(shown)) {
       engine::ShowPicture(winnerImage.get(), look->horseHeadSprite);
       winnerImage->color = look->tint;
