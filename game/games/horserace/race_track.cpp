@@ -82,6 +82,7 @@ void HorseRaceManager::LoadRace(const std::vector<std::vector<float>>& runPaths,
   total_race_time_ = raceTimeSeconds;
   winner_horse_index_ = winnerHorseIndex;
   current_winner_horse_ = 0;
+  marked_horse_ = -1;
   race_time_ = std::max(0.0f, remainingSeconds);
   background_pass_times_ = race_time_ * bgPassTimePerSecond;
 
@@ -226,10 +227,16 @@ void HorseRaceManager::SetState(RaceState state) {
 }
 
 void HorseRaceManager::ChangeWinnerHorse() {
-  if (miniHorseImg) {
+  // The marker changes its picture only with the leader: a steady frame sets nothing.
+  if (miniHorseImg && current_winner_horse_ != marked_horse_) {
+    marked_horse_ = current_winner_horse_;
     const HorseData* look = VisualOf(current_winner_horse_);
     if (look) {
-      engine::ShowPicture(miniHorseImg.get(), look->miniTrackColorSprite);
+      // NOTE: a picture's sprite is made anew on each show; the looks often share the marker's picture.
+      if (look->miniTrackColorSprite != marked_sprite_) {
+        marked_sprite_ = look->miniTrackColorSprite;
+        engine::ShowPicture(miniHorseImg.get(), marked_sprite_);
+      }
       miniHorseImg->color = look->tint;
     }
   }

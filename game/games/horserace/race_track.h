@@ -149,6 +149,8 @@ class HorseRaceManager : public TovakBehaviour {
   Phase phase_ = Phase::Idle;
   bool loaded_ = false;
   int32_t current_winner_horse_ = 0;
+  int32_t marked_horse_ = -1;  // whose look the leader marker shows
+  std::string marked_sprite_;  // the marker's picture
   int32_t winner_horse_index_ = 0;
   int32_t horse_count_ = 0;
   std::vector<Rider*> horse_objs_;           // every view ever made
