@@ -171,6 +171,9 @@ void CarRaceMainMenu::LoadHorseBets() {
     const int32_t id = static_cast<int32_t>(i);
     button->SetData(0, id, race_->HorseOdds()[i], LookOf(id), [this](int32_t horse) { MakeBet(horse); });
   }
+  // A button without a horse in this race is put away: one never set up would refuse its tap.
+  for (size_t i = horses; i < betButtons.size(); ++i)
+    if (HorseRaceBet* button = betButtons[i].get()) button->gameObject()->SetActive(false);
 }
 
 void CarRaceMainMenu::UpdateBetButtons(bool isActive) {

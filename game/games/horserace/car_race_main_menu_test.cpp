@@ -183,6 +183,17 @@ TEST(CarRaceMainMenuTest, AnUnplayableRemoteModelIsRefusedAndThePackagedOnePlays
   EXPECT_EQ(app.menu->MachineModel()->NumberOfRunPathParts, 6) << "the packaged model";
 }
 
+// Lunmark runs five horses: the sixth button, never set up, is put away rather than left to refuse a tap.
+TEST(CarRaceMainMenuTest, AButtonWithoutAHorseIsPutAway) {
+  engine::testing::LogCapture quiet;
+  RaceApp app(TovakApp::Lunmark);
+  app.Start();
+  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_EQ(app.menu->Race()->HorseOdds().size(), 5u);
+  for (size_t i = 0; i < 5; ++i) EXPECT_TRUE(app.menu->betButtons[i]->gameObject()->activeSelf()) << i;
+  EXPECT_FALSE(app.menu->betButtons[5]->gameObject()->activeSelf());
+}
+
 TEST(BetButtonTest, AButtonNeverSetUpRefusesItsTapAndADisabledOneIgnoresIt) {
   engine::testing::World world(100);
   engine::GameObject* object = engine::GameObject::Create("Bet");
