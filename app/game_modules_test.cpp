@@ -9,6 +9,7 @@
 #include "engine/resources/resources.h"
 #include "game/foundation/runtime/game_module_registry.h"
 #include "game/games/chickenroad/chicken_road_module.h"
+#include "game/games/horserace/car_race_main_menu.h"
 #include "game/games/horserace/horse_race_models.h"
 #include "game/games/plinko/plinko_main_menu.h"
 #include "game/games/plinko/plinko_models.h"
@@ -84,6 +85,8 @@ TEST_F(GameModulesTest, EveryAppOfTheFamilyReadsItsKindsModel) {
 TEST_F(GameModulesTest, TheRunsAppGetsItsKindsMainMenu) {
   game::RegisterRunGameModule(TovakApp::Corvane);
   EXPECT_TRUE(engine::Resources::LoadPrefab<game::PlinkoMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
+  game::RegisterRunGameModule(TovakApp::Istvel);
+  EXPECT_TRUE(engine::Resources::LoadPrefab<game::CarRaceMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
   for (const TovakApp app : {TovakApp::Quenby, TovakApp::Jorrin}) {
     SCOPED_TRACE(game::ToString(app));
     game::RegisterRunGameModule(app);

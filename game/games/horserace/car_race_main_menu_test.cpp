@@ -8,7 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/input/input_script.h"
 #include "engine/testing/log_capture.h"
+#include "engine/ui/input_script_player.h"
 #include "game/foundation/events/event_bus.h"
 #include "game/games/horserace/horse_race_test_util.h"
 
@@ -181,6 +183,30 @@ TEST(CarRaceMainMenuTest, AnUnplayableRemoteModelIsRefusedAndThePackagedOnePlays
   EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Error, "\"horse_race_model\": numberOfRunPathParts must be at least 1"));
   ASSERT_TRUE(app.menu->IsMachineReady());
   EXPECT_EQ(app.menu->MachineModel()->NumberOfRunPathParts, 6) << "the packaged model";
+}
+
+// Played as a person plays it: taps on the named buttons of the screen, through the input script player.
+TEST(CarRaceMainMenuTest, AnInputScriptBetsAndRunsARace) {
+  engine::testing::LogCapture quiet;
+  RaceApp app;
+  app.ServeModel(EvenField(5, 2));
+  app.Start();
+  if (::testing::Test::HasFatalFailure()) return;
+  app.run.StepFor(3000);  // the screen's entrance
+  CarRaceMainMenu& menu = *app.menu;
+  const int32_t winner = menu.Race()->WinnerHorseId();
+  const int64_t start = app.Balance();
+  Recorded recorded;
+  const std::string script = "tap \"Bet Plus\"\ntap \"" + HorseBetButtonName(winner) + "\"\ntap \"" + HorseBetButtonName((winner + 1) % 6) +
+                             "\"\ntap \"Play Button\"\nwait 2\n";
+  engine::InputScriptPlayer player(*engine::InputScript::Parse(script).script);
+  player.Start();
+  ASSERT_TRUE(app.run.StepUntil([&] { return player.IsFinished(); }, 200));
+  EXPECT_EQ(recorded.spent, 60) << "two taps at the second bet";
+  ASSERT_TRUE(app.run.StepUntil([&] { return menu.CurrentState() == HorseMenuStates::Result; }, 200));
+  ASSERT_EQ(recorded.finishes.size(), 1u);
+  EXPECT_EQ(recorded.finishes[0].WinAmount, 75);
+  EXPECT_EQ(app.Balance(), start - 60 + 75);
 }
 
 // Lunmark runs five horses: the sixth button, never set up, is put away rather than left to refuse a tap.
