@@ -57,15 +57,17 @@ std::any ParseHorseRaceModel(const std::string& json) {
 // ---- the stack of races
 
 void HorseRaceModel::Initialize() const {
-  running_distance_ = SlowerHorseRunningDistance >= 1 ? kDefaultSlowerHorseRunningDistance : SlowerHorseRunningDistance;
   races_.clear();
+  // A model read past its check is still never raced: no race, so the machine is not ready.
+  if (!Refusal().empty()) return;
+  running_distance_ = SlowerHorseRunningDistance >= 1 ? kDefaultSlowerHorseRunningDistance : SlowerHorseRunningDistance;
   for (int32_t i = 0; i < SampleVariationSize; ++i) races_.push_back(std::make_shared<HorseRace>(*this, running_distance_));
   ++refill_count_;
 }
 
 std::shared_ptr<const HorseRace> HorseRaceModel::GetRace() const {
   if (races_.empty()) Initialize();
-  if (races_.empty()) return nullptr;  // a model that was refused; never played
+  if (races_.empty()) return nullptr;
   std::shared_ptr<HorseRace> race = std::move(races_.back());
   races_.pop_back();
   race->Create();

@@ -65,10 +65,11 @@ struct HorseRaceModel {
   // when it can. Any thread.
   std::string Refusal() const;
 
-  // The next round: the top race of the stack (refilled when empty), created. The model keeps its stack
-  // as the run's one source of rounds. Main thread.
+  // The next round: the top race of the stack (refilled when empty), created; null for a model that
+  // cannot be played. The model keeps its stack as the run's one source of rounds. Main thread.
   std::shared_ptr<const HorseRace> GetRace() const;
-  // Replaces the stack by SampleVariationSize new races (not created yet). Main thread.
+  // Replaces the stack by SampleVariationSize new races (not created yet); empties it for a model that
+  // cannot be played. Main thread.
   void Initialize() const;
   // How many times the stack was refilled; for tests.
   int32_t RefillCount() const { return refill_count_; }

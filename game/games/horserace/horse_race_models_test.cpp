@@ -55,6 +55,7 @@ TEST(HorseRaceModelTest, ReadsEveryMemberAndKeepsTheDefaultsOfAbsentOnes) {
   EXPECT_FLOAT_EQ(fresh.SlowerHorseRunningDistance, 0.7f);
   EXPECT_FALSE(fresh.Horses);
   EXPECT_FALSE(ParseHorseRaceModel("").has_value());
+  EXPECT_EQ(fresh.GetRace(), nullptr) << "a model that cannot be played gives no race";
 }
 
 // Whatever the draw could not play is refused when the model is read, naming the key and the field.
