@@ -104,6 +104,23 @@ TEST_F(RaceTrackTest, ARaceAlreadyOverWhenStartedEndsAtOnce) {
   EXPECT_NEAR(track->HorseAxisPosition(0), track->EndAxis(0), 0.01f);
 }
 
+// Away past the race's end: back in focus, the horses stand where the race ends and the finish follows
+// in the first frame, when first planned.
+TEST_F(RaceTrackTest, FocusRegainedAfterTheEndFinishesAtOnce) {
+  track->LoadRace({{0.5f, 1.0f}, {0.3f, 0.8f}}, 0, 2.0f, 2.0f, Looks(2));
+  track->StartRace();
+  world.StepFor(500);
+  world.GetEngine().SetFocus(false);
+  world.Clock().AdvanceMs(5000);
+  world.GetEngine().SetFocus(true);
+  world.TickWithoutAdvance();
+  ASSERT_GE(reported.size(), 2u);
+  EXPECT_EQ(reported[1], RaceState::PHOTO_FINISH);
+  EXPECT_NEAR(track->HorseAxisPosition(0), track->EndAxis(0), 0.01f);
+  const float start = track->StartAxis(1), end = track->EndAxis(1);
+  EXPECT_NEAR(track->HorseAxisPosition(1), start + (end - start) * 0.8f, 0.01f);
+}
+
 TEST_F(RaceTrackTest, ViewsArePooledAcrossRacesAndMissingLooksFallBackToTheFirst) {
   const std::vector<float> path = {0.5f, 0.9f};
   track->LoadRace(std::vector<std::vector<float>>(6, path), 0, 1.0f, 1.0f, Looks(6));
