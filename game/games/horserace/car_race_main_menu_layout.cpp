@@ -115,7 +115,7 @@ HorseRaceManager* Track(GameObject* root) {
   return track;
 }
 
-HorseRaceBet* BetButton(GameObject* parent, int32_t id, CarRaceMainMenu* menu) {
+HorseRaceBet* BetButton(GameObject* parent, int32_t id) {
   const float x = (static_cast<float>(id % 3) - 1) * (kBetSize.x + 20);
   const float y = id < 3 ? 85 : -85;
   engine::Image* face = Picture(parent, HorseBetButtonName(id), kBetSize, {x, y}, Color::white());
@@ -136,7 +136,6 @@ HorseRaceBet* BetButton(GameObject* parent, int32_t id, CarRaceMainMenu* menu) {
   bet->myBetObj->SetActive(false);
   bet->chipPivot = CenteredElement(object, "ChipPivot", {1, 1}, {60, -35});
   OnClick(button, [bet] { bet->OnBetClicked(); });
-  (void)menu;
   return bet;
 }
 
@@ -202,7 +201,7 @@ CarRaceMainMenu* BuildCarRaceMainMenu(GameObject* parent) {
   menu->rewardText = PlainText(result, "Reward", {500, 100}, {120, 0}, 52, "");
 
   GameObject* bets = CenteredElement(root, "Bets", {1080, 340}, {0, -400})->gameObject();
-  for (int32_t id = 0; id < kBetButtonCount; ++id) menu->betButtons.push_back(BetButton(bets, id, menu));
+  for (int32_t id = 0; id < kBetButtonCount; ++id) menu->betButtons.push_back(BetButton(bets, id));
 
   menu->betSound = LoadSound(sounds::kCoin);
   menu->winSound = LoadSound(sounds::kWin);
