@@ -13,11 +13,6 @@
 
 namespace tovak::app {
 
-// Rocket, plane and balloon crash: Galtrip, Rastle, Fyndel.
-struct FlightModel {
-  static auto JsonFields() { return std::tuple{}; }
-};
-
 // Race: Istvel, Lunmark.
 struct HorseRaceModel {
   static auto JsonFields() { return std::tuple{}; }
