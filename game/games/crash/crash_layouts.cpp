@@ -13,6 +13,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/mask.h"
 #include "engine/ui/picture_sprite.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -260,6 +261,7 @@ CrashMainMenu* BuildCrashMainMenu(GameObject* parent) {
 
   engine::RectTransform* area = CenteredElement(root, "MachinePanel", kFlightArea, {0, 250});
   menu->machinePanel = area;
+  area->gameObject()->AddComponent<engine::RectMask2D>();  // the meteors fall in from outside the sky
   engine::Image* frame = Picture(area->gameObject(), "Sky", kFlightArea, {}, Color{0.16f, 0.2f, 0.45f, 1});
   engine::ShowPicture(frame, "panel");
 
@@ -308,15 +310,19 @@ CrashMainMenu* BuildCrashMainMenu(GameObject* parent) {
   auto* panel = panelObject->AddComponent<GaltripGameControlGroup>();
   const PanelParts parts = ControlPanel(panel, menu);
   panel->playButton = parts.playButton;
-  const Color looks[] = {{0.3f, 0.8f, 0.35f, 0}, {0.95f, 0.6f, 0.1f, 0}, {0.45f, 0.45f, 0.5f, 0}, {0.85f, 0.2f, 0.2f, 0}};
+  // The looks over the button's own face, each faded in by its group: ready, cash out, held, crashed.
+  const Color looks[] = {{0.3f, 0.8f, 0.35f, 1}, {0.95f, 0.6f, 0.1f, 1}, {0.45f, 0.45f, 0.5f, 1}, {0.85f, 0.2f, 0.2f, 1}};
   const char* captions[] = {"PLAY", "CASH OUT", "", "CRASHED"};
   for (int i = 0; i < 4; ++i) {
     engine::Image* look = Picture(parts.playFace, "Look" + std::to_string(i), {360, 140}, {}, looks[i]);
     engine::ShowPicture(look, "button");
-    PlainText(look->gameObject(), "Caption", {340, 120}, {}, 44, captions[i]);
-    panel->buttonStateImages.emplace_back(look);
+    auto* group = look->gameObject()->AddComponent<engine::CanvasGroup>();
+    group->alpha = 0;
+    group->blocksRaycasts = false;
+    if (i == static_cast<int>(CrashButtonState::Hold)) panel->holdText = PlainText(look->gameObject(), "Hold", {340, 120}, {}, 48);
+    else PlainText(look->gameObject(), "Caption", {340, 120}, {}, 44, captions[i]);
+    panel->buttonStateImages.emplace_back(group);
   }
-  panel->holdText = PlainText(parts.playFace, "Hold", {340, 120}, {}, 48);
   panel->machineRectReferences = MachineRects(root);
   menu->controlGroups.push_back(panel);
   root->SetActive(true);
@@ -336,6 +342,7 @@ BalloonCrashMainMenu* BuildBalloonCrashMainMenu(GameObject* parent) {
   menu->machinePanel = area;
   engine::ShowPicture(Picture(area->gameObject(), "Sky", kFlightArea, {}, Color{0.55f, 0.78f, 1, 1}), "panel");
   GameObject* machineObject = CenteredElement(area->gameObject(), "Balloon", kFlightArea, {})->gameObject();
+  machineObject->AddComponent<engine::RectMask2D>();  // the ground and the balloon stay inside the sky
   auto* machine = machineObject->AddComponent<BalloonCrashMachine>();
   engine::Image* ground = Picture(machineObject, "Ground", {900, 120}, {0, -470}, Color{0.35f, 0.7f, 0.3f, 1});
   engine::ShowPicture(ground, "bar");

@@ -31,7 +31,7 @@ void GaltripGameControlGroup::UpdatePlayButton(CrashButtonState state) {
   fades_.clear();
   const auto index = static_cast<size_t>(state);
   for (size_t i = 0; i < buttonStateImages.size(); ++i) {
-    engine::Graphic* image = buttonStateImages[i].get();
+    engine::CanvasGroup* image = buttonStateImages[i].get();
     if (!image) continue;
     if (state == CrashButtonState::Ready) fades_.push_back(engine::tween::FadeTo(image, 0, 0.1f));
     else if (i == index) fades_.push_back(engine::tween::FadeTo(image, 1, 0.1f).SetEase(engine::Ease::InCubic));

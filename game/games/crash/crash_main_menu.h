@@ -22,6 +22,7 @@
 #include "engine/core/subscription.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -44,7 +45,7 @@ class GaltripGameControlGroup : public GameControlGroup {
   // ---- layout data
   engine::Ref<engine::Button> playButton;
   engine::Ref<engine::Text> holdText;
-  std::vector<engine::Ref<engine::Graphic>> buttonStateImages;  // one per CrashButtonState, layered in order
+  std::vector<engine::Ref<engine::CanvasGroup>> buttonStateImages;  // one per CrashButtonState, layered in order
   std::vector<engine::Ref<engine::RectTransform>> machineRectReferences;  // one per CrashBoardSize
 
   engine::Button* PlayButton() const { return playButton.get(); }
