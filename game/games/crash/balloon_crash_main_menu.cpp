@@ -98,9 +98,11 @@ bool BalloonCrashMainMenu::Play(bool isRewarded) {
     machine->Collect();
     return false;
   }
+  // A collected or popping balloon is still this round: a press waits for its end.
+  if (machine && machine->CurrentState() != BalloonCrashMachine::State::Idle) return false;
+  if (!BaseMainMenu::Play(isRewarded)) return false;
   cashed_out_reward_ = 0;
   collected_ = false;
-  if (!BaseMainMenu::Play(isRewarded)) return false;
   machine->StartFlight();
   UpdateVisualState(ButtonVisualState::Catch);
   return true;

@@ -88,6 +88,7 @@ TEST(BalloonCrashRoundTest, ACollectPaysOnceAndThePopFinishesNothingMore) {
   EXPECT_EQ(app.Balance(), kStart - 100 + menu.CashedOutReward());
   EXPECT_EQ(menu.ControlGroup()->CurrentButtonVisualState(), BalloonCrashGameControlGroup::ButtonVisualState::Payout);
   EXPECT_TRUE(menu.IsGameRunning());
+  EXPECT_FALSE(menu.Play(false));  // a press while collected is this round's: it finishes nothing again
   ASSERT_TRUE(app.run.StepUntil([&] { return !menu.IsGameRunning(); }, 200));
   EXPECT_EQ(finishes.seen.size(), 1u);
   EXPECT_EQ(app.Balance(), kStart - 100 + static_cast<int64_t>(m * 100.0f));

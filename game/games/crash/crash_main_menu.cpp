@@ -196,6 +196,8 @@ bool CrashMainMenu::Play(bool isRewarded) {
     Payout();
     return false;
   }
+  // A round whose insurance offer is open is still this round: a press waits for the offer's answer.
+  if (IsGameRunning()) return false;
   reclaim_multiplier_ = 0;
   payout_multiplier_ = 0;
   cashed_out_ = false;

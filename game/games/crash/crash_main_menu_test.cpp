@@ -211,6 +211,8 @@ TEST_F(CrashOffersTest, TheInsuranceComesAfterTheBetAndRaisesTheCrashPointOnlyWh
   EXPECT_EQ(app.Balance(), kStart - 100);
   EXPECT_FALSE(menu.machine->IsFlying());
   ASSERT_TRUE(app.run.StepUntil([&] { return app.CurrentMenu() == MenuType::GaltripInsurance; }, 50));
+  EXPECT_FALSE(menu.Play(false));  // the round waits for the offer's answer: no second bet
+  EXPECT_EQ(app.Balance(), kStart - 100);
   auto* popup = app.Menu<CrashFlightInsuranceMenu>(MenuType::GaltripInsurance);
   popup->OnRejectButtonClick();
   ASSERT_TRUE(menu.machine->IsFlying());
