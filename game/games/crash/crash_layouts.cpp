@@ -18,6 +18,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/games/crash/meteor_background.h"
+#include "game/games/crash/plane_visual_controller.h"
 #include "game/mainmenu/button_group_selectors.h"
 #include "game/mainmenu/selection_controller.h"
 #include "game/shell/animations/rect_transform_utils.h"
@@ -272,11 +273,20 @@ CrashMainMenu* BuildCrashMainMenu(GameObject* parent) {
   auto* machine = machineObject->AddComponent<FlightMachine>();
   auto* trail = CenteredElement(machineObject, "Trail", kFlightArea, {})->gameObject()->AddComponent<UILineRenderer>();
   trail->color = Color{1, 0.55f, 0.2f, 1};
+  trail->lineThickness = 8;
+  trail->fillArea = true;
+  trail->fillGradient = true;
   machine->lineRenderer = trail;
-  engine::Image* rocket = Picture(machineObject, "Rocket", {150, 150}, {-380, -420}, Color::white());
+  // The flying object: its glow behind it, the rocket, the jet fire and the explosion over it.
+  engine::RectTransform* flying = CenteredElement(machineObject, "FlyingObject", {150, 150}, {-380, -420});
+  machine->flyingObjectRect = flying;
+  engine::Image* glow = Picture(flying->gameObject(), "Glow", {230, 230}, {}, Color{1, 1, 1, 0});
+  engine::ShowPicture(glow, "glow");
+  engine::Image* rocket = Picture(flying->gameObject(), "Rocket", {150, 150}, {}, Color::white());
   engine::ShowPicture(rocket, "rocket");
-  machine->flyingObjectRect = rocket->rectTransform();
-  engine::Image* blast = Picture(rocket->gameObject(), "Explosion", {220, 220}, {}, Color{1, 0.45f, 0.15f, 0.9f});
+  engine::Image* jet = Picture(flying->gameObject(), "JetFire", {70, 70}, {-48, -48}, Color{1, 0.7f, 0.2f, 0.9f});
+  engine::ShowPicture(jet, "glow");
+  engine::Image* blast = Picture(flying->gameObject(), "Explosion", {220, 220}, {}, Color{1, 0.45f, 0.15f, 0.9f});
   engine::ShowPicture(blast, "glow");
   blast->gameObject()->SetActive(false);
   machine->explosion = blast->gameObject();
@@ -291,6 +301,12 @@ CrashMainMenu* BuildCrashMainMenu(GameObject* parent) {
   PlanePhaseController* phases = nullptr;
   machine->multiplierController = Counter(area->gameObject(), 300, &phases);
   menu->planePhaseController = phases;
+  auto* visuals = flying->gameObject()->AddComponent<PlaneVisualController>();
+  visuals->planePhaseController = phases;
+  visuals->targetImage = rocket;
+  visuals->glowImage = glow;
+  visuals->lineRenderer = trail;
+  visuals->jetFire = jet->gameObject();
   menu->machine = machine;
   AddMeteorBackground(meteors, machine);
 

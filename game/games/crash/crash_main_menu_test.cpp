@@ -249,6 +249,40 @@ TEST_F(CrashOffersTest, ALostFlightOffersTheBetTimesTheCrashPointBack) {
   EXPECT_EQ(menu.ReclaimMultiplier(), 0);
 }
 
+// Counted from the screen's show: the insurance on the third paid play itself, the free flight on the
+// press after three plays; -1 never offers.
+TEST_F(CrashOffersTest, OffersComeEveryIntervalOfCountedPlays) {
+  nlohmann::json model = StraightModel(1.2f);
+  model["insurance"] = {{"play_count_interval", 3}, {"insurance_multiplier", 1}};
+  model["free_flight"] = {{"play_count_interval", -1}, {"bet_amount", 40}};
+  Start(model);
+  CrashMainMenu& menu = *app.menu;
+  std::vector<int> insuredPlays;
+  for (int play = 1; play <= 7; ++play) {
+    ASSERT_TRUE(menu.Play(false)) << play;
+    app.run.Step();
+    if (app.CurrentMenu() == MenuType::GaltripInsurance) {
+      insuredPlays.push_back(play);
+      app.Menu<CrashFlightInsuranceMenu>(MenuType::GaltripInsurance)->OnRejectButtonClick();
+    }
+    ASSERT_TRUE(app.run.StepUntil([&] { return !menu.IsGameRunning(); }, 200)) << play;
+    EXPECT_NE(app.CurrentMenu(), MenuType::GaltripFreePlay);
+  }
+  EXPECT_EQ(insuredPlays, (std::vector<int>{3, 6}));
+}
+
+// A damaged stored batch of the board's sampler gives a fresh batch, and the round plays.
+TEST(CrashMainMenuTest, ADamagedStoredBatchGivesAFreshOne) {
+  auto player = crash_test::StoredPlayer(kStart);
+  player->SetString("cr_r0_b0", "{\"d\":\"not a batch\"}");
+  CrashApp app(TovakApp::Galtrip, player);
+  app.ServeModel(StraightModel(3));
+  app.Start();
+  ASSERT_TRUE(app.menu->Play(false));
+  EXPECT_EQ(app.menu->LastDrawnRow(), 0);
+  EXPECT_EQ(app.menu->LastTargetMultiplier(), 3);
+}
+
 TEST(CrashMainMenuTest, AFlightStillInTheAirWhenTheScreenHidesEndsAsALoss) {
   CrashApp app(TovakApp::Rastle, crash_test::StoredPlayer(kStart));
   app.ServeModel(StraightModel(8));

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <numbers>
 #include <utility>
 
 #include "engine/core/time.h"
-#include "engine/tween/punch_shake.h"
 #include "game/account/html_color.h"
 #include "game/foundation/text/culture.h"
 #include "game/foundation/text/format.h"
@@ -101,18 +102,25 @@ void MultiplierController::Start() {
   }));
 }
 
-void MultiplierController::OnDestroy() {
-  phase_subscriptions_.Clear();
-  punch_tween_.Kill();
-  punch_rotation_.Kill();
-}
+void MultiplierController::OnDestroy() { phase_subscriptions_.Clear(); }
 
 void MultiplierController::SetText(const std::string& text) {
+  shown_multiplier_ = -1;
   if (multiplierText) multiplierText->text = text;
 }
 
 std::string MultiplierController::MultiplierText(float multiplier) {
   return Format("{0:F2}x", {multiplier}, Culture::Invariant());
+}
+
+void MultiplierController::ShowMultiplier(float multiplier) {
+  if (!multiplierText || multiplier == shown_multiplier_) return;
+  shown_multiplier_ = multiplier;
+  // NOTE: written into the text's own buffer ("{0:F2}x" in the invariant culture): a steady frame of the
+  // counter allocates nothing.
+  char buffer[32];
+  const int length = std::snprintf(buffer, sizeof buffer, "%.2fx", static_cast<double>(multiplier));
+  if (length > 0) multiplierText->text.assign(buffer, static_cast<size_t>(std::min<int>(length, sizeof buffer - 1)));
 }
 
 float MultiplierController::CalculateMultiplier(float flightTime) const {
@@ -144,6 +152,7 @@ void MultiplierController::Evaluate(float targetValue, float endValue, float sta
 }
 
 void MultiplierController::Update() {
+  StepPulse(engine::Time::deltaTime());
   if (completing_) {
     complete_remaining_ -= engine::Time::deltaTime();
     if (complete_remaining_ <= 0) EndFlyAway();
@@ -160,7 +169,7 @@ void MultiplierController::Update() {
     counting_ = false;
     Complete(completion_delay_);
   }
-  SetText(MultiplierText(m));
+  ShowMultiplier(m);
 }
 
 void MultiplierController::Complete(float delay) {
@@ -201,8 +210,7 @@ void MultiplierController::ResetColor() {
 }
 
 void MultiplierController::ResetVisuals() {
-  punch_tween_.Kill();
-  punch_rotation_.Kill();
+  pulsing_ = false;
   if (multiplierText) {
     multiplierText->transform()->SetLocalScale({1, 1, 1});
     multiplierText->transform()->SetLocalEulerAngles({0, 0, 0});
@@ -216,16 +224,31 @@ void MultiplierController::OnColorUpdate(engine::Color color, float) {
 
 void MultiplierController::OnPulse(int32_t phaseIndex) {
   if (phaseIndex <= 0 || !multiplierText) return;
-  punch_tween_.Complete();
-  punch_rotation_.Complete();
+  // The previous pulse ends where it is, then the new one starts from scale 1.
+  pulse_ = phaseIndex == 1 ? Pulse{0.3f, 0, 0.2f, 1, 0.5f, 0} : Pulse{0.6f, 15, 0.3f, 5, 1, 0};
+  pulsing_ = true;
+  multiplierText->transform()->SetLocalScale({1, 1, 1});
+}
+
+// NOTE: the punch is computed here rather than by a tween, so that the pulses of a flight allocate
+// nothing: an oscillation of `vibrato` swings whose strength falls off linearly over the duration (with
+// elasticity 1 the swings reach as far back as forward, with less they reach that share back).
+void MultiplierController::StepPulse(float deltaTime) {
+  if (!pulsing_ || !multiplierText) return;
+  pulse_.elapsed += deltaTime;
   engine::Transform* transform = multiplierText->transform();
-  transform->SetLocalScale({1, 1, 1});
-  if (phaseIndex == 1) {
-    punch_tween_ = engine::tween::PunchScale(transform, {0.3f, 0.3f, 0.3f}, 0.2f, 1, 0.5f);
-  } else {
-    punch_tween_ = engine::tween::PunchScale(transform, {0.6f, 0.6f, 0.6f}, 0.3f, 5, 1);
-    punch_rotation_ = engine::tween::PunchRotation(transform, {0, 0, 15}, 0.3f, 20, 1);
+  if (pulse_.elapsed >= pulse_.duration) {
+    pulsing_ = false;
+    transform->SetLocalScale({1, 1, 1});
+    transform->SetLocalEulerAngles({0, 0, 0});
+    return;
   }
+  const float t = pulse_.elapsed / pulse_.duration;
+  float swing = std::sin(t * std::numbers::pi_v<float> * static_cast<float>(pulse_.vibrato + 1) - 0.0f) * (1 - t);
+  if (swing < 0) swing *= pulse_.elasticity;
+  const float scale = 1 + pulse_.scale * swing;
+  transform->SetLocalScale({scale, scale, scale});
+  transform->SetLocalEulerAngles({0, 0, pulse_.degrees * swing});
 }
 
 }  // namespace tovak::game

@@ -22,7 +22,6 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/subscription.h"
-#include "engine/tween/tween.h"
 #include "engine/ui/text.h"
 #include "game/foundation/runtime/tovak_behaviour.h"
 #include "game/games/shared/flight_models.h"
@@ -92,6 +91,7 @@ class MultiplierController : public TovakBehaviour {
   void SetState(MultiplierState state);
 
   bool IsCounting() const { return counting_; }
+  bool IsPulsing() const { return pulsing_; }
   MultiplierState State() const { return state_; }
   float TargetValue() const { return target_value_; }
   float EndValue() const { return end_value_; }
@@ -109,7 +109,10 @@ class MultiplierController : public TovakBehaviour {
   void Complete(float delay);
   void EndFlyAway();
   void SetText(const std::string& text);
+  void StepPulse(float deltaTime);
+  void ShowMultiplier(float multiplier);
 
+  float shown_multiplier_ = -1;  // the value the text shows; -1 for another text
   double start_time_ms_ = 0;
   float target_value_ = 0;
   float duration_ = 0;
@@ -121,8 +124,16 @@ class MultiplierController : public TovakBehaviour {
   bool completing_ = false;
   float complete_remaining_ = 0;
   MultiplierState state_ = MultiplierState::Running;
-  engine::Tween punch_tween_;
-  engine::Tween punch_rotation_;
+  struct Pulse {
+    float scale;    // the punch of the scale on every axis
+    float degrees;  // the punch of the rotation about the view axis
+    float duration;
+    int32_t vibrato;
+    float elasticity;
+    float elapsed;
+  };
+  Pulse pulse_{0, 0, 1, 1, 1, 0};
+  bool pulsing_ = false;
   engine::Color original_text_color_ = engine::Color::white();
   engine::SubscriptionSet phase_subscriptions_;
 };
