@@ -22,7 +22,8 @@ engine::RectTransform* BackgroundItem::Rect() const { return GetComponent<engine
 void BackgroundItem::SetSprite(const engine::SpritePtr& sprite, bool setNativeSize) {
   if (!itemImage) return;
   itemImage->SetSprite(sprite);
-  if (setNativeSize) itemImage->SetNativeSize();
+  // A vector picture has no size of its own: the item keeps its layout size.
+  if (setNativeSize && sprite && sprite->texture) itemImage->SetNativeSize();
 }
 
 void BackgroundItem::Fall(MeteorController* owner, bool isStation, engine::Vector2 start, engine::Vector2 end, float speed) {
@@ -192,7 +193,8 @@ MeteorController* AddMeteorBackground(engine::GameObject* area, FlightMachine* m
   controller->backgroundItemContainer = rect;
   controller->backgroundItemTemplate = makeItem("Meteor", {120, 120});
   controller->stationBackgroundTemplate = makeItem("Station", {150, 100});
-  controller->backgroundItemSprites = {engine::PictureSprite("meteor"), engine::PictureSprite("chip"), engine::PictureSprite("peg")};
+  // Up to three meteors at once: the list holds the picture once per meteor that may fall.
+  controller->backgroundItemSprites = {engine::PictureSprite("meteor"), engine::PictureSprite("meteor"), engine::PictureSprite("meteor")};
   controller->flightMachine = machine;
   area->SetActive(wasActive);
   return controller;
