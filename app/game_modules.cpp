@@ -4,6 +4,7 @@
 #include "game/foundation/runtime/game_module_registry.h"
 #include "game/games/chickenroad/chicken_road_module.h"
 #include "game/games/horserace/horse_race_module.h"
+#include "game/games/crash/crash_module.h"
 #include "game/games/plinko/plinko_module.h"
 
 namespace tovak::app {
@@ -13,6 +14,8 @@ void AddGameModules() {
   game::GameModuleRegistry::Add(game::PlinkoModule());
   game::GameModuleRegistry::Add(game::ChickenRoadModule());
   game::GameModuleRegistry::Add(game::HorseRaceModule());
+  game::GameModuleRegistry::Add(game::CrashModule());
+  game::GameModuleRegistry::Add(game::BalloonCrashModule());
   // The kinds not built yet; a kind's folder replaces its record there.
   for (game::GameModule& module : PendingGameModules()) game::GameModuleRegistry::Add(std::move(module));
 }

@@ -11,6 +11,9 @@
 #include "game/games/chickenroad/chicken_road_module.h"
 #include "game/games/horserace/car_race_main_menu.h"
 #include "game/games/horserace/horse_race_models.h"
+#include "game/games/crash/balloon_crash_main_menu.h"
+#include "game/games/crash/crash_main_menu.h"
+#include "game/games/shared/flight_models.h"
 #include "game/games/plinko/plinko_main_menu.h"
 #include "game/games/plinko/plinko_models.h"
 #include "game/services/ads/ad_types.h"
@@ -42,7 +45,7 @@ TEST_F(GameModulesTest, EveryAppOfTheFamilyReadsItsKindsModel) {
     std::string_view key;
     std::type_index type;
   };
-  const auto plinko = std::type_index(typeid(game::PlinkoModel)), flight = std::type_index(typeid(FlightModel)),
+  const auto plinko = std::type_index(typeid(game::PlinkoModel)), flight = std::type_index(typeid(game::FlightModel)),
              chicken = std::type_index(typeid(game::ChickenRoadModel)), mine = std::type_index(typeid(MineModel)),
              race = std::type_index(typeid(game::HorseRaceModel)), block = std::type_index(typeid(TowerBlockModel));
   const std::vector<Row> table = {
@@ -73,7 +76,8 @@ TEST_F(GameModulesTest, EveryAppOfTheFamilyReadsItsKindsModel) {
     keys.insert(machine.remoteKey);
   }
   EXPECT_EQ(keys.size(), 13u);
-  EXPECT_EQ(game::GameModuleRegistry::All().size(), 13u) << "one module per key";
+  // One module per key, and the balloon's beside the rocket's on the flight model.
+  EXPECT_EQ(game::GameModuleRegistry::All().size(), 14u);
   try {
     game::GameConfigs::GetMachineOf(static_cast<TovakApp>(24));
     ADD_FAILURE() << "no exception";
@@ -87,6 +91,10 @@ TEST_F(GameModulesTest, TheRunsAppGetsItsKindsMainMenu) {
   EXPECT_TRUE(engine::Resources::LoadPrefab<game::PlinkoMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
   game::RegisterRunGameModule(TovakApp::Istvel);
   EXPECT_TRUE(engine::Resources::LoadPrefab<game::CarRaceMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
+  game::RegisterRunGameModule(TovakApp::Rastle);
+  EXPECT_TRUE(engine::Resources::LoadPrefab<game::CrashMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
+  game::RegisterRunGameModule(TovakApp::Fyndel);
+  EXPECT_TRUE(engine::Resources::LoadPrefab<game::BalloonCrashMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
   for (const TovakApp app : {TovakApp::Quenby, TovakApp::Jorrin}) {
     SCOPED_TRACE(game::ToString(app));
     game::RegisterRunGameModule(app);
@@ -97,7 +105,7 @@ TEST_F(GameModulesTest, TheRunsAppGetsItsKindsMainMenu) {
 
 TEST_F(GameModulesTest, AddingThemAgainKeepsOneModulePerKind) {
   AddGameModules();
-  EXPECT_EQ(game::GameModuleRegistry::All().size(), 13u);
+  EXPECT_EQ(game::GameModuleRegistry::All().size(), 14u);
 }
 
 TEST_F(GameModulesTest, SegmentedModelsReadTheirSegmentsUnderTheirOwnNames) {

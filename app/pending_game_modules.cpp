@@ -27,8 +27,6 @@ game::GameModule Pending(std::string_view kind, std::vector<TovakApp> apps, std:
 
 std::vector<game::GameModule> PendingGameModules() {
   std::vector<game::GameModule> modules;
-  modules.push_back(Pending<FlightModel>("flight", {TovakApp::Galtrip, TovakApp::Rastle, TovakApp::Fyndel}, "flight_model_v3",
-                                         {{"galtrip_reclaim_rewarded", 11}, {"galtrip_flight_insurance", 12}}));
   modules.push_back(Pending<ScratchModel>("scratch", {TovakApp::Hesperon}, "scratch_model"));
   modules.push_back(Pending<MineModel>("mines", {TovakApp::Quenby, TovakApp::Ulvane}, "mine_model_v2", {{"mine_reclaim_rewarded", 17}}));
   modules.push_back(Pending<TwistModel>("twist", {TovakApp::Sorvik}, "twist_model", {{"twist_rewind_rewarded", 21}},

@@ -13,11 +13,6 @@
 
 namespace tovak::app {
 
-// Rocket, plane and balloon crash: Galtrip, Rastle, Fyndel.
-struct FlightModel {
-  static auto JsonFields() { return std::tuple{}; }
-};
-
 // Mines: Quenby, Ulvane.
 struct MineModel {
   static auto JsonFields() { return std::tuple{}; }

@@ -1,0 +1,463 @@
+#include "game/games/crash/crash_layouts.h"
+
+// Index: shared pieces (buttons, options, the top bar, the control panel); the rocket screen; the balloon
+// screen; the offer popups.
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/prefab.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/picture_sprite.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/games/crash/meteor_background.h"
+#include "game/games/crash/plane_visual_controller.h"
+#include "game/mainmenu/button_group_selectors.h"
+#include "game/mainmenu/selection_controller.h"
+#include "game/shell/animations/rect_transform_utils.h"
+#include "game/shell/menus/menu_manager.h"
+#include "game/shell/menus/resource_display.h"
+#include "game/shell/menus/shell_menu_layouts.h"
+#include "game/shell/scrollviews/paging_controller.h"
+#include "game/shell/widgets/rewarded_video_button.h"
+
+namespace tovak::game {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+
+constexpr Color kSky{0.08f, 0.1f, 0.28f, 1};
+constexpr Color kBalloonSky{0.35f, 0.6f, 0.9f, 1};
+constexpr Color kBar{0.12f, 0.1f, 0.26f, 1};
+constexpr Color kButtonFace{0.95f, 0.7f, 0.15f, 1};
+constexpr Color kOptionFace{0.24f, 0.22f, 0.44f, 1};
+constexpr Color kOptionSelected{0.45f, 0.85f, 0.45f, 1};
+constexpr Color kPlayFace{0.3f, 0.8f, 0.35f, 1};
+constexpr Vector2 kOption{200, 100};
+constexpr Vector2 kFlightArea{1000, 1060};
+
+// A picture face with a caption that runs `action` on its clicks.
+engine::Button* CaptionButton(GameObject* parent, std::string name, Vector2 size, Vector2 position, Color face, std::string caption,
+                              std::function<void()> action = {}) {
+  engine::Image* image = Picture(parent, std::move(name), size, position, face);
+  engine::ShowPicture(image, "button");
+  auto* button = image->gameObject()->AddComponent<engine::Button>();
+  button->targetGraphic = image;
+  PlainText(image->gameObject(), "Caption", size, {}, 42, std::move(caption));
+  if (action) OnClick(button, std::move(action));
+  return button;
+}
+
+// A board or risk option: a face that selects it, its name, the selected mark, the unlock video and one
+// object per unlock state.
+template <class TItem>
+engine::Prefab<TItem> OptionTemplate(AdPlaces place) {
+  return engine::Prefab<TItem>::Make("Option", [place](GameObject* parent) {
+    engine::Image* face = Picture(parent, "Option", kOption, {}, kOptionFace);
+    engine::ShowPicture(face, "button");
+    GameObject* object = face->gameObject();
+    auto* button = object->AddComponent<engine::Button>();
+    button->targetGraphic = face;
+    auto* item = object->AddComponent<TItem>();
+    OnClick(button, [item] { item->Select(); });
+    item->selectedImage = Picture(object, "Selected", kOption, {}, kOptionSelected);
+    engine::ShowPicture(item->selectedImage.get(), "button");
+    item->descriptionTexts = {PlainText(object, "Name", {190, 50}, {0, 14}, 38)};
+    GameObject* unlock = CenteredElement(object, "Unlock", {56, 56}, {78, 24})->gameObject();
+    auto* video = unlock->AddComponent<BaseRewardedVideoBtn>();
+    video->adPlace = place;
+    video->loadingObj = CenteredElement(unlock, "Loading", {36, 36}, {})->gameObject();
+    video->loadingObj->SetActive(false);
+    item->rewardedButton = video;
+    using ButtonType = BaseButtonRewardedSelectionItem::ButtonType;
+    std::vector<ItemsBy<ButtonType, GameObject>> groups;
+    for (int state = 0; state <= static_cast<int>(ButtonType::FirstLocked); ++state) {
+      const auto type = static_cast<ButtonType>(state);
+      GameObject* mark = CenteredElement(object, "Look" + std::to_string(state), kOption, {})->gameObject();
+      if (type == ButtonType::Rewarded) engine::ShowPicture(Picture(mark, "Video", {32, 32}, {-60, -26}, Color::white()), "video-badge");
+      if (type == ButtonType::Locked || type == ButtonType::FirstLocked)
+        engine::ShowPicture(Picture(mark, "Padlock", {30, 30}, {-60, -26}, Color::white()), "padlock");
+      groups.emplace_back(type, std::vector<engine::Ref<GameObject>>{mark});
+    }
+    item->stateTransforms = StateBy<ButtonType, GameObject>(std::move(groups));
+    return item;
+  });
+}
+
+class CrashBoardSelector final : public BoardSelector {
+ protected:
+  BoardSelectionItem* SetItem(BoardSelectionItem* item, int32_t index, int32_t selectedIndex) override {
+    BoardSelector::SetItem(item, index, selectedIndex);
+    item->gameObject()->SetName(CrashBoardOptionName(DescriptionAt(index)));
+    return item;
+  }
+};
+
+class CrashRiskSelector final : public RiskSelector {
+ protected:
+  RiskFactorSelectionItem* SetItem(RiskFactorSelectionItem* item, int32_t index, int32_t selectedIndex) override {
+    RiskSelector::SetItem(item, index, selectedIndex);
+    item->gameObject()->SetName(CrashRiskOptionName(index));
+    return item;
+  }
+};
+
+template <class TSelector, class TItem>
+TSelector* Options(GameObject* parent, std::string name, float y, AdPlaces place) {
+  GameObject* object = CenteredElement(parent, std::move(name), {1000, kOption.y}, {0, y})->gameObject();
+  object->AddComponent<engine::CanvasGroup>();
+  auto* selector = object->AddComponent<TSelector>();
+  selector->adPlace = place;
+  auto* items = CenteredElement(object, "Items", {1000, kOption.y}, {});
+  auto* row = items->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
+  row->SetSpacing(20);
+  row->SetChildAlignment(engine::TextAnchor::MiddleCenter);
+  row->SetChildControlWidth(false);
+  row->SetChildControlHeight(false);
+  row->SetChildForceExpandWidth(false);
+  row->SetChildForceExpandHeight(false);
+  selector->itemContainer = items;
+  selector->forceLayoutRect = true;
+  selector->selectionItemTemplate = OptionTemplate<TItem>(place);
+  return selector;
+}
+
+struct Bar {
+  engine::CanvasGroup* group;     // blocked during a round
+  engine::Transform* balance;     // where won gems fly
+};
+
+// The balance between the store and settings buttons.
+Bar TopBar(GameObject* root) {
+  engine::Image* bar = Picture(root, "TopBar", {1080, 150}, {0, 885}, kBar);
+  engine::ShowPicture(bar, "bar");
+  GameObject* object = bar->gameObject();
+  auto* group = object->AddComponent<engine::CanvasGroup>();
+  auto* balance = CenteredElement(object, "Balance", {380, 100}, {})->gameObject()->AddComponent<GemDisplay>();
+  engine::ShowPicture(Picture(balance->gameObject(), "Gem", {72, 72}, {-150, 0}, Color::white()), "gem");
+  balance->displayText = PlainText(balance->gameObject(), "Amount", {380, 100}, {}, 54);
+  engine::Button* store = CaptionButton(object, "Store Button", {120, 110}, {-460, 0}, kButtonFace, "", [] { MenuManager::Navigate(MenuType::Store); });
+  engine::ShowPicture(Picture(store->gameObject(), "Icon", {70, 70}, {}, Color::white()), "icon-store");
+  engine::Button* settings =
+      CaptionButton(object, "Settings Button", {120, 110}, {460, 0}, kButtonFace, "", [] { MenuManager::Navigate(MenuType::Settings); });
+  engine::ShowPicture(Picture(settings->gameObject(), "Icon", {70, 70}, {}, Color::white()), "icon-settings");
+  return {group, balance->transform()};
+}
+
+struct PanelParts {
+  engine::Button* playButton;
+  GameObject* playFace;
+};
+
+// The options, the bet pager and the play button of `panel`, on its object at the bottom of `root`.
+PanelParts ControlPanel(GameControlGroup* panel, BaseMainMenuCore* menu) {
+  GameObject* object = panel->gameObject();
+  GameObject* options = CenteredElement(object, "Options", {1080, 230}, {0, 95})->gameObject();
+  auto* selection = options->AddComponent<SelectionController>();
+  selection->relationship = SelectionRelationship::RiskDependentBoard;
+  selection->riskSelector = Options<CrashRiskSelector, RiskFactorSelectionItem>(options, "RiskSelector", 58,
+                                                                                 AdPlaces::risk_factor_selection_rewarded);
+  selection->boardSelector = Options<CrashBoardSelector, BoardSelectionItem>(options, "BoardSelector", -58,
+                                                                              AdPlaces::board_selection_rewarded);
+  panel->selectionController = selection;
+
+  GameObject* betArea = CenteredElement(object, "BetArea", {620, 120}, {-210, -110})->gameObject();
+  auto* betGroup = betArea->AddComponent<engine::CanvasGroup>();
+  panel->betSelector = betArea->AddComponent<PagingController>();
+  panel->prevBetButton = CaptionButton(betArea, kCrashBetMinusName, {120, 110}, {-240, 0}, kButtonFace, "-");
+  panel->nextBetButton = CaptionButton(betArea, kCrashBetPlusName, {120, 110}, {240, 0}, kButtonFace, "+");
+  panel->betText = PlainText(betArea, "BetText", {340, 110}, {}, 54);
+
+  engine::Button* play = CaptionButton(object, kCrashPlayButtonName, {360, 140}, {320, -110}, kPlayFace, "PLAY",
+                                       [menu] { menu->OnPlayButtonClick(false); });
+  panel->playLoading = PlainText(object, "PlayLoading", {340, 30}, {320, -20}, 28, "...")->gameObject();
+  panel->playLoading->SetActive(false);
+  panel->blockWhilePlaying = {selection->riskSelector->GetComponent<engine::CanvasGroup>(),
+                              selection->boardSelector->GetComponent<engine::CanvasGroup>(), betGroup};
+  return {play, play->gameObject()};
+}
+
+// The panel's four machine rects: both selectors, only the board one, only the risk one, none.
+std::vector<engine::Ref<engine::RectTransform>> MachineRects(GameObject* root) {
+  std::vector<engine::Ref<engine::RectTransform>> rects;
+  const float heights[] = {kFlightArea.y, kFlightArea.y + 110, kFlightArea.y + 110, kFlightArea.y + 220};
+  for (int i = 0; i < 4; ++i) {
+    engine::RectTransform* rect = CenteredElement(root, "MachineRect" + std::to_string(i), {kFlightArea.x, heights[i]},
+                                                  {0, 250 - (heights[i] - kFlightArea.y) / 2});
+    rects.emplace_back(rect);
+  }
+  return rects;
+}
+
+// The floating gems that fly from a win to the balance.
+FloatingPopupEffectCreator* GemEffects(GameObject* root) {
+  GameObject* object = CenteredElement(root, "GemEffects", {1080, 1920}, {})->gameObject();
+  auto* creator = object->AddComponent<FloatingPopupEffectCreator>();
+  creator->itemTemplate = engine::Prefab<FloatingPopupEffectItem>::Make("GemEffect", [](GameObject* parent) {
+    engine::Image* gem = Picture(parent, "GemEffect", {64, 64}, {}, Color::white());
+    engine::ShowPicture(gem, "gem");
+    auto* item = gem->gameObject()->AddComponent<FloatingPopupEffectItem>();
+    item->canvasGroup = gem->gameObject()->AddComponent<engine::CanvasGroup>();
+    item->icon = gem;
+    return item;
+  });
+  return creator;
+}
+
+// The counter text in the flight area, with its fly-away look and phases.
+MultiplierController* Counter(GameObject* area, float y, PlanePhaseController** phases) {
+  GameObject* object = CenteredElement(area, "Counter", {700, 200}, {0, y})->gameObject();
+  *phases = object->AddComponent<PlanePhaseController>();
+  auto* counter = object->AddComponent<MultiplierController>();
+  counter->multiplierText = PlainText(object, "Multiplier", {700, 200}, {}, 150);
+  counter->planePhaseController = *phases;
+  engine::GameObject* flyAway = PlainText(object, "FlewAway", {700, 70}, {0, -120}, 52, "FLEW AWAY!")->gameObject();
+  flyAway->SetActive(false);
+  counter->flayAwayState = flyAway;
+  return counter;
+}
+
+// The root of a screen over a backdrop of `sky`.
+GameObject* ScreenRoot(GameObject* parent, Color sky) {
+  GameObject* root = GameObject::Create("Main", parent);
+  root->SetActive(false);
+  RectTransformUtils::Stretch(root->AddComponent<engine::RectTransform>());
+  auto* backdrop = root->AddComponent<engine::Image>();
+  backdrop->color = sky;
+  engine::ShowPicture(backdrop, "background");
+  return root;
+}
+
+// The earning panel: "+ N" over the flight area after a collect.
+GameObject* EarningPanel(GameObject* root, engine::Ref<engine::Text>& text) {
+  engine::Image* panel = Picture(root, "EarningPanel", {520, 110}, {0, -360}, Color{0, 0, 0, 0.45f});
+  engine::ShowPicture(panel, "panel");
+  text = PlainText(panel->gameObject(), "Earning", {500, 100}, {}, 60);
+  panel->gameObject()->SetActive(false);
+  return panel->gameObject();
+}
+
+}  // namespace
+
+std::string CrashBoardOptionName(const std::string& description) { return "Board " + description; }
+std::string CrashRiskOptionName(int32_t index) { return "Risk " + std::to_string(index); }
+
+// ---- the rocket screen
+
+CrashMainMenu* BuildCrashMainMenu(GameObject* parent) {
+  GameObject* root = ScreenRoot(parent, kSky);
+  auto* menu = root->AddComponent<CrashMainMenu>();
+  menu->isRoot = true;
+  const Bar bar = TopBar(root);
+  menu->blockedPanelsWhilePlaying = {bar.group};
+
+  engine::RectTransform* area = CenteredElement(root, "MachinePanel", kFlightArea, {0, 250});
+  menu->machinePanel = area;
+  area->gameObject()->AddComponent<engine::RectMask2D>();  // the meteors fall in from outside the sky
+  engine::Image* frame = Picture(area->gameObject(), "Sky", kFlightArea, {}, Color{0.16f, 0.2f, 0.45f, 1});
+  engine::ShowPicture(frame, "panel");
+
+  GameObject* meteors = CenteredElement(area->gameObject(), "Meteors", kFlightArea, {})->gameObject();
+  menu->meteorControllerObject = meteors;
+
+  GameObject* machineObject = CenteredElement(area->gameObject(), "Flight", kFlightArea, {})->gameObject();
+  auto* machine = machineObject->AddComponent<FlightMachine>();
+  auto* trail = CenteredElement(machineObject, "Trail", kFlightArea, {})->gameObject()->AddComponent<UILineRenderer>();
+  trail->color = Color{1, 0.55f, 0.2f, 1};
+  trail->lineThickness = 8;
+  trail->fillArea = true;
+  trail->fillGradient = true;
+  machine->lineRenderer = trail;
+  // The flying object: its glow behind it, the rocket, the jet fire and the explosion over it.
+  engine::RectTransform* flying = CenteredElement(machineObject, "FlyingObject", {150, 150}, {-380, -420});
+  machine->flyingObjectRect = flying;
+  engine::Image* glow = Picture(flying->gameObject(), "Glow", {230, 230}, {}, Color{1, 1, 1, 0});
+  engine::ShowPicture(glow, "glow");
+  engine::Image* rocket = Picture(flying->gameObject(), "Rocket", {150, 150}, {}, Color::white());
+  engine::ShowPicture(rocket, "rocket");
+  engine::Image* jet = Picture(flying->gameObject(), "JetFire", {70, 70}, {-48, -48}, Color{1, 0.7f, 0.2f, 0.9f});
+  engine::ShowPicture(jet, "glow");
+  engine::Image* blast = Picture(flying->gameObject(), "Explosion", {220, 220}, {}, Color{1, 0.45f, 0.15f, 0.9f});
+  engine::ShowPicture(blast, "glow");
+  blast->gameObject()->SetActive(false);
+  machine->explosion = blast->gameObject();
+  FlightPathController climb;
+  climb.takeoffSetting = {{-380, -420}, {250, 250}, 1, 1, 10, EasingType::Linear, EasingType::EaseInQuad};
+  climb.glideSetting = {{250, 250}, {300, 180}, 1, 1, 10, EasingType::Linear, EasingType::Linear};
+  FlightPathController vertical;
+  vertical.takeoffSetting = {{0, -420}, {0, 250}, 1, 1, 10, EasingType::Linear, EasingType::EaseInQuad};
+  vertical.glideSetting = {{0, 250}, {0, 200}, 1, 1, 10, EasingType::Linear, EasingType::Linear};
+  machine->pathControllers = {climb, vertical};
+
+  PlanePhaseController* phases = nullptr;
+  machine->multiplierController = Counter(area->gameObject(), 300, &phases);
+  menu->planePhaseController = phases;
+  auto* visuals = flying->gameObject()->AddComponent<PlaneVisualController>();
+  visuals->planePhaseController = phases;
+  visuals->targetImage = rocket;
+  visuals->glowImage = glow;
+  visuals->lineRenderer = trail;
+  visuals->jetFire = jet->gameObject();
+  menu->machine = machine;
+  AddMeteorBackground(meteors, machine);
+
+  GameObject* badge = CenteredElement(area->gameObject(), "MaxMultiplier", {260, 70}, {360, 480})->gameObject();
+  engine::ShowPicture(Picture(badge, "Face", {260, 70}, {}, Color{0, 0, 0, 0.35f}), "panel");
+  menu->maxMultiplierText = PlainText(badge, "Text", {250, 64}, {}, 44);
+  menu->multiplierRangeRoot = badge;
+  menu->insuranceInfoText = PlainText(area->gameObject(), "Insurance", {700, 60}, {0, 150}, 40);
+
+  GameObject* earning = EarningPanel(root, menu->earningText);
+  menu->earningPanel = earning;
+  menu->effectCreator = GemEffects(root);
+  menu->effectSprite = engine::PictureSprite("gem");
+  menu->effectAttractor = bar.balance;
+
+  GameObject* panelObject = CenteredElement(root, "ControlPanel", {1080, 400}, {0, -740})->gameObject();
+  auto* panel = panelObject->AddComponent<GaltripGameControlGroup>();
+  const PanelParts parts = ControlPanel(panel, menu);
+  panel->playButton = parts.playButton;
+  // The looks over the button's own face, each faded in by its group: ready, cash out, held, crashed.
+  const Color looks[] = {{0.3f, 0.8f, 0.35f, 1}, {0.95f, 0.6f, 0.1f, 1}, {0.45f, 0.45f, 0.5f, 1}, {0.85f, 0.2f, 0.2f, 1}};
+  const char* captions[] = {"PLAY", "CASH OUT", "", "CRASHED"};
+  for (int i = 0; i < 4; ++i) {
+    engine::Image* look = Picture(parts.playFace, "Look" + std::to_string(i), {360, 140}, {}, looks[i]);
+    engine::ShowPicture(look, "button");
+    auto* group = look->gameObject()->AddComponent<engine::CanvasGroup>();
+    group->alpha = 0;
+    group->blocksRaycasts = false;
+    if (i == static_cast<int>(CrashButtonState::Hold)) panel->holdText = PlainText(look->gameObject(), "Hold", {340, 120}, {}, 48);
+    else PlainText(look->gameObject(), "Caption", {340, 120}, {}, 44, captions[i]);
+    panel->buttonStateImages.emplace_back(group);
+  }
+  panel->machineRectReferences = MachineRects(root);
+  menu->controlGroups.push_back(panel);
+  root->SetActive(true);
+  return menu;
+}
+
+// ---- the balloon screen
+
+BalloonCrashMainMenu* BuildBalloonCrashMainMenu(GameObject* parent) {
+  GameObject* root = ScreenRoot(parent, kBalloonSky);
+  auto* menu = root->AddComponent<BalloonCrashMainMenu>();
+  menu->isRoot = true;
+  const Bar bar = TopBar(root);
+  menu->blockedPanelsWhilePlaying = {bar.group};
+
+  engine::RectTransform* area = CenteredElement(root, "MachinePanel", kFlightArea, {0, 250});
+  menu->machinePanel = area;
+  engine::ShowPicture(Picture(area->gameObject(), "Sky", kFlightArea, {}, Color{0.55f, 0.78f, 1, 1}), "panel");
+  GameObject* machineObject = CenteredElement(area->gameObject(), "Balloon", kFlightArea, {})->gameObject();
+  machineObject->AddComponent<engine::RectMask2D>();  // the ground and the balloon stay inside the sky
+  auto* machine = machineObject->AddComponent<BalloonCrashMachine>();
+  engine::Image* ground = Picture(machineObject, "Ground", {900, 120}, {0, -470}, Color{0.35f, 0.7f, 0.3f, 1});
+  engine::ShowPicture(ground, "bar");
+  machine->baseRect = ground->rectTransform();
+  GameObject* balloonRoot = CenteredElement(machineObject, "BalloonRoot", {300, 360}, {0, -250})->gameObject();
+  machine->balloonRoot = balloonRoot->GetComponent<engine::RectTransform>();
+  engine::Image* picture = Picture(balloonRoot, "BalloonPicture", {300, 360}, {}, Color::white());
+  engine::ShowPicture(picture, "balloon");
+  auto* inflate = picture->gameObject()->AddComponent<BalloonInflateImage>();
+  inflate->targetImage = picture;
+  inflate->targetRect = picture->rectTransform();
+  machine->balloonVisual = inflate;
+  engine::Image* pop = Picture(balloonRoot, "Pop", {420, 420}, {}, Color{1, 1, 1, 0.9f});
+  engine::ShowPicture(pop, "glow");
+  pop->gameObject()->SetActive(false);
+  machine->popEffect = pop->gameObject();
+  engine::Image* track = Picture(machineObject, "ProgressBar", {30, 800}, {460, 0}, Color{0, 0, 0, 0.3f});
+  engine::ShowPicture(track, "bar");
+  machine->progressBar = track->rectTransform();
+  engine::Image* marker = Picture(track->gameObject(), "Indicator", {50, 50}, {0, -375}, Color::white());
+  engine::ShowPicture(marker, "chip");
+  machine->progressIndicator = marker->rectTransform();
+
+  PlanePhaseController* phases = nullptr;
+  machine->multiplierController = Counter(area->gameObject(), 330, &phases);
+  machine->planePhaseController = phases;
+  machine->boardMultiplierText = PlainText(area->gameObject(), "BoardMaximum", {260, 64}, {360, 480}, 44);
+  menu->machine = machine;
+
+  menu->earningPanel = EarningPanel(root, menu->earningText);
+  menu->effectCreator = GemEffects(root);
+  menu->effectSprite = engine::PictureSprite("gem");
+  menu->effectAttractor = bar.balance;
+
+  GameObject* panelObject = CenteredElement(root, "ControlPanel", {1080, 400}, {0, -740})->gameObject();
+  auto* panel = panelObject->AddComponent<BalloonCrashGameControlGroup>();
+  const PanelParts parts = ControlPanel(panel, menu);
+  panel->playButton = parts.playButton;
+  panel->playInputCanvasGroup = parts.playFace->AddComponent<engine::CanvasGroup>();
+  const Color looks[] = {{0.3f, 0.8f, 0.35f, 1}, {0.45f, 0.45f, 0.5f, 1}, {0.95f, 0.6f, 0.1f, 1}};
+  const char* captions[] = {"PLAY", "", "CATCH"};
+  for (int i = 0; i < 3; ++i) {
+    engine::Image* look = Picture(parts.playFace, "Look" + std::to_string(i), {360, 140}, {}, looks[i]);
+    engine::ShowPicture(look, "button");
+    PlainText(look->gameObject(), "Caption", {340, 120}, {}, 44, captions[i]);
+    panel->playButtonStates.emplace_back(look->gameObject());
+  }
+  panel->catchText = PlainText(panel->playButtonStates[1].get(), "Catch", {340, 120}, {}, 48);
+  panel->machineRectReferences = MachineRects(root);
+  menu->controlGroups.push_back(panel);
+  root->SetActive(true);
+  return menu;
+}
+
+// ---- the offer popups
+
+namespace {
+
+// A popup over the main screen: its description, a watch button bound to `place` and a reject button.
+template <class T>
+T* OfferPopup(GameObject* parent, MenuType type, AdPlaces place, const char* title) {
+  GameObject* root = GameObject::Create(std::string(MenuTypeName(type)), parent);
+  RectTransformUtils::Stretch(root->AddComponent<engine::RectTransform>());
+  root->AddComponent<engine::Image>()->color = Color{0, 0, 0, 0.6f};
+  auto* menu = root->AddComponent<T>();
+  menu->parentMenu = MenuType::Main;
+  engine::Image* panel = Picture(root, "Panel", {880, 900}, {}, Color{0.14f, 0.12f, 0.3f, 1});
+  engine::ShowPicture(panel, "popup-frame");
+  GameObject* object = panel->gameObject();
+  PlainText(object, "Title", {800, 120}, {0, 330}, 70, title);
+  menu->descriptionText = PlainText(object, "Description", {780, 260}, {0, 120}, 44);
+  engine::Button* watch = CaptionButton(object, kCrashWatchButtonName, {520, 140}, {0, -150}, kPlayFace, "WATCH");
+  engine::ShowPicture(Picture(watch->gameObject(), "Video", {60, 60}, {-200, 0}, Color::white()), "video-badge");
+  auto* video = watch->gameObject()->AddComponent<BaseRewardedVideoBtn>();
+  video->adPlace = place;
+  video->loadingObj = PlainText(watch->gameObject(), "Loading", {100, 40}, {200, 0}, 30, "...")->gameObject();
+  video->loadingObj->SetActive(false);
+  menu->rewardedVideoButton = video;
+  menu->rejectButton = CaptionButton(object, kCrashRejectButtonName, {420, 120}, {0, -330}, kButtonFace, "NO, THANKS");
+  return menu;
+}
+
+}  // namespace
+
+CrashFlightInsuranceMenu* BuildCrashFlightInsuranceMenu(GameObject* parent) {
+  return OfferPopup<CrashFlightInsuranceMenu>(parent, MenuType::GaltripInsurance, CrashAdPlaces::galtrip_flight_insurance, "INSURANCE");
+}
+
+CrashFreePlayMenu* BuildCrashFreePlayMenu(GameObject* parent) {
+  return OfferPopup<CrashFreePlayMenu>(parent, MenuType::GaltripFreePlay, AdPlaces::main_lobby_free_play, "FREE FLIGHT");
+}
+
+CrashReclaimMenu* BuildCrashReclaimMenu(GameObject* parent) {
+  auto* menu = OfferPopup<CrashReclaimMenu>(parent, MenuType::GaltripReclaim, CrashAdPlaces::galtrip_reclaim_rewarded, "WIN IT BACK");
+  GameObject* panel = menu->descriptionText->transform()->parent()->gameObject();
+  engine::Image* plane = Picture(panel, "Plane", {180, 180}, {0, 450}, Color::white());
+  engine::ShowPicture(plane, "rocket");
+  menu->planeImage = plane;
+  return menu;
+}
+
+}  // namespace tovak::game

@@ -1,0 +1,70 @@
+// The crash screens as a person sees them, drawn off-screen with the game's pictures: the rocket in flight
+// over its sky with the counter and the cash-out button, and the balloon rising with its catch button.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+#include "engine/render/render_test_util.h"
+#include "engine/testing/log_capture.h"
+#include "engine/ui/rect_transform.h"
+#include "game/games/crash/crash_test_util.h"
+
+namespace tovak::game {
+namespace {
+
+using engine::render::testing::Near;
+using engine::render::testing::Picture;
+using engine::render::testing::Rgba;
+
+// The pixels inside `rect` near `colour`.
+int CountIn(const Picture& shot, const engine::RectTransform& rect, Rgba colour, int tolerance) {
+  const std::array<engine::Vector3, 4> corners = rect.GetWorldCorners();
+  const int x0 = std::max(0, static_cast<int>(corners[0].x)), x1 = std::min(shot.width, static_cast<int>(corners[2].x));
+  const int y0 = std::max(0, static_cast<int>(corners[0].y)), y1 = std::min(shot.height, static_cast<int>(corners[2].y));
+  int found = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) found += Near(shot.At(x, y), colour, tolerance);
+  return found;
+}
+
+TEST(CrashScreenPictureTest, TheRocketFliesOverItsSkyWithTheCounterAndTheCashOutButton) {
+  engine::testing::LogCapture quiet;  // the start-up's expected warnings
+  crash_test::CrashApp app(TovakApp::Galtrip);
+  app.ServeModel(crash_test::StraightModel(9));
+  app.Start();
+  if (::testing::Test::HasFatalFailure()) return;
+  app.run.StepFor(3000);  // the screen's entrance
+  ASSERT_TRUE(app.menu->Play(false));
+  app.run.StepFor(1500);
+  const Picture shot = engine::render::testing::DrawOffscreen(1080, 1920);
+  ASSERT_EQ(shot.width, 1080);
+  // The rocket picture's window and fins (assets/pictures/rocket.svg) inside the rocket's rect.
+  const engine::RectTransform& rocket = *app.menu->machine->flyingObjectRect;
+  EXPECT_GT(CountIn(shot, rocket, {71, 180, 240}, 12), 20) << "window";
+  EXPECT_GT(CountIn(shot, rocket, {232, 80, 58}, 14), 20) << "fins";
+  // The orange cash-out look of the play button.
+  const auto* play = app.menu->ControlGroup()->playButton->GetComponent<engine::RectTransform>();
+  EXPECT_GT(CountIn(shot, *play, {242, 153, 26}, 30), 2000) << "cash-out look";
+  EXPECT_EQ(app.menu->machine->GetMultiplierController()->multiplierText->text.back(), 'x');
+}
+
+TEST(CrashScreenPictureTest, TheBalloonRisesWithItsCatchButton) {
+  engine::testing::LogCapture quiet;
+  crash_test::BalloonApp app(TovakApp::Fyndel);
+  app.ServeModel(crash_test::StraightModel(9));
+  app.Start();
+  if (::testing::Test::HasFatalFailure()) return;
+  app.run.StepFor(3000);
+  ASSERT_TRUE(app.menu->Play(false));
+  app.run.StepFor(1500);
+  const Picture shot = engine::render::testing::DrawOffscreen(1080, 1920);
+  // The balloon picture's knot (assets/pictures/balloon.svg, tinted by the phase colour) and highlight.
+  const engine::RectTransform& balloon = *app.menu->machine->balloonRoot;
+  EXPECT_GT(CountIn(shot, balloon, {255, 255, 255}, 40), 20) << "highlight";
+  const auto* play = app.menu->ControlGroup()->playButton->GetComponent<engine::RectTransform>();
+  EXPECT_GT(CountIn(shot, *play, {242, 153, 26}, 30), 2000) << "catch look";}
+
+}  // namespace
+}  // namespace tovak::game
