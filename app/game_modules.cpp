@@ -2,6 +2,7 @@
 
 #include "app/pending_game_modules.h"
 #include "game/foundation/runtime/game_module_registry.h"
+#include "game/games/cellgames/cell_games_module.h"
 #include "game/games/chickenroad/chicken_road_module.h"
 #include "game/games/plinko/plinko_module.h"
 
@@ -11,6 +12,7 @@ void AddGameModules() {
   // One line per game kind with a folder of its own.
   game::GameModuleRegistry::Add(game::PlinkoModule());
   game::GameModuleRegistry::Add(game::ChickenRoadModule());
+  for (game::GameModule& module : game::CellGameModules()) game::GameModuleRegistry::Add(std::move(module));
   // The kinds not built yet; a kind's folder replaces its record there.
   for (game::GameModule& module : PendingGameModules()) game::GameModuleRegistry::Add(std::move(module));
 }

@@ -8,6 +8,7 @@
 #include "app/pending_game_modules.h"
 #include "engine/resources/resources.h"
 #include "game/foundation/runtime/game_module_registry.h"
+#include "game/games/cellgames/cell_game_models.h"
 #include "game/games/chickenroad/chicken_road_module.h"
 #include "game/games/plinko/plinko_main_menu.h"
 #include "game/games/plinko/plinko_models.h"
@@ -41,7 +42,7 @@ TEST_F(GameModulesTest, EveryAppOfTheFamilyReadsItsKindsModel) {
     std::type_index type;
   };
   const auto plinko = std::type_index(typeid(game::PlinkoModel)), flight = std::type_index(typeid(FlightModel)),
-             chicken = std::type_index(typeid(game::ChickenRoadModel)), mine = std::type_index(typeid(MineModel)),
+             chicken = std::type_index(typeid(game::ChickenRoadModel)), mine = std::type_index(typeid(game::MineModel)),
              race = std::type_index(typeid(HorseRaceModel)), block = std::type_index(typeid(TowerBlockModel));
   const std::vector<Row> table = {
       {TovakApp::Corvane, "plinko_model_v3", plinko},           {TovakApp::Dalmor, "plinko_model_v3", plinko},
@@ -55,10 +56,10 @@ TEST_F(GameModulesTest, EveryAppOfTheFamilyReadsItsKindsModel) {
       {TovakApp::Tamberly, "chicken_road_model_v2", chicken},   {TovakApp::Zanthe, "chicken_road_model_v2", chicken},
       {TovakApp::Quenby, "mine_model_v2", mine},                {TovakApp::Ulvane, "mine_model_v2", mine},
       {TovakApp::Sorvik, "twist_model", typeid(TwistModel)},
-      {TovakApp::Varrick, "classic_tower_model", typeid(ClassicTowerModel)},
+      {TovakApp::Varrick, "classic_tower_model", typeid(game::ClassicTowerModel)},
       {TovakApp::Yorvel, "tower_block_model", block},           {TovakApp::Abrell, "tower_block_model", block},
       {TovakApp::Brivet, "hilo_model", typeid(HiloModel)},      {TovakApp::Caddow, "limbo_model", typeid(LimboModel)},
-      {TovakApp::Drellin, "thimble_model", typeid(ThimbleModel)},
+      {TovakApp::Drellin, "thimble_model", typeid(game::ThimbleModel)},
       {TovakApp::Elmsby, "penalty_shoot_model", typeid(PenaltyShootModel)},
   };
   ASSERT_EQ(table.size(), game::AllTovakApps().size());

@@ -31,18 +31,15 @@ std::vector<game::GameModule> PendingGameModules() {
                                          {{"galtrip_reclaim_rewarded", 11}, {"galtrip_flight_insurance", 12}}));
   modules.push_back(Pending<ScratchModel>("scratch", {TovakApp::Hesperon}, "scratch_model"));
   modules.push_back(Pending<HorseRaceModel>("horserace", {TovakApp::Istvel, TovakApp::Lunmark}, "horse_race_model"));
-  modules.push_back(Pending<MineModel>("mines", {TovakApp::Quenby, TovakApp::Ulvane}, "mine_model_v2", {{"mine_reclaim_rewarded", 17}}));
   modules.push_back(Pending<TwistModel>("twist", {TovakApp::Sorvik}, "twist_model", {{"twist_rewind_rewarded", 21}},
                                         {{"EarthTwistElement", 3},
                                          {"SaturnTwistElement", 4},
                                          {"MarsTwistElement", 5},
                                          {"RocketTwistElement", 6},
                                          {"BlackHoleTwistElement", 7}}));
-  modules.push_back(Pending<ClassicTowerModel>("classictower", {TovakApp::Varrick}, "classic_tower_model"));
   modules.push_back(Pending<TowerBlockModel>("towerblock", {TovakApp::Yorvel, TovakApp::Abrell}, "tower_block_model"));
   modules.push_back(Pending<HiloModel>("hilo", {TovakApp::Brivet}, "hilo_model", {{"skip_card_rewarded", 24}}));
   modules.push_back(Pending<LimboModel>("limbo", {TovakApp::Caddow}, "limbo_model"));
-  modules.push_back(Pending<ThimbleModel>("thimbles", {TovakApp::Drellin}, "thimble_model"));
   modules.push_back(Pending<PenaltyShootModel>("penaltyshoot", {TovakApp::Elmsby}, "penalty_shoot_model"));
   return modules;
 }
