@@ -8,6 +8,7 @@
 #include "app/pending_game_modules.h"
 #include "engine/resources/resources.h"
 #include "game/foundation/runtime/game_module_registry.h"
+#include "game/games/cellgames/cell_game_menus.h"
 #include "game/games/cellgames/cell_game_models.h"
 #include "game/games/chickenroad/chicken_road_module.h"
 #include "game/games/plinko/plinko_main_menu.h"
@@ -84,11 +85,14 @@ TEST_F(GameModulesTest, EveryAppOfTheFamilyReadsItsKindsModel) {
 TEST_F(GameModulesTest, TheRunsAppGetsItsKindsMainMenu) {
   game::RegisterRunGameModule(TovakApp::Corvane);
   EXPECT_TRUE(engine::Resources::LoadPrefab<game::PlinkoMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
-  for (const TovakApp app : {TovakApp::Quenby, TovakApp::Jorrin}) {
-    SCOPED_TRACE(game::ToString(app));
-    game::RegisterRunGameModule(app);
-    EXPECT_TRUE(engine::Resources::LoadPrefab<game::PlaceholderMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
-  }
+  game::RegisterRunGameModule(TovakApp::Quenby);
+  EXPECT_TRUE(engine::Resources::LoadPrefab<game::MineMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
+  game::RegisterRunGameModule(TovakApp::Drellin);
+  EXPECT_TRUE(engine::Resources::LoadPrefab<game::ThimbleMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
+  game::RegisterRunGameModule(TovakApp::Varrick);
+  EXPECT_TRUE(engine::Resources::LoadPrefab<game::ClassicTowerMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
+  game::RegisterRunGameModule(TovakApp::Jorrin);
+  EXPECT_TRUE(engine::Resources::LoadPrefab<game::PlaceholderMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
   engine::Resources::UnregisterAllPrefabs();
 }
 

@@ -48,7 +48,13 @@ float MineMachine::ContainerScale(float screenWidth, float screenHeight) {
 }
 
 void MineMachine::PrepareContainer() {
-  if (gridLayoutGroup && cellContainer) RectTransformUtils::FitCells(gridLayoutGroup.get(), cellContainer.get(), CellCount(), true);
+  if (gridLayoutGroup && cellContainer) {
+    RectTransformUtils::FitCells(gridLayoutGroup.get(), cellContainer.get(), CellCount(), true);
+    int32_t rows = 0, columns = 0, padding = 0;
+    RectTransformUtils::CalculateBestDivision(std::max(1, CellCount()), rows, columns, padding);
+    gridLayoutGroup->SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount);
+    gridLayoutGroup->SetConstraintCount(columns);
+  }
   if (cellContainer)
     cellContainer->SetLocalScale(engine::Vector3::one() * ContainerScale(static_cast<float>(engine::Screen::width()),
                                                                          static_cast<float>(engine::Screen::height())));
@@ -130,13 +136,25 @@ void ThimbleMachine::Setup(std::shared_ptr<const ThimbleModel> model, HitControl
 }
 
 void ThimbleMachine::PrepareContainer() {
-  if (gridLayoutGroup && cellContainer) RectTransformUtils::FitCells(gridLayoutGroup.get(), cellContainer.get(), 1, CellCount(), false);
+  if (!gridLayoutGroup || !cellContainer) return;
+  RectTransformUtils::FitCells(gridLayoutGroup.get(), cellContainer.get(), 1, CellCount(), false);
+  gridLayoutGroup->SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount);
+  gridLayoutGroup->SetConstraintCount(std::max(1, CellCount()));
 }
 
 engine::Task<void> ThimbleMachine::RevealAllCellsAsync() {
   FillRemainingCells(ActiveCellList(), RemainingMineCount());
   auto reveal = MineLogicMachineCore::RevealAllCellsAsync();
   co_await reveal;
+}
+
+engine::Task<bool> ThimbleMachine::ContinueGame(Cell::Result result) {
+  auto go = MineLogicMachineCore::ContinueGame(result);
+  const bool goesOn = co_await go;
+  // NOTE: after a second chance the player picks again among the other cups rather than facing a
+  // locked row whose only way out is a payout of nothing.
+  if (goesOn) ConfigureCellInteractable(true);
+  co_return goesOn;
 }
 
 engine::Task<void> ThimbleMachine::Shuffle() {
@@ -197,7 +215,14 @@ void ClassicTowerMachine::PrepareContainer() {
   const float width = cellContainer->rect().width;
   const float cell = (width - static_cast<float>(padding.left + padding.right) -
                       gridLayoutGroup->spacing().x * static_cast<float>(columns - 1)) / static_cast<float>(columns);
-  gridLayoutGroup->SetCellSize({cell, gridLayoutGroup->cellSize().y});
+  // Without a scroll view the whole tower fits the container.
+  float height = gridLayoutGroup->cellSize().y;
+  if (!scrollRect && RowCount() > 0)
+    height = (cellContainer->rect().height - static_cast<float>(padding.top + padding.bottom) -
+              gridLayoutGroup->spacing().y * static_cast<float>(RowCount() - 1)) / static_cast<float>(RowCount());
+  gridLayoutGroup->SetCellSize({cell, height});
+  gridLayoutGroup->SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount);
+  gridLayoutGroup->SetConstraintCount(std::max(1, columns));
 }
 
 std::vector<Cell*> ClassicTowerMachine::GetCellsInRow(int32_t row) const {

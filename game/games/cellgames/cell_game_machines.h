@@ -81,6 +81,8 @@ class ThimbleMachine : public BaseMineLogicMachine<ThimbleModel, ThimbleSegmentM
   void PrepareContainer() override;
   void PresetResults() override { FillRemainingCells(ActiveCellList(), RemainingMineCount()); }
   engine::Task<void> Shuffle() override;
+  // The base's continue; a round that goes on (after a second chance) opens the other cups again.
+  engine::Task<bool> ContinueGame(Cell::Result result) override;
   // Rounds of swaps played by the last shuffle, for the view and tests.
   int32_t LastShuffleRounds() const { return last_shuffle_rounds_; }
 

@@ -8,14 +8,8 @@
 #include <vector>
 
 #include "game/foundation/runtime/game_module.h"
-#include "game/services/ads/ad_types.h"
 
 namespace tovak::game {
-
-namespace CellGameAdPlaces {
-// The loss-reclaim popup's video.
-inline constexpr AdPlaces mine_reclaim_rewarded = static_cast<AdPlaces>(17);
-}  // namespace CellGameAdPlaces
 
 // The modules, one per kind; new records each call. Any thread.
 GameModule MinesModule();

@@ -87,6 +87,7 @@ MineLogicMachineCore* MineLogicMachineCore::Generate() {
       Cell* cell = cell_pool_->GetObject();
       if (!cell) break;
       cell->ResetCell(false);
+      cell->gameObject()->SetName("Cell " + std::to_string(i));  // scripts and tutorials tap cells by name
       if (engine::Button* button = cell->GetButton()) {
         const engine::Ref<Cell> target(cell);
         const engine::Ref<MineLogicMachineCore> self(this);

@@ -284,6 +284,9 @@ TEST_F(CellMachineTest, TheTowerGeometryRowsAndKey) {
   EXPECT_EQ(machine->GetRowIndex(nullptr), -1);
   EXPECT_EQ(machine->GetCellsInSameRow(Cells()[35]).size(), 4u);
   EXPECT_TRUE(machine->GetCellsInRow(9).empty());
+  // The slots share the container's width; without a scroll view the rows share its height.
+  EXPECT_FLOAT_EQ(machine->gridLayoutGroup->cellSize().x, 250);
+  EXPECT_NEAR(machine->gridLayoutGroup->cellSize().y, 1000.0f / 9, 0.01);
 }
 
 TEST_F(CellMachineTest, TheTowerScrollsOnceTheTargetIsTheTopVisibleRow) {

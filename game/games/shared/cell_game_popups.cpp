@@ -5,6 +5,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/account/inventory_events.h"
+#include "game/foundation/events/event_bus.h"
 #include "game/foundation/text/format.h"
 #include "game/foundation/text/localization_utils.h"
 #include "game/foundation/text/number_utils.h"
@@ -46,8 +48,12 @@ void MineFailMenu::OnRewardedCompleted(const RewardedVideoShowCompleteArgs& resu
   const std::shared_ptr<const Args> args = LatestArgs() ? std::make_shared<const Args>(*LatestArgs()) : nullptr;
   BaseReclaimMenu::OnRewardedCompleted(result);
   if (!args) return;
+  // NOTE: paid now, in the frame of the watched video, not when the popup is collected: the popup only
+  // shows what is already committed.
+  const std::vector<ProductItem> reward{args->Reward()};
+  if (args->Reward().Value() > 0) Raise(GemPurchasedEvent(reward, EconomyPlace::Rewarded));
   MineRewardCollect::Show(std::make_shared<const MineRewardCollect::Args>(
-      args->Multiplier(), std::vector<ProductItem>{args->Reward()}, std::nullopt, EconomyPlace::Rewarded));
+      args->Multiplier(), RewardCollect::Args::Shown(reward, EconomyPlace::Rewarded)));
 }
 
 // ---- layouts

@@ -3,7 +3,8 @@
 // - MineRewardCollect: the reward-collect popup whose reward text also shows the round's multiplier,
 //   shown with MineRewardCollect::Args.
 // - MineFailMenu: after a lost round that had reached a positive win, the offer to win it back for a
-//   rewarded video; after the video the win goes to the reward-collect popup (place Rewarded).
+//   rewarded video; the watched video pays the win at once (place Rewarded), so a kill cannot lose it,
+//   and the reward-collect popup then shows it.
 // RegisterCellGamePopupLayouts lays both over the shell's templates for the run. Main thread only.
 
 #include <memory>
@@ -27,6 +28,8 @@ class MineRewardCollect : public RewardCollect {
    public:
     Args(float multiplier, std::vector<ProductItem> rewards, ItemList adRewards, EconomyPlace place)
         : RewardCollect::Args(std::move(rewards), std::move(adRewards), place), multiplier_(multiplier) {}
+    // The base arguments as they are (RewardCollect::Args::Shown for a win already paid), plus the multiplier.
+    Args(float multiplier, RewardCollect::Args base) : RewardCollect::Args(std::move(base)), multiplier_(multiplier) {}
     float Multiplier() const { return multiplier_; }
 
    private:

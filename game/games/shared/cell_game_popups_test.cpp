@@ -49,7 +49,7 @@ TEST_F(CellGamePopupsTest, TheRewardTextShowsTheMultiplierOnlyForTheCellGamesArg
   EXPECT_EQ(MineFailMenu::RewardLine(0), "");
 }
 
-TEST_F(CellGamePopupsTest, AReclaimedWinCountsUpWithItsMultiplierAndIsPaidOnceAsRewarded) {
+TEST_F(CellGamePopupsTest, AReclaimedWinIsPaidOnceAsRewardedWhenTheVideoEndsAndShownWithItsMultiplier) {
   NavigateAndSettle(MenuType::MineFail, ReclaimMenuArgs(ProductItem(ProductType::Gem, 1500), 2.5f));
   auto* fail = Menu<MineFailMenu>(MenuType::MineFail);
   ASSERT_NE(fail, nullptr);
@@ -58,12 +58,12 @@ TEST_F(CellGamePopupsTest, AReclaimedWinCountsUpWithItsMultiplierAndIsPaidOnceAs
   VideoEnded(kCellGameReclaimPlaceName);
   Settle();
   ASSERT_EQ(Current(), MenuType::RewardCollect);
+  EXPECT_EQ(Purchases(), std::vector<std::string>{"Gem 1500 @Rewarded"});
   auto* collect = Menu<MineRewardCollect>(MenuType::RewardCollect);
   ASSERT_NE(collect, nullptr);
   world.StepFor(3000);
   EXPECT_EQ(collect->rewardText->text, MineRewardCollect::RewardText(1500, collect->CurrentArgs()));
   EXPECT_NE(collect->rewardText->text.find("x2.5"), std::string::npos);
-  EXPECT_TRUE(Purchases().empty());
   collect->collectButton->onClick.Invoke();
   Settle();
   EXPECT_EQ(Purchases(), std::vector<std::string>{"Gem 1500 @Rewarded"});
