@@ -207,15 +207,18 @@ class BaseCellGameMenu : public BaseMainMenuSegmented<TModel, TSegment, MineGame
     const int ms = model ? static_cast<int>(model->IdleDelaySeconds * 1000) : 0;
     if (ms <= 0 || !game_in_progress_) return;
     const engine::Ref<BaseCellGameMenu> self(this);
-    idle_routine_ = this->StartRoutine([self, ms](engine::CancellationToken token) -> engine::Task<void> {
-      while (true) {
-        auto wait = engine::Delay(ms, engine::DelayType::DeltaTime, token);
-        co_await wait;
-        if (!self || !self->game_in_progress_) co_return;
-        if (TMachine* machine = self->Machine()) machine->VibratePlayableCells();
-        ++self->idle_hints_;
-      }
-    });
+    idle_routine_ = this->StartRoutine([self, ms](engine::CancellationToken token) { return IdleLoop(self, ms, token); });
+  }
+  // NOTE: a static coroutine with its state in by-value parameters: a lambda coroutine's captures die
+  // with the routine's function object.
+  static engine::Task<void> IdleLoop(engine::Ref<BaseCellGameMenu> self, int ms, engine::CancellationToken token) {
+    while (true) {
+      auto wait = engine::Delay(ms, engine::DelayType::DeltaTime, token);
+      co_await wait;
+      if (!self || !self->game_in_progress_) co_return;
+      if (TMachine* machine = self->Machine()) machine->VibratePlayableCells();
+      ++self->idle_hints_;
+    }
   }
   void StopIdleTimer() {
     if (idle_routine_ != 0) this->StopRoutine(idle_routine_);

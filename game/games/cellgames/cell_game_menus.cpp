@@ -285,12 +285,13 @@ void ThimbleMenu::OnAfterShow(const MenuParameter& param) {
 
 void ThimbleMenu::OnGameStarted() {
   gameStater.SetState(Consts::ControlGroupState::InGame);
-  const engine::Ref<ThimbleMenu> self(this);
-  [](engine::Ref<ThimbleMenu> menu) -> engine::Task<void> {
-    auto moved = menu->MoveBoard(true);
-    co_await moved;
-    if (menu) menu->BaseCellGameMenu::OnGameStarted();
-  }(self).ForgetOwnedBy(OwnedTasks());
+  StartAfterMove(engine::Ref<ThimbleMenu>(this)).ForgetOwnedBy(OwnedTasks());
+}
+
+engine::Task<void> ThimbleMenu::StartAfterMove(engine::Ref<ThimbleMenu> menu) {
+  auto moved = menu->MoveBoard(true);
+  co_await moved;
+  if (menu) menu->BaseCellGameMenu::OnGameStarted();
 }
 
 void ThimbleMenu::OnPostCompletion(bool segmentChanged) {

@@ -130,6 +130,8 @@ class ThimbleMenu : public BaseCellGameMenu<ThimbleModel, ThimbleSegmentModel, T
  private:
   void UpdateInfoText();
   engine::Task<void> MoveBoard(bool inGame);
+  // The base's round start once the board is in its in-game place.
+  static engine::Task<void> StartAfterMove(engine::Ref<ThimbleMenu> menu);
   engine::Tween board_move_;
 };
 

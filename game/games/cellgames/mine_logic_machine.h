@@ -100,6 +100,14 @@ class MineLogicMachineCore : public BaseMachine, public IMineMachine {
   bool IsPlaying() const { return is_playing_; }
   // The round's preparation (start animation) is still running.
   bool IsPreparing() const { return is_preparing_; }
+  // A pick is being decided and revealed.
+  bool IsPicking() const { return is_picking_; }
+  // Some playable cell takes taps.
+  bool AcceptsTap() const {
+    for (Cell* cell : GetPlayableCells())
+      if (cell->GetButton() && cell->GetButton()->interactable) return true;
+    return false;
+  }
   int32_t GemReveals() const { return current_gem_reveals_; }
   int32_t RemainingGems() const { return MaxRevealCount() - current_gem_reveals_; }
   int32_t RemainingMineCount() const { return remaining_mine_count_; }
