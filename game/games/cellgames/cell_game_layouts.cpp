@@ -365,13 +365,13 @@ MineMenu* BuildMineMenu(GameObject* parent) {
   GameObject* root = menu->gameObject();
   menu->blockedPanelsWhilePlaying = {TopBar(root, menu)->GetComponent<engine::CanvasGroup>()};
   HitController* strip = HitStrip(root, 730);
-  menu->machine = Board<MineMachine>(root, {940, 940}, {0, 130}, TileCell(false), {14, 14});
+  menu->machine = Board<MineMachine>(root, {920, 920}, {0, 100}, TileCell(false), {14, 14});
   MineGameControlGroup* panel = ControlPanel(root, menu, SelectionRelationship::RiskDependentBoard, true);
   panel->hitController = strip;
   menu->controlGroups.push_back(panel);
 
   // The keys of the lucky chest, beside the strip.
-  engine::Button* keys = FaceButton(root, kCellGameKeysButtonName, {200, 80}, {-400, 620}, kBar, "");
+  engine::Button* keys = FaceButton(root, kCellGameKeysButtonName, {200, 70}, {-400, 625}, kBar, "");
   auto* manager = keys->gameObject()->AddComponent<MineKeyManager>();
   Shown(keys->gameObject(), "Key", {56, 56}, {-54, 0}, Color::white(), "key");
   manager->keyCountText = PlainText(keys->gameObject(), "Count", {120, 70}, {30, 0}, 40);
