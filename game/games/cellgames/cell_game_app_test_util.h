@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,8 +42,8 @@ class CellGameApp {
   void ServeModel(std::string_view key, const nlohmann::json& model) { run.server->SetValue(std::string(key), model.dump()); }
 
   // Starts the app and steps until the game screen is shown with its board ready.
-  void Start() {
-    run.BuildScene();
+  void Start(const std::function<void(ShellScene&)>& configure = {}) {
+    run.BuildScene(configure);
     ASSERT_TRUE(run.StepUntil([&] { return run.FirstChangeTo(MenuType::Main) >= 0; }, 400));
     menu = dynamic_cast<TMenu*>(run.scene.mainMenu);
     ASSERT_NE(menu, nullptr);

@@ -16,6 +16,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "game/games/cellgames/cell_game_tutorials.h"
 #include "game/mainmenu/button_group_selectors.h"
 #include "game/mainmenu/selection_controller.h"
 #include "game/shell/animations/rect_transform_utils.h"
@@ -358,6 +359,16 @@ TMachine* Board(GameObject* root, Vector2 size, Vector2 at, engine::Prefab<Cell>
   return machine;
 }
 
+// A first-step tutorial on its own object over the screen, with its description line.
+template <class TTutorial>
+TTutorial* TutorialHolder(GameObject* root) {
+  GameObject* object = CenteredElement(root, "FirstStepTutorial", {1080, 1920}, {})->gameObject();
+  auto* tutorial = object->AddComponent<TTutorial>();
+  tutorial->descriptionText = PlainText(object, "Description", {960, 160}, {0, -400}, 46);
+  tutorial->descriptionText->gameObject()->SetActive(false);
+  return tutorial;
+}
+
 }  // namespace
 
 MineMenu* BuildMineMenu(GameObject* parent) {
@@ -382,6 +393,8 @@ MineMenu* BuildMineMenu(GameObject* parent) {
   menu->keyManager = manager;
   panel->keyCountText = manager->keyCountText;
   panel->keyIconTransform = manager->keyIconTransform;
+  auto* tutorial = TutorialHolder<MineFirstStepTutorial>(root);
+  tutorial->machine = menu->machine;
   root->SetActive(true);
   return menu;
 }
@@ -418,6 +431,8 @@ ClassicTowerMenu* BuildClassicTowerMenu(GameObject* parent) {
   MineGameControlGroup* panel = ControlPanel(root, menu, SelectionRelationship::BoardDependentRisk, false);
   panel->hitController = strip;
   menu->controlGroups.push_back(panel);
+  auto* tutorial = TutorialHolder<ClassicTowerFirstStepTutorial>(root);
+  tutorial->machine = menu->machine;
   root->SetActive(true);
   return menu;
 }
