@@ -25,14 +25,6 @@ const T* At(const std::vector<T>& list, int32_t index) {
   return index >= 0 && static_cast<size_t>(index) < list.size() ? &list[static_cast<size_t>(index)] : nullptr;
 }
 
-// The best grid of `cells` as "{columns}x{rows}".
-std::string GridText(int32_t cells) {
-  if (cells < 1) return "0x0";
-  int32_t rows = 0, columns = 0, padding = 0;
-  RectTransformUtils::CalculateBestDivision(cells, rows, columns, padding);
-  return std::to_string(columns) + "x" + std::to_string(rows);
-}
-
 }  // namespace
 
 // ---- MineKeyManager
@@ -99,6 +91,13 @@ engine::Task<void> MineKeyManager::OnCellRevealed(Cell* cell, int32_t remainingG
 
 // ---- MineMenu
 
+std::string MineMenu::GridDescription(int32_t cellCount) {
+  if (cellCount < 1) return "0x0";
+  int32_t rows = 0, columns = 0, padding = 0;
+  RectTransformUtils::CalculateBestDivision(cellCount, rows, columns, padding);
+  return std::to_string(columns) + "x" + std::to_string(rows);
+}
+
 const MineRiskModel* MineMenu::SelectedRisk() const {
   const MineSegmentModel* segment = CurrentSegment();
   return segment ? At(segment->Risks, SelectedRiskIndex()) : nullptr;
@@ -131,7 +130,7 @@ std::vector<std::string> MineMenu::BoardOptionDescriptions() const {
 std::vector<std::string> MineMenu::CreateRiskDescriptions() const {
   std::vector<std::string> descriptions;
   if (const MineSegmentModel* segment = CurrentSegment())
-    for (const MineRiskModel& risk : segment->Risks) descriptions.push_back(GridText(risk.CellCount));
+    for (const MineRiskModel& risk : segment->Risks) descriptions.push_back(GridDescription(risk.CellCount));
   return descriptions;
 }
 

@@ -74,6 +74,7 @@ class MineMenu : public BaseCellGameMenu<MineModel, MineSegmentModel, MineMachin
   std::vector<std::string> BoardOptionDescriptions() const override;
   // Each risk's grid as "{columns}x{rows}" (25 cells 5x5, 24 cells 6x4).
   std::vector<std::string> CreateRiskDescriptions() const;
+  static std::string GridDescription(int32_t cellCount);
   float GetMultiplier(int32_t reveals) const override;
   void UpdateBoard() override;
   // The lucky chest: the "menu_opened" report, then the chest.

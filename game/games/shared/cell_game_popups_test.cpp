@@ -70,6 +70,21 @@ TEST_F(CellGamePopupsTest, AReclaimedWinIsPaidOnceAsRewardedWhenTheVideoEndsAndS
   EXPECT_EQ(Current(), MenuType::Main);
 }
 
+TEST_F(CellGamePopupsTest, OnlyAVideoThePopupAskedForReclaimsTheWin) {
+  NavigateAndSettle(MenuType::MineFail, ReclaimMenuArgs(ProductItem(ProductType::Gem, 700), 2));
+  // A video of the same place that this popup's button did not ask for.
+  VideoEnded(kCellGameReclaimPlaceName);
+  Settle();
+  EXPECT_EQ(Current(), MenuType::MineFail);
+  EXPECT_TRUE(Purchases().empty());
+  auto* fail = Menu<MineFailMenu>(MenuType::MineFail);
+  fail->rewardedVideoButton->OnWatchRewardClicked();
+  VideoEnded(kCellGameReclaimPlaceName, StatusCode::UserSkipped);
+  Settle();
+  EXPECT_EQ(Current(), MenuType::MineFail);
+  EXPECT_TRUE(Purchases().empty()) << "a skipped video earns nothing";
+}
+
 TEST_F(CellGamePopupsTest, AZeroRewardShowsNoAmountAndARejectPaysNothing) {
   NavigateAndSettle(MenuType::MineFail, ReclaimMenuArgs(ProductItem(ProductType::Gem, 0), 1.5f));
   auto* fail = Menu<MineFailMenu>(MenuType::MineFail);
