@@ -2,9 +2,10 @@
 
 #include "app/pending_game_modules.h"
 #include "game/foundation/runtime/game_module_registry.h"
+#include "game/games/cellgames/cell_games_module.h"
 #include "game/games/chickenroad/chicken_road_module.h"
-#include "game/games/horserace/horse_race_module.h"
 #include "game/games/crash/crash_module.h"
+#include "game/games/horserace/horse_race_module.h"
 #include "game/games/plinko/plinko_module.h"
 
 namespace tovak::app {
@@ -16,6 +17,7 @@ void AddGameModules() {
   game::GameModuleRegistry::Add(game::HorseRaceModule());
   game::GameModuleRegistry::Add(game::CrashModule());
   game::GameModuleRegistry::Add(game::BalloonCrashModule());
+  for (game::GameModule& module : game::CellGameModules()) game::GameModuleRegistry::Add(std::move(module));
   // The kinds not built yet; a kind's folder replaces its record there.
   for (game::GameModule& module : PendingGameModules()) game::GameModuleRegistry::Add(std::move(module));
 }

@@ -8,14 +8,16 @@
 #include "app/pending_game_modules.h"
 #include "engine/resources/resources.h"
 #include "game/foundation/runtime/game_module_registry.h"
+#include "game/games/cellgames/cell_game_menus.h"
+#include "game/games/cellgames/cell_game_models.h"
 #include "game/games/chickenroad/chicken_road_module.h"
-#include "game/games/horserace/car_race_main_menu.h"
-#include "game/games/horserace/horse_race_models.h"
 #include "game/games/crash/balloon_crash_main_menu.h"
 #include "game/games/crash/crash_main_menu.h"
-#include "game/games/shared/flight_models.h"
+#include "game/games/horserace/car_race_main_menu.h"
+#include "game/games/horserace/horse_race_models.h"
 #include "game/games/plinko/plinko_main_menu.h"
 #include "game/games/plinko/plinko_models.h"
+#include "game/games/shared/flight_models.h"
 #include "game/services/ads/ad_types.h"
 #include "game/shell/config/game_configs.h"
 #include "game/shell/startup/game_module_setup.h"
@@ -46,7 +48,7 @@ TEST_F(GameModulesTest, EveryAppOfTheFamilyReadsItsKindsModel) {
     std::type_index type;
   };
   const auto plinko = std::type_index(typeid(game::PlinkoModel)), flight = std::type_index(typeid(game::FlightModel)),
-             chicken = std::type_index(typeid(game::ChickenRoadModel)), mine = std::type_index(typeid(MineModel)),
+             chicken = std::type_index(typeid(game::ChickenRoadModel)), mine = std::type_index(typeid(game::MineModel)),
              race = std::type_index(typeid(game::HorseRaceModel)), block = std::type_index(typeid(TowerBlockModel));
   const std::vector<Row> table = {
       {TovakApp::Corvane, "plinko_model_v3", plinko},           {TovakApp::Dalmor, "plinko_model_v3", plinko},
@@ -60,10 +62,10 @@ TEST_F(GameModulesTest, EveryAppOfTheFamilyReadsItsKindsModel) {
       {TovakApp::Tamberly, "chicken_road_model_v2", chicken},   {TovakApp::Zanthe, "chicken_road_model_v2", chicken},
       {TovakApp::Quenby, "mine_model_v2", mine},                {TovakApp::Ulvane, "mine_model_v2", mine},
       {TovakApp::Sorvik, "twist_model", typeid(TwistModel)},
-      {TovakApp::Varrick, "classic_tower_model", typeid(ClassicTowerModel)},
+      {TovakApp::Varrick, "classic_tower_model", typeid(game::ClassicTowerModel)},
       {TovakApp::Yorvel, "tower_block_model", block},           {TovakApp::Abrell, "tower_block_model", block},
       {TovakApp::Brivet, "hilo_model", typeid(HiloModel)},      {TovakApp::Caddow, "limbo_model", typeid(LimboModel)},
-      {TovakApp::Drellin, "thimble_model", typeid(ThimbleModel)},
+      {TovakApp::Drellin, "thimble_model", typeid(game::ThimbleModel)},
       {TovakApp::Elmsby, "penalty_shoot_model", typeid(PenaltyShootModel)},
   };
   ASSERT_EQ(table.size(), game::AllTovakApps().size());
@@ -95,11 +97,14 @@ TEST_F(GameModulesTest, TheRunsAppGetsItsKindsMainMenu) {
   EXPECT_TRUE(engine::Resources::LoadPrefab<game::CrashMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
   game::RegisterRunGameModule(TovakApp::Fyndel);
   EXPECT_TRUE(engine::Resources::LoadPrefab<game::BalloonCrashMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
-  for (const TovakApp app : {TovakApp::Quenby, TovakApp::Jorrin}) {
-    SCOPED_TRACE(game::ToString(app));
-    game::RegisterRunGameModule(app);
-    EXPECT_TRUE(engine::Resources::LoadPrefab<game::PlaceholderMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
-  }
+  game::RegisterRunGameModule(TovakApp::Quenby);
+  EXPECT_TRUE(engine::Resources::LoadPrefab<game::MineMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
+  game::RegisterRunGameModule(TovakApp::Drellin);
+  EXPECT_TRUE(engine::Resources::LoadPrefab<game::ThimbleMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
+  game::RegisterRunGameModule(TovakApp::Varrick);
+  EXPECT_TRUE(engine::Resources::LoadPrefab<game::ClassicTowerMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
+  game::RegisterRunGameModule(TovakApp::Jorrin);
+  EXPECT_TRUE(engine::Resources::LoadPrefab<game::PlaceholderMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
   engine::Resources::UnregisterAllPrefabs();
 }
 

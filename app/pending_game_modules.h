@@ -13,21 +13,6 @@
 
 namespace tovak::app {
 
-// Mines: Quenby, Ulvane.
-struct MineModel {
-  static auto JsonFields() { return std::tuple{}; }
-};
-
-// Classic Tower: Varrick.
-struct ClassicTowerModel {
-  static auto JsonFields() { return std::tuple{}; }
-};
-
-// Thimbles: Drellin.
-struct ThimbleModel {
-  static auto JsonFields() { return std::tuple{}; }
-};
-
 // Tower Block: Yorvel, Abrell.
 struct TowerBlockModel : game::RewardedClaimEnabledModel {
   static auto JsonFields() { return game::RewardedClaimEnabledModel::JsonFields(); }

@@ -38,7 +38,7 @@ TEST(FlagSelectionControllerTest, OptionsSortByCodeIgnoringCaseAndACodesFirstSpr
 class FlagPickerTest : public leaderboard_test::LeaderboardTest {
  protected:
   FlagSelectionController* Picker() const { return Menu()->flagSelectionController.get(); }
-  FlagOption* Cell(const std::string& code) const {
+  FlagOption* OptionOf(const std::string& code) const {
     for (FlagOption* option : Picker()->gameObject()->GetComponentsInChildren<FlagOption>())
       if (option->CountryCode() == code) return option;
     return nullptr;
@@ -70,14 +70,14 @@ TEST_F(FlagPickerTest, TheStoredCodeWhateverItsCaseIsPickedAndOnlyAConfirmStores
   EXPECT_EQ(SelectedCells(), std::vector<std::string>{"us"});
   EXPECT_EQ(Shown(Picker()->previewImage), "flag-us");
   app->run.StepFor(300);
-  EXPECT_FLOAT_EQ(Cell("us")->transform()->localScale().x, FlagOption::kSelectedScale);
+  EXPECT_FLOAT_EQ(OptionOf("us")->transform()->localScale().x, FlagOption::kSelectedScale);
 
   Tap("FlagOption_gr");
   EXPECT_EQ(Picker()->SelectedCountryCode(), "gr");
   EXPECT_EQ(SelectedCells(), std::vector<std::string>{"gr"});
   EXPECT_EQ(Shown(Picker()->previewImage), "flag-gr");
   app->run.StepFor(300);
-  EXPECT_FLOAT_EQ(Cell("us")->transform()->localScale().x, 1);
+  EXPECT_FLOAT_EQ(OptionOf("us")->transform()->localScale().x, 1);
 
   Tap("CancelFlagButton");
   EXPECT_EQ(Menu()->State(), States::EditProfile);

@@ -1,0 +1,235 @@
+// The cell-game screens in a started app: the payout's rounding, a won round paid once when its board
+// completes, a lost win offered back, the Thimbles round without a ball, Classic Tower's round started by
+// a tap, and a model refused at load.
+
+#include "game/games/cellgames/cell_game_menus.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/testing/log_capture.h"
+#include "game/games/cellgames/cell_game_app_test_util.h"
+#include "game/games/shared/cell_game_popups.h"
+#include "game/mainmenu/finish_menu.h"
+
+namespace tovak::game {
+namespace {
+
+using cell_test::CellGameApp;
+
+TEST(CellGameRewardTest, BetTimesMultiplierRoundsHalvesToEven) {
+  struct Row {
+    int64_t bet;
+    float multiplier;
+    int64_t reward;
+  };
+  const std::vector<Row> table = {{100, 1.5f, 150}, {5, 2.5f, 12}, {7, 2.5f, 18}, {10, 1.25f, 12},
+                                  {10, 0, 0},       {10, -1, 0},   {3, 0.5f, 2},   {1, 0.5f, 0}};
+  for (const Row& row : table) EXPECT_EQ(CellGameReward(row.bet, row.multiplier), row.reward) << row.bet << " x " << row.multiplier;
+}
+
+// A Mines model of one 25-cell board with `mines` mines whose rounds allow exactly `k` gems; 4 gems pay
+// x1.5, 3 gems x1.25.
+nlohmann::json MinesModel(int32_t k, float finishShowChance = 0, int64_t bet = 100, int32_t mines = 3) {
+  std::vector<float> multipliers(static_cast<size_t>(25 - mines), 2.0f);
+  multipliers[0] = 1.05f;
+  multipliers[1] = 1.1f;
+  multipliers[2] = 1.25f;
+  multipliers[3] = 1.5f;
+  std::vector<float> weights(static_cast<size_t>(25 - mines + 1), 0.0f);
+  weights[static_cast<size_t>(k)] = 1;
+  return {{"distribution_sample_count", 100},
+          {"finish_show_chance", finishShowChance},
+          {"bets", {bet}},
+          {"rewarded_multiplier", 2},
+          {"segments",
+           {{{"min_play_count", 0},
+             {"risks",
+              {{{"cell_count", 25},
+                {"boards", {{{"mine_count", mines}, {"chance_model", {{"multipliers", multipliers}, {"win_probabilities", weights}}}}}}}}}}}}};
+}
+
+class MinesScreenTest : public ::testing::Test {
+ protected:
+  void Start(const nlohmann::json& model) {
+    app.ServeModel(MineModel::kRemoteKey, model);
+    app.Start();
+  }
+  Cell* CellAt(size_t i) const { return app.Machine()->ActiveCellList().at(i); }
+
+  CellGameApp<MineMenu> app{TovakApp::Quenby};
+};
+
+TEST_F(MinesScreenTest, AWonRoundIsPaidOnceWhenItsBoardCompletesAndShownWithItsMultiplier) {
+  Start(MinesModel(10));
+  const int64_t start = app.Balance();
+  ASSERT_TRUE(app.StartRound());
+  EXPECT_EQ(app.Balance(), start - 100);
+  MineGameControlGroup* panel = app.menu->ControlGroup();
+  EXPECT_EQ(panel->CurrentPayoutState(), MineGameControlGroup::PayoutState::Awaiting);
+  for (size_t i = 0; i < 4; ++i) app.Tap(CellAt(i));
+  ASSERT_EQ(app.Machine()->GemReveals(), 4);
+  EXPECT_EQ(panel->CurrentPayoutState(), MineGameControlGroup::PayoutState::Ready);
+  EXPECT_EQ(panel->payoutAmountText->text, "TAKE <sprite name=\"gem\">150");
+  panel->payoutButton->Click();
+  ASSERT_TRUE(app.Settle());
+  ASSERT_TRUE(app.run.StepUntil([&] { return app.CurrentMenu() == MenuType::RewardCollect; }, 600));
+  EXPECT_EQ(app.Balance(), start - 100 + 150) << "paid when the board completed";
+  auto* popup = dynamic_cast<MineRewardCollect*>(MenuManager::Service()->GetMenu(MenuType::RewardCollect));
+  ASSERT_NE(popup, nullptr);
+  app.run.StepFor(3000);
+  EXPECT_NE(popup->rewardText->text.find("x1.5"), std::string::npos) << popup->rewardText->text;
+  popup->collectButton->Click();
+  app.run.StepFor(1000);
+  EXPECT_EQ(app.Balance(), start - 100 + 150) << "collecting pays nothing more";
+  EXPECT_EQ(app.menu->LastMultiplier(), 1.5f);
+  // A second tap on the payout button, or on a cell, after the round changes nothing.
+  panel->payoutButton->Click();
+  app.menu->OnPayoutButtonClick();
+  app.Machine()->OnCellClick(CellAt(5));
+  app.run.StepFor(500);
+  EXPECT_EQ(app.Balance(), start - 100 + 150);
+  EXPECT_EQ(app.Machine()->AllowedReveals(), -1);
+}
+
+TEST_F(MinesScreenTest, ALostWinIsOfferedBackAndNothingIsPaid) {
+  Start(MinesModel(3));
+  const int64_t start = app.Balance();
+  ASSERT_TRUE(app.StartRound());
+  for (size_t i = 0; i < 4; ++i) app.Tap(CellAt(i));
+  ASSERT_TRUE(app.Settle());
+  ASSERT_TRUE(app.run.StepUntil([&] { return app.CurrentMenu() == MenuType::MineFail; }, 600));
+  auto* fail = dynamic_cast<MineFailMenu*>(MenuManager::Service()->GetMenu(MenuType::MineFail));
+  ASSERT_NE(fail, nullptr);
+  ASSERT_NE(fail->LatestArgs(), nullptr);
+  EXPECT_EQ(fail->LatestArgs()->Reward().Value(), 125);  // 100 x 1.25 for the 3 gems found
+  EXPECT_EQ(app.Balance(), start - 100);
+}
+
+TEST_F(MinesScreenTest, ALostRoundWithoutAGemOffersNothing) {
+  Start(MinesModel(0));
+  const int64_t start = app.Balance();
+  ASSERT_TRUE(app.StartRound());
+  app.Tap(CellAt(7));
+  ASSERT_TRUE(app.Settle());
+  app.run.StepFor(1500);
+  EXPECT_EQ(app.CurrentMenu(), MenuType::Main);
+  EXPECT_EQ(app.Balance(), start - 100);
+  EXPECT_EQ(app.menu->LastMultiplier(), 0);
+}
+
+TEST_F(MinesScreenTest, AnUnplayableRemoteModelIsRefusedNamingKeyAndFieldAndThePackagedOneIsPlayed) {
+  engine::testing::LogCapture log;
+  nlohmann::json bad = MinesModel(3);
+  bad["segments"][0]["risks"][0]["boards"][0]["mine_count"] = 25;
+  Start(bad);
+  EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Error, "\"mine_model_v2\": segments[0].risks[0].boards[0].mine_count 25"));
+  EXPECT_TRUE(app.menu->IsMachineReady());
+  // The packaged Quenby board: 25 cells, its first board's single mine.
+  EXPECT_EQ(app.Machine()->CellCount(), 25);
+  EXPECT_EQ(app.Machine()->MineCount(), 1);
+}
+
+nlohmann::json ThimblesModel(float probability, float finishShowChance) {
+  return {{"distribution_sample_count", 100},
+          {"finish_show_chance", finishShowChance},
+          {"bets", {100}},
+          {"segments",
+           {{{"min_play_count", 0},
+             {"boards", {{{"cell_count", 3}, {"risks", {{{"item_count", 1}, {"probability", probability}, {"multiplier", 2.8}}}}}}}}}}};
+}
+
+TEST(ThimblesScreenTest, ARoundWithoutTheBallMultipliesByZeroEvenAfterASecondChance) {
+  CellGameApp<ThimbleMenu> app(TovakApp::Drellin);
+  app.ServeModel(ThimbleModel::kRemoteKey, ThimblesModel(0, 1));
+  app.Start();
+  EXPECT_EQ(app.menu->GetMultiplier(0), 0);
+  EXPECT_FLOAT_EQ(app.menu->GetMultiplier(1), 2.8f);
+  const int64_t start = app.Balance();
+  ASSERT_TRUE(app.StartRound());
+  app.Tap(app.Machine()->ActiveCellList()[1]);
+  // The empty cup offers the second chance; its video shields the pick.
+  ASSERT_TRUE(app.run.StepUntil([&] { return app.CurrentMenu() == MenuType::Finish; }, 600));
+  auto* finish = dynamic_cast<FinishMenu*>(MenuManager::Service()->GetMenu(MenuType::Finish));
+  ASSERT_NE(finish, nullptr);
+  finish->rewardedVideoButton->OnWatchRewardClicked();
+  ASSERT_TRUE(app.run.StepUntil([&] { return app.CurrentMenu() == MenuType::Main; }, 3000));
+  ASSERT_TRUE(app.menu->GameInProgress());
+  // Paying out now completes the round won with no ball found: nothing was reached, nothing is paid.
+  app.menu->ControlGroup()->payoutButton->Click();
+  ASSERT_TRUE(app.Settle());
+  app.run.StepFor(1500);
+  EXPECT_EQ(app.menu->LastMultiplier(), 0);
+  EXPECT_EQ(app.Balance(), start - 100);
+  EXPECT_NE(app.CurrentMenu(), MenuType::MineFail);
+  EXPECT_NE(app.CurrentMenu(), MenuType::RewardCollect);
+}
+
+nlohmann::json TowerModel(int32_t k, int64_t bet = 100) {
+  std::vector<float> weights(9, 0.0f);
+  weights[static_cast<size_t>(k)] = 1;
+  return {{"distribution_sample_count", 100},
+          {"finish_show_chance", 0},
+          {"bets", {bet}},
+          {"first_step_tutorial_count", 2},
+          {"segments",
+           {{{"min_play_count", 0},
+             {"boards",
+              {{{"row_count", 8},
+                {"column_count", 3},
+                {"risks", {{{"mine_count_by_row", 1}, {"chance_model", {{"multipliers", {1.5, 2.25, 3.4, 5, 7.6, 11.4, 17, 25.6}}, {"win_probabilities", weights}}}}}}}}}}}}};
+}
+
+TEST(ClassicTowerScreenTest, ATapOnTheBottomRowStartsARoundOnlyWhenThePlayCanBePaid) {
+  {
+    CellGameApp<ClassicTowerMenu> app(TovakApp::Varrick);
+    app.ServeModel(ClassicTowerModel::kRemoteKey, TowerModel(2));
+    app.Start();
+    const int64_t start = app.Balance();
+    ClassicTowerMachine* machine = app.Machine();
+    ASSERT_EQ(machine->GetSelectableCellsInRow(0).size(), 3u);
+    EXPECT_TRUE(machine->GetSelectableCellsInRow(1).empty());
+    app.Tap(machine->GetCellsInRow(0)[1]);
+    EXPECT_TRUE(app.menu->IsStartedByCellClick());
+    EXPECT_TRUE(app.menu->GameInProgress());
+    EXPECT_EQ(app.Balance(), start - 100);
+    EXPECT_EQ(machine->GemReveals(), 1) << "the tap was the round's first pick";
+    // The first-step tutorial waits only for rounds the play button started.
+    EXPECT_FALSE(app.menu->GetConditionFor(TutorialType::FirstStepTutorial)());
+  }
+  {
+    // A player who cannot pay the bet: the tap starts nothing and draws nothing.
+    CellGameApp<ClassicTowerMenu> app(TovakApp::Varrick, 50);
+    app.ServeModel(ClassicTowerModel::kRemoteKey, TowerModel(2));
+    app.Start();
+    ClassicTowerMachine* machine = app.Machine();
+    machine->OnCellClick(machine->GetCellsInRow(0)[0]);
+    app.run.StepFor(500);
+    EXPECT_FALSE(app.menu->GameInProgress());
+    EXPECT_FALSE(machine->IsPlaying());
+    EXPECT_EQ(machine->AllowedReveals(), -1);
+    EXPECT_FALSE(machine->GetCellsInRow(0)[0]->IsRevealed());
+    EXPECT_EQ(app.Balance(), 50);
+  }
+}
+
+TEST(ClassicTowerScreenTest, ThePlayButtonsRoundAllowsTheFirstStepTutorialForItsRows) {
+  CellGameApp<ClassicTowerMenu> app(TovakApp::Varrick);
+  app.ServeModel(ClassicTowerModel::kRemoteKey, TowerModel(5));
+  app.Start();
+  auto condition = app.menu->GetConditionFor(TutorialType::FirstStepTutorial);
+  EXPECT_FALSE(condition());
+  ASSERT_TRUE(app.StartRound());
+  EXPECT_TRUE(condition());
+  app.Tap(app.Machine()->GetCellsInRow(0)[0]);
+  EXPECT_TRUE(condition());
+  app.Tap(app.Machine()->GetCellsInRow(1)[0]);
+  EXPECT_FALSE(condition()) << "two rows climbed of first_step_tutorial_count 2";
+}
+
+}  // namespace
+}  // namespace tovak::game

@@ -1,0 +1,74 @@
+// The cell-game screens as a person sees them: drawn off-screen, with the games' pictures on their boards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "engine/render/render_test_util.h"
+#include "engine/testing/log_capture.h"
+#include "engine/ui/rect_transform.h"
+#include "game/games/cellgames/cell_game_app_test_util.h"
+
+namespace tovak::game {
+namespace {
+
+using engine::render::testing::Near;
+using engine::render::testing::Picture;
+using engine::render::testing::Rgba;
+
+// How many pixels inside the component's rect are near `colour`.
+int CountInside(const Picture& shot, const engine::Component* component, Rgba colour, int tolerance = 8) {
+  const std::array<engine::Vector3, 4> corners = component->GetComponent<engine::RectTransform>()->GetWorldCorners();
+  const int x0 = std::max(0, static_cast<int>(corners[0].x)), x1 = std::min(shot.width, static_cast<int>(corners[2].x));
+  const int y0 = std::max(0, static_cast<int>(corners[0].y)), y1 = std::min(shot.height, static_cast<int>(corners[2].y));
+  int found = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) found += Near(shot.At(x, y), colour, tolerance);
+  return found;
+}
+
+TEST(CellGameScreenPictureTest, AMinesRoundShowsItsRevealedGemAndThePayoutButton) {
+  engine::testing::LogCapture quiet;  // the start-up's expected warnings
+  cell_test::CellGameApp<MineMenu> app(TovakApp::Quenby);
+  app.Start();
+  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_TRUE(app.StartRound());
+  // The packaged board's one mine: look for a cell the round revealed as a gem.
+  Cell* cell = app.Machine()->ActiveCellList()[0];
+  app.Tap(cell);
+  app.run.StepFor(1000);
+  const Picture shot = engine::render::testing::DrawOffscreen(1080, 1920);
+  ASSERT_EQ(shot.width, 1080);
+  if (cell->CellResult() == Cell::Result::Gem) {
+    EXPECT_GT(CountInside(shot, cell, {47, 180, 240}), 40) << "the gem's face";
+  } else {
+    EXPECT_GT(CountInside(shot, cell, {43, 43, 54}), 40) << "the bomb's body";
+  }
+  // Every other cell is covered by its tile.
+  EXPECT_GT(CountInside(shot, app.Machine()->ActiveCellList()[1], {80, 104, 196}, 24), 200);
+}
+
+TEST(CellGameScreenPictureTest, ThimblesShowTheirCups) {
+  engine::testing::LogCapture quiet;
+  cell_test::CellGameApp<ThimbleMenu> app(TovakApp::Drellin);
+  app.Start();
+  if (::testing::Test::HasFatalFailure()) return;
+  app.run.StepFor(1000);
+  const Picture shot = engine::render::testing::DrawOffscreen(1080, 1920);
+  for (Cell* cup : app.Machine()->ActiveCellList()) EXPECT_GT(CountInside(shot, cup, {192, 57, 43}), 200) << "a red cup";
+}
+
+TEST(CellGameScreenPictureTest, TheTowerShowsItsBottomRowOpen) {
+  engine::testing::LogCapture quiet;
+  cell_test::CellGameApp<ClassicTowerMenu> app(TovakApp::Varrick);
+  app.Start();
+  if (::testing::Test::HasFatalFailure()) return;
+  app.run.StepFor(1000);
+  const Picture shot = engine::render::testing::DrawOffscreen(1080, 1920);
+  for (Cell* slot : app.Machine()->GetCellsInRow(0)) EXPECT_GT(CountInside(shot, slot, {80, 104, 196}, 24), 200) << "an open slot";
+  for (Cell* slot : app.Machine()->GetCellsInRow(1)) EXPECT_LT(CountInside(shot, slot, {80, 104, 196}, 24), 50) << "a closed row";
+}
+
+}  // namespace
+}  // namespace tovak::game
