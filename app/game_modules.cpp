@@ -4,6 +4,7 @@
 #include "game/foundation/runtime/game_module_registry.h"
 #include "game/games/chickenroad/chicken_road_module.h"
 #include "game/games/plinko/plinko_module.h"
+#include "game/games/scratch/scratch_module.h"
 
 namespace tovak::app {
 
@@ -11,6 +12,7 @@ void AddGameModules() {
   // One line per game kind with a folder of its own.
   game::GameModuleRegistry::Add(game::PlinkoModule());
   game::GameModuleRegistry::Add(game::ChickenRoadModule());
+  game::GameModuleRegistry::Add(game::ScratchModule());
   // The kinds not built yet; a kind's folder replaces its record there.
   for (game::GameModule& module : PendingGameModules()) game::GameModuleRegistry::Add(std::move(module));
 }

@@ -332,8 +332,13 @@ void ScratchItemTracker::UpdatePercentages() {
   const int64_t W = grid.Width, H = grid.Height;
   for (int32_t r = 0; r < rows_; ++r)
     for (int32_t c = 0; c < columns_; ++c) {
-      const auto x0 = static_cast<int32_t>(W * c / columns_), x1 = static_cast<int32_t>(W * (c + 1) / columns_);
-      const auto y0 = static_cast<int32_t>(H * (rows_ - r - 1) / rows_), y1 = static_cast<int32_t>(H * (rows_ - r) / rows_);
+      auto x0 = static_cast<int32_t>(W * c / columns_), x1 = static_cast<int32_t>(W * (c + 1) / columns_);
+      auto y0 = static_cast<int32_t>(H * (rows_ - r - 1) / rows_), y1 = static_cast<int32_t>(H * (rows_ - r) / rows_);
+      // NOTE: a layout finer than the grid leaves some item cells without a grid cell of their own, which
+      // could then never count as revealed and a card never finish: such a cell reads the grid cell it
+      // starts in.
+      if (x1 <= x0) x0 = std::min(x0, static_cast<int32_t>(W) - 1), x1 = x0 + 1;
+      if (y1 <= y0) y0 = std::min(y0, static_cast<int32_t>(H) - 1), y1 = y0 + 1;
       const int64_t block = int64_t{x1 - x0} * (y1 - y0);
       percentages_[Key(c, r)] =
           block > 0 ? static_cast<float>(static_cast<double>(grid.CountVisited(x0, x1, y0, y1)) / static_cast<double>(block)) : 0.0f;

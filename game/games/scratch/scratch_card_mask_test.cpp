@@ -202,5 +202,21 @@ TEST_F(ScratchMaskTest, TheTrackerReportsEachItemCellOnceIncludingPaddingCells) 
   EXPECT_EQ(tracker->GetCellRevealPercentage(0, 2), 0);
 }
 
+// A layout with more columns than the grid has (10 items across an 8-column grid) still gives every item
+// cell a part of the grid, so scratching it all reveals every item and a card can finish.
+TEST_F(ScratchMaskTest, ALayoutFinerThanTheGridStillRevealsEveryItem) {
+  auto* grid = ui.world.Create("Grid", surface)->AddComponent<engine::GridLayoutGroup>();
+  auto* tracker = surface->AddComponent<ScratchItemTracker>();
+  tracker->scratchCardMask = mask;
+  tracker->gridLayoutGroup = grid;
+  surface->SetActive(false);
+  surface->SetActive(true);
+  tracker->InitializeTracker(2, 10);
+  int fired = 0;
+  engine::Subscription revealed = tracker->OnCellRevealed.Subscribe([&](ScratchCell, int32_t, float) { ++fired; });
+  SweepAll();
+  EXPECT_EQ(fired, 20);
+}
+
 }  // namespace
 }  // namespace tovak::game
