@@ -59,6 +59,9 @@ void ScratchMenu::ChangeBoardIndex() {
 
 void ScratchMenu::UpdateBoard() {
   BaseMainMenuSegmented::UpdateBoard();
+  // One risk level: its selector stays hidden; the card types' only with more than one type.
+  if (GameControlGroup* panel = ControlGroup())
+    if (SelectionController* selection = panel->GetSelectionController()) selection->SetVisibilities();
   if (setup_routine_) StopRoutine(setup_routine_);
   setup_routine_ = StartRoutine([this](engine::CancellationToken token) { return SetupMachineNextFrame(token); });
 }
