@@ -15,6 +15,7 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/games/scratch/scratch_play_tutorial.h"
 #include "game/mainmenu/button_group_selectors.h"
 #include "game/mainmenu/game_control_panel.h"
 #include "game/mainmenu/selection_controller.h"
@@ -280,6 +281,17 @@ ScratchMenu* BuildScratchMenu(GameObject* parent) {
   menu->machine = machine;
 
   menu->controlGroups.push_back(ControlPanel(root, menu));
+
+  // The first-time tutorial: the card's hand and the table above the dim, its line at the bottom.
+  GameObject* tutorialObject = CenteredElement(root, "ScratchPlayTutorial", {1080, 1920}, {})->gameObject();
+  RectTransformUtils::Stretch(tutorialObject->GetComponent<engine::RectTransform>());
+  auto* tutorial = tutorialObject->AddComponent<ScratchPlayTutorial>();
+  tutorial->machine = machine;
+  tutorial->highlightObjects = {engine::Ref<GameObject>(table->gameObject())};
+  tutorial->tutorialDescription = LocalizedString{std::string(LocalizationUtils::Table), kScratchTutorialEntry, {}};
+  engine::Text* line = PlainText(tutorialObject, "Description", {1000, 160}, {}, 46);
+  tutorial->descriptionText = line;
+  line->gameObject()->SetActive(false);
   root->SetActive(true);
   return menu;
 }

@@ -18,6 +18,7 @@ inline constexpr const char* kScratchPlayButtonName = "Play Button";
 inline constexpr const char* kScratchBetMinusName = "Bet Minus";
 inline constexpr const char* kScratchBetPlusName = "Bet Plus";
 inline constexpr const char* kScratchSurfaceName = "Scratch Surface";
+inline constexpr const char* kScratchTutorialEntry = "SCRATCH.TUTORIAL.PLAY";
 
 // The object name of a card-type option: "Card " + its cell count.
 std::string ScratchCardOptionName(const std::string& description);

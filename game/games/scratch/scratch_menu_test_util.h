@@ -24,6 +24,10 @@
 #include "game/shell/menus/menu_manager.h"
 #include "game/shell/startup/game_module_setup.h"
 #include "game/shell/startup/startup_test_util.h"
+#include "game/tutorial/dialogue_template.h"
+#include "game/tutorial/tutorial_events.h"
+#include "game/tutorial/tutorial_overlay.h"
+#include "game/tutorial/tutorial_pointer_templates.h"
 
 namespace tovak::game::scratch_test {
 
@@ -33,7 +37,7 @@ inline std::shared_ptr<engine::MemoryStore> StoredPlayer(int64_t gems, const nlo
 
 // A press on the card's surface, then drags along rows `step` pixels apart (screen pixels), each row
 // from its left edge to its right in steps a finger's frames give; `share` of the rows from the top.
-inline void ScratchByHand(TovakScratchCard& card, float share = 1, float step = 20) {
+inline void ScratchByHand(TovakScratchCard& card, float share = 1, float step = 50) {
   ScratchCardMaskVeil* mask = card.ScratchMask();
   if (!mask) return;
   engine::PointerEventData e;
@@ -64,9 +68,17 @@ class ScratchApp {
   // Serves `model` as the remote "scratch_model" in place of the packaged one. Before Start.
   void ServeModel(const nlohmann::json& model) { run.server->SetValue("scratch_model", model.dump()); }
 
-  // Starts the app and steps until the game screen shows a card.
-  void Start(bool expectReady = true) {
-    run.BuildScene();
+  // Starts the app and steps until the game screen shows a card; with the tutorial overlay (its
+  // service) over the shell's canvas when asked, as the app builds it.
+  void Start(bool expectReady = true, bool withTutorials = false) {
+    if (withTutorials) {
+      RegisterTutorialEvents();
+      RegisterTutorialPointerTemplates();
+      RegisterDialogueBubbleTemplate();
+    }
+    run.BuildScene([withTutorials](ShellScene& scene) {
+      if (withTutorials) BuildTutorialOverlay(scene.canvas->gameObject());
+    });
     ASSERT_TRUE(run.StepUntil([&] { return run.FirstChangeTo(MenuType::Main) >= 0; }, 200));
     menu = dynamic_cast<ScratchMenu*>(run.scene.mainMenu);
     ASSERT_NE(menu, nullptr);
