@@ -7,6 +7,7 @@
 #include "game/games/crash/crash_module.h"
 #include "game/games/horserace/horse_race_module.h"
 #include "game/games/plinko/plinko_module.h"
+#include "game/games/scratch/scratch_module.h"
 
 namespace tovak::app {
 
@@ -18,6 +19,7 @@ void AddGameModules() {
   game::GameModuleRegistry::Add(game::CrashModule());
   game::GameModuleRegistry::Add(game::BalloonCrashModule());
   for (game::GameModule& module : game::CellGameModules()) game::GameModuleRegistry::Add(std::move(module));
+  game::GameModuleRegistry::Add(game::ScratchModule());
   // The kinds not built yet; a kind's folder replaces its record there.
   for (game::GameModule& module : PendingGameModules()) game::GameModuleRegistry::Add(std::move(module));
 }

@@ -27,7 +27,6 @@ game::GameModule Pending(std::string_view kind, std::vector<TovakApp> apps, std:
 
 std::vector<game::GameModule> PendingGameModules() {
   std::vector<game::GameModule> modules;
-  modules.push_back(Pending<ScratchModel>("scratch", {TovakApp::Hesperon}, "scratch_model"));
   modules.push_back(Pending<TwistModel>("twist", {TovakApp::Sorvik}, "twist_model", {{"twist_rewind_rewarded", 21}},
                                         {{"EarthTwistElement", 3},
                                          {"SaturnTwistElement", 4},
