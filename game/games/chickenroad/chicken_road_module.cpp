@@ -12,7 +12,7 @@ GameModule ChickenRoadModule() {
   return GameModule{
       .kind = "chickenroad",
       .apps = {TovakApp::Jorrin, TovakApp::Mossard, TovakApp::Nerrow, TovakApp::Pellwyn, TovakApp::Tamberly, TovakApp::Zanthe},
-      .model = MachineModelRegistry::ModelOf<ChickenRoadModel>(ChickenRoadModel::kRemoteKey),
+      .model = GameModel{ChickenRoadModel::kRemoteKey, typeid(ChickenRoadModel), &ParseChickenRoadModel},
       .messages = RoadCrossingMessageTypes(),
       .menuLayouts = {PlaceholderMainMenuLayout()},
       .adPlaces = {place("chicken_road_respawn", ChickenRoadAdPlaces::chicken_road_respawn),

@@ -4,18 +4,12 @@
 // agents. The game screen is not built yet: the main menu is the shell's placeholder. app/game_modules.cpp
 // adds it.
 
-#include "game/account/play_count_segmented_model.h"
 #include "game/account/tutorial_type.h"
 #include "game/foundation/runtime/game_module.h"
+#include "game/games/chickenroad/chicken_road_model.h"
 #include "game/services/ads/ad_types.h"
 
 namespace tovak::game {
-
-// The game model: the rewarded claim of a finished game, so far.
-struct ChickenRoadModel : RewardedClaimEnabledModel {
-  static constexpr std::string_view kRemoteKey = "chicken_road_model_v2";
-  static auto JsonFields() { return RewardedClaimEnabledModel::JsonFields(); }
-};
 
 // The game's ad places (the numbers are stored and travel as game::AdPlaces).
 namespace ChickenRoadAdPlaces {
