@@ -153,9 +153,11 @@ void ChickenRoadMachine::Clear(bool isRestart) {
     road_tween_ = engine::tween::AnchoredPositionTo(laneContainer.get(), initial_road_position_, kClearSeconds).SetLink(gameObject());
   }
   clear_call_.Kill();
+  is_clearing_ = true;
   engine::Ref<ChickenRoadMachine> self(this);
   clear_call_ = engine::tween::DelayedCall(kClearSeconds, [self, isRestart] {
     if (!self) return;
+    self->is_clearing_ = false;
     if (isRestart)
       for (Lane* lane : self->active_lanes_) lane->StartLoopMove();
     self->SetState(GameState::ReadyToPlay);
@@ -172,7 +174,7 @@ void ChickenRoadMachine::SetState(GameState state) {
 void ChickenRoadMachine::Move() {
   const bool scrolling = scrollController && scrollController->IsScrolling();
   if ((current_state_ == GameState::ReadyToPlay || current_state_ == GameState::Idle) && !scrolling) {
-    if (active_lanes_.empty()) return;
+    if (active_lanes_.empty() || (current_state_ == GameState::ReadyToPlay && is_clearing_)) return;
     ++current_lane_index_;
     ProcessMovement(std::nullopt);
     return;

@@ -70,7 +70,10 @@ class ChickenRoadMachine : public BaseMachine {
   engine::Event<GameState> OnGameStateUpdate;
 
   // ---- reads
-  bool IsReadyToUse() const override { return !active_lanes_.empty() && current_state_ == GameState::ReadyToPlay; }
+  // NOTE: not while a clear is settling: its end would set ReadyToPlay over a round started meanwhile.
+  bool IsReadyToUse() const override {
+    return !active_lanes_.empty() && current_state_ == GameState::ReadyToPlay && !is_clearing_;
+  }
   bool IsPlaying() const { return current_state_ != GameState::ReadyToPlay; }
   bool IsMoveable() const;
   float CurrentMultiplier() const;
@@ -133,6 +136,7 @@ class ChickenRoadMachine : public BaseMachine {
   std::vector<Lane*> active_lanes_;
   engine::Ref<ChickenRoadCharacter> active_character_;
   bool death_pending_ = false;
+  bool is_clearing_ = false;
   engine::Tween character_tween_;
   engine::Tween road_tween_;
   engine::Tween scroll_tween_;
