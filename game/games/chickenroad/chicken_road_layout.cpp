@@ -11,6 +11,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/mask.h"
 #include "engine/ui/picture_sprite.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
@@ -179,6 +180,7 @@ ChickenRoadBoard BuildChickenRoad(GameObject* parent, Vector2 position, bool pel
   engine::Image* viewport = Picture(parent, "Road", {1080, kLane.y}, position, kGrass);
   board.road = viewport->gameObject();
   engine::ShowPicture(viewport, "background");
+  board.road->AddComponent<engine::RectMask2D>();  // the cars come and go beyond the road's ends
   auto* scroll = board.road->AddComponent<engine::ScrollRect>();
   scroll->vertical = false;
   scroll->movementType = engine::ScrollRect::MovementType::Clamped;

@@ -12,6 +12,7 @@
 #include "game/foundation/events/event_bus.h"
 #include "game/games/chickenroad/chicken_road_module.h"
 #include "game/mainmenu/finish_menu.h"
+#include "game/mainmenu/reward_collect.h"
 #include "game/services/analytics/analytic_factory.h"
 #include "game/shell/config/game_configs.h"
 #include "game/shell/menus/menu_manager.h"
@@ -215,6 +216,20 @@ void ChickenRoadMainMenu::OpenFinishMenu() {
                             icon, [] { Raise(ChickenRestartEvent{}); }, [] { Raise(ChickenRespawnEvent{}); },
                             strategy == RetryStrategy::CollectReward ? kDescCollectKey : kDescRespawnKey,
                             std::vector<FormatArg>{amount}));
+}
+
+void ChickenRoadMainMenu::CollectGameRewards(std::vector<ProductItem> rewards) {
+  int64_t banked = 0;
+  for (const ProductItem& item : rewards)
+    if (item.ProductType() == ProductType::Gem) banked += item.Value();
+  Raise(GemPurchasedEvent(rewards, EconomyPlace::Play));
+  std::optional<std::vector<ProductItem>> adRewards = CalculateRewardedRewards(rewards);
+  auto topUp = [banked](int64_t collected) {
+    if (collected <= banked) return;
+    Raise(GemPurchasedEvent({ProductItem(ProductType::Gem, collected - banked)}, EconomyPlace::Rewarded));
+  };
+  MenuManager::Navigate(MenuType::RewardCollect, std::make_shared<const RewardCollect::Args>(std::move(rewards), std::move(adRewards),
+                                                                                          EconomyPlace::Play, std::move(topUp)));
 }
 
 void ChickenRoadMainMenu::OnChickenRespawn(const ChickenRespawnEvent&) {

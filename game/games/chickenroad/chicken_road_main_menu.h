@@ -5,6 +5,8 @@
 // machine reports it, offers the second chance after a death and raises the jump messages. Main thread
 // only.
 //
+// A win is banked before the reward-collect popup shows it, so a kill while the popup is up never loses it.
+//
 // NOTE: a round grants the configured experience twice: once here on completion and once more by the
 // base when the round returns to idle (its automatic experience stays on), as the game is tuned.
 
@@ -61,6 +63,9 @@ class ChickenRoadMainMenu : public BaseMainMenu<ChickenRoadModel, ChickenRoadGam
   bool ShowCharacterSelection() override;
   bool Play(bool isRewarded) override;
   void ShowFinishMenu() override;
+  // The win is paid at once, so it is committed with its bet at the end of the round's frame; the
+  // reward-collect popup then shows it, and its rewarded collect pays only what the video adds.
+  void CollectGameRewards(std::vector<ProductItem> rewards) override;
   void SendGameFinishEvent(int64_t reward, float multiplier) override;
 
   // ---- the panel's buttons
