@@ -27,6 +27,7 @@
 #include "game/shell/widgets/rewarded_video_button.h"
 #include "game/shell/widgets/sound_library.h"
 #include "game/games/chickenroad/chicken_road_module.h"
+#include "game/games/chickenroad/road_crossing_tutorials.h"
 
 namespace tovak::game {
 namespace {
@@ -113,6 +114,9 @@ TLane* BuildLane(GameObject* parent) {
   // The golden hay: the offer with its video button, and the bought look.
   engine::RectTransform* hayRoot = CenteredElement(object, "GoldenHayRoot", {140, 140}, {0, -250});
   lane->tooltipParent = hayRoot;
+  // The bought look lies under the offer: the tutorial shows both, and the offer's button takes the tap.
+  engine::Image* bought = Shown(Picture(hayRoot->gameObject(), "GoldenHayActive", {140, 140}, {}, Color{1, 0.82f, 0.2f, 1}), "hay");
+  Shown(Picture(bought->gameObject(), "Glow", {180, 180}, {}, Color{1, 0.9f, 0.4f, 0.5f}), "glow");
   engine::Image* offer = Shown(Picture(hayRoot->gameObject(), kChickenRoadGoldenHayName, {130, 130}, {}, Color{1, 0.95f, 0.75f, 1}), "hay");
   auto* offerButton = offer->gameObject()->AddComponent<engine::Button>();
   offerButton->targetGraphic = offer;
@@ -122,8 +126,6 @@ TLane* BuildLane(GameObject* parent) {
   video->loadingObj = CenteredElement(offer->gameObject(), "Loading", {40, 40}, {})->gameObject();
   video->loadingObj->SetActive(false);
   lane->goldenHayButton = video;
-  engine::Image* bought = Shown(Picture(hayRoot->gameObject(), "GoldenHayActive", {140, 140}, {}, Color{1, 0.82f, 0.2f, 1}), "hay");
-  Shown(Picture(bought->gameObject(), "Glow", {180, 180}, {}, Color{1, 0.9f, 0.4f, 0.5f}), "glow");
   lane->goldenHay = engine::AsRectTransform(bought->transform());
   using Hay = Lane::GoldenHayState;
   lane->goldenHayState = StateBy<Hay, GameObject>({{Hay::Active, {bought->gameObject()}},
@@ -352,6 +354,22 @@ GameObject* TopBar(GameObject* root) {
   return object;
 }
 
+// The game's tutorial scripts, each with its description line.
+void Tutorials(GameObject* root, const ChickenRoadBoard& board, ChickenRoadGameControlGroup* panel) {
+  GameObject* object = CenteredElement(root, "Tutorials", {1080, 1920}, {})->gameObject();
+  auto description = [](GameObject* tutorial) { return PlainText(tutorial, "Description", {900, 160}, {}, 44); };
+  GameObject* ironHay = CenteredElement(object, "IronHayTutorial", {1080, 1920}, {})->gameObject();
+  auto* hay = ironHay->AddComponent<ChickenRoadIronHayTutorial>();
+  hay->machine = board.machine;
+  hay->descriptionText = description(ironHay);
+  GameObject* risk = CenteredElement(object, "RiskSelectionTutorial", {1080, 1920}, {})->gameObject();
+  auto* choice = risk->AddComponent<ChickenRiskSelectionTutorial>();
+  choice->machine = board.machine;
+  choice->roadParent = board.machine->laneContainer->gameObject();
+  choice->selector = dynamic_cast<RiskSelector*>(panel->GetSelectionController()->GetRiskSelector());
+  choice->descriptionText = description(risk);
+}
+
 }  // namespace
 
 ChickenRoadMainMenu* BuildChickenRoadMainMenu(GameObject* parent) {
@@ -370,7 +388,9 @@ ChickenRoadMainMenu* BuildChickenRoadMainMenu(GameObject* parent) {
   menu->machine = board.machine;
   menu->characterManager = board.characterManager;
   menu->effectAttractor = topBar->transform();
-  menu->controlGroups.push_back(Panel(root, menu));
+  ChickenRoadGameControlGroup* panel = Panel(root, menu);
+  menu->controlGroups.push_back(panel);
+  Tutorials(root, board, panel);
   root->SetActive(true);
   return menu;
 }

@@ -23,6 +23,8 @@
 #include "game/shell/menus/menu_manager.h"
 #include "game/shell/startup/game_module_setup.h"
 #include "game/shell/startup/startup_test_util.h"
+#include "game/tutorial/tutorial_overlay.h"
+#include "game/tutorial/tutorial_pointer_templates.h"
 
 namespace tovak::game::chicken_road_test {
 
@@ -55,9 +57,21 @@ class ChickenRoadApp {
   // Serves `model` as the remote "chicken_road_model_v2" in place of the packaged one. Before Start.
   void ServeModel(const nlohmann::json& model) { run.server->SetValue("chicken_road_model_v2", model.dump()); }
 
+  // Serves these tutorial types as enabled in the remote "tutorials" and adds the tutorial overlay with
+  // its pointers to the scene. Before Start.
+  void EnableTutorials(const std::vector<int32_t>& types) {
+    nlohmann::json entries = nlohmann::json::array();
+    for (int32_t type : types) entries.push_back({{"tutorial_type", type}, {"enabled", true}});
+    run.server->SetValue("tutorials", nlohmann::json{{"tutorials_data", entries}}.dump());
+    RegisterTutorialPointerTemplates();
+    with_tutorials_ = true;
+  }
+
   // Starts the app and steps until the game screen is shown with its road ready.
   void Start() {
-    run.BuildScene();
+    run.BuildScene([this](ShellScene& scene) {
+      if (with_tutorials_) BuildTutorialOverlay(scene.canvas->gameObject());
+    });
     ASSERT_TRUE(run.StepUntil([&] { return run.FirstChangeTo(MenuType::Main) >= 0; }, 200));
     menu = dynamic_cast<ChickenRoadMainMenu*>(run.scene.mainMenu);
     ASSERT_NE(menu, nullptr);
@@ -92,6 +106,9 @@ class ChickenRoadApp {
   startup_test::StartupWorld run;
   ChickenRoadMainMenu* menu = nullptr;
   ChickenRoadMachine* machine = nullptr;
+
+ private:
+  bool with_tutorials_ = false;
 };
 
 }  // namespace tovak::game::chicken_road_test
