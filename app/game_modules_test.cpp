@@ -10,6 +10,7 @@
 #include "game/foundation/runtime/game_module_registry.h"
 #include "game/games/cellgames/cell_game_menus.h"
 #include "game/games/cellgames/cell_game_models.h"
+#include "game/games/chickenroad/chicken_road_main_menu.h"
 #include "game/games/chickenroad/chicken_road_module.h"
 #include "game/games/crash/balloon_crash_main_menu.h"
 #include "game/games/crash/crash_main_menu.h"
@@ -105,6 +106,8 @@ TEST_F(GameModulesTest, TheRunsAppGetsItsKindsMainMenu) {
   game::RegisterRunGameModule(TovakApp::Varrick);
   EXPECT_TRUE(engine::Resources::LoadPrefab<game::ClassicTowerMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
   game::RegisterRunGameModule(TovakApp::Jorrin);
+  EXPECT_TRUE(engine::Resources::LoadPrefab<game::ChickenRoadMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
+  game::RegisterRunGameModule(TovakApp::Yorvel);
   EXPECT_TRUE(engine::Resources::LoadPrefab<game::PlaceholderMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
   engine::Resources::UnregisterAllPrefabs();
 }
@@ -126,7 +129,8 @@ TEST_F(GameModulesTest, SegmentedModelsReadTheirSegmentsUnderTheirOwnNames) {
   ASSERT_EQ(scratch->Segments.size(), 1u);
   EXPECT_EQ(scratch->Segments[0].MinPlayCount, 7);
   EXPECT_EQ(ParseAs<PenaltyShootModel>("penalty_shoot_model", R"({"segments": [{"min_play_count": 3}]})")->Segments.size(), 1u);
-  EXPECT_FLOAT_EQ(ParseAs<game::ChickenRoadModel>("chicken_road_model_v2", R"({"rewarded_multiplier": 2})")->RewardedMultiplier, 2.0f);
+  EXPECT_FLOAT_EQ(ParseAs<game::ChickenRoadModel>("chicken_road_model_v2", R"({"rewarded_multiplier": 2, "bets": [10],
+      "roads": [{"chance_items": [{"lane_by_risk": [{"multiplier": 1.2, "probability": 0.9}]}]}]})")->RewardedMultiplier, 2.0f);
   EXPECT_FLOAT_EQ(ParseAs<TowerBlockModel>("tower_block_model", "{}")->RewardedMultiplier, -1.0f);
 }
 

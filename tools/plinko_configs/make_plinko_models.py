@@ -18,6 +18,8 @@ import pathlib
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tools"))
+from packaged_model import replace_model  # noqa: E402
 
 # Left half and the middle slot; the right half mirrors it.
 MULTIPLIERS = {
@@ -178,32 +180,9 @@ def model(app):
     }
 
 
-def pretty(value, indent, width=150):
-    """JSON with a value on one line when it fits, else one member per line."""
-    flat = json.dumps(value)
-    if len(flat) + indent <= width or not isinstance(value, (dict, list)) or not value:
-        return flat
-    pad = " " * (indent + 2)
-    if isinstance(value, dict):
-        items = [f"{pad}{json.dumps(k)}: {pretty(v, indent + 2, width)}" for k, v in value.items()]
-        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
-    items = [pad + pretty(v, indent + 2, width) for v in value]
-    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
-
-
-def replace_model(path, text):
-    content = path.read_text()
-    key = '"plinko_model_v3": '
-    start = content.index(key) + len(key)
-    _, end = json.JSONDecoder().raw_decode(content, start)
-    line_start = content.rindex("\n", 0, start) + 1
-    indent = start - len(key) - line_start
-    path.write_text(content[:start] + pretty(text, indent) + content[end:])
-
-
 def main():
     for app in APPS:
-        replace_model(ROOT / "assets" / "Apps" / app / "GameConfigs.json", model(app))
+        replace_model(ROOT / "assets" / "Apps" / app / "GameConfigs.json", "plinko_model_v3", model(app))
 
 
 if __name__ == "__main__":

@@ -3,7 +3,8 @@
 #include "game/games/chickenroad/road_crossing_achievement_agents.h"
 #include "game/games/chickenroad/road_crossing_events.h"
 #include "game/shell/config/machine_model_registry.h"
-#include "game/shell/startup/placeholder_menus.h"
+#include "game/games/chickenroad/chicken_road_layout.h"
+#include "game/shell/menus/shell_menu_layouts.h"
 
 namespace tovak::game {
 
@@ -12,9 +13,9 @@ GameModule ChickenRoadModule() {
   return GameModule{
       .kind = "chickenroad",
       .apps = {TovakApp::Jorrin, TovakApp::Mossard, TovakApp::Nerrow, TovakApp::Pellwyn, TovakApp::Tamberly, TovakApp::Zanthe},
-      .model = MachineModelRegistry::ModelOf<ChickenRoadModel>(ChickenRoadModel::kRemoteKey),
+      .model = GameModel{ChickenRoadModel::kRemoteKey, typeid(ChickenRoadModel), &ParseChickenRoadModel},
       .messages = RoadCrossingMessageTypes(),
-      .menuLayouts = {PlaceholderMainMenuLayout()},
+      .menuLayouts = {MenuLayoutOf<ChickenRoadMainMenu>(MenuType::Main, &BuildChickenRoadMainMenu)},
       .adPlaces = {place("chicken_road_respawn", ChickenRoadAdPlaces::chicken_road_respawn),
                    place("chicken_road_golden_hay", ChickenRoadAdPlaces::chicken_road_golden_hay)},
       .tutorialTypes = {{"ChickenRoadIronHay", static_cast<int32_t>(kChickenRoadIronHayTutorial)}},

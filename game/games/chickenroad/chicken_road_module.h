@@ -1,21 +1,14 @@
 #pragma once
-// The road-crossing game's module (game/foundation/runtime/game_module.h): its six apps, its model frame
-// under "chicken_road_model_v2", its messages, its ad places, its tutorial type and its achievement
-// agents. The game screen is not built yet: the main menu is the shell's placeholder. app/game_modules.cpp
-// adds it.
+// The road-crossing game's module (game/foundation/runtime/game_module.h): its six apps, its model under
+// "chicken_road_model_v2" (refused when it cannot be played), its messages, its game screen as the main
+// menu, its ad places, its tutorial type and its achievement agents. app/game_modules.cpp adds it.
 
-#include "game/account/play_count_segmented_model.h"
 #include "game/account/tutorial_type.h"
 #include "game/foundation/runtime/game_module.h"
+#include "game/games/chickenroad/chicken_road_model.h"
 #include "game/services/ads/ad_types.h"
 
 namespace tovak::game {
-
-// The game model: the rewarded claim of a finished game, so far.
-struct ChickenRoadModel : RewardedClaimEnabledModel {
-  static constexpr std::string_view kRemoteKey = "chicken_road_model_v2";
-  static auto JsonFields() { return RewardedClaimEnabledModel::JsonFields(); }
-};
 
 // The game's ad places (the numbers are stored and travel as game::AdPlaces).
 namespace ChickenRoadAdPlaces {

@@ -14,7 +14,7 @@ TEST(ChickenRoadModuleTest, TheMessagesKeepTheirExactNames) {
   EXPECT_EQ(ChickenRestartEvent().EventName(), "chicken_restart");
   std::vector<std::string> names;
   for (const EventTypeInfo& info : ChickenRoadModule().messages) names.push_back(info.eventName);
-  EXPECT_EQ(names, (std::vector<std::string>{"chicken_jumped", "chicken_died", "chicken_respawn", "chicken_restart"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"chicken_jumped", "chicken_died", "chicken_respawn", "chicken_restart", "chicken_character_change"}));
 }
 
 TEST(ChickenRoadModuleTest, TheModuleServesTheSixRoadCrossingAppsWithItsAgents) {

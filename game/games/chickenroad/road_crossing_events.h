@@ -1,12 +1,13 @@
 #pragma once
 // The road-crossing game's bus messages and their names: a jump from lane to lane, the chicken's death,
-// its respawn after a video and a new run. RoadCrossingMessageTypes() lists them for the game's module.
+// its respawn after a video, a new run and a new character. RoadCrossingMessageTypes() lists them for the game's module.
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "game/foundation/events/bootstrapper.h"
+#include "engine/core/object.h"
 #include "game/foundation/events/event.h"
 
 namespace tovak::game {
@@ -40,9 +41,19 @@ struct ChickenRestartEvent final : IEvent {
   TOVAK_EVENT(ChickenRestartEvent, RoadCrossingEventNames::ChickenRestart, false)
 };
 
+class ChickenRoadCharacter;
+
+// A new character stands on the road (a weak handle: null once that character is gone).
+struct ChickenCharacterChangeEvent final : IEvent {
+  TOVAK_EVENT(ChickenCharacterChangeEvent, RoadCrossingEventNames::ChickenCharacterChange, false)
+  ChickenCharacterChangeEvent() = default;
+  explicit ChickenCharacterChangeEvent(engine::Ref<ChickenRoadCharacter> character) : Character(std::move(character)) {}
+  engine::Ref<ChickenRoadCharacter> Character;
+};
+
 // Every message type of the game, described for registering. Any thread.
 inline std::vector<EventTypeInfo> RoadCrossingMessageTypes() {
-  return Bootstrapper::Describe<ChickenJumpEvent, ChickenDiedEvent, ChickenRespawnEvent, ChickenRestartEvent>();
+  return Bootstrapper::Describe<ChickenJumpEvent, ChickenDiedEvent, ChickenRespawnEvent, ChickenRestartEvent, ChickenCharacterChangeEvent>();
 }
 
 }  // namespace tovak::game

@@ -1,0 +1,398 @@
+#include "game/games/chickenroad/chicken_road_layout.h"
+
+#include <utility>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/prefab.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/picture_sprite.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
+#include "game/mainmenu/button_group_selectors.h"
+#include "game/mainmenu/selection_controller.h"
+#include "game/shell/animations/rect_transform_utils.h"
+#include "game/shell/config/game_configs.h"
+#include "game/shell/menus/menu_manager.h"
+#include "game/shell/menus/resource_display.h"
+#include "game/shell/menus/shell_menu_layouts.h"
+#include "game/shell/scrollviews/paging_controller.h"
+#include "game/shell/widgets/rewarded_video_button.h"
+#include "game/shell/widgets/sound_library.h"
+#include "game/games/chickenroad/chicken_road_module.h"
+#include "game/games/chickenroad/road_crossing_tutorials.h"
+
+namespace tovak::game {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+
+constexpr Color kGrass{0.3f, 0.62f, 0.32f, 1};
+constexpr Color kBar{0.14f, 0.2f, 0.16f, 1};
+constexpr Color kYellow{0.98f, 0.78f, 0.2f, 1};
+constexpr Color kGreen{0.3f, 0.8f, 0.35f, 1};
+constexpr Color kOption{0.2f, 0.34f, 0.24f, 1};
+constexpr Color kOptionOn{0.98f, 0.78f, 0.2f, 1};
+constexpr Vector2 kLane{180, 1100};
+constexpr float kFirstLaneCenter = 385;  // the start strip, then the first jump (a lane plus xOffset)
+constexpr Vector2 kCar{110, 180};
+const Color kCarColors[] = {{0.9f, 0.25f, 0.2f, 1}, {0.2f, 0.5f, 0.95f, 1}, {0.95f, 0.8f, 0.2f, 1}, {0.7f, 0.7f, 0.75f, 1}};
+
+// A rect at `position` from its parent's left-middle point (the road's coordinates along x).
+engine::RectTransform* RoadElement(GameObject* parent, std::string name, Vector2 size, Vector2 position) {
+  engine::RectTransform* rect = CenteredElement(parent, std::move(name), size, {});
+  rect->SetAnchorMin({0, 0.5f});
+  rect->SetAnchorMax({0, 0.5f});
+  rect->SetAnchoredPosition(position);
+  return rect;
+}
+
+engine::Image* Shown(engine::Image* image, std::string_view picture) {
+  engine::ShowPicture(image, picture);
+  return image;
+}
+
+engine::Button* FaceButton(GameObject* parent, std::string name, Vector2 size, Vector2 position, Color face, std::string caption,
+                           std::function<void()> action) {
+  engine::Image* image = Shown(Picture(parent, std::move(name), size, position, face), "button");
+  auto* button = image->gameObject()->AddComponent<engine::Button>();
+  button->targetGraphic = image;
+  PlainText(image->gameObject(), "Label", size, {}, 48, std::move(caption));
+  if (action) OnClick(button, std::move(action));
+  return button;
+}
+
+// The vehicle of a lane: looks in the car colours over one collider tagged "Obstacle". Its body is
+// dynamic without gravity, placed by its tween each step and swept continuously.
+Vehicle* BuildVehicle(GameObject* lane, Lane* owner) {
+  engine::RectTransform* rect = CenteredElement(lane, "Car", kCar, {0, 700});
+  GameObject* object = rect->gameObject();
+  object->SetTag(ChickenRoadCharacter::ObstacleTag);
+  auto* vehicle = object->AddComponent<Vehicle>();
+  for (size_t i = 0; i < std::size(kCarColors); ++i)
+    vehicle->vehicles.push_back(engine::AsRectTransform(Shown(Picture(object, "Look" + std::to_string(i), kCar, {}, kCarColors[i]), "car")->transform()));
+  auto* body = object->AddComponent<engine::Rigidbody2D>();
+  body->SetGravityScale(0);
+  body->SetFreezeRotation(true);
+  body->SetCollisionDetectionMode(engine::CollisionDetectionMode2D::Continuous);
+  object->AddComponent<engine::BoxCollider2D>()->SetSize({kCar.x - 10, kCar.y - 10});
+  vehicle->carStart = CenteredElement(lane, "CarStart", {10, 10}, {0, 700});
+  vehicle->carEnd = CenteredElement(lane, "CarEnd", {10, 10}, {0, -700});
+  vehicle->barrier = owner->barrier;
+  return vehicle;
+}
+
+template <class TLane>
+TLane* BuildLane(GameObject* parent) {
+  engine::Image* background = Shown(Picture(parent, "Lane", kLane, {}, Color{0.36f, 0.38f, 0.42f, 1}), "lane");
+  GameObject* object = background->gameObject();
+  engine::RectTransform* rect = engine::AsRectTransform(object->transform());
+  rect->SetAnchorMin({0, 0.5f});
+  rect->SetAnchorMax({0, 0.5f});
+  auto* tap = object->AddComponent<engine::Button>();
+  tap->targetGraphic = background;
+  auto* lane = object->AddComponent<TLane>();
+  OnClick(tap, [lane] { lane->RequestMove(); });
+  lane->backgroundImage = background;
+  lane->laneNumber = PlainText(object, "Distance", {170, 50}, {0, 510}, 36);
+  lane->multiplierImage = Shown(Picture(object, "Plate", {160, 84}, {0, -440}, Color::white()), "plate-empty");
+  lane->multiplierText = PlainText(lane->multiplierImage->gameObject(), "Multiplier", {150, 70}, {}, 38);
+
+  engine::Image* barrier = Shown(Picture(object, "Barrier", {170, 40}, {0, 170}, Color::white()), "barrier");
+  barrier->gameObject()->SetActive(false);
+  lane->barrier = engine::AsRectTransform(barrier->transform());
+
+  // The golden hay: the offer with its video button, and the bought look.
+  engine::RectTransform* hayRoot = CenteredElement(object, "GoldenHayRoot", {140, 140}, {0, -250});
+  lane->tooltipParent = hayRoot;
+  // The bought look lies under the offer: the tutorial shows both, and the offer's button takes the tap.
+  engine::Image* bought = Shown(Picture(hayRoot->gameObject(), "GoldenHayActive", {140, 140}, {}, Color{1, 0.82f, 0.2f, 1}), "hay");
+  Shown(Picture(bought->gameObject(), "Glow", {180, 180}, {}, Color{1, 0.9f, 0.4f, 0.5f}), "glow");
+  engine::Image* offer = Shown(Picture(hayRoot->gameObject(), kChickenRoadGoldenHayName, {130, 130}, {}, Color{1, 0.95f, 0.75f, 1}), "hay");
+  auto* offerButton = offer->gameObject()->AddComponent<engine::Button>();
+  offerButton->targetGraphic = offer;
+  Shown(Picture(offer->gameObject(), "VideoBadge", {48, 48}, {44, 44}, Color::white()), "video-badge");
+  auto* video = offer->gameObject()->AddComponent<BaseRewardedVideoBtn>();
+  video->adPlace = ChickenRoadAdPlaces::chicken_road_golden_hay;
+  video->loadingObj = CenteredElement(offer->gameObject(), "Loading", {40, 40}, {})->gameObject();
+  video->loadingObj->SetActive(false);
+  lane->goldenHayButton = video;
+  lane->goldenHay = engine::AsRectTransform(bought->transform());
+  using Hay = Lane::GoldenHayState;
+  lane->goldenHayState = StateBy<Hay, GameObject>({{Hay::Active, {bought->gameObject()}},
+                                                   {Hay::Ready, {offer->gameObject()}},
+                                                   {Hay::Tutorial, {offer->gameObject()}}},
+                                                  Hay::InActive);
+  lane->goldenHayState.SetState(Hay::InActive);
+  lane->car = BuildVehicle(object, lane);
+  return lane;
+}
+
+engine::Prefab<Lane> LanePrefab(bool pellwyn) {
+  if (!pellwyn) return engine::Prefab<Lane>::Make("Lane", [](GameObject* parent) -> Lane* { return BuildLane<Lane>(parent); });
+  return engine::Prefab<Lane>::Make("PellwynLane", [](GameObject* parent) -> Lane* {
+    auto* lane = BuildLane<PellwynLane>(parent);
+    GameObject* object = lane->gameObject();
+    engine::Image* intact = Shown(Picture(object, "BarrierIntact", {170, 40}, {0, 170}, Color::white()), "barrier");
+    engine::Image* broken = Shown(Picture(object, "BarrierBroken", {170, 40}, {0, 150}, Color{0.5f, 0.45f, 0.45f, 1}), "barrier");
+    broken->transform()->SetLocalEulerAngles({0, 0, 25});
+    using State = PellwynLane::BarrierState;
+    lane->barrierStates = StateBy<State, GameObject>({{State::Regular, {intact->gameObject()}}, {State::Broken, {broken->gameObject()}}});
+    lane->carrotParentRect = engine::AsRectTransform(Shown(Picture(object, "Carrot", {90, 90}, {0, 70}, Color::white()), "carrot")->transform());
+    lane->coinParentRect = engine::AsRectTransform(Shown(Picture(object, "Coin", {70, 70}, {0, 120}, Color::white()), "coin")->transform());
+    return lane;
+  });
+}
+
+engine::Prefab<ChickenRoadCharacter> ChickenPrefab(Vector2 start) {
+  return engine::Prefab<ChickenRoadCharacter>::Make("Chicken", [start](GameObject* parent) {
+    engine::RectTransform* rect = CenteredElement(parent, "Chicken", {130, 130}, start);
+    GameObject* object = rect->gameObject();
+    engine::Image* body = Shown(Picture(object, "Body", {130, 130}, {}, Color::white()), "chicken");
+    auto* trigger = object->AddComponent<engine::BoxCollider2D>();
+    trigger->SetSize({90, 90});
+    trigger->SetIsTrigger(true);
+    auto* character = object->AddComponent<ChickenRoadCharacter>();
+    character->rectTransform = rect;
+    character->bodyImage = body;
+    character->jumpSound = LoadSound(sounds::kReveal);
+    character->winSound = LoadSound(sounds::kWin);
+    character->deadSound = LoadSound(sounds::kFail);
+    return character;
+  });
+}
+
+}  // namespace
+
+std::string ChickenRoadLaneName(int32_t laneIndex) { return "Lane " + std::to_string(laneIndex); }
+std::string ChickenRoadBoardOptionName(const std::string& description) { return "Board " + description; }
+std::string ChickenRoadRiskOptionName(int32_t index) { return "Risk " + std::to_string(index); }
+
+ChickenRoadBoard BuildChickenRoad(GameObject* parent, Vector2 position, bool pellwynLanes) {
+  ChickenRoadBoard board;
+  engine::Image* viewport = Picture(parent, "Road", {1080, kLane.y}, position, kGrass);
+  board.road = viewport->gameObject();
+  engine::ShowPicture(viewport, "background");
+  board.road->AddComponent<engine::RectMask2D>();  // the cars come and go beyond the road's ends
+  auto* scroll = board.road->AddComponent<engine::ScrollRect>();
+  scroll->vertical = false;
+  scroll->movementType = engine::ScrollRect::MovementType::Clamped;
+  scroll->viewport = engine::AsRectTransform(board.road->transform());
+  auto* scrollController = board.road->AddComponent<ScrollController>();
+  scrollController->scrollRect = scroll;
+
+  engine::RectTransform* container = RoadElement(board.road, "LaneContainer", {1080, kLane.y}, {});
+  container->SetPivot({0, 0.5f});
+  scroll->content = container;
+  Shown(Picture(container->gameObject(), "StartStrip", {kFirstLaneCenter - kLane.x / 2, kLane.y}, {}, Color{0.55f, 0.55f, 0.5f, 1}), "bar")
+      ->rectTransform()->SetAnchoredPosition({-(540 - (kFirstLaneCenter - kLane.x / 2) / 2), 0});
+  engine::RectTransform* finish =
+      engine::AsRectTransform(Shown(Picture(container->gameObject(), "FinishLine", {60, kLane.y}, {}, Color::white()), "finish-line")->transform());
+  finish->SetAnchorMin({0, 0.5f});
+  finish->SetAnchorMax({0, 0.5f});
+  finish->gameObject()->SetActive(false);
+
+  engine::RectTransform* characters = RoadElement(container->gameObject(), "Characters", {0, 0}, {});
+  auto* manager = characters->gameObject()->AddComponent<CharacterManager>();
+  manager->characterParent = characters;
+  auto* machine = board.road->AddComponent<ChickenRoadMachine>();
+  const Vector2 start{kFirstLaneCenter - kLane.x - machine->xOffset, 0};
+  manager->characters = {CharacterData{0, ChickenPrefab(start), {}, "chicken", "chicken"}};
+
+  machine->laneContainer = container;
+  machine->laneTemplate = LanePrefab(pellwynLanes);
+  machine->laneSize = kLane;
+  machine->firstLaneCenter = kFirstLaneCenter;
+  machine->finishLine = finish;
+  machine->scroll = scroll;
+  machine->scrollController = scrollController;
+  machine->characterManager = manager;
+  machine->deathSound = LoadSound(sounds::kBomb);
+
+  engine::Image* bar = Shown(Picture(parent, "ProgressBar", {900, 24}, {position.x, position.y + kLane.y / 2 + 50}, Color{1, 1, 1, 0.6f}), "bar");
+  machine->progressBar = bar->rectTransform();
+  engine::Image* icon = Shown(Picture(bar->gameObject(), "ChickenIcon", {64, 64}, {}, Color::white()), "chicken");
+  icon->rectTransform()->SetAnchorMin({0, 0.5f});
+  icon->rectTransform()->SetAnchorMax({0, 0.5f});
+  machine->chickenIconImage = icon;
+  machine->roadDisplayStartingPoint = RoadElement(bar->gameObject(), "StartPoint", {4, 4}, {30, 0});
+  board.machine = machine;
+  board.characterManager = manager;
+  return board;
+}
+
+namespace {
+
+// An option of a road or risk selector: its name, the selected mark, the unlock video and one object
+// per unlock state.
+template <class TItem>
+engine::Prefab<TItem> OptionTemplate(AdPlaces place) {
+  return engine::Prefab<TItem>::Make("Option", [place](GameObject* parent) {
+    constexpr Vector2 size{190, 96};
+    engine::Image* face = Shown(Picture(parent, "Option", size, {}, kOption), "button");
+    GameObject* object = face->gameObject();
+    auto* button = object->AddComponent<engine::Button>();
+    button->targetGraphic = face;
+    auto* item = object->AddComponent<TItem>();
+    OnClick(button, [item] { item->Select(); });
+    item->selectedImage = Shown(Picture(object, "Selected", size, {}, kOptionOn), "button");
+    item->descriptionTexts = {PlainText(object, "Name", {180, 50}, {0, 14}, 38)};
+    GameObject* unlock = CenteredElement(object, "Unlock", {56, 56}, {70, 22})->gameObject();
+    auto* video = unlock->AddComponent<BaseRewardedVideoBtn>();
+    video->adPlace = place;
+    video->loadingObj = CenteredElement(unlock, "Loading", {36, 36}, {})->gameObject();
+    video->loadingObj->SetActive(false);
+    item->rewardedButton = video;
+    using ButtonType = BaseButtonRewardedSelectionItem::ButtonType;
+    std::vector<ItemsBy<ButtonType, GameObject>> marks;
+    for (int state = 0; state <= static_cast<int>(ButtonType::FirstLocked); ++state) {
+      GameObject* mark = CenteredElement(object, "State" + std::to_string(state), size, {})->gameObject();
+      const auto type = static_cast<ButtonType>(state);
+      if (type == ButtonType::Rewarded) Shown(Picture(mark, "VideoBadge", {32, 32}, {0, -28}, Color::white()), "video-badge");
+      if (type == ButtonType::Locked || type == ButtonType::FirstLocked)
+        Shown(Picture(mark, "Padlock", {30, 30}, {0, -28}, Color::white()), "padlock");
+      marks.emplace_back(type, std::vector<engine::Ref<GameObject>>{mark});
+    }
+    item->stateTransforms = StateBy<ButtonType, GameObject>(std::move(marks));
+    return item;
+  });
+}
+
+class RoadBoardSelector final : public BoardSelector {
+ protected:
+  BoardSelectionItem* SetItem(BoardSelectionItem* item, int32_t index, int32_t selectedIndex) override {
+    BoardSelector::SetItem(item, index, selectedIndex);
+    item->gameObject()->SetName(ChickenRoadBoardOptionName(DescriptionAt(index)));
+    return item;
+  }
+};
+
+class RoadRiskSelector final : public RiskSelector {
+ protected:
+  RiskFactorSelectionItem* SetItem(RiskFactorSelectionItem* item, int32_t index, int32_t selectedIndex) override {
+    RiskSelector::SetItem(item, index, selectedIndex);
+    item->gameObject()->SetName(ChickenRoadRiskOptionName(index));
+    return item;
+  }
+};
+
+template <class TSelector, class TItem>
+TSelector* Options(GameObject* parent, std::string name, float y, AdPlaces place) {
+  GameObject* object = CenteredElement(parent, std::move(name), {1000, 100}, {0, y})->gameObject();
+  object->AddComponent<engine::CanvasGroup>();
+  auto* selector = object->AddComponent<TSelector>();
+  selector->adPlace = place;
+  engine::RectTransform* row = CenteredElement(object, "Row", {1000, 100}, {});
+  auto* layout = row->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
+  layout->SetSpacing(24);
+  layout->SetChildAlignment(engine::TextAnchor::MiddleCenter);
+  layout->SetChildControlWidth(false);
+  layout->SetChildControlHeight(false);
+  layout->SetChildForceExpandWidth(false);
+  layout->SetChildForceExpandHeight(false);
+  selector->itemContainer = row;
+  selector->forceLayoutRect = true;
+  selector->selectionItemTemplate = OptionTemplate<TItem>(place);
+  return selector;
+}
+
+ChickenRoadGameControlGroup* Panel(GameObject* root, ChickenRoadMainMenu* menu) {
+  GameObject* object = CenteredElement(root, "ControlPanel", {1080, 400}, {0, -750})->gameObject();
+  auto* panel = object->AddComponent<ChickenRoadGameControlGroup>();
+  GameObject* options = CenteredElement(object, "Options", {1080, 220}, {0, 95})->gameObject();
+  auto* selection = options->AddComponent<SelectionController>();
+  selection->relationship = SelectionRelationship::BoardDependentRisk;
+  selection->boardSelector = Options<RoadBoardSelector, BoardSelectionItem>(options, "BoardSelector", 55, AdPlaces::board_selection_rewarded);
+  selection->riskSelector = Options<RoadRiskSelector, RiskFactorSelectionItem>(options, "RiskSelector", -55, AdPlaces::risk_factor_selection_rewarded);
+  panel->selectionController = selection;
+
+  GameObject* bets = CenteredElement(object, "BetArea", {560, 120}, {-250, -110})->gameObject();
+  auto* betGroup = bets->AddComponent<engine::CanvasGroup>();
+  panel->betSelector = bets->AddComponent<PagingController>();
+  panel->prevBetButton = FaceButton(bets, "Bet Minus", {110, 110}, {-215, 0}, kYellow, "-", {});
+  panel->nextBetButton = FaceButton(bets, "Bet Plus", {110, 110}, {215, 0}, kYellow, "+", {});
+  panel->betText = PlainText(bets, "BetText", {300, 110}, {}, 54);
+
+  engine::Button* play = FaceButton(object, kChickenRoadPlayButtonName, {250, 130}, {160, -110}, kGreen, "PLAY",
+                                    [menu] { menu->OnPlayButtonClick(false); });
+  engine::Button* go = FaceButton(object, kChickenRoadGoButtonName, {250, 130}, {160, -110}, kGreen, "GO", [menu] { menu->OnMoveButtonClick(); });
+  panel->goCanvasGroup = go->gameObject()->AddComponent<engine::CanvasGroup>();
+  using Main = ChickenRoadGameControlGroup::ButtonStates;
+  panel->buttonState = StateBy<Main, GameObject>({{Main::Play, {play->gameObject()}}, {Main::Go, {go->gameObject()}}});
+  panel->buttonState.SetState(Main::Play);
+  engine::Button* collect = FaceButton(object, kChickenRoadCollectButtonName, {230, 130}, {420, -110}, kYellow, "CASH",
+                                       [menu] { menu->OnCollectButtonClick(); });
+  panel->collectCanvasGroup = collect->gameObject()->AddComponent<engine::CanvasGroup>();
+  panel->playLoading = PlainText(object, "PlayLoading", {250, 30}, {160, -30}, 28, "...")->gameObject();
+  panel->playLoading->SetActive(false);
+  panel->blockWhilePlaying = {selection->boardSelector->GetComponent<engine::CanvasGroup>(),
+                              selection->riskSelector->GetComponent<engine::CanvasGroup>(), betGroup};
+  return panel;
+}
+
+GameObject* TopBar(GameObject* root) {
+  engine::Image* bar = Shown(Picture(root, "TopBar", {1080, 160}, {0, 880}, kBar), "bar");
+  GameObject* object = bar->gameObject();
+  object->AddComponent<engine::CanvasGroup>();
+  auto* balance = CenteredElement(object, "Balance", {380, 100}, {})->gameObject()->AddComponent<GemDisplay>();
+  Shown(Picture(balance->gameObject(), "Gem", {76, 76}, {-150, 0}, Color::white()), "gem");
+  balance->displayText = PlainText(balance->gameObject(), "Amount", {380, 100}, {}, 56);
+  engine::Button* store = FaceButton(object, "Store Button", {130, 110}, {-450, 0}, kYellow, "", [] { MenuManager::Navigate(MenuType::Store); });
+  Shown(Picture(store->gameObject(), "Icon", {70, 70}, {}, Color::white()), "icon-store");
+  engine::Button* settings =
+      FaceButton(object, "Settings Button", {130, 110}, {450, 0}, kYellow, "", [] { MenuManager::Navigate(MenuType::Settings); });
+  Shown(Picture(settings->gameObject(), "Icon", {70, 70}, {}, Color::white()), "icon-settings");
+  return object;
+}
+
+// The game's tutorial scripts, each with its description line.
+void Tutorials(GameObject* root, const ChickenRoadBoard& board, ChickenRoadGameControlGroup* panel) {
+  GameObject* object = CenteredElement(root, "Tutorials", {1080, 1920}, {})->gameObject();
+  auto description = [](GameObject* tutorial) { return PlainText(tutorial, "Description", {900, 160}, {}, 44); };
+  GameObject* ironHay = CenteredElement(object, "IronHayTutorial", {1080, 1920}, {})->gameObject();
+  auto* hay = ironHay->AddComponent<ChickenRoadIronHayTutorial>();
+  hay->machine = board.machine;
+  hay->descriptionText = description(ironHay);
+  GameObject* risk = CenteredElement(object, "RiskSelectionTutorial", {1080, 1920}, {})->gameObject();
+  auto* choice = risk->AddComponent<ChickenRiskSelectionTutorial>();
+  choice->machine = board.machine;
+  choice->roadParent = board.machine->laneContainer->gameObject();
+  choice->selector = dynamic_cast<RiskSelector*>(panel->GetSelectionController()->GetRiskSelector());
+  choice->descriptionText = description(risk);
+}
+
+}  // namespace
+
+ChickenRoadMainMenu* BuildChickenRoadMainMenu(GameObject* parent) {
+  GameObject* root = GameObject::Create("Main", parent);
+  root->SetActive(false);
+  RectTransformUtils::Stretch(root->AddComponent<engine::RectTransform>());
+  auto* backdrop = root->AddComponent<engine::Image>();
+  backdrop->color = kGrass;
+  engine::ShowPicture(backdrop, "background");
+  auto* menu = root->AddComponent<ChickenRoadMainMenu>();
+  menu->isRoot = true;
+  GameObject* topBar = TopBar(root);
+  menu->blockedPanelsWhilePlaying = {topBar->GetComponent<engine::CanvasGroup>()};
+  const bool pellwyn = GameConfigs::Instance().TovakApp() == TovakApp::Pellwyn;
+  const ChickenRoadBoard board = BuildChickenRoad(root, {0, 100}, pellwyn);
+  menu->machine = board.machine;
+  menu->characterManager = board.characterManager;
+  menu->effectAttractor = topBar->transform();
+  ChickenRoadGameControlGroup* panel = Panel(root, menu);
+  menu->controlGroups.push_back(panel);
+  Tutorials(root, board, panel);
+  root->SetActive(true);
+  return menu;
+}
+
+}  // namespace tovak::game
