@@ -3,9 +3,12 @@
 // only when something changed.
 //
 //   structure  the UI elements below every root canvas in hierarchy order, with their canvas, sorting,
-//              raycast filters, canvas groups, graphics, selectables and layout groups, live or not;
-//              rebuilt when a rect is created, destroyed, reparented or reordered, a canvas is enabled or
-//              disabled or its sorting changes, or a UI component the lists do not hold yet appears
+//              raycast filters, canvas groups, graphics, selectables and layout groups, live or not. A
+//              change the lists can place (a rect created, destroyed, reparented or reordered under a
+//              listed rect, a nested canvas enabled, disabled or re-sorted, a graphic added or destroyed)
+//              redoes only the subtree of the listed rect it happened under, spliced into the lists in
+//              place; the rest (a root canvas, a change above the lists, a selectable, mask, canvas group
+//              or layout group destroyed, NoteStructureChanged()) rebuilds them whole
 //   geometry   each element's rect and local-to-world matrix; redone for the rects whose values (anchors,
 //              size, pivot, position, rotation, scale) changed and for what lies below them, and for
 //              every element after a structure rebuild
@@ -75,7 +78,16 @@ class CanvasSystem {
   static CanvasSystem& Current();
 
   // Reports from the UI components; cheap, callable at any time, also with no engine running.
+  // The lists are rebuilt whole at the next use.
   static void NoteStructureChanged() { ++structure_version_; }
+  // The rect's parent or place among its siblings changed, or it was made (its parent is set).
+  static void NoteHierarchyChanged(const RectTransform& rect);
+  // From the rect's destructor: reads nothing of it but its address.
+  static void NoteRectDestroyed(const RectTransform& rect);
+  // From the graphic's OnDestroy or destructor: reads nothing of it but its address.
+  static void NoteGraphicDestroyed(const Graphic& graphic);
+  // A canvas was enabled or disabled or its sorting changed.
+  static void NoteCanvasChanged(const Canvas& canvas);
   static void NoteGeometryChanged() { ++geometry_version_; }
   // A graphic was enabled or disabled: only the draw order changes when the lists hold it already.
   static void NoteGraphicToggled(const Graphic& graphic);
@@ -120,14 +132,23 @@ class CanvasSystem {
     return true;
   }
 
+  // How many times the lists were built whole in this run (for tests and benchmarks).
+  uint64_t WholeBuilds() const { return whole_builds_; }
+
   void RegisterCanvas(Canvas* canvas);
   void UnregisterCanvas(Canvas* canvas);
 
  private:
+  // The lists a node has entries in, in node order; Node::first holds where its entries start.
+  enum ListId { kCanvasList, kGraphicList, kFilterList, kGroupList, kSizeList, kSelectableList, kLayoutGroupList,
+                kPartList, kComponentList, kListCount };
   struct Node {
     RectTransform* rect = nullptr;
     GameObject* object = nullptr;
     int parent = -1;
+    // What the visit of this node started from, for a visit of its subtree alone.
+    int inCanvas = -1, inFilterHead = -1, inGroupHead = -1, inClipNode = -1;
+    int first[kListCount] = {};
     int filterHead = -1;  // first raycast filter of this node's chain, up to an overriding canvas
     int groupHead = -1;   // first canvas group of this node's chain, up to the root
     int clipNode = -1;    // nearest node (this one included) with an enabled mask
@@ -184,7 +205,20 @@ class CanvasSystem {
   void EnsureStructure();
   void ClearElementLists();  // keeps their storage
   void RebuildStructure();
-  void Visit(GameObject* object, int parentNode, int canvas, int filterHead, int groupHead, int clipNode);
+  // Whether the lists are as the hierarchy is (no rebuild and no subtree visit pending).
+  bool ListsCurrent() const { return built_version_ == structure_version_ && anchors_.empty(); }
+  // The rect's node in the lists as they are, pending visits or not; -1 when they do not hold it.
+  int ListedNode(const RectTransform* rect) const;
+  // The node of the nearest listed rect at or above the object, or -1.
+  int ListedAncestor(const GameObject* object) const;
+  // Queues a visit of the node's subtree; none (-1) rebuilds the lists whole.
+  void AnchorAt(int node);
+  void RevisitAnchors();
+  void Splice(int anchor);
+  size_t ListSize(int list) const;
+  void IndexCanvasGraphics();
+  void Visit(GameObject* object, int parentNode, int canvas, int filterHead, int groupHead, int clipNode,
+             bool link = true);
   void RefreshGeometry();
   void ApplyScalers();
   void PollContent();
@@ -216,7 +250,11 @@ class CanvasSystem {
   static inline uint64_t geometry_version_ = 1;
 
   uint64_t run_id_ = 0;
-  uint64_t structure_stamp_ = 0;  // structure_version_ the lists were built at
+  uint64_t built_version_ = 0;    // structure_version_ the lists were built whole at
+  uint64_t lists_id_ = 0;         // bumped by every whole build: the element stamps compare to it
+  uint64_t structure_stamp_ = 0;  // bumped by every whole build and subtree visit
+  std::vector<int> anchors_;      // nodes whose subtrees are visited again at the next use
+  uint64_t whole_builds_ = 0;
   uint64_t geometry_stamp_ = 0;
   bool geometry_full_ = true;     // the next refresh recomputes every node (the lists were rebuilt)
   uint64_t draw_stamp_ = 0;       // bumped at every draw-order rebuild, read by Graphic::depth()
