@@ -5,6 +5,8 @@
 //
 //   BM_PlinkoRoundFrame   one frame of a round, rounds one after the other (budget: median 0.25 ms, worst
 //                         1 ms, no allocation)
+//   BM_PlinkoRoundWindowFrame  the same frames as the window runs them: the mouse moving over the screen
+//                         (the event system's raycasts), then the picture drawn off-screen at 540 x 960
 //   BM_RoundFrameFloor    the plain-C++ floor: 100 points stepped along arrays of recorded points
 //
 // Counters: "mean_ns", "median_ns", "p99_ns" and "worst_ns" per frame, "allocs_per_frame" (operator new
@@ -22,7 +24,10 @@
 #include "bench/allocation_counter.h"
 #include "bench/latency_samples.h"
 #include "bench/plinko_screen_bench_util.h"
+#include "engine/input/input_simulator.h"
+#include "engine/physics/physics_world.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/offscreen_picture.h"
 #include "engine/prefs/sqlite_store.h"
 #include "engine/testing/log_capture.h"
 
@@ -52,7 +57,8 @@ class StoreFile {
   screen.run.world->Step();
 }
 
-void BM_PlinkoRoundFrame(benchmark::State& state) {
+// Whole rounds, frame by frame; with `window`, the mouse moves every frame and each frame is drawn.
+void RoundFrames(benchmark::State& state, bool window) {
   engine::testing::LogCapture quiet;  // the start-up's expected warnings
   StoreFile file;
   std::shared_ptr<engine::KeyValueStore> store = engine::SqliteStore::Open(file.File());
@@ -60,10 +66,23 @@ void BM_PlinkoRoundFrame(benchmark::State& state) {
     state.SkipWithError("the store file did not open");
     return;
   }
+  engine::PhysicsWorld2D::SetKeepsDrawnMotion(window);
   {
     bench::BusiestPlinkoScreen screen(store);
     if (!screen.Start(state)) return;
     engine::Prefs::AttachTo(screen.run.world->GetEngine(), engine::PrefsCommit::OnWriterThread);
+    std::unique_ptr<engine::render::OffscreenPicture> picture;
+    std::unique_ptr<engine::InputSimulator> mouse;
+    if (window) {
+      std::string error;
+      picture = engine::render::OffscreenPicture::Create(540, 960, error);
+      if (!picture) {
+        state.SkipWithError(("no off-screen picture: " + error).c_str());
+        return;
+      }
+      for (int i = 0; i < 3; ++i) picture->Draw();  // the pictures rasterised, the texts made
+      mouse = std::make_unique<engine::InputSimulator>(engine::InputSimulator::Device::Mouse);
+    }
     bench::LatencySamples samples(state);
     long allocations = 0;
     int64_t frames = 0;
@@ -71,8 +90,16 @@ void BM_PlinkoRoundFrame(benchmark::State& state) {
     bool running = true;  // Start dropped the first batch
     for (auto _ : state) {
       const bool drop = !running;
+      if (mouse) {
+        // Across the board and back, a few pixels a frame.
+        const float t = static_cast<float>(frames % 400) / 400.0f;
+        mouse->MoveTo({1080.0f * (t < 0.5f ? 2 * t : 2 - 2 * t), 600.0f + 700.0f * t});
+      }
       const long before = bench::Allocations();
-      samples.Time([&] { TimedFrame(screen, drop); });
+      samples.Time([&] {
+        TimedFrame(screen, drop);
+        if (picture) picture->Draw();
+      });
       allocations += bench::Allocations() - before;
       ++frames;
       const bool now = screen.menu->IsGameRunning();
@@ -84,9 +111,15 @@ void BM_PlinkoRoundFrame(benchmark::State& state) {
     state.counters["rounds"] = rounds;
     samples.Report(state);
   }
+  engine::PhysicsWorld2D::SetKeepsDrawnMotion(false);
   engine::Prefs::SetStore(nullptr);
 }
+
+void BM_PlinkoRoundFrame(benchmark::State& state) { RoundFrames(state, false); }
 BENCHMARK(BM_PlinkoRoundFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+
+void BM_PlinkoRoundWindowFrame(benchmark::State& state) { RoundFrames(state, true); }
+BENCHMARK(BM_PlinkoRoundWindowFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 void BM_RoundFrameFloor(benchmark::State& state) {
   bench::ReplayFloor floor;

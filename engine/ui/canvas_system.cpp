@@ -86,9 +86,11 @@ void CanvasSystem::ResetForRun(uint64_t runId) {
   ++structure_stamp_;
   geometry_stamp_ = 0;
   geometry_full_ = true;
+  walked_version_ = 0;
+  moved_rects_.clear();
+  resized_.clear();
   filled_geometry_ = 0;
   filled_structure_ = 0;
-  sizes_geometry_ = 0;
   sizes_structure_ = 0;
   updated_frame_ = -1;
   updating_ = false;
@@ -677,66 +679,112 @@ bool CanvasSystem::LayoutPartsOf(const RectTransform& rect, std::span<const Layo
 
 // ---- geometry ----
 
+bool CanvasSystem::ComputeNode(size_t i, bool full) {
+  Node& n = nodes_[i];
+  RectTransform& rt = *n.rect;
+  rt.geometry_dirty_ = false;
+  const Rect lastLocal = n.local;
+  const Matrix4x4 lastWorld = n.world;
+  if (n.parent < 0) {
+    n.local = rt.rect();
+    n.world = rt.localToWorldMatrix();
+  } else {
+    const Node& p = nodes_[static_cast<size_t>(n.parent)];
+    n.local = rt.RectIn(p.local);
+    const Vector3 position = rt.LocalPositionIn(p.local);
+    const Quaternion rotation = rt.localRotation();
+    const Vector3 scale = rt.localScale();
+    if (IsIdentity(rotation)) {
+      // Translation and scale only: a quarter of the work of the general product.
+      Matrix4x4 w = p.world;
+      for (int row = 0; row < 3; ++row) {
+        w.m[3][row] = p.world.m[0][row] * position.x + p.world.m[1][row] * position.y + p.world.m[2][row] * position.z +
+                      p.world.m[3][row];
+        w.m[0][row] = p.world.m[0][row] * scale.x;
+        w.m[1][row] = p.world.m[1][row] * scale.y;
+        w.m[2][row] = p.world.m[2][row] * scale.z;
+      }
+      n.world = w;
+    } else {
+      n.world = p.world * Matrix4x4::TRS(position, rotation, scale);
+    }
+  }
+  const float a = n.world.m[0][0], b = n.world.m[0][1], c = n.world.m[1][0], d = n.world.m[1][1];
+  const float det = a * d - b * c;
+  n.invertible = std::fabs(det) > 1e-12f;
+  if (n.invertible) {
+    n.ia = d / det;
+    n.ic = -c / det;
+    n.ib = -b / det;
+    n.id = a / det;
+  }
+  n.tx = n.world.m[3][0];
+  n.ty = n.world.m[3][1];
+  n.worldBounds = WorldBounds(n.world, n.local);
+  if (full || !(lastLocal.size() == n.local.size())) resized_.push_back(static_cast<int>(i));
+  const bool moved = full || !(lastLocal == n.local) || std::memcmp(&lastWorld, &n.world, sizeof(Matrix4x4)) != 0;
+  if (!(rt.seen_rect_ == n.local) || std::memcmp(&rt.seen_world_, &n.world, sizeof(Matrix4x4)) != 0) {
+    rt.seen_rect_ = n.local;
+    rt.seen_world_ = n.world;
+    rt.has_changed_ = true;
+  }
+  return moved;
+}
+
 void CanvasSystem::RefreshGeometry() {
   geometry_stamp_ = geometry_version_;
   const bool full = geometry_full_;
+  const bool walkAll = full || walked_version_ < walk_version_ || !ListsCurrent();
   geometry_full_ = false;
+  walked_version_ = walk_version_;
   // Parents come before their children in nodes_, so a node knows whether its parent moved.
   moved_.resize(nodes_.size());
-  for (size_t i = 0; i < nodes_.size(); ++i) {
-    Node& n = nodes_[i];
-    RectTransform& rt = *n.rect;
-    // Roots always: a plain transform above a root canvas tells nobody when it moves.
-    if (!full && n.parent >= 0 && !rt.geometry_dirty_ && !moved_[static_cast<size_t>(n.parent)]) {
-      moved_[i] = false;
-      continue;
-    }
-    rt.geometry_dirty_ = false;
-    const Rect lastLocal = n.local;
-    const Matrix4x4 lastWorld = n.world;
-    if (n.parent < 0) {
-      n.local = rt.rect();
-      n.world = rt.localToWorldMatrix();
-    } else {
-      const Node& p = nodes_[static_cast<size_t>(n.parent)];
-      n.local = rt.RectIn(p.local);
-      const Vector3 position = rt.LocalPositionIn(p.local);
-      const Quaternion rotation = rt.localRotation();
-      const Vector3 scale = rt.localScale();
-      if (IsIdentity(rotation)) {
-        // Translation and scale only: a quarter of the work of the general product.
-        Matrix4x4 w = p.world;
-        for (int row = 0; row < 3; ++row) {
-          w.m[3][row] = p.world.m[0][row] * position.x + p.world.m[1][row] * position.y + p.world.m[2][row] * position.z +
-                        p.world.m[3][row];
-          w.m[0][row] = p.world.m[0][row] * scale.x;
-          w.m[1][row] = p.world.m[1][row] * scale.y;
-          w.m[2][row] = p.world.m[2][row] * scale.z;
-        }
-        n.world = w;
-      } else {
-        n.world = p.world * Matrix4x4::TRS(position, rotation, scale);
+  if (walkAll) {
+    moved_rects_.clear();
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+      const Node& n = nodes_[i];
+      // Roots always: a plain transform above a root canvas tells nobody when it moves.
+      if (!full && n.parent >= 0 && !n.rect->geometry_dirty_ && !moved_[static_cast<size_t>(n.parent)]) {
+        moved_[i] = false;
+        continue;
       }
+      moved_[i] = ComputeNode(i, full);
     }
-    const float a = n.world.m[0][0], b = n.world.m[0][1], c = n.world.m[1][0], d = n.world.m[1][1];
-    const float det = a * d - b * c;
-    n.invertible = std::fabs(det) > 1e-12f;
-    if (n.invertible) {
-      n.ia = d / det;
-      n.ic = -c / det;
-      n.ib = -b / det;
-      n.id = a / det;
-    }
-    n.tx = n.world.m[3][0];
-    n.ty = n.world.m[3][1];
-    n.worldBounds = WorldBounds(n.world, n.local);
-    moved_[i] = full || !(lastLocal == n.local) || std::memcmp(&lastWorld, &n.world, sizeof(Matrix4x4)) != 0;
-    if (!(rt.seen_rect_ == n.local) || std::memcmp(&rt.seen_world_, &n.world, sizeof(Matrix4x4)) != 0) {
-      rt.seen_rect_ = n.local;
-      rt.seen_world_ = n.world;
-      rt.has_changed_ = true;
-    }
+    return;
   }
+  // The roots and the rects that reported a change, in node order, each with what lies below it when it
+  // moved; a start inside a subtree walked already was done there.
+  for (const CanvasEntry& c : canvases_)
+    if (c.root) moved_rects_.push_back(c.node);
+  std::sort(moved_rects_.begin(), moved_rects_.end());
+  int covered = 0;
+  for (const int start : moved_rects_) {
+    if (start < covered) continue;
+    const Node& n = nodes_[static_cast<size_t>(start)];
+    const bool moved = ComputeNode(static_cast<size_t>(start), false);
+    moved_[static_cast<size_t>(start)] = moved;
+    if (!moved) continue;  // its children's own reports are starts of their own
+    for (int i = start + 1; i < n.end; ++i) {
+      const Node& c = nodes_[static_cast<size_t>(i)];
+      moved_[static_cast<size_t>(i)] =
+          (c.rect->geometry_dirty_ || moved_[static_cast<size_t>(c.parent)]) && ComputeNode(static_cast<size_t>(i), false);
+    }
+    covered = n.end;
+  }
+  moved_rects_.clear();
+}
+
+void CanvasSystem::NoteRectMoved(const RectTransform& rect) {
+  ++geometry_version_;
+  CanvasSystem& system = Current();
+  if (system.walked_version_ < walk_version_) return;  // every rect is looked at anyway
+  const int node = system.ListedNode(&rect);
+  if (node >= 0 && system.anchors_.empty()) {
+    system.moved_rects_.push_back(node);
+  } else if (system.built_version_ == structure_version_ && !system.anchors_.empty()) {
+    NoteGeometryChanged();  // the node indices change with the pending visits
+  }
+  // Otherwise the rect is on no canvas, or the lists are built whole (and walked whole) at the next use.
 }
 
 bool CanvasSystem::LocalPoint(const Node& n, Vector2 sp, Vector2& local) {
@@ -783,11 +831,10 @@ void CanvasSystem::ApplyScalers() {
 // ---- per-update checks ----
 
 void CanvasSystem::PollContent() {
+  // Only the drawn graphics: one that is not live is made dirty whole when it is enabled again.
+  EnsureDrawOrder();
   const uint64_t stamp = structure_stamp_;
-  for (size_t i = 0; i < graphics_.size() && stamp == structure_stamp_; ++i) {
-    Graphic* g = graphics_[i].graphic;
-    if (g->isActiveAndEnabled()) g->PollChanges();
-  }
+  for (size_t i = 0; i < draw_count_ && stamp == structure_stamp_; ++i) draw_[i].graphic->PollChanges();
   for (size_t i = 0; i < layout_groups_.size() && stamp == structure_stamp_; ++i) {
     LayoutGroup* l = layout_groups_[i];
     if (l->isActiveAndEnabled() && l->ChildrenChanged()) l->SetDirty();
@@ -795,13 +842,27 @@ void CanvasSystem::PollContent() {
 }
 
 bool CanvasSystem::ReportSizeChanges() {
-  // Sizes change only with the geometry or the lists: with neither redone since the last full pass there
-  // is nothing to compare.
-  if (sizes_geometry_ == geometry_stamp_ && sizes_structure_ == structure_stamp_) return false;
+  // Sizes change only with the geometry or the lists: after a change of the lists every watch is looked
+  // at, else only the watches of the rects whose size the geometry refreshes changed.
+  const bool all = sizes_structure_ != structure_stamp_;
+  if (!all && resized_.empty()) return false;
   bool reported = false;
   const uint64_t stamp = structure_stamp_;
+  size_t next = 0;  // in resized_, when not all
+  if (!all) {
+    std::sort(resized_.begin(), resized_.end());
+    resized_.erase(std::unique(resized_.begin(), resized_.end()), resized_.end());
+  }
   size_t i = 0;
   while (i < size_watches_.size()) {
+    if (!all) {
+      if (next == resized_.size()) break;
+      const int want = resized_[next++];
+      i = static_cast<size_t>(std::lower_bound(size_watches_.begin() + static_cast<std::ptrdiff_t>(i), size_watches_.end(), want,
+                                               [](const SizeWatch& w, int node) { return w.node < node; }) -
+                              size_watches_.begin());
+      if (i == size_watches_.size() || size_watches_[i].node != want) continue;
+    }
     const int node = size_watches_[i].node;
     size_t end = i;
     while (end < size_watches_.size() && size_watches_[end].node == node) ++end;
@@ -828,8 +889,8 @@ bool CanvasSystem::ReportSizeChanges() {
     }
     i = end;
   }
-  sizes_geometry_ = geometry_stamp_;
   sizes_structure_ = structure_stamp_;
+  resized_.clear();
   return reported;
 }
 
@@ -876,10 +937,11 @@ void CanvasSystem::RebuildLayoutNow(RectTransform* root) {
 }
 
 void CanvasSystem::RebuildMeshes() {
+  EnsureDrawOrder();
   const uint64_t stamp = structure_stamp_;
-  for (size_t i = 0; i < graphics_.size() && stamp == structure_stamp_; ++i) {
-    Graphic* g = graphics_[i].graphic;
-    if (g->verticesDirty() && g->isActiveAndEnabled()) g->Rebuild();
+  for (size_t i = 0; i < draw_count_ && stamp == structure_stamp_; ++i) {
+    Graphic* g = draw_[i].graphic;
+    if (g->verticesDirty()) g->Rebuild();
   }
 }
 

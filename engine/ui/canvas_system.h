@@ -10,8 +10,10 @@
 //              place; the rest (a root canvas, a change above the lists, a selectable, mask, canvas group
 //              or layout group destroyed, NoteStructureChanged()) rebuilds them whole
 //   geometry   each element's rect and local-to-world matrix; redone for the rects whose values (anchors,
-//              size, pivot, position, rotation, scale) changed and for what lies below them, and for
-//              every element after a structure rebuild
+//              size, pivot, position, rotation, scale) changed and for what lies below them, found from
+//              their reports without a walk over every element (the roots are always looked at), and
+//              for every element after a change of the lists; the size-change handlers are asked only
+//              for the rects whose size changed
 //   layout     the layout roots marked dirty, rebuilt at the next update (LayoutRebuilder)
 //   draw order every live graphic back to front: sorting layer, sorting order, then hierarchy order
 //
@@ -21,7 +23,8 @@
 //
 // Update() runs once at the very end of every frame while a canvas is enabled (the engine's FrameEnded,
 // after every LateUpdate and the deferred destroys) and from Canvas::ForceUpdateCanvases: scalers, pending
-// layouts, size-change notifications, meshes, selectable transitions and the draw order. A frame in which
+// layouts, size-change notifications, meshes (polled and rebuilt for the drawn graphics only), selectable
+// transitions and the draw order. A frame in which
 // nothing changed costs a few comparisons and allocates nothing. Raycasts bring the structure and the
 // geometry up to date first, so they see the rects as they are at the moment of the raycast.
 //
@@ -88,7 +91,10 @@ class CanvasSystem {
   static void NoteGraphicDestroyed(const Graphic& graphic);
   // A canvas was enabled or disabled or its sorting changed.
   static void NoteCanvasChanged(const Canvas& canvas);
-  static void NoteGeometryChanged() { ++geometry_version_; }
+  // Every rect's geometry is looked at again at the next use.
+  static void NoteGeometryChanged() { walk_version_ = ++geometry_version_; }
+  // The rect's own values changed: it and what lies below it are looked at again.
+  static void NoteRectMoved(const RectTransform& rect);
   // A graphic was enabled or disabled: only the draw order changes when the lists hold it already.
   static void NoteGraphicToggled(const Graphic& graphic);
   // A canvas group, mask, selectable or layout group was enabled or disabled: the lists hold those
@@ -220,6 +226,8 @@ class CanvasSystem {
   void Visit(GameObject* object, int parentNode, int canvas, int filterHead, int groupHead, int clipNode,
              bool link = true);
   void RefreshGeometry();
+  // Recomputes one node from its parent's; whether its rect or placement changed (always with `full`).
+  bool ComputeNode(size_t node, bool full);
   void ApplyScalers();
   void PollContent();
   bool ReportSizeChanges();
@@ -248,6 +256,7 @@ class CanvasSystem {
 
   static inline uint64_t structure_version_ = 1;
   static inline uint64_t geometry_version_ = 1;
+  static inline uint64_t walk_version_ = 1;  // geometry_version_ of the last NoteGeometryChanged
 
   uint64_t run_id_ = 0;
   uint64_t built_version_ = 0;    // structure_version_ the lists were built whole at
@@ -260,8 +269,10 @@ class CanvasSystem {
   uint64_t draw_stamp_ = 0;       // bumped at every draw-order rebuild, read by Graphic::depth()
   uint64_t filled_geometry_ = 0;  // geometry_stamp_ the draw items were filled at
   uint64_t filled_structure_ = 0;
-  uint64_t sizes_geometry_ = 0;   // the stamps at the last full pass over the size watches
-  uint64_t sizes_structure_ = 0;
+  uint64_t sizes_structure_ = 0;  // structure_stamp_ at the last pass over every size watch
+  uint64_t walked_version_ = 0;   // walk_version_ at the last refresh that looked at every rect
+  std::vector<int> moved_rects_;  // nodes whose rects reported a change since the last refresh
+  std::vector<int> resized_;      // nodes whose size the refreshes changed since the last size pass
   int64_t updated_frame_ = -1;
   bool updating_ = false;
   bool rebuilding_layout_ = false;

@@ -67,8 +67,8 @@ bool Below(const GameObject* object, const GameObject* ancestor) {
 
 // A canvas with nested canvases (one drawing on its own sorting, one with its parent's), a mask and a
 // canvas group; then a seeded run of activations, enables (of graphics, the mask, the group and a nested
-// canvas), reparentings, sibling moves, creations and
-// destructions. After each step what the canvas shows must equal what a build from scratch shows.
+// canvas), reparentings, sibling moves, moves and resizes, creations and destructions. Every few steps
+// what the canvas shows must equal what a build from scratch shows.
 void RunSeededChanges(uint32_t seed) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   UiScene scene(400, 400);
@@ -104,7 +104,14 @@ void RunSeededChanges(uint32_t seed) {
       GameObject* target = objects[1 + pick(objects.size() - 1)];
       // Every other step switches one thing on or off, a change the lists take without a rebuild.
       constexpr int kSwitches[] = {0, 1, 2, 7};
-      switch (step % 2 == 0 ? kSwitches[pick(4)] : static_cast<int>(pick(8))) {
+      switch (step % 2 == 0 ? kSwitches[pick(4)] : static_cast<int>(pick(9))) {
+        case 8: {
+          // A rect's own values: it and what lies below it move or change size.
+          auto* rt = AsRectTransform(target->transform());
+          if (pick(2) == 0) rt->SetAnchoredPosition({static_cast<float>(pick(300)), static_cast<float>(pick(300))});
+          else rt->SetSizeDelta({static_cast<float>(10 + pick(90)), static_cast<float>(10 + pick(90))});
+          break;
+        }
         case 0:
         case 1:
           target->SetActive(!target->activeSelf());

@@ -27,7 +27,7 @@ void RectTransform::Set(Vector2& field, Vector2 v) {
   field = v;
   has_changed_ = true;
   geometry_dirty_ = true;
-  CanvasSystem::NoteGeometryChanged();
+  CanvasSystem::NoteRectMoved(*this);
 }
 
 void RectTransform::OnParentChanged() {
@@ -39,7 +39,7 @@ void RectTransform::OnParentChanged() {
 void RectTransform::OnLocalChanged() {
   has_changed_ = true;
   geometry_dirty_ = true;
-  CanvasSystem::NoteGeometryChanged();
+  CanvasSystem::NoteRectMoved(*this);
 }
 
 Rect RectTransform::RectIn(const Rect& parentRect) const {
