@@ -7,6 +7,8 @@
 //                         1 ms, no allocation)
 //   BM_PlinkoRoundWindowFrame  the same frames as the window runs them: the mouse moving over the screen
 //                         (the event system's raycasts), then the picture drawn off-screen at 540 x 960
+//   BM_PlinkoRoundFrameMainThreadCommit  the headless frames with the frame-end commit on the main thread, as
+//                         before the writer thread: what the writer takes off the frame
 //   BM_RoundFrameFloor    the plain-C++ floor: 100 points stepped along arrays of recorded points
 //
 // Counters: "mean_ns", "median_ns", "p99_ns" and "worst_ns" per frame, "allocs_per_frame" (operator new
@@ -58,7 +60,7 @@ class StoreFile {
 }
 
 // Whole rounds, frame by frame; with `window`, the mouse moves every frame and each frame is drawn.
-void RoundFrames(benchmark::State& state, bool window) {
+void RoundFrames(benchmark::State& state, bool window, engine::PrefsCommit commit = engine::PrefsCommit::OnWriterThread) {
   engine::testing::LogCapture quiet;  // the start-up's expected warnings
   StoreFile file;
   std::shared_ptr<engine::KeyValueStore> store = engine::SqliteStore::Open(file.File());
@@ -70,7 +72,7 @@ void RoundFrames(benchmark::State& state, bool window) {
   {
     bench::BusiestPlinkoScreen screen(store);
     if (!screen.Start(state)) return;
-    engine::Prefs::AttachTo(screen.run.world->GetEngine(), engine::PrefsCommit::OnWriterThread);
+    engine::Prefs::AttachTo(screen.run.world->GetEngine(), commit);
     std::unique_ptr<engine::render::OffscreenPicture> picture;
     std::unique_ptr<engine::InputSimulator> mouse;
     if (window) {
@@ -117,6 +119,11 @@ void RoundFrames(benchmark::State& state, bool window) {
 
 void BM_PlinkoRoundFrame(benchmark::State& state) { RoundFrames(state, false); }
 BENCHMARK(BM_PlinkoRoundFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+
+void BM_PlinkoRoundFrameMainThreadCommit(benchmark::State& state) {
+  RoundFrames(state, false, engine::PrefsCommit::OnMainThread);
+}
+BENCHMARK(BM_PlinkoRoundFrameMainThreadCommit)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 void BM_PlinkoRoundWindowFrame(benchmark::State& state) { RoundFrames(state, true); }
 BENCHMARK(BM_PlinkoRoundWindowFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
