@@ -29,7 +29,7 @@ class LatencySamples {
       samples_.push_back(std::chrono::duration<double, std::nano>(end - start).count() / per_sample_);
   }
 
-  // Sets "<prefix>mean_ns", "<prefix>p99_ns" and "<prefix>worst_ns" (per operation).
+  // Sets "<prefix>mean_ns", "<prefix>median_ns", "<prefix>p99_ns" and "<prefix>worst_ns" (per operation).
   void Report(benchmark::State& state, const std::string& prefix = "") {
     if (samples_.empty()) return;
     double sum = 0;
@@ -37,6 +37,9 @@ class LatencySamples {
     const size_t p99 = std::min(samples_.size() - 1, samples_.size() * 99 / 100);
     std::nth_element(samples_.begin(), samples_.begin() + static_cast<std::ptrdiff_t>(p99), samples_.end());
     const double p99Value = samples_[p99];
+    const size_t p50 = samples_.size() / 2;
+    std::nth_element(samples_.begin(), samples_.begin() + static_cast<std::ptrdiff_t>(p50), samples_.end());
+    state.counters[prefix + "median_ns"] = samples_[p50];
     const double worst = *std::max_element(samples_.begin(), samples_.end());
     state.counters[prefix + "mean_ns"] = sum / static_cast<double>(samples_.size());
     state.counters[prefix + "p99_ns"] = p99Value;

@@ -13,8 +13,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
 
+#include "engine/core/math.h"
 #include "engine/core/subscription.h"
+#include "engine/prefs/key_value_store.h"
+#include "engine/prefs/memory_store.h"
 #include "game/account/account_view_model.h"
 #include "game/foundation/events/event_bus.h"
 #include "game/foundation/runtime/game_module_registry.h"
@@ -37,7 +43,9 @@ class BusiestPlinkoScreen {
   static constexpr int kFramesPerBatch = 60;
   static constexpr int kWarmUpBatches = 3;
 
-  BusiestPlinkoScreen() : run(game::TovakApp::Corvane) {}
+  // `prefs` is the game's store: in memory unless a bench gives a file's.
+  explicit BusiestPlinkoScreen(std::shared_ptr<engine::KeyValueStore> prefs = std::make_shared<engine::MemoryStore>())
+      : run(game::TovakApp::Corvane, std::move(prefs)) {}
 
   // Starts the screen and drops the warm-up batches, then the first measured one; false (with the
   // benchmark skipped) when the screen did not get there.
@@ -110,6 +118,34 @@ class BusiestPlinkoScreen {
   engine::Subscription landing_;
   game::AccountViewModel* account_ = nullptr;
   int frames_since_drop_ = 0;
+};
+
+// The plain-C++ floor of a frame of the screen: the batch's points stepped along arrays of recorded points.
+class ReplayFloor {
+ public:
+  ReplayFloor() : paths_(game::plinko_test::StraightPaths({16})), next_(kChips, 0), positions_(kChips) {
+    const auto& slots = paths_->RowData->front().PathData;
+    for (int chip = 0; chip < kChips; ++chip)
+      chip_paths_.push_back(&slots[static_cast<size_t>(chip) % slots.size()].Paths.front().Points);
+  }
+
+  void Step() {
+    for (int chip = 0; chip < kChips; ++chip) {
+      const auto& points = *chip_paths_[static_cast<size_t>(chip)];
+      size_t& index = next_[static_cast<size_t>(chip)];
+      positions_[static_cast<size_t>(chip)] = points[index];
+      index = index + 1 == points.size() ? 0 : index + 1;
+    }
+    benchmark::DoNotOptimize(positions_.data());
+    benchmark::ClobberMemory();
+  }
+
+ private:
+  static constexpr int kChips = BusiestPlinkoScreen::kChips;
+  std::shared_ptr<const game::RowDataWrapper> paths_;
+  std::vector<const std::vector<engine::Vector2>*> chip_paths_;
+  std::vector<size_t> next_;
+  std::vector<engine::Vector2> positions_;
 };
 
 }  // namespace tovak::bench

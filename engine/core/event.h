@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -33,12 +34,14 @@ class Delegate<R(Args...)> {
   Delegate(C* receiver, R (C::*method)(Args...)) : receiver_(receiver) {
     StoreMethod(method);
     thunk_ = &CallMember<C, R (C::*)(Args...)>;
+    ResolveDirect(receiver, method);
   }
 
   template <class C>
   Delegate(const C* receiver, R (C::*method)(Args...) const) : receiver_(receiver) {
     StoreMethod(method);
     thunk_ = &CallMember<const C, R (C::*)(Args...) const>;
+    ResolveDirect(receiver, method);
   }
 
   template <class F>
@@ -49,12 +52,19 @@ class Delegate<R(Args...)> {
     if constexpr (std::is_constructible_v<bool, const Fn&>) {
       if (!static_cast<bool>(callable)) return;  // an empty function or a null pointer: an empty delegate
     }
-    callable_ = std::make_shared<Fn>(std::forward<F>(callable));
+    auto held = std::make_shared<Fn>(std::forward<F>(callable));
+    target_ = held.get();
+    direct_ = &CallTarget<Fn>;
+    callable_ = std::move(held);
     thunk_ = &CallCallable<Fn>;
     callable_id_ = NextCallableId();
   }
 
-  R operator()(Args... args) const { return thunk_(*this, std::forward<Args>(args)...); }
+  R operator()(Args... args) const {
+    if (direct_) [[likely]]
+      return direct_(target_, std::forward<Args>(args)...);
+    return thunk_(*this, std::forward<Args>(args)...);
+  }
   explicit operator bool() const { return thunk_ != nullptr; }
 
   // The receiver of a member delegate, or nullptr.
@@ -68,10 +78,13 @@ class Delegate<R(Args...)> {
   }
 
  private:
-  // Every call is one jump through a plain function pointer. A member delegate holds the member function
-  // by value; a callable lives on the heap, shared by the copies: copying or moving a delegate never
-  // allocates and never moves a callable that may be running.
+  // A call is one jump through a plain function pointer: `direct_` with `target_` for a callable and for a
+  // non-virtual member function (whose address the member pointer holds), else `thunk_`, which reads the
+  // member pointer at each call (a virtual one is looked up then, as the receiver is at that moment). A
+  // member delegate holds the member function by value; a callable lives on the heap, shared by the
+  // copies: copying or moving a delegate never allocates and never moves a callable that may be running.
   using Thunk = R (*)(const Delegate&, Args...);
+  using Direct = R (*)(void*, Args...);
 
   template <class C, class M>
   static R CallMember(const Delegate& self, Args... args) {
@@ -83,6 +96,30 @@ class Delegate<R(Args...)> {
   template <class Fn>
   static R CallCallable(const Delegate& self, Args... args) {
     return (*static_cast<Fn*>(self.callable_.get()))(std::forward<Args>(args)...);
+  }
+  template <class Fn>
+  static R CallTarget(void* target, Args... args) {
+    return (*static_cast<Fn*>(target))(std::forward<Args>(args)...);
+  }
+
+  // NOTE: only where member pointers are the Itanium C++ ABI's pair {function address or 1 + vtable
+  // offset, this adjustment} and a member function is called as a plain function taking `this` first
+  // (x86-64 with g++; clang's function sanitizer would refuse the call). Elsewhere every member call goes
+  // through the thunk.
+  template <class C, class M>
+  void ResolveDirect([[maybe_unused]] C* receiver, [[maybe_unused]] M method) {
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+    if constexpr (sizeof(M) == 2 * sizeof(void*)) {
+      struct Pair {
+        uintptr_t function;
+        ptrdiff_t adjustment;
+      } pair;
+      std::memcpy(&pair, &method, sizeof pair);
+      if (receiver == nullptr || (pair.function & 1) != 0) return;  // virtual: looked up at each call
+      target_ = const_cast<char*>(reinterpret_cast<const char*>(receiver)) + pair.adjustment;
+      direct_ = reinterpret_cast<Direct>(pair.function);
+    }
+#endif
   }
 
   template <class M>
@@ -98,7 +135,9 @@ class Delegate<R(Args...)> {
     return next.fetch_add(1, std::memory_order_relaxed);
   }
 
-  // What a member call reads comes first.
+  // What a call reads comes first.
+  Direct direct_ = nullptr;
+  void* target_ = nullptr;
   Thunk thunk_ = nullptr;
   const void* receiver_ = nullptr;
   std::array<unsigned char, 2 * sizeof(void*)> method_{};

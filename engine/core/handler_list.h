@@ -31,7 +31,8 @@ class HandlerList final : public SubscriptionSource {
       d->sourceGone = true;
       outermost = d;
     }
-    outermost->orphans = std::move(entries_);  // moving the vector keeps every entry where it is
+    // Moving the vector keeps every entry where it is; the outermost delivery frees it as it leaves.
+    outermost->orphans = new std::vector<Entry>(std::move(entries_));
   }
 
   [[nodiscard]] Subscription PushBack(Handler handler) {
@@ -56,7 +57,10 @@ class HandlerList final : public SubscriptionSource {
       HandlerList* self;
       Delivery* delivery;
       ~Leave() {
-        if (delivery->sourceGone) return;
+        if (delivery->sourceGone) {
+          delete delivery->orphans;
+          return;
+        }
         self->deliveries_ = delivery->outer;
         if (!self->deliveries_ && self->dead_ != 0) self->Compact();
       }
@@ -95,12 +99,13 @@ class HandlerList final : public SubscriptionSource {
     Handler handler;
   };
   static_assert(std::is_nothrow_move_constructible_v<Entry>, "the list grows by moving its entries");
-  // One running delivery, so that the list can tell it that it is gone.
+  // One running delivery, so that the list can tell it that it is gone. Trivially destructible: a delivery
+  // costs no clean-up of its own.
   struct Delivery {
     explicit Delivery(Delivery* outerDelivery) : outer(outerDelivery) {}
     Delivery* outer;
     bool sourceGone = false;
-    std::vector<Entry> orphans;  // the list, when it is destroyed under this delivery
+    std::vector<Entry>* orphans = nullptr;  // the list, when it is destroyed under this delivery (owned)
   };
 
   void Unlink(SubscriptionSlot& slot) noexcept override {

@@ -61,14 +61,32 @@ void CachedStore::DeleteAll() {
   table_.Clear();
 }
 
-bool CachedStore::Save() {
-  std::lock_guard lock(mutex_);
-  std::string error;
-  if (!Commit(table_, error)) {
+class CachedStore::TakenSave final : public PendingSave {
+ public:
+  TakenSave(CachedStore& store, PrefTable taken) : store_(&store), taken_(std::move(taken)) {}
+  // One never written puts its changes back: they are pending again.
+  ~TakenSave() override {
+    if (written_) return;
+    std::lock_guard lock(store_->mutex_);
+    --store_->taken_;
+    store_->table_.Restore(taken_);
+  }
+  bool Write() override {
+    written_ = true;
+    return store_->WriteTaken(taken_);
+  }
+
+ private:
+  CachedStore* store_;
+  PrefTable taken_;
+  bool written_ = false;
+};
+
+bool CachedStore::Report(bool committed, const std::string& error) {
+  if (!committed) {
     if (failed_saves_++ == 0) Debug::LogError(Name() + " could not save: " + error + "; the changes stay pending");
     return false;
   }
-  table_.MarkSaved();
   if (failed_saves_ > 0) {
     Debug::Log(Name() + " saves again after " + std::to_string(failed_saves_) +
                (failed_saves_ == 1 ? " failed save" : " failed saves") + "; the changes kept meanwhile are saved");
@@ -77,9 +95,35 @@ bool CachedStore::Save() {
   return true;
 }
 
+bool CachedStore::Save() {
+  std::lock_guard writing(write_mutex_);  // a taken save is written (or put back) first
+  std::lock_guard lock(mutex_);
+  std::string error;
+  const bool committed = Commit(table_, error);
+  if (committed) table_.MarkSaved();
+  return Report(committed, error);
+}
+
+std::unique_ptr<PendingSave> CachedStore::TakeSave() {
+  std::lock_guard lock(mutex_);
+  if (!table_.HasChanges()) return nullptr;
+  ++taken_;
+  return std::make_unique<TakenSave>(*this, table_.TakeChanges());
+}
+
+bool CachedStore::WriteTaken(const PrefTable& taken) {
+  std::lock_guard writing(write_mutex_);
+  std::string error;
+  const bool committed = Commit(taken, error);
+  std::lock_guard lock(mutex_);
+  --taken_;
+  if (!committed) table_.Restore(taken);
+  return Report(committed, error);
+}
+
 bool CachedStore::HasUnsavedChanges() const {
   std::lock_guard lock(mutex_);
-  return table_.HasChanges();
+  return table_.HasChanges() || taken_ > 0;
 }
 
 }  // namespace tovak::engine

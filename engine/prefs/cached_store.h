@@ -2,7 +2,8 @@
 // The part both stores share: values held in a PrefTable behind one mutex, and a Save() that hands the
 // pending changes to the concrete store's Commit. A store whose saves keep failing (a full disk) logs one
 // error line when the failing starts and one line when a save succeeds again, not one per try.
-// NOTE: Save() holds the mutex while it writes, so calls on other threads wait for it to finish.
+// NOTE: Save() holds the mutex while it writes, so calls on other threads wait for it to finish. A taken
+// save (TakeSave) writes without it: the store's reads and writes go on while it is on disk's way.
 
 #include <mutex>
 
@@ -25,9 +26,11 @@ class CachedStore : public KeyValueStore {
   void DeleteAll() final;
   bool Save() final;
   bool HasUnsavedChanges() const final;
+  std::unique_ptr<PendingSave> TakeSave() final;
 
  protected:
-  // Called by Save() under the store's lock, also when nothing changed. Writes the table's pending changes
+  // Called by Save() under the store's lock, also when nothing changed, and by a taken save's Write() with
+  // the taken table and without that lock (one write at a time either way). Writes the table's pending changes
   // and returns true, or returns false with the reason in `error` (Save logs it); the table is marked saved
   // only on true.
   virtual bool Commit(const PrefTable& table, std::string& error) = 0;
@@ -38,13 +41,20 @@ class CachedStore : public KeyValueStore {
   PrefTable& UnlockedTable() { return table_; }
 
  private:
+  class TakenSave;
+  bool WriteTaken(const PrefTable& taken);
+  // The log lines of a failing streak and of its end; the result.
+  bool Report(bool committed, const std::string& error);
+
   template <class T>
   T Get(std::string_view key, T defaultValue) const;
   void Set(std::string_view key, PrefValue value);
 
+  std::mutex write_mutex_;  // taken before mutex_: one commit at a time
   mutable std::mutex mutex_;
   PrefTable table_;
   int failed_saves_ = 0;  // of the failing streak going on, 0 when the last save succeeded
+  int taken_ = 0;        // taken saves not written yet
 };
 
 }  // namespace tovak::engine

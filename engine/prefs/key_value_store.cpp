@@ -3,5 +3,8 @@
 namespace tovak::engine {
 
 KeyValueStore::~KeyValueStore() = default;
+PendingSave::~PendingSave() = default;
+
+std::unique_ptr<PendingSave> KeyValueStore::TakeSave() { return nullptr; }
 
 }  // namespace tovak::engine

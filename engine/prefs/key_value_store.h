@@ -6,6 +6,7 @@
 // Every method of every store is thread-safe.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,15 @@
 namespace tovak::engine {
 
 enum class PrefKind { String = 0, Int = 1, Float = 2 };
+
+// A commit taken from a store (KeyValueStore::TakeSave) to be written elsewhere, e.g. on a writer thread.
+class PendingSave {
+ public:
+  virtual ~PendingSave();
+  // Writes the taken changes once, on any one thread, and reports as Save() does (the result, the log
+  // lines; on failure the changes are pending in the store again). The store must outlive the call.
+  virtual bool Write() = 0;
+};
 
 class KeyValueStore {
  public:
@@ -32,7 +42,12 @@ class KeyValueStore {
   // pending for the next try; the first failure of a streak logs an error line with the reason, and the
   // save that ends the streak logs one line saying so.
   virtual bool Save() = 0;
+  // Also true while a taken save is not written yet.
   virtual bool HasUnsavedChanges() const = 0;
+  // Takes the writes made so far for a Write() that may run on another thread while the store's reads and
+  // writes go on; a Save() meanwhile waits for that write first. nullptr when nothing is pending or the
+  // store commits only through Save() (the caller saves then).
+  virtual std::unique_ptr<PendingSave> TakeSave();
 };
 
 }  // namespace tovak::engine

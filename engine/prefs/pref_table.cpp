@@ -53,6 +53,22 @@ void PrefTable::MarkSaved() {
   cleared_ = false;
 }
 
+PrefTable PrefTable::TakeChanges() {
+  PrefTable taken;
+  taken.cleared_ = cleared_;
+  for (const std::string& key : changed_)
+    if (auto it = values_.find(key); it != values_.end()) taken.values_.emplace(key, it->second);
+  taken.changed_ = std::move(changed_);
+  MarkSaved();
+  return taken;
+}
+
+void PrefTable::Restore(const PrefTable& taken) {
+  // A clear made since covers the taken keys too; marking them again only rewrites their current state.
+  if (taken.cleared_) cleared_ = true;
+  for (const std::string& key : taken.changed_) MarkChanged(key);
+}
+
 void PrefTable::MarkChanged(std::string_view key) {
   if (changed_.find(key) == changed_.end()) changed_.emplace(key);
 }

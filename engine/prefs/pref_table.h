@@ -45,6 +45,11 @@ class PrefTable {
   const Keys& Changed() const { return changed_; }
   bool HasChanges() const { return cleared_ || !changed_.empty(); }
   void MarkSaved();
+  // Moves what the next save must write into a table of its own (the changed keys with their current
+  // values, and the clear) and marks this one saved; Restore(taken) after that save failed makes its
+  // changes pending here again, under any made since.
+  PrefTable TakeChanges();
+  void Restore(const PrefTable& taken);
 
  private:
   void MarkChanged(std::string_view key);

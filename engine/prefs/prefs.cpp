@@ -1,7 +1,9 @@
 #include "engine/prefs/prefs.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -29,6 +31,87 @@ struct RetrySchedule {
   }
 };
 
+// The writer thread: one taken commit at a time, started with the first and joined by Stop().
+class Writer {
+ public:
+  ~Writer() { Stop(); }
+
+  // Main thread; none may be in hand (Busy()).
+  void Start(std::shared_ptr<KeyValueStore> store, std::unique_ptr<PendingSave> save) {
+    {
+      std::lock_guard lock(mutex_);
+      store_ = std::move(store);
+      save_ = std::move(save);
+      done_ = false;
+      stopping_ = false;
+    }
+    busy_ = true;
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    wake_.notify_one();
+  }
+  // Main thread: a commit was handed over and its result not taken yet.
+  bool Busy() const { return busy_; }
+  bool Done() {
+    std::lock_guard lock(mutex_);
+    return done_;
+  }
+  // Main thread, while Busy(): waits for the write and takes its result.
+  bool Finish() {
+    std::shared_ptr<KeyValueStore> store;
+    std::unique_ptr<PendingSave> save;
+    bool committed = false;
+    {
+      std::unique_lock lock(mutex_);
+      finished_.wait(lock, [this] { return done_; });
+      committed = committed_;
+      store = std::move(store_);
+      save = std::move(save_);
+    }
+    busy_ = false;
+    save.reset();  // before the store it was taken from
+    return committed;
+  }
+  // Main thread: runs what is in hand to its end, then joins.
+  void Stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stopping_ || (save_ && !done_); });
+      if (save_ && !done_) {
+        PendingSave* save = save_.get();
+        lock.unlock();
+        const bool committed = save->Write();
+        lock.lock();
+        committed_ = committed;
+        done_ = true;
+        finished_.notify_all();
+        continue;
+      }
+      return;  // stopping with nothing in hand
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable finished_;
+  std::shared_ptr<KeyValueStore> store_;
+  std::unique_ptr<PendingSave> save_;
+  bool done_ = false;
+  bool committed_ = false;
+  bool stopping_ = false;
+  bool busy_ = false;  // main thread only
+  std::thread thread_;
+};
+
 struct State {
   std::mutex mutex;
   std::shared_ptr<KeyValueStore> store;
@@ -36,6 +119,12 @@ struct State {
   bool attached = false;       // main thread only
   RetrySchedule retry;         // main thread only
   std::vector<TaskCompletionSource<bool>> waiters;  // main thread only: WhenCommitted, oldest first
+  PrefsCommit commit = PrefsCommit::OnMainThread;  // main thread only
+  // Main thread only: the waiters of the commit on the writer thread, and the frame time it was handed at.
+  std::vector<TaskCompletionSource<bool>> writing_waiters;
+  double handed_at = 0;
+  // Declared last: destroyed first, so its thread is joined before the rest goes.
+  Writer writer;
 };
 
 State& GetState() {
@@ -63,7 +152,20 @@ void TellWaiters(bool committed) {
   for (TaskCompletionSource<bool>& waiter : waiters) waiter.TrySetResult(committed);
 }
 
+// Waits for the commit on the writer thread (if any) and hands its result to its waiters.
+void FinishWrite() {
+  State& state = GetState();
+  if (!state.writer.Busy()) return;
+  const bool committed = state.writer.Finish();
+  if (committed) state.retry = {};
+  else state.retry.Failed(state.handed_at);
+  std::vector<TaskCompletionSource<bool>> waiters = std::move(state.writing_waiters);
+  state.writing_waiters.clear();
+  for (TaskCompletionSource<bool>& waiter : waiters) waiter.TrySetResult(committed);
+}
+
 bool Commit(const std::shared_ptr<KeyValueStore>& store) {
+  FinishWrite();  // its failed changes are pending again and go with this commit
   const bool committed = store->Save();
   if (committed) GetState().retry = {};
   TellWaiters(committed);
@@ -72,11 +174,27 @@ bool Commit(const std::shared_ptr<KeyValueStore>& store) {
 
 // The attached engine's commit: at a frame's end unless a failing store's next try is not due yet (its
 // waiters wait for that try), and at once (`now`) on focus loss, pause and quit.
+// With the writer thread, a frame end hands the commit over and a later one takes its result; a frame end
+// that finds the writer still writing leaves everything as it is.
 void SaveIfChanged(double nowSeconds, bool now) {
+  State& state = GetState();
+  if (state.writer.Busy()) {
+    if (!now && !state.writer.Done()) return;
+    FinishWrite();
+  }
   std::shared_ptr<KeyValueStore> store = CurrentStore();
   if (store && store->HasUnsavedChanges()) {
-    if (!now && GetState().retry.Waiting(nowSeconds)) return;
-    if (!Commit(store)) GetState().retry.Failed(nowSeconds);
+    if (!now && state.retry.Waiting(nowSeconds)) return;
+    if (!now && state.commit == PrefsCommit::OnWriterThread) {
+      if (std::unique_ptr<PendingSave> save = store->TakeSave()) {
+        state.writing_waiters = std::move(state.waiters);
+        state.waiters.clear();
+        state.handed_at = nowSeconds;
+        state.writer.Start(std::move(store), std::move(save));
+        return;
+      }
+    }
+    if (!Commit(store)) state.retry.Failed(nowSeconds);
   } else if (!GetState().waiters.empty()) {
     TellWaiters(store != nullptr);  // committed meanwhile, straight through the store
   }
@@ -86,6 +204,7 @@ void SaveIfChanged(double nowSeconds, bool now) {
 
 void Prefs::SetStore(std::shared_ptr<KeyValueStore> store) {
   State& state = GetState();
+  FinishWrite();  // its waiters hear how their writes to the replaced store went
   {
     std::lock_guard lock(state.mutex);
     state.store = std::move(store);
@@ -161,10 +280,13 @@ Task<bool> Prefs::WhenCommitted() {
   return waiter.GetTask();
 }
 
-void Prefs::AttachTo(Engine& engine) {
+void Prefs::FinishWriting() { FinishWrite(); }
+
+void Prefs::AttachTo(Engine& engine, PrefsCommit commit) {
   Detach();
   SubscriptionSet& a = GetState().attachment;
   GetState().attached = true;
+  GetState().commit = commit;
   // The subscriptions end with the engine, so the engine outlives every call of theirs.
   a.Add(engine.FrameEnded().Subscribe([&engine] { SaveIfChanged(engine.RealtimeSinceStartup(), false); }));
   a.Add(engine.FocusChanged().Subscribe([&engine](bool hasFocus) {
@@ -177,12 +299,15 @@ void Prefs::AttachTo(Engine& engine) {
 }
 
 void Prefs::Detach() {
+  FinishWrite();
   // Nobody would commit for them once detached.
   if (!GetState().waiters.empty()) SaveIfChanged(0, true);
   // An engine that is gone already left these subscriptions inactive: ending them does nothing.
   GetState().attachment.Clear();
   GetState().attached = false;
   GetState().retry = {};
+  GetState().commit = PrefsCommit::OnMainThread;
+  GetState().writer.Stop();  // no thread left behind (a kill test forks only without one)
 }
 
 }  // namespace tovak::engine

@@ -17,6 +17,11 @@ namespace tovak::engine {
 
 class Engine;
 
+// Where the attached engine's frame-end commit writes: on the main thread, or handed to the prefs' writer
+// thread so that a frame never waits for the disk (the result comes back to the main thread at a later
+// frame's end; WhenCommitted waits for it). Focus loss, pause, quit and Save() commit at once either way.
+enum class PrefsCommit { OnMainThread, OnWriterThread };
+
 class Prefs {
  public:
   // Shares ownership of the store; nullptr removes it. Whoever waits on WhenCommitted for the store being
@@ -37,15 +42,23 @@ class Prefs {
   static bool Save();
   // Completes with whether every write made so far is committed: true at once when nothing is pending,
   // otherwise the result of the next commit (the end of this frame or, while the store's saves fail, of the
-  // next frame that tries again; or an earlier Save, focus loss, pause or quit). Without an attached engine
-  // it commits at once. Main thread only.
+  // next frame that tries again; or an earlier Save, focus loss, pause or quit; with the writer thread, the
+  // frame end at which that commit's result came back). Without an attached engine it commits at once.
+  // Main thread only.
   static Task<bool> WhenCommitted();
 
   // Saves the store at the end of each frame that left unsaved changes, and at once on focus loss, pause
   // and quit. While its saves keep failing, the frame-end save is tried again after a frame's worth of the
   // engine's clock, then after twice as long each time up to a few seconds; the changes stay pending in
   // the store meanwhile. Replaces an earlier attachment; ends with Detach() or with the engine.
-  static void AttachTo(Engine& engine);
+  // With OnWriterThread a store that can hand its commit over (KeyValueStore::TakeSave) is written on the
+  // writer thread, one commit at a time: a frame that ends while one is being written leaves its changes
+  // pending for a later frame.
+  static void AttachTo(Engine& engine, PrefsCommit commit = PrefsCommit::OnMainThread);
+  // Waits for the commit on the writer thread, if one is being written, and hands its result to its
+  // waiters. Also part of every commit made at once and of Detach. Main thread only.
+  static void FinishWriting();
+  // Joins the writer thread (after FinishWriting). Main thread only.
   static void Detach();
 };
 

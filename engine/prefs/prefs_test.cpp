@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 #include "engine/core/behaviour.h"
 #include "engine/prefs/memory_store.h"
 #include "engine/prefs/prefs_test_util.h"
 #include "engine/prefs/store_fault_test_util.h"
 #include "engine/prefs/sqlite_store.h"
+#include "engine/prefs/store_kill_test_util.h"
 #include "engine/testing/log_capture.h"
 #include "engine/testing/world.h"
 
@@ -362,6 +365,173 @@ TEST_F(PrefsTest, AWaiterThatWritesAgainWaitsForTheNextCommit) {
   EXPECT_TRUE(run.IsCompletedSuccessfully());
   EXPECT_EQ(outcomes, (std::vector<bool>{true, true}));
   EXPECT_EQ(store->SaveCount(), 2);
+}
+
+// A store whose commits wait until the test opens its gate: a frame that waited for one would hang.
+class GatedStore final : public CachedStore {
+ public:
+  void Open() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    opened_.notify_all();
+  }
+  int Commits() const {
+    std::lock_guard lock(mutex_);
+    return commits_;
+  }
+  size_t LastCommitKeys() const {
+    std::lock_guard lock(mutex_);
+    return last_keys_;
+  }
+
+ protected:
+  bool Commit(const PrefTable& table, std::string&) override {
+    std::unique_lock lock(mutex_);
+    opened_.wait(lock, [this] { return open_; });
+    ++commits_;
+    last_keys_ = table.Changed().size();
+    return true;
+  }
+  std::string Name() const override { return "GatedStore"; }
+
+ private:
+  mutable std::mutex mutex_;
+  std::condition_variable opened_;
+  bool open_ = false;
+  int commits_ = 0;
+  size_t last_keys_ = 0;
+};
+
+TEST_F(PrefsTest, WithTheWriterThreadAFrameHandsItsCommitOverAndNeverWaitsForIt) {
+  auto store = std::make_shared<GatedStore>();
+  Prefs::SetStore(store);
+  testing::World world;
+  Prefs::AttachTo(world.GetEngine(), PrefsCommit::OnWriterThread);
+
+  Prefs::SetInt("a", 1);
+  Task<bool> first = Prefs::WhenCommitted();
+  world.Step();  // hands the commit over; the gate is shut, so a frame that waited would hang here
+  Prefs::SetInt("b", 2);  // reads and writes go on while it is written
+  EXPECT_EQ(Prefs::GetInt("a"), 1);
+  Task<bool> second = Prefs::WhenCommitted();
+  world.Step(3);  // still writing: these frames leave "b" pending
+  EXPECT_FALSE(first.IsCompleted());
+  EXPECT_TRUE(store->HasUnsavedChanges());
+
+  store->Open();
+  Prefs::FinishWriting();
+  EXPECT_TRUE(first.Result());
+  EXPECT_FALSE(second.IsCompleted());  // "b" is in no commit yet
+  EXPECT_EQ(store->LastCommitKeys(), 1u);
+  world.Step();
+  Prefs::FinishWriting();
+  EXPECT_TRUE(second.Result());
+  EXPECT_EQ(store->Commits(), 2);
+  EXPECT_EQ(store->LastCommitKeys(), 1u);  // only "b"
+
+  // Quit commits everything at once, the commit being written included.
+  Prefs::SetInt("c", 3);
+  world.Step();
+  Prefs::SetInt("d", 4);
+  world.GetEngine().Quit();
+  EXPECT_FALSE(store->HasUnsavedChanges());
+  EXPECT_EQ(store->Commits(), 4);
+}
+
+TEST_F(PrefsTest, AFailedCommitOnTheWriterThreadKeepsItsChangesForTheNextTry) {
+  auto store = std::make_shared<MemoryStore>();
+  Prefs::SetStore(store);
+  testing::World world;
+  Prefs::AttachTo(world.GetEngine(), PrefsCommit::OnWriterThread);
+  store->SetFailSaves(true);
+  Prefs::SetInt("a", 1);
+  Task<bool> failed = Prefs::WhenCommitted();
+  {
+    testing::LogCapture log;
+    world.Step();
+    Prefs::FinishWriting();
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+  }
+  EXPECT_FALSE(failed.Result());
+  EXPECT_TRUE(store->HasUnsavedChanges());
+  Prefs::DeleteAll();  // a clear and a write made after the taken commit failed
+  Prefs::SetInt("b", 2);
+  store->SetFailSaves(false);
+  Task<bool> retried = Prefs::WhenCommitted();
+  for (int frame = 0; frame < 10 && !retried.IsCompleted(); ++frame) {
+    world.Step();
+    Prefs::FinishWriting();
+  }
+  EXPECT_TRUE(retried.Result());
+  EXPECT_FALSE(store->HasUnsavedChanges());
+  EXPECT_FALSE(store->HasKey("a"));
+  EXPECT_EQ(store->GetInt("b"), 2);
+}
+
+TEST(PrefsTakenSaveTest, ATakenSaveThatFailsOrIsDroppedPutsItsChangesBack) {
+  prefs_test::TempDir dir;
+  auto store = SqliteStore::Open(dir / "app.prefs.sqlite");
+  ASSERT_NE(store, nullptr);
+  store->SetInt("a", 1);
+  store->SetString("b", "x");
+  ASSERT_TRUE(store->Save());
+  store->SetInt("a", 2);
+  store->DeleteKey("b");
+  {
+    std::unique_ptr<PendingSave> dropped = store->TakeSave();
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_TRUE(store->HasUnsavedChanges());
+    EXPECT_EQ(store->TakeSave(), nullptr);  // nothing more to take
+  }
+  std::unique_ptr<PendingSave> taken = store->TakeSave();
+  ASSERT_NE(taken, nullptr);
+  store->SetInt("c", 3);  // after the take: waits for the next save
+  EXPECT_TRUE(taken->Write());
+  EXPECT_TRUE(store->HasUnsavedChanges());
+  taken.reset();
+  prefs_test::RawDb raw(dir / "app.prefs.sqlite");
+  EXPECT_EQ(raw.Row("a"), std::make_pair(1, std::string("2")));
+  EXPECT_EQ(raw.Column("SELECT count(*) FROM prefs WHERE key = 'b'"), std::vector<std::string>{"0"});
+  EXPECT_EQ(raw.Column("SELECT count(*) FROM prefs WHERE key = 'c'"), std::vector<std::string>{"0"});
+  EXPECT_TRUE(store->Save());
+  EXPECT_EQ(raw.Row("c"), std::make_pair(1, std::string("3")));
+}
+
+// With the writer thread, what the flow shows once its commit's result came back is on disk whenever the
+// child is killed: before the writer's commit, or at a frame's end.
+TEST(PrefsWriterKillTest, AValueShownOnItsCommitsResultIsNeverLost) {
+  struct Shown {
+    int32_t value = 0;
+  };
+  prefs_test::TempDir dir;
+  int killedBeforeACommit = 0;
+  prefs_test::RunStoreKillRounds<Shown>(
+      dir / "app.prefs.sqlite", {.seed = 20261228u, .rounds = 8, .minMoments = 1, .maxMoments = 40},
+      [](prefs_test::KillableFlow<Shown>& flow, uint32_t) {
+        Prefs::SetStore(flow.Store());
+        testing::World world;
+        Prefs::AttachTo(world.GetEngine(), PrefsCommit::OnWriterThread);
+        Shown shown;
+        std::vector<std::pair<int32_t, Task<bool>>> waiting;
+        for (int32_t next = 1;; ++next) {
+          Prefs::SetInt("n", next);
+          waiting.emplace_back(next, Prefs::WhenCommitted());
+          world.Step();
+          Prefs::FinishWriting();
+          std::erase_if(waiting, [&](auto& entry) {
+            if (!entry.second.IsCompleted()) return false;
+            if (entry.second.Result()) shown.value = std::max(shown.value, entry.first);
+            return true;
+          });
+          flow.FrameEnded(shown);
+        }
+      },
+      [&](const prefs_test::KilledAt<Shown>& at, std::shared_ptr<KeyValueStore> stored) {
+        killedBeforeACommit += at.moment == prefs_test::KillMoment::BeforeCommit;
+        EXPECT_GE(stored->GetInt("n"), at.shown.value);
+        return true;
+      });
+  EXPECT_GT(killedBeforeACommit, 0);
 }
 
 }  // namespace

@@ -20,7 +20,9 @@
 //       [](std::shared_ptr<KeyValueStore> store) { StoreTheStartingPlayer(store); });   // optional
 //
 // A kill at a frame's end lands after that frame's commit; a kill at a commit lands before the store
-// writes anything of it, and `shown` is then what the last ended frame showed. The flow reports what it
+// writes anything of it, and `shown` is then what the last ended frame showed. A flow whose commits run on
+// the prefs' writer thread calls Prefs::FinishWriting() before FrameEnded, so that the child stops at one
+// place at a time (the writer stops before its commit while the main thread waits for it). The flow reports what it
 // has shown at every frame's end; it must show nothing it has not handed to the store by then.
 //
 // NOTE: the kill harness's rule holds: the test runs no engine and no thread pool while it forks, so a
@@ -58,7 +60,8 @@ struct KilledAt {
   int32_t frame = 0;  // frames ended before the kill
 };
 
-// A store that calls `onSave(false)` before and `onSave(true)` after each Save of the store it wraps.
+// A store that calls `onSave(false)` before and `onSave(true)` after each Save of the store it wraps, and
+// around each write of a save taken from it (on the thread that writes it).
 class ObservedStore final : public KeyValueStore {
  public:
   ObservedStore(std::shared_ptr<KeyValueStore> inner, std::function<void(bool saved)> onSave)
@@ -83,8 +86,29 @@ class ObservedStore final : public KeyValueStore {
     on_save_(true);
     return saved;
   }
+  std::unique_ptr<PendingSave> TakeSave() override {
+    std::unique_ptr<PendingSave> taken = inner_->TakeSave();
+    if (!taken) return nullptr;
+    return std::make_unique<ObservedSave>(std::move(taken), on_save_);
+  }
 
  private:
+  class ObservedSave final : public PendingSave {
+   public:
+    ObservedSave(std::unique_ptr<PendingSave> inner, std::function<void(bool)> onSave)
+        : inner_(std::move(inner)), on_save_(std::move(onSave)) {}
+    bool Write() override {
+      on_save_(false);
+      const bool saved = inner_->Write();
+      on_save_(true);
+      return saved;
+    }
+
+   private:
+    std::unique_ptr<PendingSave> inner_;
+    std::function<void(bool)> on_save_;
+  };
+
   std::shared_ptr<KeyValueStore> inner_;
   std::function<void(bool)> on_save_;
 };

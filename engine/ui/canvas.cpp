@@ -23,7 +23,7 @@ Canvas* EnabledCanvasOn(const GameObject& object) {
 void Canvas::SetOverrideSorting(bool value) {
   if (override_sorting_ == value) return;
   override_sorting_ = value;
-  CanvasSystem::NoteStructureChanged();
+  CanvasSystem::NoteCanvasChanged(*this);
 }
 
 const std::string& Canvas::sortingLayerName() const { return SortingLayer::IDToName(sorting_layer_); }
@@ -33,13 +33,13 @@ void Canvas::SetSortingLayerName(const std::string& name) { SetSortingLayerID(So
 void Canvas::SetSortingLayerID(int id) {
   if (sorting_layer_ == id) return;
   sorting_layer_ = id;
-  CanvasSystem::NoteStructureChanged();
+  CanvasSystem::NoteCanvasChanged(*this);
 }
 
 void Canvas::SetSortingOrder(int order) {
   if (sorting_order_ == order) return;
   sorting_order_ = order;
-  CanvasSystem::NoteStructureChanged();
+  CanvasSystem::NoteCanvasChanged(*this);
 }
 
 void Canvas::SetScaleFactor(float factor) {
@@ -81,12 +81,12 @@ void Canvas::ForceUpdateCanvases() { CanvasSystem::Current().Update(); }
 
 void Canvas::OnEnable() {
   CanvasSystem::Current().RegisterCanvas(this);
-  CanvasSystem::NoteStructureChanged();
+  CanvasSystem::NoteCanvasChanged(*this);
 }
 
 void Canvas::OnDisable() {
   CanvasSystem::Current().UnregisterCanvas(this);
-  CanvasSystem::NoteStructureChanged();
+  CanvasSystem::NoteCanvasChanged(*this);
 }
 
 

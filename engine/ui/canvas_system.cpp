@@ -78,13 +78,19 @@ CanvasSystem& CanvasSystem::Current() {
 
 void CanvasSystem::ResetForRun(uint64_t runId) {
   run_id_ = runId;
+  whole_builds_ = 0;
   frame_ended_.Reset();
-  structure_stamp_ = 0;
+  built_version_ = 0;
+  ++lists_id_;
+  anchors_.clear();
+  ++structure_stamp_;
   geometry_stamp_ = 0;
   geometry_full_ = true;
+  walked_version_ = 0;
+  moved_rects_.clear();
+  resized_.clear();
   filled_geometry_ = 0;
   filled_structure_ = 0;
-  sizes_geometry_ = 0;
   sizes_structure_ = 0;
   updated_frame_ = -1;
   updating_ = false;
@@ -117,7 +123,8 @@ void CanvasSystem::UnregisterCanvas(Canvas* canvas) {
 // ---- structure ----
 
 void CanvasSystem::EnsureStructure() {
-  if (structure_stamp_ != structure_version_) RebuildStructure();
+  if (built_version_ != structure_version_) RebuildStructure();
+  else if (!anchors_.empty()) RevisitAnchors();
 }
 
 void CanvasSystem::ClearElementLists() {
@@ -135,7 +142,11 @@ void CanvasSystem::ClearElementLists() {
 }
 
 void CanvasSystem::RebuildStructure() {
-  structure_stamp_ = structure_version_;
+  built_version_ = structure_version_;
+  ++lists_id_;
+  ++structure_stamp_;
+  ++whole_builds_;
+  anchors_.clear();
   ClearElementLists();
 
   // Root canvases, in hierarchy order.
@@ -154,7 +165,13 @@ void CanvasSystem::RebuildStructure() {
     for (size_t i = 0; i < keyed.size(); ++i) roots_scratch_[i] = keyed[i].second;
   }
   for (Canvas* root : roots_scratch_) Visit(root->gameObject(), -1, -1, -1, -1, -1);
+  IndexCanvasGraphics();
+  geometry_stamp_ = 0;
+  geometry_full_ = true;
+  SortDrawOrder();
+}
 
+void CanvasSystem::IndexCanvasGraphics() {
   // Each canvas's own graphics, in hierarchy order.
   std::vector<int>& counts = counts_scratch_;
   counts.assign(canvases_.size(), 0);
@@ -170,22 +187,266 @@ void CanvasSystem::RebuildStructure() {
     CanvasEntry& c = canvases_[static_cast<size_t>(graphics_[i].canvas)];
     graphics_by_canvas_[static_cast<size_t>(c.firstGraphic + c.graphicCount++)] = static_cast<int>(i);
   }
-  geometry_stamp_ = 0;
-  geometry_full_ = true;
-  SortDrawOrder();
 }
 
-void CanvasSystem::Visit(GameObject* object, int parentNode, int canvas, int filterHead, int groupHead, int clipNode) {
+// ---- subtree visits ----
+
+int CanvasSystem::ListedNode(const RectTransform* rect) const {
+  if (!rect || built_version_ != structure_version_ || rect->system_stamp_ != lists_id_) return -1;
+  const int node = rect->system_node_;
+  if (node < 0 || node >= static_cast<int>(nodes_.size()) || nodes_[static_cast<size_t>(node)].rect != rect) return -1;
+  return node;
+}
+
+void CanvasSystem::AnchorAt(int node) {
+  if (built_version_ != structure_version_) return;  // a whole rebuild is coming anyway
+  if (node < 0) {
+    NoteStructureChanged();
+    return;
+  }
+  anchors_.push_back(node);
+}
+
+int CanvasSystem::ListedAncestor(const GameObject* object) const {
+  for (const GameObject* o = object; o; o = o->parent())
+    if (const int node = ListedNode(AsRectTransform(o->transform())); node >= 0) return node;
+  return -1;
+}
+
+void CanvasSystem::NoteHierarchyChanged(const RectTransform& rect) {
+  CanvasSystem& system = Current();
+  if (system.built_version_ != system.structure_version_) return;
+  const int node = system.ListedNode(&rect);
+  const GameObject* object = rect.gameObject();
+  const int above = object ? system.ListedAncestor(object->parent()) : -1;
+  if (node >= 0) system.AnchorAt(system.nodes_[static_cast<size_t>(node)].parent);  // where it was
+  // Where it is; one with no listed rect above it is on no canvas (a canvas of its own reports itself).
+  if (above >= 0) system.AnchorAt(above);
+}
+
+void CanvasSystem::NoteRectDestroyed(const RectTransform& rect) {
+  CanvasSystem& system = Current();
+  const int node = system.ListedNode(&rect);
+  if (node >= 0) system.AnchorAt(system.nodes_[static_cast<size_t>(node)].parent);
+}
+
+void CanvasSystem::NoteGraphicDestroyed(const Graphic& graphic) {
+  CanvasSystem& system = Current();
+  if (system.built_version_ != system.structure_version_) return;
+  const int index = graphic.system_index_;
+  if (graphic.system_stamp_ == system.lists_id_ && index >= 0 && index < static_cast<int>(system.graphics_.size()) &&
+      system.graphics_[static_cast<size_t>(index)].graphic == &graphic)
+    system.AnchorAt(system.graphics_[static_cast<size_t>(index)].node);
+  // A graphic the lists never held changes nothing in them.
+}
+
+void CanvasSystem::NoteCanvasChanged(const Canvas& canvas) {
+  CanvasSystem& system = Current();
+  if (system.built_version_ != system.structure_version_) return;
+  const GameObject* object = canvas.gameObject();
+  const int node = object ? system.ListedNode(AsRectTransform(object->transform())) : -1;
+  // A root canvas's place among the roots is only found by a whole rebuild.
+  if (node < 0 || system.nodes_[static_cast<size_t>(node)].parent < 0 || canvas.isRootCanvas()) {
+    NoteStructureChanged();
+    return;
+  }
+  system.AnchorAt(node);
+}
+
+size_t CanvasSystem::ListSize(int list) const {
+  switch (list) {
+    case kCanvasList: return canvases_.size();
+    case kGraphicList: return graphics_.size();
+    case kFilterList: return filters_.size();
+    case kGroupList: return groups_.size();
+    case kSizeList: return size_watches_.size();
+    case kSelectableList: return selectables_.size();
+    case kLayoutGroupList: return layout_groups_.size();
+    case kPartList: return layout_parts_.size();
+    default: return node_components_.size();
+  }
+}
+
+void CanvasSystem::RevisitAnchors() {
+  ++structure_stamp_;
+  // Outermost first in node order; an anchor inside another one's subtree is visited with it.
+  std::sort(anchors_.begin(), anchors_.end());
+  size_t kept = 0;
+  for (size_t i = 0; i < anchors_.size(); ++i) {
+    const int a = anchors_[i];
+    if (kept > 0 && a < nodes_[static_cast<size_t>(anchors_[kept - 1])].end) continue;
+    anchors_[kept++] = a;
+  }
+  anchors_.resize(kept);
+  // NOTE: last first, so that a splice moves only what lies behind it and the earlier anchors keep their
+  // indices.
+  for (size_t i = anchors_.size(); i-- > 0;) {
+    const int anchor = anchors_[i];
+    const Node& n = nodes_[static_cast<size_t>(anchor)];
+    if (!AsRectTransform(n.object->transform())) {  // its rect was replaced by a plain transform
+      anchors_.clear();
+      NoteStructureChanged();
+      RebuildStructure();
+      return;
+    }
+    Splice(anchor);
+  }
+  anchors_.clear();
+  IndexCanvasGraphics();
+  SortDrawOrder();
+  NoteGeometryChanged();
+}
+
+namespace {
+
+// Moves the block [appended, end) of `list` to `start` in place of [start, stop).
+template <class T>
+void MoveBlock(std::vector<T>& list, size_t start, size_t stop, size_t appended) {
+  const size_t added = list.size() - appended;
+  if (added == stop - start) {
+    std::move(list.begin() + static_cast<std::ptrdiff_t>(appended), list.end(), list.begin() + static_cast<std::ptrdiff_t>(start));
+  } else {
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(start), list.begin() + static_cast<std::ptrdiff_t>(stop));
+    std::rotate(list.begin() + static_cast<std::ptrdiff_t>(start), list.end() - static_cast<std::ptrdiff_t>(added), list.end());
+    return;
+  }
+  list.resize(list.size() - added);
+}
+
+}  // namespace
+
+void CanvasSystem::Splice(int anchor) {
+  const Node old = nodes_[static_cast<size_t>(anchor)];
+  const int oldEnd = old.end;
+  const bool last = oldEnd >= static_cast<int>(nodes_.size());
+  int start[kListCount], stop[kListCount], appended[kListCount], delta[kListCount];
+  for (int k = 0; k < kListCount; ++k) {
+    start[k] = old.first[k];
+    stop[k] = last ? static_cast<int>(ListSize(k)) : nodes_[static_cast<size_t>(oldEnd)].first[k];
+    appended[k] = static_cast<int>(ListSize(k));
+  }
+  const int appendedNode = static_cast<int>(nodes_.size());
+  // The subtree as it is now, after the lists' end; its links to what lies outside it are the old ones.
+  Visit(old.object, old.parent, old.inCanvas, old.inFilterHead, old.inGroupHead, old.inClipNode, /*link=*/false);
+  const int addedNodes = static_cast<int>(nodes_.size()) - appendedNode;
+  const int nodeDelta = addedNodes - (oldEnd - anchor);
+  bool moved = nodeDelta != 0;
+  for (int k = 0; k < kListCount; ++k) {
+    delta[k] = (static_cast<int>(ListSize(k)) - appended[k]) - (stop[k] - start[k]);
+    moved = moved || delta[k] != 0;
+  }
+  // The new block's indices run from the lists' old ends (and point outside it only to ancestors); what
+  // lies behind the old block moves by the change in size.
+  const auto newNode = [&](int x) { return x >= appendedNode ? x - appendedNode + anchor : x; };
+  const auto oldNode = [&](int x) { return x <= anchor ? x : x + nodeDelta; };
+  const auto newIn = [&](int list, int x) { return x >= appended[list] ? x - appended[list] + start[list] : x; };
+  const auto oldIn = [&](int list, int x) { return x < start[list] ? x : x + delta[list]; };
+
+  MoveBlock(nodes_, static_cast<size_t>(anchor), static_cast<size_t>(oldEnd), static_cast<size_t>(appendedNode));
+  MoveBlock(canvases_, static_cast<size_t>(start[kCanvasList]), static_cast<size_t>(stop[kCanvasList]), static_cast<size_t>(appended[kCanvasList]));
+  MoveBlock(graphics_, static_cast<size_t>(start[kGraphicList]), static_cast<size_t>(stop[kGraphicList]), static_cast<size_t>(appended[kGraphicList]));
+  MoveBlock(filters_, static_cast<size_t>(start[kFilterList]), static_cast<size_t>(stop[kFilterList]), static_cast<size_t>(appended[kFilterList]));
+  MoveBlock(groups_, static_cast<size_t>(start[kGroupList]), static_cast<size_t>(stop[kGroupList]), static_cast<size_t>(appended[kGroupList]));
+  MoveBlock(size_watches_, static_cast<size_t>(start[kSizeList]), static_cast<size_t>(stop[kSizeList]), static_cast<size_t>(appended[kSizeList]));
+  MoveBlock(selectables_, static_cast<size_t>(start[kSelectableList]), static_cast<size_t>(stop[kSelectableList]), static_cast<size_t>(appended[kSelectableList]));
+  MoveBlock(selectable_nodes_, static_cast<size_t>(start[kSelectableList]), static_cast<size_t>(stop[kSelectableList]), static_cast<size_t>(appended[kSelectableList]));
+  MoveBlock(layout_groups_, static_cast<size_t>(start[kLayoutGroupList]), static_cast<size_t>(stop[kLayoutGroupList]), static_cast<size_t>(appended[kLayoutGroupList]));
+  MoveBlock(layout_parts_, static_cast<size_t>(start[kPartList]), static_cast<size_t>(stop[kPartList]), static_cast<size_t>(appended[kPartList]));
+  MoveBlock(node_components_, static_cast<size_t>(start[kComponentList]), static_cast<size_t>(stop[kComponentList]), static_cast<size_t>(appended[kComponentList]));
+
+  // The new block always; what follows it only when a size changed; the ancestors' links around it.
+  const int blockEnd = anchor + addedNodes;
+  const int fixEnd = moved ? static_cast<int>(nodes_.size()) : blockEnd;
+  for (int i = anchor; i < fixEnd; ++i) {
+    Node& n = nodes_[static_cast<size_t>(i)];
+    const bool fresh = i < blockEnd;
+    const auto nd = [&](int x) { return fresh ? newNode(x) : oldNode(x); };
+    const auto li = [&](int list, int x) { return fresh ? newIn(list, x) : oldIn(list, x); };
+    n.parent = nd(n.parent);
+    n.firstChild = nd(n.firstChild);
+    n.lastChild = nd(n.lastChild);
+    n.nextSibling = nd(n.nextSibling);
+    n.end = nd(n.end);
+    n.clipNode = nd(n.clipNode);
+    n.inClipNode = nd(n.inClipNode);
+    n.inCanvas = li(kCanvasList, n.inCanvas);
+    n.inFilterHead = li(kFilterList, n.inFilterHead);
+    n.inGroupHead = li(kGroupList, n.inGroupHead);
+    n.filterHead = li(kFilterList, n.filterHead);
+    n.groupHead = li(kGroupList, n.groupHead);
+    for (int k = 0; k < kListCount; ++k) n.first[k] = li(k, n.first[k]);
+    n.firstPart = li(kPartList, n.firstPart);
+    n.firstComponent = li(kComponentList, n.firstComponent);
+    n.rect->system_node_ = i;
+    n.rect->system_stamp_ = lists_id_;
+    if (fresh) n.rect->geometry_dirty_ = true;
+  }
+  nodes_[static_cast<size_t>(anchor)].nextSibling = oldNode(old.nextSibling);
+  for (int p = old.parent; p >= 0; p = nodes_[static_cast<size_t>(p)].parent) {
+    Node& n = nodes_[static_cast<size_t>(p)];
+    n.lastChild = oldNode(n.lastChild);
+    n.nextSibling = oldNode(n.nextSibling);
+    n.end = oldNode(n.end);
+  }
+  // Each list's entries from the block on: the block's own, then (when something moved) the rest.
+  const auto each = [&](int list, size_t size, auto&& fix) {
+    const int blockStop = stop[list] + delta[list];
+    const int to = moved ? static_cast<int>(size) : blockStop;
+    for (int i = start[list]; i < to; ++i) fix(i, i < blockStop);
+  };
+  each(kCanvasList, canvases_.size(), [&](int i, bool fresh) {
+    CanvasEntry& c = canvases_[static_cast<size_t>(i)];
+    c.node = fresh ? newNode(c.node) : oldNode(c.node);
+    c.canvas->system_index_ = i;
+    c.canvas->system_stamp_ = lists_id_;
+  });
+  each(kGraphicList, graphics_.size(), [&](int i, bool fresh) {
+    GraphicEntry& g = graphics_[static_cast<size_t>(i)];
+    g.node = fresh ? newNode(g.node) : oldNode(g.node);
+    g.canvas = fresh ? newIn(kCanvasList, g.canvas) : oldIn(kCanvasList, g.canvas);
+    g.graphic->system_index_ = i;
+    g.graphic->system_stamp_ = lists_id_;
+  });
+  // The filter and group chains: each entry's node and the next entry up its chain.
+  const auto chain = [&](int list, auto& entries) {
+    each(list, entries.size(), [&](int i, bool fresh) {
+      auto& e = entries[static_cast<size_t>(i)];
+      e.node = fresh ? newNode(e.node) : oldNode(e.node);
+      e.next = fresh ? newIn(list, e.next) : oldIn(list, e.next);
+    });
+  };
+  chain(kFilterList, filters_);
+  chain(kGroupList, groups_);
+  each(kSizeList, size_watches_.size(), [&](int i, bool fresh) {
+    int& n = size_watches_[static_cast<size_t>(i)].node;
+    n = fresh ? newNode(n) : oldNode(n);
+  });
+  each(kSelectableList, selectable_nodes_.size(), [&](int i, bool fresh) {
+    int& n = selectable_nodes_[static_cast<size_t>(i)];
+    n = fresh ? newNode(n) : oldNode(n);
+  });
+}
+
+void CanvasSystem::Visit(GameObject* object, int parentNode, int canvas, int filterHead, int groupHead, int clipNode,
+                         bool link) {
   RectTransform* rect = AsRectTransform(object->transform());
   if (!rect) return;  // a plain transform ends the UI tree
   const int node = static_cast<int>(nodes_.size());
   nodes_.emplace_back();
-  nodes_.back().rect = rect;
-  nodes_.back().object = object;
-  nodes_.back().parent = parentNode;
+  {
+    Node& n = nodes_.back();
+    n.rect = rect;
+    n.object = object;
+    n.parent = parentNode;
+    n.inCanvas = canvas;
+    n.inFilterHead = filterHead;
+    n.inGroupHead = groupHead;
+    n.inClipNode = clipNode;
+    for (int k = 0; k < kListCount; ++k) n.first[k] = static_cast<int>(ListSize(k));
+  }
   rect->system_node_ = node;
-  rect->system_stamp_ = structure_stamp_;
-  if (parentNode >= 0) {
+  rect->system_stamp_ = lists_id_;
+  if (parentNode >= 0 && link) {
     Node& p = nodes_[static_cast<size_t>(parentNode)];
     if (p.lastChild >= 0) nodes_[static_cast<size_t>(p.lastChild)].nextSibling = node;
     else p.firstChild = node;
@@ -211,7 +472,7 @@ void CanvasSystem::Visit(GameObject* object, int parentNode, int canvas, int fil
       entry.order = canvases_[static_cast<size_t>(canvas)].order;
     }
     c->system_index_ = static_cast<int>(canvases_.size());
-    c->system_stamp_ = structure_stamp_;
+    c->system_stamp_ = lists_id_;
     canvases_.push_back(entry);
     canvas = c->system_index_;
     // Raycast filters above a canvas that overrides sorting do not reach below it.
@@ -246,7 +507,7 @@ void CanvasSystem::Visit(GameObject* object, int parentNode, int canvas, int fil
     if (r.layoutElement || r.layoutController || r.layoutIgnorer) layout_parts_.push_back(LayoutPart::Of(c));
     if (Graphic* g = r.graphic; g && canvas >= 0) {
       g->system_index_ = static_cast<int>(graphics_.size());
-      g->system_stamp_ = structure_stamp_;
+      g->system_stamp_ = lists_id_;
       graphics_.push_back({g, node, canvas, -1});
     }
     if (r.selectable) {
@@ -279,7 +540,10 @@ void CanvasSystem::SortDrawOrder() {
     if (ca.order != cb.order) return ca.order < cb.order;
     return a < b;
   });
-  for (GraphicEntry& g : graphics_) g.live = g.graphic->isActiveAndEnabled();
+  for (GraphicEntry& g : graphics_) {
+    g.live = g.graphic->isActiveAndEnabled();
+    g.drawIndex = -1;  // every item is written again: the depths from before are void
+  }
   toggled_.clear();
   draw_.resize(graphics_.size());
   ++draw_stamp_;  // every depth from before is void
@@ -288,7 +552,7 @@ void CanvasSystem::SortDrawOrder() {
 }
 
 void CanvasSystem::EnsureDrawOrder() {
-  if (!draw_order_stale_ || structure_stamp_ != structure_version_) return;
+  if (!draw_order_stale_ || !ListsCurrent()) return;
   for (const int index : toggled_) {
     GraphicEntry& g = graphics_[static_cast<size_t>(index)];
     g.live = g.graphic->isActiveAndEnabled();
@@ -333,7 +597,7 @@ void CanvasSystem::NumberDrawOrder() {
 }
 
 bool CanvasSystem::Lists(const Graphic& graphic) const {
-  return structure_stamp_ == structure_version_ && graphic.system_stamp_ == structure_stamp_ &&
+  return built_version_ == structure_version_ && graphic.system_stamp_ == lists_id_ &&
          graphic.system_index_ >= 0 && graphic.system_index_ < static_cast<int>(graphics_.size()) &&
          graphics_[static_cast<size_t>(graphic.system_index_)].graphic == &graphic;
 }
@@ -343,15 +607,18 @@ void CanvasSystem::NoteGraphicToggled(const Graphic& graphic) {
   if (system.Lists(graphic)) {
     system.toggled_.push_back(graphic.system_index_);
     system.draw_order_stale_ = true;
-  } else {
-    NoteStructureChanged();
+    return;
   }
+  // A graphic new to the lists: the subtree of the listed rect at or above it is visited again; with none,
+  // it is on no canvas.
+  if (system.built_version_ != system.structure_version_) return;
+  if (const int node = system.ListedAncestor(graphic.gameObject()); node >= 0) system.AnchorAt(node);
 }
 
 int CanvasSystem::NodeListing(const Component& component) const {
   const GameObject* object = component.gameObject();
   const RectTransform* rect = object ? AsRectTransform(object->transform()) : nullptr;
-  const int node = rect ? NodeOf(*rect) : -1;
+  const int node = ListedNode(rect);
   if (node < 0) return -1;
   const Node& n = nodes_[static_cast<size_t>(node)];
   if (static_cast<int>(object->componentCount()) != n.componentCount) return -1;
@@ -366,8 +633,14 @@ int CanvasSystem::NodeListing(const Component& component) const {
 void CanvasSystem::NoteComponentToggled(Component& component) {
   CanvasSystem& system = Current();
   const int node = system.NodeListing(component);
-  if (node < 0) NoteStructureChanged();
-  else if (ComponentRoles::Of(&component).mask) system.RefreshClipping(node);
+  if (node >= 0) {
+    if (ComponentRoles::Of(&component).mask) system.RefreshClipping(node);
+    return;
+  }
+  // The lists do not hold the object as it is now: the subtree of the listed rect at or above it is
+  // visited again; with none, it is on no canvas.
+  if (system.built_version_ != system.structure_version_) return;
+  if (const int listed = system.ListedAncestor(component.gameObject()); listed >= 0) system.AnchorAt(listed);
 }
 
 void CanvasSystem::RefreshClipping(int node) {
@@ -379,25 +652,22 @@ void CanvasSystem::RefreshClipping(int node) {
       const MaskBase* m = ComponentRoles::Of(c).mask;
       masks = m && m->isActiveAndEnabled();
     }
-    n.clipNode = masks ? i : n.parent >= 0 ? nodes_[static_cast<size_t>(n.parent)].clipNode : -1;
+    const int above = n.parent >= 0 ? nodes_[static_cast<size_t>(n.parent)].clipNode : -1;
+    if (i > node) n.inClipNode = above;  // what a visit of its subtree alone starts from
+    n.clipNode = masks ? i : above;
   }
   filled_structure_ = 0;  // the draw items' clip rects
 }
 
 int CanvasSystem::CanvasIndexOf(const Canvas& canvas) const {
-  if (canvas.system_stamp_ == structure_stamp_ && canvas.system_index_ >= 0 &&
+  if (ListsCurrent() && canvas.system_stamp_ == lists_id_ && canvas.system_index_ >= 0 &&
       canvas.system_index_ < static_cast<int>(canvases_.size()) &&
       canvases_[static_cast<size_t>(canvas.system_index_)].canvas == &canvas)
     return canvas.system_index_;
   return -1;
 }
 
-int CanvasSystem::NodeOf(const RectTransform& rect) const {
-  if (structure_stamp_ != structure_version_ || rect.system_stamp_ != structure_stamp_) return -1;
-  const int node = rect.system_node_;
-  if (node < 0 || node >= static_cast<int>(nodes_.size()) || nodes_[static_cast<size_t>(node)].rect != &rect) return -1;
-  return node;
-}
+int CanvasSystem::NodeOf(const RectTransform& rect) const { return anchors_.empty() ? ListedNode(&rect) : -1; }
 
 bool CanvasSystem::LayoutPartsOf(const RectTransform& rect, std::span<const LayoutPart>& parts) const {
   const int node = NodeOf(rect);
@@ -409,66 +679,112 @@ bool CanvasSystem::LayoutPartsOf(const RectTransform& rect, std::span<const Layo
 
 // ---- geometry ----
 
+bool CanvasSystem::ComputeNode(size_t i, bool full) {
+  Node& n = nodes_[i];
+  RectTransform& rt = *n.rect;
+  rt.geometry_dirty_ = false;
+  const Rect lastLocal = n.local;
+  const Matrix4x4 lastWorld = n.world;
+  if (n.parent < 0) {
+    n.local = rt.rect();
+    n.world = rt.localToWorldMatrix();
+  } else {
+    const Node& p = nodes_[static_cast<size_t>(n.parent)];
+    n.local = rt.RectIn(p.local);
+    const Vector3 position = rt.LocalPositionIn(p.local);
+    const Quaternion rotation = rt.localRotation();
+    const Vector3 scale = rt.localScale();
+    if (IsIdentity(rotation)) {
+      // Translation and scale only: a quarter of the work of the general product.
+      Matrix4x4 w = p.world;
+      for (int row = 0; row < 3; ++row) {
+        w.m[3][row] = p.world.m[0][row] * position.x + p.world.m[1][row] * position.y + p.world.m[2][row] * position.z +
+                      p.world.m[3][row];
+        w.m[0][row] = p.world.m[0][row] * scale.x;
+        w.m[1][row] = p.world.m[1][row] * scale.y;
+        w.m[2][row] = p.world.m[2][row] * scale.z;
+      }
+      n.world = w;
+    } else {
+      n.world = p.world * Matrix4x4::TRS(position, rotation, scale);
+    }
+  }
+  const float a = n.world.m[0][0], b = n.world.m[0][1], c = n.world.m[1][0], d = n.world.m[1][1];
+  const float det = a * d - b * c;
+  n.invertible = std::fabs(det) > 1e-12f;
+  if (n.invertible) {
+    n.ia = d / det;
+    n.ic = -c / det;
+    n.ib = -b / det;
+    n.id = a / det;
+  }
+  n.tx = n.world.m[3][0];
+  n.ty = n.world.m[3][1];
+  n.worldBounds = WorldBounds(n.world, n.local);
+  if (full || !(lastLocal.size() == n.local.size())) resized_.push_back(static_cast<int>(i));
+  const bool moved = full || !(lastLocal == n.local) || std::memcmp(&lastWorld, &n.world, sizeof(Matrix4x4)) != 0;
+  if (!(rt.seen_rect_ == n.local) || std::memcmp(&rt.seen_world_, &n.world, sizeof(Matrix4x4)) != 0) {
+    rt.seen_rect_ = n.local;
+    rt.seen_world_ = n.world;
+    rt.has_changed_ = true;
+  }
+  return moved;
+}
+
 void CanvasSystem::RefreshGeometry() {
   geometry_stamp_ = geometry_version_;
   const bool full = geometry_full_;
+  const bool walkAll = full || walked_version_ < walk_version_ || !ListsCurrent();
   geometry_full_ = false;
+  walked_version_ = walk_version_;
   // Parents come before their children in nodes_, so a node knows whether its parent moved.
   moved_.resize(nodes_.size());
-  for (size_t i = 0; i < nodes_.size(); ++i) {
-    Node& n = nodes_[i];
-    RectTransform& rt = *n.rect;
-    // Roots always: a plain transform above a root canvas tells nobody when it moves.
-    if (!full && n.parent >= 0 && !rt.geometry_dirty_ && !moved_[static_cast<size_t>(n.parent)]) {
-      moved_[i] = false;
-      continue;
-    }
-    rt.geometry_dirty_ = false;
-    const Rect lastLocal = n.local;
-    const Matrix4x4 lastWorld = n.world;
-    if (n.parent < 0) {
-      n.local = rt.rect();
-      n.world = rt.localToWorldMatrix();
-    } else {
-      const Node& p = nodes_[static_cast<size_t>(n.parent)];
-      n.local = rt.RectIn(p.local);
-      const Vector3 position = rt.LocalPositionIn(p.local);
-      const Quaternion rotation = rt.localRotation();
-      const Vector3 scale = rt.localScale();
-      if (IsIdentity(rotation)) {
-        // Translation and scale only: a quarter of the work of the general product.
-        Matrix4x4 w = p.world;
-        for (int row = 0; row < 3; ++row) {
-          w.m[3][row] = p.world.m[0][row] * position.x + p.world.m[1][row] * position.y + p.world.m[2][row] * position.z +
-                        p.world.m[3][row];
-          w.m[0][row] = p.world.m[0][row] * scale.x;
-          w.m[1][row] = p.world.m[1][row] * scale.y;
-          w.m[2][row] = p.world.m[2][row] * scale.z;
-        }
-        n.world = w;
-      } else {
-        n.world = p.world * Matrix4x4::TRS(position, rotation, scale);
+  if (walkAll) {
+    moved_rects_.clear();
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+      const Node& n = nodes_[i];
+      // Roots always: a plain transform above a root canvas tells nobody when it moves.
+      if (!full && n.parent >= 0 && !n.rect->geometry_dirty_ && !moved_[static_cast<size_t>(n.parent)]) {
+        moved_[i] = false;
+        continue;
       }
+      moved_[i] = ComputeNode(i, full);
     }
-    const float a = n.world.m[0][0], b = n.world.m[0][1], c = n.world.m[1][0], d = n.world.m[1][1];
-    const float det = a * d - b * c;
-    n.invertible = std::fabs(det) > 1e-12f;
-    if (n.invertible) {
-      n.ia = d / det;
-      n.ic = -c / det;
-      n.ib = -b / det;
-      n.id = a / det;
-    }
-    n.tx = n.world.m[3][0];
-    n.ty = n.world.m[3][1];
-    n.worldBounds = WorldBounds(n.world, n.local);
-    moved_[i] = full || !(lastLocal == n.local) || std::memcmp(&lastWorld, &n.world, sizeof(Matrix4x4)) != 0;
-    if (!(rt.seen_rect_ == n.local) || std::memcmp(&rt.seen_world_, &n.world, sizeof(Matrix4x4)) != 0) {
-      rt.seen_rect_ = n.local;
-      rt.seen_world_ = n.world;
-      rt.has_changed_ = true;
-    }
+    return;
   }
+  // The roots and the rects that reported a change, in node order, each with what lies below it when it
+  // moved; a start inside a subtree walked already was done there.
+  for (const CanvasEntry& c : canvases_)
+    if (c.root) moved_rects_.push_back(c.node);
+  std::sort(moved_rects_.begin(), moved_rects_.end());
+  int covered = 0;
+  for (const int start : moved_rects_) {
+    if (start < covered) continue;
+    const Node& n = nodes_[static_cast<size_t>(start)];
+    const bool moved = ComputeNode(static_cast<size_t>(start), false);
+    moved_[static_cast<size_t>(start)] = moved;
+    if (!moved) continue;  // its children's own reports are starts of their own
+    for (int i = start + 1; i < n.end; ++i) {
+      const Node& c = nodes_[static_cast<size_t>(i)];
+      moved_[static_cast<size_t>(i)] =
+          (c.rect->geometry_dirty_ || moved_[static_cast<size_t>(c.parent)]) && ComputeNode(static_cast<size_t>(i), false);
+    }
+    covered = n.end;
+  }
+  moved_rects_.clear();
+}
+
+void CanvasSystem::NoteRectMoved(const RectTransform& rect) {
+  ++geometry_version_;
+  CanvasSystem& system = Current();
+  if (system.walked_version_ < walk_version_) return;  // every rect is looked at anyway
+  const int node = system.ListedNode(&rect);
+  if (node >= 0 && system.anchors_.empty()) {
+    system.moved_rects_.push_back(node);
+  } else if (system.built_version_ == structure_version_ && !system.anchors_.empty()) {
+    NoteGeometryChanged();  // the node indices change with the pending visits
+  }
+  // Otherwise the rect is on no canvas, or the lists are built whole (and walked whole) at the next use.
 }
 
 bool CanvasSystem::LocalPoint(const Node& n, Vector2 sp, Vector2& local) {
@@ -515,11 +831,10 @@ void CanvasSystem::ApplyScalers() {
 // ---- per-update checks ----
 
 void CanvasSystem::PollContent() {
+  // Only the drawn graphics: one that is not live is made dirty whole when it is enabled again.
+  EnsureDrawOrder();
   const uint64_t stamp = structure_stamp_;
-  for (size_t i = 0; i < graphics_.size() && stamp == structure_stamp_; ++i) {
-    Graphic* g = graphics_[i].graphic;
-    if (g->isActiveAndEnabled()) g->PollChanges();
-  }
+  for (size_t i = 0; i < draw_count_ && stamp == structure_stamp_; ++i) draw_[i].graphic->PollChanges();
   for (size_t i = 0; i < layout_groups_.size() && stamp == structure_stamp_; ++i) {
     LayoutGroup* l = layout_groups_[i];
     if (l->isActiveAndEnabled() && l->ChildrenChanged()) l->SetDirty();
@@ -527,13 +842,27 @@ void CanvasSystem::PollContent() {
 }
 
 bool CanvasSystem::ReportSizeChanges() {
-  // Sizes change only with the geometry or the lists: with neither redone since the last full pass there
-  // is nothing to compare.
-  if (sizes_geometry_ == geometry_stamp_ && sizes_structure_ == structure_stamp_) return false;
+  // Sizes change only with the geometry or the lists: after a change of the lists every watch is looked
+  // at, else only the watches of the rects whose size the geometry refreshes changed.
+  const bool all = sizes_structure_ != structure_stamp_;
+  if (!all && resized_.empty()) return false;
   bool reported = false;
   const uint64_t stamp = structure_stamp_;
+  size_t next = 0;  // in resized_, when not all
+  if (!all) {
+    std::sort(resized_.begin(), resized_.end());
+    resized_.erase(std::unique(resized_.begin(), resized_.end()), resized_.end());
+  }
   size_t i = 0;
   while (i < size_watches_.size()) {
+    if (!all) {
+      if (next == resized_.size()) break;
+      const int want = resized_[next++];
+      i = static_cast<size_t>(std::lower_bound(size_watches_.begin() + static_cast<std::ptrdiff_t>(i), size_watches_.end(), want,
+                                               [](const SizeWatch& w, int node) { return w.node < node; }) -
+                              size_watches_.begin());
+      if (i == size_watches_.size() || size_watches_[i].node != want) continue;
+    }
     const int node = size_watches_[i].node;
     size_t end = i;
     while (end < size_watches_.size() && size_watches_[end].node == node) ++end;
@@ -555,13 +884,13 @@ bool CanvasSystem::ReportSizeChanges() {
           Debug::LogException(e);
         }
         // A handler that changed the element lists ends this round; the caller asks again.
-        if (stamp != structure_stamp_ || stamp != structure_version_) return true;
+        if (stamp != structure_stamp_ || !ListsCurrent()) return true;
       }
     }
     i = end;
   }
-  sizes_geometry_ = geometry_stamp_;
   sizes_structure_ = structure_stamp_;
+  resized_.clear();
   return reported;
 }
 
@@ -608,10 +937,11 @@ void CanvasSystem::RebuildLayoutNow(RectTransform* root) {
 }
 
 void CanvasSystem::RebuildMeshes() {
+  EnsureDrawOrder();
   const uint64_t stamp = structure_stamp_;
-  for (size_t i = 0; i < graphics_.size() && stamp == structure_stamp_; ++i) {
-    Graphic* g = graphics_[i].graphic;
-    if (g->verticesDirty() && g->isActiveAndEnabled()) g->Rebuild();
+  for (size_t i = 0; i < draw_count_ && stamp == structure_stamp_; ++i) {
+    Graphic* g = draw_[i].graphic;
+    if (g->verticesDirty()) g->Rebuild();
   }
 }
 

@@ -3,12 +3,17 @@
 // only when something changed.
 //
 //   structure  the UI elements below every root canvas in hierarchy order, with their canvas, sorting,
-//              raycast filters, canvas groups, graphics, selectables and layout groups, live or not;
-//              rebuilt when a rect is created, destroyed, reparented or reordered, a canvas is enabled or
-//              disabled or its sorting changes, or a UI component the lists do not hold yet appears
+//              raycast filters, canvas groups, graphics, selectables and layout groups, live or not. A
+//              change the lists can place (a rect created, destroyed, reparented or reordered under a
+//              listed rect, a nested canvas enabled, disabled or re-sorted, a graphic added or destroyed)
+//              redoes only the subtree of the listed rect it happened under, spliced into the lists in
+//              place; the rest (a root canvas, a change above the lists, a selectable, mask, canvas group
+//              or layout group destroyed, NoteStructureChanged()) rebuilds them whole
 //   geometry   each element's rect and local-to-world matrix; redone for the rects whose values (anchors,
-//              size, pivot, position, rotation, scale) changed and for what lies below them, and for
-//              every element after a structure rebuild
+//              size, pivot, position, rotation, scale) changed and for what lies below them, found from
+//              their reports without a walk over every element (the roots are always looked at), and
+//              for every element after a change of the lists; the size-change handlers are asked only
+//              for the rects whose size changed
 //   layout     the layout roots marked dirty, rebuilt at the next update (LayoutRebuilder)
 //   draw order every live graphic back to front: sorting layer, sorting order, then hierarchy order
 //
@@ -18,7 +23,8 @@
 //
 // Update() runs once at the very end of every frame while a canvas is enabled (the engine's FrameEnded,
 // after every LateUpdate and the deferred destroys) and from Canvas::ForceUpdateCanvases: scalers, pending
-// layouts, size-change notifications, meshes, selectable transitions and the draw order. A frame in which
+// layouts, size-change notifications, meshes (polled and rebuilt for the drawn graphics only), selectable
+// transitions and the draw order. A frame in which
 // nothing changed costs a few comparisons and allocates nothing. Raycasts bring the structure and the
 // geometry up to date first, so they see the rects as they are at the moment of the raycast.
 //
@@ -75,8 +81,20 @@ class CanvasSystem {
   static CanvasSystem& Current();
 
   // Reports from the UI components; cheap, callable at any time, also with no engine running.
+  // The lists are rebuilt whole at the next use.
   static void NoteStructureChanged() { ++structure_version_; }
-  static void NoteGeometryChanged() { ++geometry_version_; }
+  // The rect's parent or place among its siblings changed, or it was made (its parent is set).
+  static void NoteHierarchyChanged(const RectTransform& rect);
+  // From the rect's destructor: reads nothing of it but its address.
+  static void NoteRectDestroyed(const RectTransform& rect);
+  // From the graphic's OnDestroy or destructor: reads nothing of it but its address.
+  static void NoteGraphicDestroyed(const Graphic& graphic);
+  // A canvas was enabled or disabled or its sorting changed.
+  static void NoteCanvasChanged(const Canvas& canvas);
+  // Every rect's geometry is looked at again at the next use.
+  static void NoteGeometryChanged() { walk_version_ = ++geometry_version_; }
+  // The rect's own values changed: it and what lies below it are looked at again.
+  static void NoteRectMoved(const RectTransform& rect);
   // A graphic was enabled or disabled: only the draw order changes when the lists hold it already.
   static void NoteGraphicToggled(const Graphic& graphic);
   // A canvas group, mask, selectable or layout group was enabled or disabled: the lists hold those
@@ -120,14 +138,23 @@ class CanvasSystem {
     return true;
   }
 
+  // How many times the lists were built whole in this run (for tests and benchmarks).
+  uint64_t WholeBuilds() const { return whole_builds_; }
+
   void RegisterCanvas(Canvas* canvas);
   void UnregisterCanvas(Canvas* canvas);
 
  private:
+  // The lists a node has entries in, in node order; Node::first holds where its entries start.
+  enum ListId { kCanvasList, kGraphicList, kFilterList, kGroupList, kSizeList, kSelectableList, kLayoutGroupList,
+                kPartList, kComponentList, kListCount };
   struct Node {
     RectTransform* rect = nullptr;
     GameObject* object = nullptr;
     int parent = -1;
+    // What the visit of this node started from, for a visit of its subtree alone.
+    int inCanvas = -1, inFilterHead = -1, inGroupHead = -1, inClipNode = -1;
+    int first[kListCount] = {};
     int filterHead = -1;  // first raycast filter of this node's chain, up to an overriding canvas
     int groupHead = -1;   // first canvas group of this node's chain, up to the root
     int clipNode = -1;    // nearest node (this one included) with an enabled mask
@@ -184,8 +211,23 @@ class CanvasSystem {
   void EnsureStructure();
   void ClearElementLists();  // keeps their storage
   void RebuildStructure();
-  void Visit(GameObject* object, int parentNode, int canvas, int filterHead, int groupHead, int clipNode);
+  // Whether the lists are as the hierarchy is (no rebuild and no subtree visit pending).
+  bool ListsCurrent() const { return built_version_ == structure_version_ && anchors_.empty(); }
+  // The rect's node in the lists as they are, pending visits or not; -1 when they do not hold it.
+  int ListedNode(const RectTransform* rect) const;
+  // The node of the nearest listed rect at or above the object, or -1.
+  int ListedAncestor(const GameObject* object) const;
+  // Queues a visit of the node's subtree; none (-1) rebuilds the lists whole.
+  void AnchorAt(int node);
+  void RevisitAnchors();
+  void Splice(int anchor);
+  size_t ListSize(int list) const;
+  void IndexCanvasGraphics();
+  void Visit(GameObject* object, int parentNode, int canvas, int filterHead, int groupHead, int clipNode,
+             bool link = true);
   void RefreshGeometry();
+  // Recomputes one node from its parent's; whether its rect or placement changed (always with `full`).
+  bool ComputeNode(size_t node, bool full);
   void ApplyScalers();
   void PollContent();
   bool ReportSizeChanges();
@@ -214,16 +256,23 @@ class CanvasSystem {
 
   static inline uint64_t structure_version_ = 1;
   static inline uint64_t geometry_version_ = 1;
+  static inline uint64_t walk_version_ = 1;  // geometry_version_ of the last NoteGeometryChanged
 
   uint64_t run_id_ = 0;
-  uint64_t structure_stamp_ = 0;  // structure_version_ the lists were built at
+  uint64_t built_version_ = 0;    // structure_version_ the lists were built whole at
+  uint64_t lists_id_ = 0;         // bumped by every whole build: the element stamps compare to it
+  uint64_t structure_stamp_ = 0;  // bumped by every whole build and subtree visit
+  std::vector<int> anchors_;      // nodes whose subtrees are visited again at the next use
+  uint64_t whole_builds_ = 0;
   uint64_t geometry_stamp_ = 0;
   bool geometry_full_ = true;     // the next refresh recomputes every node (the lists were rebuilt)
   uint64_t draw_stamp_ = 0;       // bumped at every draw-order rebuild, read by Graphic::depth()
   uint64_t filled_geometry_ = 0;  // geometry_stamp_ the draw items were filled at
   uint64_t filled_structure_ = 0;
-  uint64_t sizes_geometry_ = 0;   // the stamps at the last full pass over the size watches
-  uint64_t sizes_structure_ = 0;
+  uint64_t sizes_structure_ = 0;  // structure_stamp_ at the last pass over every size watch
+  uint64_t walked_version_ = 0;   // walk_version_ at the last refresh that looked at every rect
+  std::vector<int> moved_rects_;  // nodes whose rects reported a change since the last refresh
+  std::vector<int> resized_;      // nodes whose size the refreshes changed since the last size pass
   int64_t updated_frame_ = -1;
   bool updating_ = false;
   bool rebuilding_layout_ = false;

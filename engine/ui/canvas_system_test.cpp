@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -66,13 +67,14 @@ bool Below(const GameObject* object, const GameObject* ancestor) {
 
 // A canvas with nested canvases (one drawing on its own sorting, one with its parent's), a mask and a
 // canvas group; then a seeded run of activations, enables (of graphics, the mask, the group and a nested
-// canvas), reparentings, sibling moves, creations and
-// destructions. After each step what the canvas shows must equal what a build from scratch shows.
-TEST(CanvasSystemTest, ChangesUnderACanvasShowWhatAFullRebuildShows) {
+// canvas), reparentings, sibling moves, moves and resizes, creations and destructions. Every few steps
+// what the canvas shows must equal what a build from scratch shows.
+void RunSeededChanges(uint32_t seed) {
+  SCOPED_TRACE("seed " + std::to_string(seed));
   UiScene scene(400, 400);
   std::vector<GameObject*> objects{scene.root->gameObject()};
   std::vector<Graphic*> graphics;
-  std::mt19937 random(34);
+  std::mt19937 random(seed);
   auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
   auto add = [&](GameObject* parent) {
     const float x = static_cast<float>(pick(300)), y = static_cast<float>(pick(300));
@@ -102,7 +104,14 @@ TEST(CanvasSystemTest, ChangesUnderACanvasShowWhatAFullRebuildShows) {
       GameObject* target = objects[1 + pick(objects.size() - 1)];
       // Every other step switches one thing on or off, a change the lists take without a rebuild.
       constexpr int kSwitches[] = {0, 1, 2, 7};
-      switch (step % 2 == 0 ? kSwitches[pick(4)] : static_cast<int>(pick(8))) {
+      switch (step % 2 == 0 ? kSwitches[pick(4)] : static_cast<int>(pick(9))) {
+        case 8: {
+          // A rect's own values: it and what lies below it move or change size.
+          auto* rt = AsRectTransform(target->transform());
+          if (pick(2) == 0) rt->SetAnchoredPosition({static_cast<float>(pick(300)), static_cast<float>(pick(300))});
+          else rt->SetSizeDelta({static_cast<float>(10 + pick(90)), static_cast<float>(10 + pick(90))});
+          break;
+        }
         case 0:
         case 1:
           target->SetActive(!target->activeSelf());
@@ -144,11 +153,64 @@ TEST(CanvasSystemTest, ChangesUnderACanvasShowWhatAFullRebuildShows) {
       }
     }
     const Seen incremental = Look(*scene.eventSystem, graphics);
+    // Subtree visits build on each other for a few steps before a build from scratch is compared.
+    if (step % 4 != 3) continue;
     CanvasSystem::NoteStructureChanged();
     const Seen rebuilt = Look(*scene.eventSystem, graphics);
     ASSERT_EQ(incremental.items, rebuilt.items);
     ASSERT_EQ(incremental.hits, rebuilt.hits);
     ASSERT_EQ(incremental.depths, rebuilt.depths);
+  }
+}
+
+TEST(CanvasSystemTest, ChangesUnderACanvasShowWhatAFullRebuildShows) {
+  for (const uint32_t seed : {34u, 7u, 2026u}) RunSeededChanges(seed);
+}
+
+// A pooled element taken and moved last among its siblings, an element made, one destroyed, a graphic added
+// and a nested canvas switched redo only their subtrees: the lists are not built whole again.
+TEST(CanvasSystemTest, ChangesUnderAListedRectRedoOnlyItsSubtree) {
+  UiScene scene(400, 400);
+  RectTransform* list = Element(scene.world, "List", scene.root->gameObject(), {0, 0, 400, 400});
+  std::vector<GameObject*> items;
+  for (int i = 0; i < 5; ++i) {
+    RectTransform* item = Element(scene.world, "Item" + std::to_string(i), list->gameObject(), {0, 40.0f * i, 40, 40});
+    item->gameObject()->AddComponent<Image>();
+    items.push_back(item->gameObject());
+  }
+  RectTransform* other = Element(scene.world, "Other", scene.root->gameObject(), {200, 0, 100, 100});
+  other->gameObject()->AddComponent<Image>();
+  auto* nested = Element(scene.world, "Nested", scene.root->gameObject(), {0, 0, 50, 50})->gameObject()->AddComponent<Canvas>();
+  items[4]->SetActive(false);
+  scene.world.Step();
+  uint64_t builds = CanvasSystem::Current().WholeBuilds();
+
+  const std::vector<std::function<void()>> changes{
+      [&] {
+        items[4]->SetActive(true);
+        items[4]->transform()->SetAsFirstSibling();
+      },
+      [&] { Element(scene.world, "New", list->gameObject(), {0, 0, 10, 10})->gameObject()->AddComponent<Image>(); },
+      [&] { Object::Destroy(items[1]); },
+      [&] { items[2]->AddComponent<Image>(); },
+      [&] { items[3]->transform()->SetParent(other, false); },
+      [&] { nested->SetEnabled(false); },
+  };
+  for (size_t i = 0; i < changes.size(); ++i) {
+    SCOPED_TRACE("change " + std::to_string(i));
+    changes[i]();
+    scene.world.Step();
+    EXPECT_EQ(CanvasSystem::Current().WholeBuilds(), builds);
+    const auto drawn = CanvasSystem::Current().DrawOrder();
+    std::vector<const Graphic*> incremental;
+    for (const DrawItem& d : drawn) incremental.push_back(d.graphic);
+    CanvasSystem::NoteStructureChanged();
+    std::vector<const Graphic*> rebuilt;
+    for (const DrawItem& d : CanvasSystem::Current().DrawOrder()) rebuilt.push_back(d.graphic);
+    EXPECT_EQ(incremental, rebuilt);
+    ASSERT_EQ(CanvasSystem::Current().WholeBuilds(), builds + 1);
+    scene.world.Step();
+    ++builds;
   }
 }
 

@@ -9,7 +9,7 @@ namespace tovak::engine {
 
 // The lists hold a graphic whether it is live or not, so one that goes without OnDestroy (never awoken,
 // or a derived OnDestroy that skips the base) must still be dropped from them.
-Graphic::~Graphic() { CanvasSystem::NoteStructureChanged(); }
+Graphic::~Graphic() { CanvasSystem::NoteGraphicDestroyed(*this); }
 
 RectTransform* Graphic::rectTransform() const { return AsRectTransform(transform()); }
 
@@ -79,6 +79,6 @@ void Graphic::OnDisable() {
   SetLayoutDirty();
 }
 
-void Graphic::OnDestroy() { CanvasSystem::NoteStructureChanged(); }
+void Graphic::OnDestroy() { CanvasSystem::NoteGraphicDestroyed(*this); }
 
 }  // namespace tovak::engine

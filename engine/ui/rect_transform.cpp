@@ -20,26 +20,26 @@ Vector2 RectTransform::AnchorReference(const Rect& parentRect) const {
   return parentRect.min() + Vector2::Scale(anchor, parentRect.size());
 }
 
-RectTransform::~RectTransform() { CanvasSystem::NoteStructureChanged(); }
+RectTransform::~RectTransform() { CanvasSystem::NoteRectDestroyed(*this); }
 
 void RectTransform::Set(Vector2& field, Vector2 v) {
   if (field == v) return;
   field = v;
   has_changed_ = true;
   geometry_dirty_ = true;
-  CanvasSystem::NoteGeometryChanged();
+  CanvasSystem::NoteRectMoved(*this);
 }
 
 void RectTransform::OnParentChanged() {
   has_changed_ = true;
   geometry_dirty_ = true;
-  CanvasSystem::NoteStructureChanged();
+  CanvasSystem::NoteHierarchyChanged(*this);
 }
 
 void RectTransform::OnLocalChanged() {
   has_changed_ = true;
   geometry_dirty_ = true;
-  CanvasSystem::NoteGeometryChanged();
+  CanvasSystem::NoteRectMoved(*this);
 }
 
 Rect RectTransform::RectIn(const Rect& parentRect) const {

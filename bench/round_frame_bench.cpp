@@ -1,0 +1,139 @@
+// Every frame of whole 100-chip Plinko rounds on the app's own kind of store, a SQLite file committed on
+// the prefs' writer thread: the drop, the chips' replay, the landings and their payouts, the pools, the
+// win history, the account's timed saves and every frame-end commit (plinko_screen_bench_util.h sets up
+// the screen; its warm-up batches run first). Each timed sample is one frame (20 ms of the manual clock).
+//
+//   BM_PlinkoRoundFrame   one frame of a round, rounds one after the other (budget: median 0.25 ms, worst
+//                         1 ms, no allocation)
+//   BM_PlinkoRoundWindowFrame  the same frames as the window runs them: the mouse moving over the screen
+//                         (the event system's raycasts), then the picture drawn off-screen at 540 x 960
+//   BM_PlinkoRoundFrameMainThreadCommit  the headless frames with the frame-end commit on the main thread, as
+//                         before the writer thread: what the writer takes off the frame
+//   BM_RoundFrameFloor    the plain-C++ floor: 100 points stepped along arrays of recorded points
+//
+// Counters: "mean_ns", "median_ns", "p99_ns" and "worst_ns" per frame, "allocs_per_frame" (operator new
+// over the timed frames) and "rounds" (whole rounds inside the run). Read them as ratios against the floor.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+#include "bench/allocation_counter.h"
+#include "bench/latency_samples.h"
+#include "bench/plinko_screen_bench_util.h"
+#include "engine/input/input_simulator.h"
+#include "engine/physics/physics_world.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/offscreen_picture.h"
+#include "engine/prefs/sqlite_store.h"
+#include "engine/testing/log_capture.h"
+
+namespace {
+
+using namespace tovak;
+
+// A store file of its own for the run, removed afterwards.
+class StoreFile {
+ public:
+  StoreFile()
+      : dir_(std::filesystem::temp_directory_path() / ("tovak_round_bench_" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(dir_);
+  }
+  ~StoreFile() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  std::filesystem::path File() const { return dir_ / "app.prefs.sqlite"; }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+[[gnu::noinline]] void TimedFrame(bench::BusiestPlinkoScreen& screen, bool drop) {
+  if (drop) game::Raise(game::FreeBallsEarnedEvent(bench::BusiestPlinkoScreen::kChips));
+  screen.run.world->Step();
+}
+
+// Whole rounds, frame by frame; with `window`, the mouse moves every frame and each frame is drawn.
+void RoundFrames(benchmark::State& state, bool window, engine::PrefsCommit commit = engine::PrefsCommit::OnWriterThread) {
+  engine::testing::LogCapture quiet;  // the start-up's expected warnings
+  StoreFile file;
+  std::shared_ptr<engine::KeyValueStore> store = engine::SqliteStore::Open(file.File());
+  if (!store) {
+    state.SkipWithError("the store file did not open");
+    return;
+  }
+  engine::PhysicsWorld2D::SetKeepsDrawnMotion(window);
+  {
+    bench::BusiestPlinkoScreen screen(store);
+    if (!screen.Start(state)) return;
+    engine::Prefs::AttachTo(screen.run.world->GetEngine(), commit);
+    std::unique_ptr<engine::render::OffscreenPicture> picture;
+    std::unique_ptr<engine::InputSimulator> mouse;
+    if (window) {
+      std::string error;
+      picture = engine::render::OffscreenPicture::Create(540, 960, error);
+      if (!picture) {
+        state.SkipWithError(("no off-screen picture: " + error).c_str());
+        return;
+      }
+      for (int i = 0; i < 3; ++i) picture->Draw();  // the pictures rasterised, the texts made
+      mouse = std::make_unique<engine::InputSimulator>(engine::InputSimulator::Device::Mouse);
+    }
+    bench::LatencySamples samples(state);
+    long allocations = 0;
+    int64_t frames = 0;
+    int rounds = 0;
+    bool running = true;  // Start dropped the first batch
+    for (auto _ : state) {
+      const bool drop = !running;
+      if (mouse) {
+        // Across the board and back, a few pixels a frame.
+        const float t = static_cast<float>(frames % 400) / 400.0f;
+        mouse->MoveTo({1080.0f * (t < 0.5f ? 2 * t : 2 - 2 * t), 600.0f + 700.0f * t});
+      }
+      const long before = bench::Allocations();
+      samples.Time([&] {
+        TimedFrame(screen, drop);
+        if (picture) picture->Draw();
+      });
+      allocations += bench::Allocations() - before;
+      ++frames;
+      const bool now = screen.menu->IsGameRunning();
+      if (running && !now) ++rounds;
+      running = now;
+    }
+    engine::Prefs::FinishWriting();
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["rounds"] = rounds;
+    samples.Report(state);
+  }
+  engine::PhysicsWorld2D::SetKeepsDrawnMotion(false);
+  engine::Prefs::SetStore(nullptr);
+}
+
+void BM_PlinkoRoundFrame(benchmark::State& state) { RoundFrames(state, false); }
+BENCHMARK(BM_PlinkoRoundFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+
+void BM_PlinkoRoundFrameMainThreadCommit(benchmark::State& state) {
+  RoundFrames(state, false, engine::PrefsCommit::OnMainThread);
+}
+BENCHMARK(BM_PlinkoRoundFrameMainThreadCommit)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+
+void BM_PlinkoRoundWindowFrame(benchmark::State& state) { RoundFrames(state, true); }
+BENCHMARK(BM_PlinkoRoundWindowFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+void BM_RoundFrameFloor(benchmark::State& state) {
+  bench::ReplayFloor floor;
+  bench::LatencySamples samples(state);
+  for (auto _ : state) samples.Time([&] { floor.Step(); });
+  samples.Report(state);
+}
+BENCHMARK(BM_RoundFrameFloor)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
