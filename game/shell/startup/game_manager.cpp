@@ -21,6 +21,7 @@
 #include "game/shell/menus/base_menu.h"
 #include "game/shell/config/content_catalog.h"
 #include "game/shell/config/game_configs.h"
+#include "game/shell/menus/damaged_store_notice.h"
 #include "game/shell/menus/purchase_failure_notice.h"
 #include "sdk/gameservices/game_services.h"
 
@@ -139,6 +140,8 @@ engine::Task<void> GameManager::InitializeAsync() {
   // settled (and granted) at start-up rather than after the online services; the later load asked for
   // by the online start-up then finds it loaded or loading and does nothing.
   IAPManager::Instance().Load(false);
+  // A store found damaged at start-up (kept aside and started over) is told now, over the main menu.
+  damaged_store_notice_ = std::make_unique<DamagedStoreNotice>();
 
   auto analyticsDelay = engine::Delay(kAnalyticsDelayMs, engine::DelayType::DeltaTime, token);
   co_await analyticsDelay;

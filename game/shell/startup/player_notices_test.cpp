@@ -1,4 +1,5 @@
 #include "game/shell/menus/purchase_failure_notice.h"
+#include "game/shell/menus/damaged_store_notice.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "engine/prefs/memory_store.h"
+#include "engine/prefs/store_recovery.h"
 #include "game/services/iap/iap_manager.h"
 #include "game/shell/menus/info_box.h"
 #include "game/shell/menus/menu_manager.h"
@@ -87,6 +89,32 @@ TEST(PurchaseNoticesTest, APendingPaymentOfAnEarlierRunIsSettledAndGrantedAtStar
   app.run.StepFor(5000);
   EXPECT_EQ(app.Account().SoftCurrencyBalance(), welcome + 500);
   EXPECT_EQ(PurchasingService::DefaultInstance()->InitializeCount(), 1) << "the online start-up does not load it again";
+}
+
+// A store found damaged before the engine ran is told once the main menu shows, in the player's
+// language, once per damaged file and one box at a time.
+TEST(DamagedStoreNoticeTest, EachDamagedFileIsToldOnceOverTheMainMenuOneBoxAtATime) {
+  engine::DamagedStoreReports::SetListener(nullptr);
+  engine::DamagedStoreReports::Report({"the saved data", "/data/corvane.prefs.sqlite", "/data/kept-1", "not a database"});
+  engine::DamagedStoreReports::Report({"the remote configuration's cache", "/data/corvane.remoteconfig.sqlite",
+                                       "/data/kept-2", "not a database"});
+  engine::DamagedStoreReports::Report({"the saved data", "/data/corvane.prefs.sqlite", "/data/kept-3", "not a database"});
+  StartedApp app;
+  ASSERT_TRUE(app.started);
+  for (const char* key : {"DAMAGED_STORE.SAVED_DATA", "DAMAGED_STORE.CACHE"}) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(app.run.StepUntil([&] { return app.CurrentMenu() == MenuType::InfoBox; }, 100));
+    ASSERT_TRUE(Settle(app));
+    auto* box = dynamic_cast<InfoBox*>(MenuManager::Service()->GetMenu(MenuType::InfoBox));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->titleLocalizeEvent->StringReference().entry, "DAMAGED_STORE.TITLE");
+    EXPECT_EQ(box->descriptionLocalizeEvent->StringReference().entry, key);
+    box->OnAcceptBtnClicked();
+    app.run.StepFor(500);
+    ASSERT_TRUE(Settle(app));
+  }
+  app.run.StepFor(2000);
+  EXPECT_EQ(app.CurrentMenu(), MenuType::Main) << "the file told already is not told again";
 }
 
 }  // namespace
