@@ -146,7 +146,8 @@ int Run(const Options& options) {
     game::AnalyticAttribution::SetConfigs(game::GameConfigs::Instance().AttributionBuildConfig());
     BootGame(engine);
     Debug::Log("tovak: " + options.app + " started");
-    BuildScene();  // its application root runs the start-up and saves the player on quit
+    // Its application root runs the start-up and saves the player on quit.
+    BuildScene(!dynamic_cast<render::HeadlessDisplay*>(display.get()));
     // The script's screenshots are drawn off-screen; headless, where nothing touches SDL, they say that
     // none can be taken.
     std::optional<InputScriptPlayer> input;
