@@ -72,13 +72,54 @@ struct alignas(64) Wide {
   char bytes[64];
 };
 
+// NOTE: an optimised build may remove a new-expression whose result nothing reads (with its delete), so
+// the pointer is handed to an empty asm that could read it; a direct call of an operator new is never
+// removed.
+template <class T>
+void Escape(T* pointer) {
+  asm volatile("" : : "r"(pointer) : "memory");
+}
+
 // The zero-allocation tests prove nothing unless the replacements are the ones in use.
 TEST(AllocationCounterTest, CountsEveryFormOnThisThreadOnly) {
-  EXPECT_EQ(AllocationsDuring([] { std::make_unique<int>(1).reset(); }), 1);
-  EXPECT_EQ(AllocationsDuring([] { std::make_unique<int[]>(3).reset(); }), 1);
-  EXPECT_EQ(AllocationsDuring([] { std::make_unique<Wide>().reset(); }), 1);
-  EXPECT_EQ(AllocationsDuring([] { delete new (std::nothrow) int(2); }), 1);
-  EXPECT_EQ(AllocationsDuring([] { std::thread([] { std::make_unique<int>(3).reset(); }).join(); }),
+  EXPECT_EQ(AllocationsDuring([] {
+              int* one = new int(1);
+              Escape(one);
+              delete one;
+            }),
+            1);
+  EXPECT_EQ(AllocationsDuring([] {
+              int* three = new int[3]{};
+              Escape(three);
+              delete[] three;
+            }),
+            1);
+  EXPECT_EQ(AllocationsDuring([] {
+              Wide* wide = new Wide();
+              Escape(wide);
+              delete wide;
+            }),
+            1);
+  EXPECT_EQ(AllocationsDuring([] {
+              int* two = new (std::nothrow) int(2);
+              Escape(two);
+              delete two;
+            }),
+            1);
+  EXPECT_EQ(AllocationsDuring([] { ::operator delete(::operator new(8)); }), 1);
+  EXPECT_EQ(AllocationsDuring([] { ::operator delete[](::operator new[](8)); }), 1);
+  EXPECT_EQ(AllocationsDuring([] {
+              ::operator delete(::operator new(64, std::align_val_t{64}), std::align_val_t{64});
+            }),
+            1);
+  EXPECT_EQ(AllocationsDuring([] { ::operator delete(::operator new(8, std::nothrow), std::nothrow); }), 1);
+  EXPECT_EQ(AllocationsDuring([] {
+              std::thread([] {
+                int* other = new int(3);
+                Escape(other);
+                delete other;
+              }).join();
+            }),
             1);  // the thread's own state, made here; its allocation is its own
   EXPECT_EQ(AllocationsDuring([] {}), 0);
 }

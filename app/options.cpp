@@ -211,6 +211,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         result.error = "--remote-config: " + reason + ", got '" + v + "'";
         return result;
       }
+      // A file named here that cannot serve (missing, unreadable, no JSON object) stops the run: ignoring
+      // it would run silently on other values than the ones asked for.
+      if (const std::string reason = sdk::remoteconfig::CheckSource(v); !reason.empty()) {
+        result.error = "--remote-config: " + reason;
+        return result;
+      }
       o.remoteConfig = v;
     } else if (arg == "--purchase-outcome") {
       if (!value(v)) return result;

@@ -23,7 +23,6 @@ TEST(OptionsTest, AcceptsEveryOptionInBothForms) {
   EXPECT_EQ(r.options.frames, 120);
   EXPECT_EQ(r.options.display, Options::Display::Headless);
   EXPECT_EQ(ParseOptions({"--remote-config", "https://example.com/rc.json"}).options.remoteConfig, "https://example.com/rc.json");
-  EXPECT_EQ(ParseOptions({"--remote-config=tune.json"}).options.remoteConfig, "tune.json");
   EXPECT_EQ(ParseOptions({"--purchase-outcome", "pending"}).options.purchaseOutcome,
             sdk::purchasing::ParsePurchaseOutcome("pending"));
   const std::optional<sdk::ads::AdsScript> ads = ParseOptions({"--ads", "no-fill,skip"}).options.ads;
@@ -152,6 +151,35 @@ TEST(OptionsTest, InputReadsTheScriptAndRefusesABadOneNamingTheLine) {
             "--input '" + (dir / "missing.txt").string() + "': cannot read the file");
   EXPECT_EQ(ParseOptions({"--input"}).error, "--input needs a value");
   EXPECT_NE(Usage().find("  --input FILE "), std::string::npos);
+  fs::remove_all(dir);
+}
+
+// A file named for the remote configuration is read at once: one that cannot serve stops the run with
+// the reason instead of being ignored.
+TEST(OptionsTest, RemoteConfigReadsTheFileAndRefusesOneThatCannotServe) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("tovak_options_rc_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "tune.json") << R"({"starting_chip": 500})";
+  std::ofstream(dir / "empty.json");
+  std::ofstream(dir / "words.json") << "chips = 500";
+  std::ofstream(dir / "list.json") << "[1, 2]";
+  EXPECT_EQ(ParseOptions({"--remote-config=" + (dir / "tune.json").string()}).options.remoteConfig, (dir / "tune.json").string());
+  struct Case {
+    std::string file;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"missing.json", ": no such file"},
+      {"empty.json", ": the answer is not valid JSON"},
+      {"words.json", ": the answer is not valid JSON"},
+      {"list.json", ": the answer is not a JSON object"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = (dir / c.file).string();
+    const ParseResult r = ParseOptions({"--remote-config", path});
+    EXPECT_EQ(r.error.rfind("--remote-config: " + path + c.reason, 0), 0u) << r.error;
+  }
   fs::remove_all(dir);
 }
 

@@ -33,6 +33,7 @@
 #include "sdk/push/push_service.h"
 #include "sdk/remoteconfig/make_source.h"
 #include "sdk/remoteconfig/remote_config_service.h"
+#include "sdk/remoteconfig/scripted_source.h"
 
 namespace tovak::app {
 namespace {
@@ -79,7 +80,16 @@ int Run(const Options& options) {
   }
 
   std::shared_ptr<sdk::remoteconfig::IConfigSource> remoteConfigSource;
-  if (options.remoteConfig) remoteConfigSource = sdk::remoteconfig::MakeSource(*options.remoteConfig);  // checked by ParseOptions
+  if (options.remoteConfig) {
+    remoteConfigSource = sdk::remoteconfig::MakeSource(*options.remoteConfig);  // checked by ParseOptions
+  } else {
+    // Without the option the server has no values of its own: the fetch succeeds at once with none, so
+    // the start-up is not held by failing fetches and their retries (the leaderboards wait for the sync),
+    // and the packaged values apply rather than those a run with the option left behind.
+    auto none = std::make_shared<sdk::remoteconfig::ScriptedSource>(nlohmann::json::object());
+    none->SetIdentity("none");
+    remoteConfigSource = std::move(none);
+  }
   sdk::remoteconfig::RemoteConfigService::SetDefaultInstance(
       sdk::remoteconfig::RemoteConfigService::Create(stores->remoteConfig, remoteConfigSource));
 
@@ -136,7 +146,8 @@ int Run(const Options& options) {
     game::AnalyticAttribution::SetConfigs(game::GameConfigs::Instance().AttributionBuildConfig());
     BootGame(engine);
     Debug::Log("tovak: " + options.app + " started");
-    BuildScene();  // its application root runs the start-up and saves the player on quit
+    // Its application root runs the start-up and saves the player on quit.
+    BuildScene(!dynamic_cast<render::HeadlessDisplay*>(display.get()));
     // The script's screenshots are drawn off-screen; headless, where nothing touches SDL, they say that
     // none can be taken.
     std::optional<InputScriptPlayer> input;

@@ -5,7 +5,8 @@
 
 namespace tovak::app {
 
-// After BootGame, on the engine's main thread, once per engine.
-void BuildScene();
+// After BootGame, on the engine's main thread, once per engine. `drawn`: the run draws its frames (a
+// window or an off-screen screenshot), so the ad stand-in's full-screen ads get a placeholder to see.
+void BuildScene(bool drawn = false);
 
 }  // namespace tovak::app

@@ -1,5 +1,6 @@
 #include "app/store_opening.h"
 
+#include <string>
 #include <system_error>
 
 #include "engine/core/debug.h"
@@ -18,6 +19,11 @@ std::optional<AppStores> OpenAppStores(const std::filesystem::path& dataDir, con
   std::filesystem::create_directories(dataDir, ec);
   if (ec) {
     engine::Debug::LogError("Cannot start: the data folder '" + dataDir.string() + "' cannot be used: " + ec.message());
+    return std::nullopt;
+  }
+  if (std::string reason = engine::FolderWriteProblem(dataDir); !reason.empty()) {
+    // Said of the folder, not of whichever of its files happens to be opened first.
+    engine::Debug::LogError("Cannot start: the data folder '" + dataDir.string() + "' is not writable: " + reason);
     return std::nullopt;
   }
   AppStores stores;

@@ -155,7 +155,9 @@ TEST_F(StoreOpeningTest, AReadOnlyDataFolderRefusesToStartAndChangesNothing) {
     EXPECT_FALSE(OpenAppStores(dir.Path(), "mines", kNow));
   }
   EXPECT_EQ(lines.Count(LogLevel::Error), 1u);
-  EXPECT_TRUE(lines.ContainsSubstring(LogLevel::Error, "Cannot start: "));
+  // The folder is named as the fault, not whichever of its files was opened first.
+  EXPECT_TRUE(lines.ContainsSubstring(LogLevel::Error, "Cannot start: the data folder '" + dir.Path().string() +
+                                                           "' is not writable: no file can be made there"));
   EXPECT_TRUE(Snapshot(dir.Path()) == before) << "the data folder was changed";
 }
 

@@ -1,6 +1,10 @@
 #include "engine/prefs/data_directory.h"
 
+#include <sqlite3.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <system_error>
 #include <stdexcept>
 #include <string>
 
@@ -32,6 +36,20 @@ std::filesystem::path StoreFileFor(const std::filesystem::path& dataDir, std::st
   for (char c : appName) valid = valid && IsAppNameChar(c);
   if (!valid) throw std::invalid_argument("Invalid app name for a prefs store: '" + std::string(appName) + "'");
   return dataDir / (std::string(appName) + ".prefs.sqlite");
+}
+
+std::string FolderWriteProblem(const std::filesystem::path& dir) {
+  const std::filesystem::path probe = dir / (".write-check-" + std::to_string(::getpid()) + ".sqlite");
+  sqlite3* db = nullptr;
+  const int opened = sqlite3_open_v2(probe.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // NOTE: a write, as the open alone may not make the file.
+  const int wrote = opened == SQLITE_OK ? sqlite3_exec(db, "CREATE TABLE probe(x)", nullptr, nullptr, nullptr) : opened;
+  sqlite3_close(db);
+  std::error_code ignored;
+  std::filesystem::remove(probe, ignored);
+  std::filesystem::remove(probe.string() + "-journal", ignored);
+  if (wrote == SQLITE_OK) return {};
+  return "no file can be made there (" + std::string(sqlite3_errstr(wrote)) + ")";
 }
 
 }  // namespace tovak::engine

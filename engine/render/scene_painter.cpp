@@ -11,6 +11,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/letterbox.h"
 #include "engine/ui/canvas_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
@@ -72,15 +73,24 @@ void ScenePainter::Draw(Color background) {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   const int screenWidth = Screen::width(), screenHeight = Screen::height();
-  view_.sx = screenWidth > 0 ? static_cast<float>(width) / static_cast<float>(screenWidth) : 1;
-  view_.sy = screenHeight > 0 ? static_cast<float>(height) / static_cast<float>(screenHeight) : 1;
-  view_.height = static_cast<float>(height);
+  // NOTE: an output of another shape than the screen (a landscape or short window) shows the whole screen
+  // between bars, never a cropped or stretched one.
+  const Letterbox box = Letterbox::Fit(static_cast<float>(width), static_cast<float>(height),
+                                       static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+  view_.sx = box.scale;
+  view_.sy = box.scale;
+  view_.left = box.left;
+  view_.top = box.top;
+  view_.height = static_cast<float>(screenHeight) * box.scale;
 
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipping_ = false;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);  // the bars
+  SDL_RenderClear(renderer_);
   const SDL_Color clear = ToSdl(background, Color::white(), 1);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-  SDL_RenderClear(renderer_);
+  const SDL_FRect screenArea{box.left, box.top, static_cast<float>(screenWidth) * box.scale, view_.height};
+  SDL_RenderFillRectF(renderer_, &screenArea);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
   GatherDrawOffsets();
@@ -88,6 +98,14 @@ void ScenePainter::Draw(Color background) {
   DrawCanvases();
   if (clipping_) SDL_RenderSetClipRect(renderer_, nullptr);
   clipping_ = false;
+  // The bars again over whatever reached past the screen's edges.
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  const float right = screenArea.x + screenArea.w, bottom = screenArea.y + screenArea.h;
+  const SDL_FRect bars[] = {{0, 0, screenArea.x, h}, {right, 0, w - right, h}, {0, 0, w, screenArea.y}, {0, bottom, w, h - bottom}};
+  for (const SDL_FRect& bar : bars)
+    if (bar.w > 0.5f && bar.h > 0.5f) SDL_RenderFillRectF(renderer_, &bar);
   text_.EndFrame();
   sprites_.EndFrame();
   uploads_.EndFrame();
@@ -220,8 +238,9 @@ bool ScenePainter::ClipTo(const DrawItem& item) {
   const Rect& r = item.clipRect;
   // Clamped before the casts: a clip rect far off the screen (or not finite) must not overflow an int.
   auto pixel = [](float v) { return static_cast<int>(std::clamp(v, -kFarBeyondAnyScreen, kFarBeyondAnyScreen)); };
-  const float left = std::floor(r.xMin() * view_.sx), right = std::ceil(r.xMax() * view_.sx);
-  const float top = std::floor(view_.height - r.yMax() * view_.sy), bottom = std::ceil(view_.height - r.yMin() * view_.sy);
+  const float left = std::floor(view_.left + r.xMin() * view_.sx), right = std::ceil(view_.left + r.xMax() * view_.sx);
+  const float top = std::floor(view_.top + view_.height - r.yMax() * view_.sy);
+  const float bottom = std::ceil(view_.top + view_.height - r.yMin() * view_.sy);
   if (!(right > left && bottom > top)) return false;
   const int x0 = pixel(left), x1 = pixel(right), y0 = pixel(top), y1 = pixel(bottom);
   if (x1 <= x0 || y1 <= y0) return false;

@@ -53,9 +53,10 @@ class ScenePainter {
 
  private:
   // From a world point (screen pixels, lower left) to the output (pixels, upper left).
+  // The screen is letterboxed on the output (letterbox.h): one scale, and the screen's upper-left corner.
   struct View {
-    float sx = 1, sy = 1, height = 0;
-    SDL_FPoint operator()(Vector3 p) const { return {p.x * sx, height - p.y * sy}; }
+    float sx = 1, sy = 1, height = 0, left = 0, top = 0;
+    SDL_FPoint operator()(Vector3 p) const { return {left + p.x * sx, top + height - p.y * sy}; }
   };
   // Texture coordinates as the mesh has them (lower left origin) to the picture's: u' = (u - u0) * ku.
   struct UvMap {

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/render/render_test_util.h"
 #include "engine/resources/resources.h"
 #include "engine/testing/log_capture.h"
@@ -203,13 +205,53 @@ TEST(ScreenshotTest, GeometryFarOffTheScreenOrNotFiniteIsLeftOut) {
   EXPECT_TRUE(Near(shot.At(5, 5), {0, 0, 0}, 3));
 }
 
-TEST(ScreenshotTest, AFileThatCannotBeWrittenIsAnErrorNotASuccess) {
+// A screenshot into a folder that does not exist yet makes it; one whose folder cannot be made (a file
+// stands in its path) is an error, not a success.
+TEST(ScreenshotTest, AMissingFolderIsMadeAndOneThatCannotBeIsAnError) {
   FixedCanvas canvas;
-  engine::testing::LogCapture log;
-  const std::filesystem::path file = kTestData / "no-such-folder" / "shot.png";
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("tovak_shots_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  const std::filesystem::path file = dir / "shots" / "menus" / "shot.png";
   ScreenshotDisplay display(file);
-  EXPECT_FALSE(display.Finish());
-  EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "render: no screenshot: cannot write " + file.string() + ": "));
+  EXPECT_TRUE(display.Finish());
+  EXPECT_TRUE(std::filesystem::is_regular_file(file));
+
+  engine::testing::LogCapture log;
+  const std::filesystem::path blocked = file / "below-a-file" / "shot.png";
+  EXPECT_FALSE(ScreenshotDisplay(blocked).Finish());
+  EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "render: no screenshot: the folder '" + blocked.parent_path().string() +
+                                                         "' cannot be made: "));
+  std::filesystem::remove_all(dir);
+}
+
+// A picture of another shape than the screen shows the whole screen between bars, never cropped.
+TEST(ScreenshotTest, AnOutputOfAnotherShapeLetterboxesTheScreenBothWays) {
+  UiScene ui{100, 200};
+  Image* whole = ImageElement(ui.world, "Whole", ui.root->gameObject(), {0, 0, 100, 200});
+  whole->color = {1, 0, 0, 1};
+  Image* top = ImageElement(ui.world, "Top", ui.root->gameObject(), {0, 180, 100, 20});
+  top->color = {0, 0, 1, 1};
+  ui.world.Step();
+
+  struct Case {
+    int width, height;  // the picture
+    Vector2 inside, top, bar1, bar2;  // points on the picture: the screen, its top band, a bar on each side
+  };
+  const Case cases[] = {
+      {400, 200, {200, 100}, {200, 195}, {50, 100}, {350, 100}},  // scale 1, bars of 150 left and right
+      {50, 400, {25, 200}, {25, 245}, {25, 100}, {25, 300}},      // scale 0.5, bars of 150 below and above
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+    const Picture shot = testing::DrawOffscreen(c.width, c.height);
+    ASSERT_EQ(shot.width, c.width);
+    const auto at = [&](Vector2 p) { return shot.At(static_cast<int>(p.x), static_cast<int>(p.y)); };
+    EXPECT_TRUE(Near(at(c.inside), {255, 0, 0}, 3));
+    EXPECT_TRUE(Near(at(c.top), {0, 0, 255}, 3)) << "the screen's top, not cropped";
+    EXPECT_TRUE(Near(at(c.bar1), {0, 0, 0}, 3));
+    EXPECT_TRUE(Near(at(c.bar2), {0, 0, 0}, 3));
+  }
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/core/application.h"
 #include "engine/input/input.h"
+#include "engine/render/letterbox.h"
 
 namespace tovak::engine::render {
 namespace {
@@ -49,11 +51,14 @@ int SdlInput::FingerDown(int64_t sdlId) {
 }
 
 SdlInput::Outcome SdlInput::Handle(const SDL_Event& event) {
-  // Window coordinates (upper left) and fractions of the window (touches) to screen pixels (lower left).
-  auto fromWindow = [this](float x, float y) {
-    return Vector2{x * pixel_width_ / window_width_, pixel_height_ - y * pixel_height_ / window_height_};
+  // Window coordinates (upper left) and fractions of the window (touches) to the output's pixels, then
+  // through the letterbox to screen points (lower left).
+  const Letterbox box = Letterbox::Fit(pixel_width_, pixel_height_, static_cast<float>(Screen::width()),
+                                       static_cast<float>(Screen::height()));
+  auto fromWindow = [this, box](float x, float y) {
+    return box.ToScreen({x * pixel_width_ / window_width_, y * pixel_height_ / window_height_});
   };
-  auto fromFraction = [this](float x, float y) { return Vector2{x * pixel_width_, pixel_height_ - y * pixel_height_}; };
+  auto fromFraction = [this, box](float x, float y) { return box.ToScreen({x * pixel_width_, y * pixel_height_}); };
 
   switch (event.type) {
     case SDL_QUIT:

@@ -108,10 +108,9 @@ void WindowDisplay::ReadSize() {
   int windowWidth = 0, windowHeight = 0, pixelWidth = 0, pixelHeight = 0;
   SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
   SDL_GetRendererOutputSize(renderer_, &pixelWidth, &pixelHeight);
+  // NOTE: the screen keeps its own size whatever the window's: the window shows it letterboxed, and
+  // pointer input, --input scripts and screenshots all speak the screen's points.
   input_->SetWindowSize(windowWidth, windowHeight, pixelWidth, pixelHeight);
-  if (pixelWidth <= 0 || pixelHeight <= 0) return;
-  Screen::SetSize(pixelWidth, pixelHeight);
-  Screen::SetOrientation(pixelWidth > pixelHeight ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait);
 }
 
 bool WindowDisplay::PumpEvents() {

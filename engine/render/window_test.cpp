@@ -107,31 +107,36 @@ TEST(WindowTest, AClickOrATapInTheWindowReachesTheButtonUnderIt) {
   }
 }
 
-// The window's pixels are the screen: a resize changes the screen's size, and the canvas scaler follows.
-TEST(WindowTest, AResizeDrivesTheScreenSizeAndTheCanvasScaler) {
-  TwoButtons scene;
-  ASSERT_TRUE(scene.display);
-  auto* scaler = scene.ui.canvas->gameObject()->AddComponent<CanvasScaler>();
-  scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = {200, 100};
-  scene.ui.world.Step();
-  EXPECT_FLOAT_EQ(scene.ui.canvas->scaleFactor(), 1);
+// The screen keeps its size in a window of another shape: it is letterboxed, and clicks land on the
+// screen's points through the bars' offset.
+TEST(WindowTest, AWideOrTallWindowLetterboxesTheScreenAndClicksFollowIt) {
+  struct Case {
+    int width, height;
+    SDL_Point right;  // the right button's centre in the window
+    SDL_Point bar;    // a point in a bar
+  };
+  // The screen is 200 x 100: twice as wide a window shows it at scale 1 between bars of 100 on each side;
+  // a window of 200 x 300 at scale 1 between bars of 100 above and below.
+  for (const Case& c : {Case{400, 100, {250, 50}, {50, 50}}, Case{200, 300, {150, 150}, {100, 30}}}) {
+    SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+    TwoButtons scene;
+    ASSERT_TRUE(scene.display);
+    SDL_SetWindowSize(scene.display->SdlWindow(), c.width, c.height);
+    ASSERT_TRUE(scene.display->PumpEvents());
+    EXPECT_EQ(Screen::width(), 200);
+    EXPECT_EQ(Screen::height(), 100);
+    PushMouseButton(SDL_MOUSEBUTTONDOWN, c.right);
+    PushMouseButton(SDL_MOUSEBUTTONUP, c.right);
+    scene.PumpAndStep();
+    EXPECT_EQ(scene.rightClicks, 1);
+    EXPECT_EQ(scene.leftClicks, 0);
 
-  SDL_SetWindowSize(scene.display->SdlWindow(), 400, 200);
-  ASSERT_TRUE(scene.display->PumpEvents());
-  EXPECT_EQ(Screen::width(), 400);
-  EXPECT_EQ(Screen::height(), 200);
-  EXPECT_EQ(Screen::orientation(), ScreenOrientation::LandscapeLeft);
-  scene.ui.world.Step();
-  EXPECT_FLOAT_EQ(scene.ui.canvas->scaleFactor(), 2);
-
-  // A click at the right button's new place still reaches it.
-  const SDL_Point at = scene.WindowPointOf(*scene.right);
-  EXPECT_GT(at.x, 200);
-  PushMouseButton(SDL_MOUSEBUTTONDOWN, at);
-  PushMouseButton(SDL_MOUSEBUTTONUP, at);
-  scene.PumpAndStep();
-  EXPECT_EQ(scene.rightClicks, 1);
+    scene.display->Present();
+    const testing::Picture shown = testing::FromSurface(SDL_GetWindowSurface(scene.display->SdlWindow()));
+    ASSERT_EQ(shown.width, c.width);
+    EXPECT_TRUE(testing::Near(shown.At(c.right.x, c.right.y), {51, 51, 204}, 3)) << "the screen, whole";
+    EXPECT_TRUE(testing::Near(shown.At(c.bar.x, c.bar.y), {0, 0, 0}, 3)) << "a bar";
+  }
 }
 
 TEST(WindowTest, TheWindowShowsTheCanvas) {

@@ -112,7 +112,15 @@ engine::Task<void> AccountViewModel::InitializeInventory() {
 void AccountViewModel::TryClaimFirstSessionReward() {
   if (!first_run_) return;
   Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::FirstSession), false));
-  const int64_t startingChip = RemoteConfigManager::GetConfig<int64_t>("starting_chip", 1000);
+  constexpr int64_t kDefaultStartingChip = 1000;
+  int64_t startingChip = RemoteConfigManager::GetConfig<int64_t>("starting_chip", kDefaultStartingChip);
+  if (startingChip < 0) {
+    // A welcome grant cannot take gems away.
+    engine::Debug::LogError("Remote config \"starting_chip\" must be a whole number of 0 or more, got " +
+                            std::to_string(startingChip) + "; the default " + std::to_string(kDefaultStartingChip) +
+                            " is used");
+    startingChip = kDefaultStartingChip;
+  }
   OnGemPurchased(GemPurchasedEvent({ProductItem(ProductType::Gem, startingChip)}, EconomyPlace::Welcome));
   // The grant and its "granted" mark in one commit: apart, a kill between them loses the gems or grants
   // them again at the next start.

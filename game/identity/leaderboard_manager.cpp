@@ -1,5 +1,6 @@
 #include "game/identity/leaderboard_manager.h"
 
+#include <exception>
 #include <stdexcept>
 
 #include "engine/async/awaitables.h"
@@ -13,7 +14,20 @@ constexpr const char* kModelKey = "leaderboard_model";
 
 }  // namespace
 
-engine::Task<void> LeaderboardManager::InitializeAsync() { return Initialize().OwnedBy(tasks_); }
+engine::Task<void> LeaderboardManager::InitializeAsync() { return InitializeMarkingFailure().OwnedBy(tasks_); }
+
+engine::Task<void> LeaderboardManager::InitializeMarkingFailure() {
+  std::exception_ptr failure;
+  try {
+    auto setUp = Initialize();
+    co_await setUp;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure) co_return;
+  is_set_up_failed_ = true;
+  std::rethrow_exception(failure);
+}
 
 engine::Task<void> LeaderboardManager::Initialize() {
   auto read = RemoteConfigManager::GetConfigAsync<std::shared_ptr<const LeaderboardModel>>(kModelKey, true, nullptr);

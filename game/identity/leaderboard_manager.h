@@ -31,13 +31,19 @@ class LeaderboardManager {
   bool Available() const { return !boards_.empty(); }
   bool IsConfigReady() const { return is_config_ready_; }
   bool IsReadyToUseAPI() const { return IsConfigReady() && Available(); }
+  // True once the set-up has failed, or was given up before it began (the sign-in failed): the boards
+  // will not become ready in this run.
+  bool IsSetUpFailed() const { return is_set_up_failed_; }
+  void GiveUpSetUp() { is_set_up_failed_ = !is_config_ready_; }
   const std::vector<std::shared_ptr<Leaderboard>>& Boards() const { return boards_; }
 
  private:
   engine::Task<void> Initialize();
+  engine::Task<void> InitializeMarkingFailure();
 
   std::vector<std::shared_ptr<Leaderboard>> boards_;
   bool is_config_ready_ = false;
+  bool is_set_up_failed_ = false;
   engine::TaskOwner tasks_;
 };
 

@@ -86,8 +86,15 @@ class AutoPopupsTest : public testing::MainMenuTest<PopupTestMenu> {
   void ShowWithSchedule(json schedule, json config = json::object()) {
     config["auto_lb"] = std::move(schedule);
     UseConfig(std::move(config));
-    ShowMainMenu();
-    Settle();
+    // NOTE: as ShowMainMenu, with the pool drained before each frame, so the start-up's work on it ends
+    // at the same game time on a busy machine as on an idle one: the schedule counts play time since the
+    // start.
+    scene.emplace(MenuType::Main);
+    world.RunWithPoolDrained(scene->manager->InitializeAsync({}));
+    menu = dynamic_cast<PopupTestMenu*>(MenuManager::Service()->GetMenu(MenuType::Main));
+    ASSERT_NE(menu, nullptr);
+    machine = menu->machine.get();
+    ASSERT_TRUE(world.StepUntilWithPoolDrained([] { return !MenuManager::Service()->IsNavigating(); }));
   }
   // Steps past a walk of the schedule; the menu then on top.
   MenuType Walk() {
@@ -136,6 +143,7 @@ TEST_F(AutoPopupsTest, ReadyPopupsComeOnePerReturnInRoundRobinOrderAndAgainOnlyA
 
 TEST_F(AutoPopupsTest, AnEntryWaitsForItsInitialDelayAfterStartUp) {
   ShowWithSchedule({Entry(AutoLBReason::RemoveAds, 0, 60'000)});
+  ASSERT_LT(engine::Time::time(), 50.0f) << "the start-up took its usual game time";
   EXPECT_EQ(Walk(), MenuType::Main);
   // The run's clock has gone on while the app started.
   Advance(59'000 - static_cast<int>(engine::Time::time() * 1000));

@@ -62,6 +62,13 @@ class StoreMenusTest : public ::testing::Test {
     return testing::ShownStoreTiles(*Loader(type)->contentParent->transform());
   }
   PurchasingService& Purchasing() const { return *PurchasingService::DefaultInstance(); }
+  // The store loads as the main menu shows; a forced load that fails leaves it not loaded, as before that.
+  void UnloadStore() {
+    Purchasing().FailNextInitializations(1);
+    IAPManager::Instance().Load(true);
+    ASSERT_TRUE(app.run.StepUntil([] { return !IAPManager::Instance().IsStoreLoadInProgress(); }, 60));
+    ASSERT_FALSE(IAPManager::Instance().IsStoreLoaded());
+  }
 
   StartedApp app;
 };
@@ -117,6 +124,9 @@ TEST_F(StoreMenusTest, TheRemoveAdsOfferListsOnlyItsPlaceAndClosesOnceAPurchaseS
   StoreItem* offer = Loader(MenuType::RemoveAds)->ActiveItems().at(0);
   offer->OnPurchaseBtnClicked();
   app.run.StepFor(1000);
+  EXPECT_EQ(app.CurrentMenu(), MenuType::InfoBox) << "the player is told why";
+  MenuManager::ReturnPreviousMenu();
+  Settle();
   EXPECT_EQ(app.CurrentMenu(), MenuType::RemoveAds) << "a failed purchase leaves the offer open";
 
   offer->OnPurchaseBtnClicked();
@@ -195,7 +205,7 @@ TEST_F(StoreMenusTest, AFreeTilesVideoOpensTheCollectPopupWithTheCataloguesItem)
 // The main menu shows before the start-up loads the store, so the store opened at once finds it unloaded.
 TEST_F(StoreMenusTest, TheStorePageLoadsOnceWhileOpenedAgainAndShowsTheListWhenLoaded) {
   ASSERT_TRUE(app.started);
-  ASSERT_FALSE(IAPManager::Instance().IsStoreLoaded());
+  UnloadStore();
   Purchasing().SetAnswerDelayMs(2000);
   const int loadsBefore = Purchasing().InitializeCount();
   Open(MenuType::Store);
@@ -214,7 +224,7 @@ TEST_F(StoreMenusTest, TheStorePageLoadsOnceWhileOpenedAgainAndShowsTheListWhenL
 
 TEST_F(StoreMenusTest, AFailedLoadOffersARetryThatLoadsAgain) {
   ASSERT_TRUE(app.started);
-  ASSERT_FALSE(IAPManager::Instance().IsStoreLoaded());
+  UnloadStore();
   Purchasing().FailNextInitializations(1);
   Open(MenuType::Store);
   auto* page = MenuManager::Service()->GetMenu(MenuType::Store)->gameObject()->GetComponentInChildren<StoreByState>(true);

@@ -170,27 +170,47 @@ void AdsService::ShowFullScreen(Format format, const std::string& adUnitId, cons
   AdInfo ad = unit.ad;
   ad.Placement = placement;
   full_screen_showing_ = true;
-  Later(0, [format, adUnitId, ad](AdsService& self) {
+  const uint64_t playId = next_id_++;
+  Later(0, [format, adUnitId, ad, playId](AdsService& self) {
     const std::string_view text = FormatText(format);
+    self.playing_ = Playing{playId, format, adUnitId, ad};
     self.writer_.Write(Record{{"shown", text}, {"ad_unit", adUnitId}, {"placement", ad.Placement}});
     self.Notify(self.CallbacksOf(format).OnAdDisplayedEvent, adUnitId, ad);
     self.writer_.Write(Record{{"paid", ad.Revenue}, {"currency", kCurrency}, {"format", text},
                               {"ad_unit", adUnitId}, {"placement", ad.Placement}});
     self.Notify(self.CallbacksOf(format).OnAdRevenuePaidEvent, adUnitId, ad);
-    self.Later(self.script_.playMs, [format, adUnitId, ad](AdsService& later) { later.FinishFullScreen(format, adUnitId, ad); });
+    self.Notify(self.OnPlaybackStarted, AdPlayback{std::string(text), adUnitId, ad.Placement, self.script_.playMs,
+                                                   format == Format::Interstitial});
+    self.Later(self.script_.playMs, [format, adUnitId, ad, playId](AdsService& later) {
+      later.FinishFullScreen(format, adUnitId, ad, playId, false);
+    });
   });
 }
 
-void AdsService::FinishFullScreen(Format format, const std::string& adUnitId, AdInfo ad) {
+bool AdsService::SkipFullScreen() {
+  if (!playing_ || playing_->format != Format::Interstitial) return false;
+  const Playing playing = *playing_;
+  FinishFullScreen(playing.format, playing.adUnitId, playing.ad, playing.id, true);
+  return true;
+}
+
+void AdsService::FinishFullScreen(Format format, const std::string& adUnitId, AdInfo ad, uint64_t playId, bool skipped) {
+  if (!playing_ || playing_->id != playId) return;  // skipped already
+  playing_.reset();
   full_screen_showing_ = false;
   const std::string_view text = FormatText(format);
   if (format == Format::Interstitial) {
-    writer_.Write(Record{{"closed", text}, {"ad_unit", adUnitId}});
+    if (skipped) {
+      writer_.Write(Record{{"closed", text}, {"ad_unit", adUnitId}, {"skipped", true}});
+    } else {
+      writer_.Write(Record{{"closed", text}, {"ad_unit", adUnitId}});
+    }
   } else {
     const bool rewarded = !script_.viewerSkips;
     writer_.Write(Record{{"closed", text}, {"ad_unit", adUnitId}, {"rewarded", rewarded}});
     if (rewarded) Notify(Rewarded.OnAdReceivedRewardEvent, adUnitId, Reward{"reward", 1}, ad);
   }
+  Notify(OnPlaybackEnded);
   Notify(CallbacksOf(format).OnAdHiddenEvent, adUnitId, ad);
 }
 

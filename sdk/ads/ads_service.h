@@ -68,6 +68,15 @@ struct BannerCallbacks {
   AdEvent OnAdRevenuePaidEvent;
 };
 
+// A full-screen ad now playing, for whatever shows it to a person (the app's window draws a placeholder).
+struct AdPlayback {
+  std::string format;  // "INTER" or "REWARDED"
+  std::string adUnitId;
+  std::string placement;
+  int32_t playMs = 0;      // from its display to its close
+  bool skippable = false;  // the viewer may close it early (interstitials)
+};
+
 class AdsService : public std::enable_shared_from_this<AdsService> {
  public:
   // The impression prices it pays, in US dollars.
@@ -105,6 +114,9 @@ class AdsService : public std::enable_shared_from_this<AdsService> {
   void DestroyBanner(const std::string& adUnitId);
 
   engine::Event<bool> OnSdkInitializedEvent;
+  // For a presenter: a full-screen ad is displayed, and it has closed (after its play time or a skip).
+  engine::Event<const AdPlayback&> OnPlaybackStarted;
+  engine::Event<> OnPlaybackEnded;
   FullScreenCallbacks Interstitial;
   RewardedCallbacks Rewarded;
   BannerCallbacks Banner;
@@ -120,6 +132,9 @@ class AdsService : public std::enable_shared_from_this<AdsService> {
   void FailNextDisplays(int count, int32_t code);
   // The viewer taps the unit's banner (nothing unless it is on screen).
   void ClickBanner(const std::string& adUnitId);
+  // The viewer skips the full-screen ad now playing: an interstitial closes at once; nothing for a
+  // rewarded video (it cannot be skipped) or when none plays. True when it closed.
+  bool SkipFullScreen();
 
   // --- What tests read.
   int InitializeCount() const { return initialize_count_; }
@@ -162,7 +177,7 @@ class AdsService : public std::enable_shared_from_this<AdsService> {
   std::optional<int32_t> NextDisplayError();
   void LoadFullScreen(Format format, const std::string& adUnitId);
   void ShowFullScreen(Format format, const std::string& adUnitId, const std::string& placement);
-  void FinishFullScreen(Format format, const std::string& adUnitId, AdInfo ad);
+  void FinishFullScreen(Format format, const std::string& adUnitId, AdInfo ad, uint64_t playId, bool skipped);
   void FailDisplay(Format format, const std::string& adUnitId, const std::string& placement, int32_t code);
   void LoadBanner(const std::string& adUnitId, uint64_t viewId);
   BannerView* FindBanner(const std::string& adUnitId, uint64_t viewId);
@@ -185,6 +200,13 @@ class AdsService : public std::enable_shared_from_this<AdsService> {
   std::map<std::pair<Format, std::string>, FullScreenUnit> units_;
   std::map<std::string, BannerView> banners_;
   bool full_screen_showing_ = false;
+  struct Playing {
+    uint64_t id = 0;
+    Format format = Format::Interstitial;
+    std::string adUnitId;
+    AdInfo ad;
+  };
+  std::optional<Playing> playing_;  // displayed and not closed yet
   uint64_t next_id_ = 1;
   int initialize_count_ = 0;
   int load_count_ = 0;

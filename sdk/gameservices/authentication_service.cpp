@@ -173,7 +173,7 @@ engine::Task<std::string> AuthenticationService::UpdatePlayerNameAsync(std::stri
   co_await answer;
   if (!IsSignedIn()) throw AuthenticationException("No player is signed in");
   const std::string base = WithoutSuffix(std::move(name));
-  if (!IsAcceptedName(base)) throw AuthenticationException("The player name is not valid");
+  if (!IsAcceptedName(base)) throw InvalidPlayerNameException("The player name is not valid");
   const std::string stored = base + SuffixFor(signed_in_player_);
   SetPlayerName(stored);
   co_return stored;

@@ -18,6 +18,12 @@ class AuthenticationException : public std::runtime_error {
   explicit AuthenticationException(const std::string& message) : std::runtime_error(message) {}
 };
 
+// The service's naming rules refused a display name (the player can pick another one).
+class InvalidPlayerNameException : public AuthenticationException {
+ public:
+  explicit InvalidPlayerNameException(const std::string& message) : AuthenticationException(message) {}
+};
+
 // The leaderboards' reasons, by number. NOTE: the game keeps a list of the reasons that are normal
 // operation by these numbers; never renumber them.
 enum class LeaderboardsErrorReason : int32_t {

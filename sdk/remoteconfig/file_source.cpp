@@ -42,6 +42,15 @@ std::string FileSource::Identity() const {
          std::to_string(error ? 0 : size);
 }
 
+std::string FileSource::CheckReadable(const std::filesystem::path& file) {
+  try {
+    const ConfigValues values = ReadAnswer(file);
+  } catch (const FetchError& e) {
+    return e.what();
+  }
+  return {};
+}
+
 engine::Task<ConfigValues> FileSource::FetchAsync() {
   return engine::RunOnThreadPool([file = file_] { return ReadAnswer(file); });
 }

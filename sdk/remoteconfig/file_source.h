@@ -20,6 +20,9 @@ class FileSource final : public IConfigSource {
   engine::Task<ConfigValues> FetchAsync() override;
 
   const std::filesystem::path& File() const { return file_; }
+  // Reads and parses the file now, on the calling thread: empty when it is a valid answer, else the
+  // reason, as FetchAsync would fail with it. For the app's options, before anything runs.
+  static std::string CheckReadable(const std::filesystem::path& file);
 
  private:
   std::filesystem::path file_;

@@ -36,6 +36,12 @@ std::string CheckSourceAddress(std::string_view fileOrUrl) {
   return CheckHttpAddress(fileOrUrl);
 }
 
+std::string CheckSource(std::string_view fileOrUrl) {
+  if (std::string reason = CheckSourceAddress(fileOrUrl); !reason.empty()) return reason;
+  if (HasScheme(fileOrUrl)) return {};
+  return FileSource::CheckReadable(std::filesystem::path(std::string(fileOrUrl)));
+}
+
 std::shared_ptr<IConfigSource> MakeSource(const std::string& fileOrUrl, int timeoutMs) {
   if (std::string reason = CheckSourceAddress(fileOrUrl); !reason.empty())
     throw std::invalid_argument("Remote config source '" + fileOrUrl + "' refused: " + reason);

@@ -14,6 +14,10 @@ namespace tovak::sdk::remoteconfig {
 // Empty when MakeSource accepts the text, else the reason (one line).
 std::string CheckSourceAddress(std::string_view fileOrUrl);
 
+// Empty when the source can be used now: an address CheckSourceAddress accepts, or a file that reads as a
+// valid answer (read here); else the reason. An http(s) address is not fetched here.
+std::string CheckSource(std::string_view fileOrUrl);
+
 // std::invalid_argument with CheckSourceAddress's reason for a text it refuses.
 std::shared_ptr<IConfigSource> MakeSource(const std::string& fileOrUrl, int timeoutMs = kDefaultHttpTimeoutMs);
 

@@ -137,6 +137,24 @@ engine::Task<void> RemoteConfigService::Fetch(std::shared_ptr<RemoteConfigServic
   self->status_ = LastFetchStatus::Success;
 }
 
+void RemoteConfigService::ForgetKeptValue(const std::string& key) {
+  bool changed = false;
+  if (fetched_ && fetched_->count(key) != 0) {
+    auto fetched = std::make_shared<ConfigValues>(*fetched_);
+    fetched->erase(key);
+    fetched_ = std::move(fetched);
+    store_->SetString(kFetchedValues, ToText(*fetched_));
+    changed = true;
+  }
+  if (std::shared_ptr<const ConfigValues> stored = ReadStoredValues(*store_, kActiveValues); stored && stored->count(key) != 0) {
+    ConfigValues kept = *stored;
+    kept.erase(key);
+    store_->SetString(kActiveValues, ToText(kept));
+    changed = true;
+  }
+  if (changed) store_->Save();
+}
+
 void RemoteConfigService::KeepFetch(ConfigValues values, std::string identity, int64_t atMs) {
   fetched_ = std::make_shared<const ConfigValues>(std::move(values));
   fetched_source_ = std::move(identity);

@@ -55,6 +55,10 @@ class RemoteConfigService : public std::enable_shared_from_this<RemoteConfigServ
   // outcome either way.
   engine::Task<void> FetchAsync(int64_t maxCacheAgeMs);
   ConfigInfo Info() const { return {status_, fetched_at_ms_}; }
+  // Drops the key from what is kept for later runs (the kept fetch and the stored active values), so a
+  // value the game could not read does not come back at the next start; the values active in this run
+  // stay as they are. Nothing when the key is not kept.
+  void ForgetKeptValue(const std::string& key);
 
   // The active values, shared: a later activation replaces them and leaves this one untouched. Any thread.
   std::shared_ptr<const ConfigValues> AllValues() const;

@@ -68,8 +68,22 @@ engine::Task<void> LeaderboardMenu::UpdateViewAsync() {
   if (!isLatest()) co_return;
 
   game::LeaderboardManager* manager = LeaderboardManager();
-  if (!manager || !manager->IsConfigReady()) co_return;
-  if (!manager->Available()) {
+  if (!manager) co_return;
+  if (!manager->IsConfigReady() && !manager->IsSetUpFailed()) {
+    // The boards are set up a little after the sign-in: a menu opened before then waits for them
+    // (or for their failure) while it is shown, instead of loading for good.
+    auto boardsSetUp = engine::WaitUntil(
+        [this, isLatest] {
+          const game::LeaderboardManager* waited = isLatest() ? LeaderboardManager() : nullptr;
+          return !waited || waited->IsConfigReady() || waited->IsSetUpFailed();
+        },
+        token);
+    co_await boardsSetUp;
+    if (!isLatest()) co_return;
+    manager = LeaderboardManager();
+    if (!manager) co_return;
+  }
+  if (!manager->IsConfigReady() || !manager->Available()) {
     states.SetState(States::Unavailable);
     co_return;
   }

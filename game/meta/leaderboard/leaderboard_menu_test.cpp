@@ -58,22 +58,24 @@ TEST_F(LeaderboardMenuTest, WithoutNetworkTheMenuIsOfflineAndFetchesNothingUntil
   EXPECT_GT(ServiceCalls(), calls);
 }
 
-TEST_F(LeaderboardMenuTest, BeforeTheBoardsAreSetUpTheMenuWaitsInLoadingAndABoardlessSetUpIsUnavailable) {
+// A menu opened before the boards are set up (a little after the sign-in) shows them once they are,
+// and one whose set-up fails, or has no board, says the board is unavailable instead of loading for good.
+TEST_F(LeaderboardMenuTest, BeforeTheBoardsAreSetUpTheMenuWaitsForThemAndAFailedOrBoardlessSetUpIsUnavailable) {
   Start();
   SetPlayerData(std::string(PlayerDataKeys::IsNameSet), true);
   Open();
   EXPECT_EQ(Menu()->State(), States::Loading);
-  WaitForBoards();
-  app->run.StepFor(1000);
-  EXPECT_EQ(Menu()->State(), States::Loading) << "the menu does not watch the set-up";
-  Close();
-  Open();
-  EXPECT_TRUE(StepUntilState(States::Ready)) << "a new showing tries again";
+  ASSERT_FALSE(Manager()->IsConfigReady());
+  EXPECT_TRUE(StepUntilState(States::Ready, 600)) << "the list follows the set-up";
 
-  app.reset();
-  StartNamed(R"({"leaderboards":[]})");
-  Open();
-  EXPECT_TRUE(StepUntilState(States::Unavailable));
+  for (const std::string model : {R"({"leaderboards":[]})", R"({"leaderboards":[{"board_id":"weekly","top_n":3},{"top_n":3}]})"}) {
+    SCOPED_TRACE(model);
+    app.reset();
+    Start(model);
+    SetPlayerData(std::string(PlayerDataKeys::IsNameSet), true);
+    Open();
+    EXPECT_TRUE(StepUntilState(States::Unavailable, 600));
+  }
 }
 
 TEST_F(LeaderboardMenuTest, AConfigurationChangeOffersAReloadThatCanBeDeclined) {

@@ -89,6 +89,29 @@ TEST_F(EditProfileTest, AnEmptyInputConfirmsTheCurrentNameAndARefusedNameStillPa
   }
 }
 
+// The service's naming rules (no spaces, 1 to 50 characters) are the player's to meet: the editor stays
+// with a readable reason, and a name that passes opens the board.
+TEST_F(EditProfileTest, ANameTheServiceRefusesKeepsTheEditorWithAReasonAndAMendedNameOpensTheBoard) {
+  Start();
+  WaitForBoards();
+  engine::testing::LogCapture log;
+  Open();
+  ASSERT_TRUE(app->run.StepUntil([&] { return Editor()->State() == EditProfileController::States::Ready; }, 50));
+  TypeName("Ana Bo");
+  Tap("ConfirmNameButton");
+  app->run.StepFor(1000);
+  EXPECT_EQ(Menu()->State(), States::EditProfile);
+  EXPECT_FALSE(app->Account().IsNameSet());
+  EXPECT_EQ(Editor()->resultText->text, "That name cannot be used. Use 1 to 50 characters without spaces.");
+  EXPECT_TRUE(Editor()->resultText->gameObject()->activeInHierarchy());
+  EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Exception, "The player name is not valid"));
+
+  TypeName("\b\b\b");
+  Tap("ConfirmNameButton");
+  ASSERT_TRUE(StepUntilState(States::Ready));
+  EXPECT_EQ(Auth().PlayerName()->substr(0, 4), "Ana#");
+}
+
 TEST_F(EditProfileTest, AFailedNameReadLeavesTheEditorLoading) {
   Start();
   WaitForBoards();

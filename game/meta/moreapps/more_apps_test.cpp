@@ -8,12 +8,16 @@
 #include "engine/async/task.h"
 #include "engine/core/game_object.h"
 #include "engine/testing/log_capture.h"
+#include "engine/ui/text.h"
+#include "game/foundation/text/localization_utils.h"
+#include "game/meta/moreapps/more_apps_cards.h"
 #include "game/meta/moreapps/more_apps_item.h"
 #include "game/meta/moreapps/more_apps_layouts.h"
 #include "game/meta/moreapps/more_apps_menu.h"
 #include "game/shell/config/content_catalog.h"
 #include "game/shell/startup/started_app_test_util.h"
 #include "sdk/analytics/analytics_test_util.h"
+#include "sdk/device/device_bridge.h"
 
 namespace tovak::game {
 namespace {
@@ -222,6 +226,37 @@ TEST_F(MoreAppsTest, AMenuClosedWhileItsCardsAreBuiltBuildsThemAfreshOnTheNextSh
   app.run.Step();
   EXPECT_EQ(content->childCount(), 4) << "no card of the cut build is left";
   EXPECT_EQ(menu->Items()[0]->AppPreview()->Bundle, "cards/corvane");
+}
+
+// The packaged cards: one per app of the family named by its key, saying whether the device has it.
+TEST(MoreAppsCardsTest, ThePackagedCatalogueMakesACardPerAppOfTheFamilyAndFailsOtherKeys) {
+  StartedApp app([] {
+    RegisterMoreAppsLayouts();
+    ContentCatalog::Install(std::make_shared<MoreAppsCardCatalog>());
+    sdk::device::DeviceBridge::DefaultInstance()->SetInstalledPackages({"com.tovak.Galtrip"});
+  }, {{"more_apps_model", R"({"items":[
+    {"bundle":"more_apps/Galtrip","link":"https://tovak.games/apps/galtrip"},
+    {"bundle":"more_apps/Dalmor","link":"https://tovak.games/apps/dalmor"},
+    {"bundle":"more_apps/Nowhere","link":"https://tovak.games/apps/nowhere"}]})"}});
+  ASSERT_TRUE(app.started);
+  engine::testing::LogCapture log;
+  MenuManager::Navigate(MenuType::MoreApps);
+  ASSERT_TRUE(app.run.StepUntil([] { return !MenuManager::Service()->IsNavigating(); }, 200));
+  auto* menu = dynamic_cast<MoreAppsMenu*>(MenuManager::Service()->GetMenu(MenuType::MoreApps));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(app.run.StepUntil([&] { return menu->Items().size() == 3 && menu->Items()[2]->State() != UIStates::Loading; }, 100));
+  ASSERT_EQ(menu->Items()[0]->State(), UIStates::Ready);
+  EXPECT_EQ(menu->Items()[1]->State(), UIStates::Ready);
+  EXPECT_EQ(menu->Items()[2]->State(), UIStates::Retry) << "no app of that name";
+  const auto stateOf = [&](size_t i) {
+    engine::Transform* card = menu->Items()[i]->Instance()->transform();
+    for (int c = 0; c < card->childCount(); ++c)
+      if (card->GetChild(c)->gameObject()->name() == "AppState") return card->GetChild(c)->gameObject()->GetComponent<engine::Text>()->text;
+    return std::string("no state text");
+  };
+  EXPECT_EQ(stateOf(0), LocalizationUtils::GetLocalizedString("MORE_APPS.INSTALLED"));
+  EXPECT_EQ(stateOf(1), LocalizationUtils::GetLocalizedString("MORE_APPS.GET"));
+  ContentCatalog::Install(nullptr);
 }
 
 }  // namespace

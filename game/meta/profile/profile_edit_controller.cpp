@@ -8,11 +8,18 @@
 #include "game/account/player_data_keys.h"
 #include "game/foundation/events/events.h"
 #include "game/foundation/events/event_bus.h"
+#include "game/foundation/text/localization_utils.h"
 #include "game/foundation/text/string_utils.h"
 #include "game/meta/profile/profile_flags.h"
 #include "sdk/gameservices/game_services.h"
+#include "sdk/gameservices/gameservices_errors.h"
 
 namespace tovak::game {
+namespace {
+
+constexpr const char* kNameRefusedKey = "PROFILE.NAME_REFUSED";
+
+}  // namespace
 
 void EditProfileController::OnEnable() {
   if (engine::InputField* field = nameField.get()) field->onValidateInput = &EditProfileController::OnValidateInput;
@@ -55,17 +62,29 @@ engine::Task<void> EditProfileController::LoadNameAndReadyAsync() {
 void EditProfileController::OnSetInformationButtonClick() { SetPlayerInfoAsync().ForgetOwnedBy(OwnedTasks()); }
 
 engine::Task<void> EditProfileController::SetPlayerInfoAsync() {
+  const engine::CancellationToken token = DestroyToken();
   const std::shared_ptr<sdk::gameservices::GameServices> services = sdk::gameservices::GameServices::DefaultInstance();
   sdk::gameservices::AuthenticationService& auth = services->Authentication();
   std::string name = nameField ? nameField->text() : std::string();
   if (name.empty()) name = auth.PlayerName().value_or(std::string());
-  // NOTE: nothing of the editor is touched after the wait: the menu may have closed meanwhile, and the
-  // name gate is passed all the same.
+  if (engine::Text* result = resultText.get()) result->text.clear();
+  // NOTE: nothing of the editor is touched after the wait unless it still lives: the menu may have closed
+  // meanwhile, and the name gate is passed all the same.
+  bool refused = false;
   try {
     auto update = auth.UpdatePlayerNameAsync(name);
     co_await update;
+  } catch (const sdk::gameservices::InvalidPlayerNameException& e) {
+    engine::Debug::LogException(e);
+    refused = true;
   } catch (const std::exception& e) {
     engine::Debug::LogException(e);
+  }
+  if (refused) {
+    // A name the service's rules refuse is the player's to mend: the editor stays with a readable reason.
+    if (token.IsCancellationRequested()) co_return;
+    if (engine::Text* result = resultText.get()) result->text = LocalizationUtils::GetLocalizedString(kNameRefusedKey);
+    co_return;
   }
   Raise(PlayerDataUpdateRequestEvent(std::string(PlayerDataKeys::IsNameSet), true));
 }

@@ -7,6 +7,7 @@
 #include "game/mainmenu/reward_collect.h"
 #include "game/meta/wheels/fortune_wheel_test_util.h"
 #include "game/services/iap/iap_manager.h"
+#include "game/shell/menus/menu_manager.h"
 #include "sdk/analytics/analytics_test_util.h"
 #include "sdk/purchasing/purchasing_service.h"
 
@@ -98,6 +99,9 @@ TEST_F(SpecialWheelTest, AFailedPurchaseOrAnotherProductsPurchaseLeavesTheWheelI
   w.PassTime(1000);
   EXPECT_FALSE(wheel->IsSpinning());
   EXPECT_EQ(Spins(), 0);
+  EXPECT_EQ(w.app.CurrentMenu(), MenuType::InfoBox) << "the player is told why";
+  MenuManager::ReturnPreviousMenu();
+  w.PassTime(1000);
 
   IAPManager::Instance().Purchase("gems_1");
   ASSERT_TRUE(w.StepUntil([&] { return w.Gems() == before + 500; }));

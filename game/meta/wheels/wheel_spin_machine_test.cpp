@@ -307,6 +307,22 @@ TEST_F(WheelSpinTest, TheInfoButtonListsEachRewardWithItsShownChanceHighestFirst
   EXPECT_EQ(page.parts.chancePanel->ActiveRows().size(), 3u);
 }
 
+TEST_F(WheelSpinTest, TwoSlicesOfOneRewardShareARowOfThePanelWithTheirChancesAdded) {
+  auto model = std::make_shared<WheelModel>(*Wheel({50, 30, 20}));
+  model->Items[2].Reward = model->Items[0].Reward;  // 100 twice
+  model->UpdateIndex();
+  engine::testing::LogCapture log;
+  Open(model);
+  page.parts.infoButton->onClick.Invoke();
+  ASSERT_TRUE(page.parts.chancePanel->gameObject()->activeSelf());
+  ASSERT_TRUE(page.parts.chancePanel->CurrentArgs().has_value());
+  std::vector<std::pair<int64_t, float>> rows;
+  for (const auto& [amount, chance] : page.parts.chancePanel->CurrentArgs()->ChancesByAmount) rows.emplace_back(amount, chance);
+  EXPECT_EQ(rows, (std::vector<std::pair<int64_t, float>>{{200, 30.0f}, {100, 70.0f}}));
+  EXPECT_EQ(page.parts.chancePanel->ActiveRows().size(), 2u);
+  EXPECT_EQ(log.Count(engine::LogLevel::Exception), 0u);
+}
+
 class WheelSpinSoundOffTest : public ::testing::Test {
  protected:
   TutorialWorld world{Entry(TutorialType::Play, false)};

@@ -136,6 +136,9 @@ TEST_F(MailTest, TheMailClientFormOpensAnEncodedMailtoAddress) {
   sdk::device::DeviceBridge::SetDefaultInstance(std::make_shared<sdk::device::DeviceBridge>(sink));
   HttpCrossManager::Mail("support@tovak.example", "Crash logs", "a&b=c?d");
   HttpCrossManager::Mail("support@tovak.example");
+  engine::testing::LogCapture log;
+  HttpCrossManager::Mail("", "Crash logs");  // no address: no mail client, and no fall-back page either
+  EXPECT_EQ(log.Texts(engine::LogLevel::Warning), std::vector<std::string>{"Mail: no address to write to; nothing is opened"});
   sdk::device::DeviceBridge::SetDefaultInstance(nullptr);
   ASSERT_EQ(sink->Records().size(), 2u);
   EXPECT_EQ(sink->Records()[0].dump(),

@@ -24,13 +24,17 @@ constexpr double kProbeDeadlineSeconds = kProbeTimeoutSeconds + 1;
 
 double Now() { return engine::Time::realtimeSinceStartupAsDouble(); }
 
-std::vector<std::string_view> SiteLabels(std::string_view host) {
-  std::vector<std::string_view> labels;
+// The host's labels in lower case, without the "www" labels and a trailing dot.
+std::vector<std::string> SiteLabels(std::string_view host) {
+  if (host.ends_with('.')) host.remove_suffix(1);
+  std::vector<std::string> labels;
   size_t start = 0;
   while (start <= host.size()) {
     const size_t dot = host.find('.', start);
-    const std::string_view label = host.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
-    if (label != "www" && std::find(labels.begin(), labels.end(), label) == labels.end()) labels.push_back(label);
+    std::string label(host.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+    for (char& c : label)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (label != "www") labels.push_back(std::move(label));
     if (dot == std::string_view::npos) break;
     start = dot + 1;
   }
@@ -136,6 +140,11 @@ void HttpCrossManager::Abort(const std::shared_ptr<HttpCrossRequest>& request) {
 }
 
 void HttpCrossManager::Mail(std::string_view to, std::string_view subject, std::string_view body) {
+  if (to.empty()) {
+    // "mailto:" without an address is no address: the fall-back web page would open instead of a mail.
+    engine::Debug::LogWarning("Mail: no address to write to; nothing is opened");
+    return;
+  }
   sdk::device::DeviceBridge::DefaultInstance()->OpenUrl(MailtoAddress(to, subject, body));
 }
 
@@ -249,14 +258,11 @@ void HttpCrossManager::AnswerProbe(InternetCheck& check, const WebRequest& probe
   EventUtils::FireEventInTryCatch<bool>(check.callback, true);
 }
 
-bool HttpCrossManager::IsSameUrl(std::string_view url1, std::string_view url2, int deepCount) {
+bool HttpCrossManager::IsSameUrl(std::string_view url1, std::string_view url2, int /*deepCount*/) {
+  // NOTE: whole hosts: labels compared from the left only would take "example.com.evil.net" for
+  // "example.com", and a probe redirected there would count as reachable.
   if (url1.empty() || url2.empty()) return false;
-  const std::vector<std::string_view> first = SiteLabels(url1);
-  const std::vector<std::string_view> second = SiteLabels(url2);
-  const size_t compared = std::min({static_cast<size_t>(std::max(deepCount, 0)), first.size(), second.size()});
-  for (size_t i = 0; i < compared; ++i)
-    if (first[i] != second[i]) return false;
-  return true;
+  return SiteLabels(url1) == SiteLabels(url2);
 }
 
 }  // namespace tovak::game

@@ -53,8 +53,9 @@ class HttpCrossManager : public SingletonBehaviour<HttpCrossManager> {
   // "Location") counts as reachable only when it stays on the same site (IsSameUrl of the two hosts).
   void CheckInternetConnectionAsync(std::function<void(bool)> callback);
 
-  // Whether two host names are one site: each is split at ".", "www" and repeated labels dropped, and the
-  // first min(deepCount, either's length) labels compared in order. False when either is empty.
+  // Whether two host names are one site: the whole hosts, compared without case, "www" labels and a
+  // trailing dot (deepCount is not used: comparing only the first labels would take a longer host that
+  // starts the same for the same site). False when either is empty.
   static bool IsSameUrl(std::string_view url1, std::string_view url2, int deepCount = 3);
 
  private:

@@ -68,6 +68,34 @@ void ThrowIfEmptyBase(std::string_view baseUrl) {
   if (baseUrl.empty()) throw std::invalid_argument("baseUrl can not be null or Empty");
 }
 
+// An address in its three parts: what comes before the query, the query with its "?" (or empty) and the
+// fragment with its "#" (or empty). The fragment starts at the first "#", the query at the first "?"
+// before it.
+struct AddressParts {
+  std::string path;
+  std::string query;
+  std::string fragment;
+};
+
+AddressParts SplitAddress(std::string_view address) {
+  AddressParts parts;
+  const size_t hash = address.find('#');
+  if (hash != std::string_view::npos) parts.fragment = std::string(address.substr(hash));
+  const std::string_view rest = address.substr(0, hash);
+  const size_t question = rest.find('?');
+  parts.path = std::string(rest.substr(0, question));
+  if (question != std::string_view::npos) parts.query = std::string(rest.substr(question));
+  return parts;
+}
+
+// The parts with `segments` added to the path, after a "/" unless it ends with one.
+std::string WithPath(const AddressParts& parts, std::string_view segments) {
+  std::string address = parts.path;
+  if (!address.ends_with('/')) address.push_back('/');
+  address += segments;
+  return address + parts.query + parts.fragment;
+}
+
 std::mutex& FallbackMutex() {
   static std::mutex mutex;
   return mutex;
@@ -171,10 +199,15 @@ std::string HttpCrossUtils::CombineURL(std::string_view baseUrl, const QueryPara
   }
   std::string address(baseUrl);
   if (!query.empty()) {
-    // NOTE: a base that already has a query gets the pairs appended to it, not a second "?".
-    const bool hasQuery = address.find('?') != std::string::npos;
-    address += hasQuery ? "&" : "?";
-    address += query;
+    // NOTE: the pairs join the base's own query when it has one (never a second "?"), and always go
+    // before its fragment, where a server would never see them.
+    AddressParts parts = SplitAddress(baseUrl);
+    if (parts.query.empty()) {
+      parts.query = "?";
+    } else if (!parts.query.ends_with('?') && !parts.query.ends_with('&')) {
+      parts.query.push_back('&');
+    }
+    address = parts.path + parts.query + query + parts.fragment;
   }
   if (IsAbsoluteUri(address)) return address;
   engine::Debug::Log("Tried uri = " + address);
@@ -186,72 +219,57 @@ std::string HttpCrossUtils::CombineURL(std::string_view baseUrl, std::string_vie
                                        const QueryParameters& parameters) {
   if (function.empty()) throw std::invalid_argument("function can not be null or Empty");
   ThrowIfEmptyBase(baseUrl);
-  std::string address(baseUrl);
-  if (!address.ends_with('/')) address.push_back('/');
+  std::string segments;
   size_t start = 0;
   while (true) {
     const size_t slash = function.find('/', start);
-    address += EscapePathSegment(function.substr(start, slash == std::string_view::npos ? slash : slash - start));
+    segments += EscapePathSegment(function.substr(start, slash == std::string_view::npos ? slash : slash - start));
     if (slash == std::string_view::npos) break;
-    address.push_back('/');
+    segments.push_back('/');
     start = slash + 1;
   }
+  // The function belongs to the path: before a query or a fragment the base may have.
+  const std::string address = WithPath(SplitAddress(baseUrl), segments);
   return CombineURL(address, parameters);
 }
 
 std::string HttpCrossUtils::CombineURLIndexed(std::string_view baseUrl, const QueryParameters& parameters) {
   ThrowIfEmptyBase(baseUrl);
+  // Every value is a segment, an empty one too (dropping it would move the others up a place).
   std::string path;
+  bool first = true;
   for (const auto& [name, value] : parameters) {
-    if (!path.empty()) path.push_back('/');
+    if (!first) path.push_back('/');
+    first = false;
     path += EscapePathSegment(value.value_or(""));
   }
-  while (path.ends_with('/')) path.pop_back();
-  std::string address(baseUrl);
-  if (!address.ends_with('/')) address.push_back('/');
-  address += path;
+  const std::string address = WithPath(SplitAddress(baseUrl), path);
   if (!IsAbsoluteUri(address)) throw std::invalid_argument(std::string(kInvalidUriText));
   return address;
 }
 
 OrderedMap<std::string, std::string> HttpCrossUtils::ParseQueryString(std::string_view uri) {
-  // Reads "[?&](name)=(value)" where a name starts with a word character (or an encoded byte) and goes on
-  // with word characters, dots and encoded bytes, and a value runs to the next "?", "&" or "#".
-  const std::string_view text = uri.substr(0, uri.find('#'));
-  const auto word = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; };
-  const auto escape = [&](size_t at) {
-    return at + 2 < text.size() && text[at] == '%' && HexValue(text[at + 1]) >= 0 && HexValue(text[at + 2]) >= 0;
-  };
+  // The query runs from the first "?" to the fragment; its pairs are "name=value" separated by "&". A
+  // name takes every character a query may hold except "=" (so "-", "~", encoded and raw non-ASCII bytes
+  // too, as CombineURL writes them); a "?" inside the query is a character of its pair, not a separator.
+  // A pair without "=" or with an empty name or value is skipped.
+  const std::string_view whole = uri.substr(0, uri.find('#'));
+  const size_t question = whole.find('?');
   OrderedMap<std::string, std::string> pairs;
-  size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] != '?' && text[i] != '&') {
-      ++i;
-      continue;
+  if (question == std::string_view::npos) return pairs;
+  const std::string_view query = whole.substr(question + 1);
+  size_t start = 0;
+  while (start <= query.size()) {
+    const size_t amp = query.find('&', start);
+    const std::string_view pair = query.substr(start, amp == std::string_view::npos ? std::string_view::npos : amp - start);
+    const size_t equals = pair.find('=');
+    if (equals != std::string_view::npos && equals > 0 && equals + 1 < pair.size()) {
+      std::string name = UnescapeDataString(pair.substr(0, equals));
+      if (pairs.contains(name)) throw std::invalid_argument("An item with the same key has already been added. Key: " + name);
+      pairs.insert_or_assign(name, UnescapeDataString(pair.substr(equals + 1)));
     }
-    size_t at = i + 1;
-    bool first = true;
-    while (at < text.size()) {
-      if (escape(at)) {
-        at += 3;
-      } else if (word(text[at]) || (!first && text[at] == '.')) {
-        ++at;
-      } else {
-        break;
-      }
-      first = false;
-    }
-    const size_t valueStart = at + 1;
-    size_t valueEnd = valueStart;
-    while (valueEnd < text.size() && text[valueEnd] != '?' && text[valueEnd] != '&') ++valueEnd;
-    if (first || at >= text.size() || text[at] != '=' || valueEnd == valueStart) {
-      ++i;
-      continue;
-    }
-    std::string name = UnescapeDataString(text.substr(i + 1, at - i - 1));
-    if (pairs.contains(name)) throw std::invalid_argument("An item with the same key has already been added. Key: " + name);
-    pairs.insert_or_assign(name, UnescapeDataString(text.substr(valueStart, valueEnd - valueStart)));
-    i = valueEnd;
+    if (amp == std::string_view::npos) break;
+    start = amp + 1;
   }
   return pairs;
 }

@@ -30,6 +30,11 @@ TEST(HttpCrossUtilsTest, CombineUrlEncodesEveryNameValueAndSegment) {
       {"https://crm.example", "user/get profile", {{"id", "7"}}, "https://crm.example/user/get%20profile?id=7"},
       {"https://crm.example", "../admin?x=1", {}, "https://crm.example/%2E%2E/admin%3Fx%3D1"},
       {"mailto:a@b.c", "", {{"subject", "Hi there"}}, "mailto:a@b.c?subject=Hi%20there"},
+      // The pairs go before the base's fragment, and a function into the path before its query.
+      {"https://crm.example/x#top", "", {{"a", "1"}}, "https://crm.example/x?a=1#top"},
+      {"https://crm.example/x?v=2#top", "", {{"a", "1"}}, "https://crm.example/x?v=2&a=1#top"},
+      {"https://crm.example/api?v=2", "f", {{"a", "1"}}, "https://crm.example/api/f?v=2&a=1"},
+      {"https://crm.example/api#top", "f", {}, "https://crm.example/api/f#top"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
@@ -40,7 +45,8 @@ TEST(HttpCrossUtilsTest, CombineUrlEncodesEveryNameValueAndSegment) {
 }
 
 TEST(HttpCrossUtilsTest, WhatCombineUrlEncodesParseQueryStringReadsBack) {
-  const QueryParameters written = {{"a", "1"}, {"b.c", "2"}, {"q", "a b&c=d?e#f"}, {"k y", "\xc3\xa9"}, {"p", "50%+"}};
+  const QueryParameters written = {{"a", "1"}, {"b.c", "2"}, {"q", "a b&c=d?e#f"}, {"k y", "\xc3\xa9"}, {"p", "50%+"},
+                                   {"my-key~2", "v"}, {"\xc3\xa9t\xc3\xa9", "summer"}};
   const OrderedMap<std::string, std::string> read =
       HttpCrossUtils::ParseQueryString(HttpCrossUtils::CombineURL("https://crm.example/f", written));
   ASSERT_EQ(read.size(), written.size());
@@ -58,7 +64,11 @@ TEST(HttpCrossUtilsTest, ParseQueryStringTable) {
   } cases[] = {
       {"https://x.example/p?a=1&b.c=2", {{"a", "1"}, {"b.c", "2"}}},
       {"https://x.example/p?a=1&b=&c=3", {{"a", "1"}, {"c", "3"}}},  // an empty value is no pair
-      {"https://x.example/p?.a=1&_b=2", {{"_b", "2"}}},               // a name starts with a word character
+      {"https://x.example/p?.a=1&_b=2", {{".a", "1"}, {"_b", "2"}}},
+      {"https://x.example/p?my-key=1&t~x=2", {{"my-key", "1"}, {"t~x", "2"}}},  // unreserved, as written
+      {"https://x.example/p?\xc3\xa9t\xc3\xa9=1", {{"\xc3\xa9t\xc3\xa9", "1"}}},            // raw non-ASCII
+      {"https://x.example/p?a=1?b=2&c=3", {{"a", "1?b=2"}, {"c", "3"}}},       // a "?" inside the query
+      {"https://x.example/p&a=1?b=2", {{"b", "2"}}},                          // the path holds no pairs
       {"https://x.example/p?a=1#c=3", {{"a", "1"}}},                  // the fragment is not the query
       {"https://x.example/p?a=x%26y%3D1", {{"a", "x&y=1"}}},
       {"https://x.example/p?a%20b=1", {{"a b", "1"}}},
@@ -106,10 +116,12 @@ TEST(HttpCrossUtilsTest, CombineUrlIndexedPutsEachValueInOneSegment) {
   EXPECT_EQ(HttpCrossUtils::CombineURLIndexed("https://x.example/u", {{"a", "7"}, {"b", "x/y"}, {"c", ".."}}),
             "https://x.example/u/7/x%2Fy/%2E%2E");
   EXPECT_EQ(HttpCrossUtils::CombineURLIndexed("https://x.example/u/", {{"a", "7"}, {"b", std::nullopt}}),
-            "https://x.example/u/7");
+            "https://x.example/u/7/")
+      << "an empty value keeps its segment";
+  EXPECT_EQ(HttpCrossUtils::CombineURLIndexed("https://x.example/u?v=2#top", {{"a", "7"}}), "https://x.example/u/7?v=2#top");
 }
 
-TEST(HttpCrossUtilsTest, IsSameUrlComparesTheFirstLabelsAfterDroppingWww) {
+TEST(HttpCrossUtilsTest, IsSameUrlComparesWholeHostsAfterDroppingWww) {
   struct Case {
     const char* first;
     const char* second;
@@ -119,8 +131,10 @@ TEST(HttpCrossUtilsTest, IsSameUrlComparesTheFirstLabelsAfterDroppingWww) {
       {"tovak.example", "www.tovak.example", true},
       {"api.tovak.example", "www.tovak.example", false},
       {"tovak.example", "tovak.other", false},
-      {"a.b.c.d", "a.b.c.e", true},  // only three pairs are compared
-      {"a.a.b", "a.b", true},        // repeated labels are dropped
+      {"a.b.c.d", "a.b.c.e", false},
+      {"example.com", "example.com.evil.net", false},  // a host that only starts like the other
+      {"example.com.evil.net", "example.com", false},
+      {"WWW.Example.COM.", "example.com", true},
       {"", "tovak.example", false},
       {"tovak.example", "", false},
   };
@@ -128,7 +142,6 @@ TEST(HttpCrossUtilsTest, IsSameUrlComparesTheFirstLabelsAfterDroppingWww) {
     SCOPED_TRACE(std::string(c.first) + " ~ " + c.second);
     EXPECT_EQ(HttpCrossManager::IsSameUrl(c.first, c.second), c.same);
   }
-  EXPECT_FALSE(HttpCrossManager::IsSameUrl("a.b.c.d", "a.b.c.e", 4));
 }
 
 }  // namespace

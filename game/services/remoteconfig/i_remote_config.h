@@ -7,8 +7,8 @@
 //   std::vector<uint8_t>                           raw bytes (from the service; embedded: JSON of a list)
 //   any other class: a model, a list of models, std::optional<Model> or std::shared_ptr<Model>
 //                                                  parsed from the value's JSON text
-//   anything else (float, unsigned, enums)         std::logic_error "Type<name> is not supported" when
-//                                                  the key has a value
+//   anything else (float, unsigned, enums)         std::logic_error "Type <kind> is not supported" when
+//                                                  the key has a value (the kind in words)
 // A strategy finds the key's value and converts it to one of the scalar kinds, or hands a model's JSON
 // text on; the parse into the caller's type is shared (ConvertConfigModel, through ObjectUtils::FromJson).
 
@@ -24,7 +24,6 @@
 #include "engine/async/task.h"
 #include "engine/core/event.h"
 #include "game/foundation/persistence/object_utils.h"
-#include "engine/core/type_name.h"
 #include "game/services/remoteconfig/remote_config_settings.h"
 
 namespace tovak::game {
@@ -50,6 +49,13 @@ constexpr ConfigKind ConfigKindOf() {
   } else {
     return ConfigKind::Unsupported;
   }
+}
+
+// The kind a reader asked for, in words for log lines and errors (never a C++ type's name).
+std::string ConfigKindName(ConfigKind kind);
+template <class T>
+std::string ConfigKindNameOf() {
+  return ConfigKindName(ConfigKindOf<T>());
 }
 
 // What a strategy found: nothing (the caller's default), a converted scalar, or for a model (and bytes
@@ -92,7 +98,7 @@ class IRemoteConfig {
   template <class T>
   T GetConfigValue(const std::string& configKey, T defaultVal) const {
     constexpr ConfigKind kind = ConfigKindOf<T>();
-    RawConfigValue raw = ReadConfigValue(configKey, kind, &engine::FullTypeName<T>);
+    RawConfigValue raw = ReadConfigValue(configKey, kind, &ConfigKindNameOf<T>);
     if (std::holds_alternative<std::monostate>(raw)) return defaultVal;
     if constexpr (kind == ConfigKind::Model) {
       return ConvertConfigModel<T>(std::get<std::string>(raw), std::move(defaultVal));
@@ -101,7 +107,7 @@ class IRemoteConfig {
         return ConvertConfigModel<T>(*text, std::move(defaultVal));
       return std::get<std::vector<uint8_t>>(std::move(raw));
     } else if constexpr (kind == ConfigKind::Unsupported) {
-      ThrowTypeNotSupported(engine::FullTypeName<T>());
+      ThrowTypeNotSupported(ConfigKindNameOf<T>());
     } else {
       return std::get<T>(std::move(raw));
     }

@@ -72,7 +72,7 @@ TEST_F(RemoteConfigEmbeddedTest, AbsentAndNullKeysGiveTheDefaultWhateverTheType)
 // A failed read passes its error on; the facade turns it into the default.
 TEST_F(RemoteConfigEmbeddedTest, ValuesThatDoNotFitTheTypeFail) {
   Initialize();
-  const std::string wheelType = engine::FullTypeName<TestWheel>();
+  const std::string wheelType = "a model (a JSON text)";
   struct Case {
     const char* name;
     std::function<void()> read;
@@ -82,8 +82,8 @@ TEST_F(RemoteConfigEmbeddedTest, ValuesThatDoNotFitTheTypeFail) {
       {"bool of a word", [&] { strategy.GetConfigValue<bool>("word", false); }, nullptr},
       {"int32 of a word", [&] { strategy.GetConfigValue<int32_t>("word", 0); }, nullptr},
       {"int32 of an object", [&] { strategy.GetConfigValue<int32_t>("nested", 0); }, nullptr},
-      {"present float", [&] { strategy.GetConfigValue<float>("half", 0.0f); }, "Typefloat is not supported"},
-      {"unsigned", [&] { strategy.GetConfigValue<uint32_t>("zero", 0u); }, "Typeunsigned int is not supported"},
+      {"present float", [&] { strategy.GetConfigValue<float>("half", 0.0f); }, "Type a kind the configuration does not hold is not supported"},
+      {"unsigned", [&] { strategy.GetConfigValue<uint32_t>("zero", 0u); }, "Type a kind the configuration does not hold is not supported"},
       {"model as an object", [&] { strategy.GetConfigValue<TestWheel>("nested", TestWheel{}); }, nullptr},
       {"model text that is no JSON", [&] { strategy.GetConfigValue<TestWheel>("bad_wheel", TestWheel{}); }, "The text is not valid JSON."},
       {"model text of the wrong shape", [&] { strategy.GetConfigValue<TestWheel>("wrong_wheel", TestWheel{}); }, nullptr},
@@ -102,7 +102,7 @@ TEST_F(RemoteConfigEmbeddedTest, ValuesThatDoNotFitTheTypeFail) {
   try {
     strategy.GetConfigValue<TestWheel>("nested", TestWheel{});
   } catch (const std::logic_error& e) {
-    EXPECT_EQ(e.what(), "Type" + wheelType + " is not supported");
+    EXPECT_EQ(e.what(), "Type " + wheelType + " is not supported");
   }
 }
 

@@ -2,7 +2,9 @@
 
 #include <mutex>
 
+#include "game/foundation/runtime/main_thread_dispatcher.h"
 #include "game/services/remoteconfig/remote_config_online.h"
+#include "sdk/remoteconfig/remote_config_service.h"
 
 namespace tovak::game {
 namespace {
@@ -79,14 +81,20 @@ void RemoteConfigManager::Keep(const std::string& configKey, std::any value, uin
   cache.values.try_emplace(configKey, std::move(value));  // the first answer kept wins
 }
 
-void RemoteConfigManager::ReportFailure(const std::string& configKey, const std::string& typeName, const char* reason) {
+void RemoteConfigManager::ReportFailure(const std::string& configKey, const std::string& kindName, const char* reason,
+                                        bool unreadable) {
   {
     Cache& cache = CacheOf();
     std::unique_lock lock(cache.mutex);
     if (!cache.failedKeys.insert(configKey).second) return;
   }
-  engine::Debug::LogError("Remote config \"" + configKey + "\" cannot be read as " + typeName +
+  engine::Debug::LogError("Remote config \"" + configKey + "\" cannot be read as " + kindName +
                           ", the default is used: " + reason);
+  if (!unreadable) return;
+  // The service is main thread only; a model is read on the thread pool.
+  EngineMainThreadDispatcher::Enqueue([configKey] {
+    if (auto service = sdk::remoteconfig::RemoteConfigService::DefaultInstance()) service->ForgetKeptValue(configKey);
+  });
 }
 
 }  // namespace tovak::game

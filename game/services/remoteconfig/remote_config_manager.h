@@ -27,7 +27,6 @@
 #include "engine/async/awaitables.h"
 #include "engine/core/debug.h"
 #include "engine/core/event.h"
-#include "engine/core/type_name.h"
 #include "game/services/remoteconfig/i_remote_config.h"
 
 namespace tovak::game {
@@ -82,8 +81,9 @@ class RemoteConfigManager {
   static Cache& CacheOf();
   static uint64_t Generation();
   static void Keep(const std::string& configKey, std::any value, uint64_t generation);
-  // One error line per key until the next change.
-  static void ReportFailure(const std::string& configKey, const std::string& typeName, const char* reason);
+  // One error line per key until the next change. A value that did not convert (`unreadable`) is also
+  // dropped from what the service keeps for later runs, so it does not come back without its source.
+  static void ReportFailure(const std::string& configKey, const std::string& kindName, const char* reason, bool unreadable);
 
   std::unique_ptr<IRemoteConfig> strategy_;
   engine::Subscription strategy_subscription_;
@@ -102,7 +102,7 @@ T RemoteConfigManager::GetConfig(const std::string& configKey, std::type_identit
   }
   if (keptAsOtherType) {
     // NOTE: the kept answer is not converted; this read goes to the strategy and keeps nothing.
-    ReportFailure(configKey, engine::FullTypeName<T>(), "the key is kept as another type");
+    ReportFailure(configKey, ConfigKindNameOf<T>(), "the key is kept as another type", false);
   }
   const uint64_t generation = Generation();
   try {
@@ -110,7 +110,7 @@ T RemoteConfigManager::GetConfig(const std::string& configKey, std::type_identit
     if (!keptAsOtherType) Keep(configKey, std::any(result), generation);
     return result;
   } catch (const std::exception& e) {
-    ReportFailure(configKey, engine::FullTypeName<T>(), e.what());
+    ReportFailure(configKey, ConfigKindNameOf<T>(), e.what(), ConfigKindOf<T>() != ConfigKind::Unsupported);
   }
   return defaultVal;
 }

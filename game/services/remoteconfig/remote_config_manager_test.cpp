@@ -71,7 +71,7 @@ TEST_F(RemoteConfigManagerTest, AValueThatCannotBeReadGivesTheDefaultAndOneLine)
   server->SetFailing(true);
   auto synced = Start();
   ASSERT_TRUE(world.StepUntil([&] { return changes == 1; }));
-  const std::string bonusType = engine::FullTypeName<TestBonus>();
+  const std::string bonusType = "a model (a JSON text)";
   for (int read = 0; read < 3; ++read) {
     EXPECT_EQ(RemoteConfigManager::GetConfig<int32_t>("word", -1), -1);
     EXPECT_EQ(RemoteConfigManager::GetConfig<TestBonus>("bad_bonus", TestBonus{}).amount, 10);
@@ -81,11 +81,12 @@ TEST_F(RemoteConfigManagerTest, AValueThatCannotBeReadGivesTheDefaultAndOneLine)
     EXPECT_EQ(RemoteConfigManager::GetConfig<int32_t>("starting_chip", 0), 1000);
   }
   const std::vector<std::string> lines = {
-      "Remote config \"word\" cannot be read as int, the default is used: Input string was not in a correct format.",
+      "Remote config \"word\" cannot be read as a whole number (32-bit), the default is used: Input string was not in a correct format.",
       "Remote config \"bad_bonus\" cannot be read as " + bonusType + ", the default is used: The text is not valid JSON.",
-      "Remote config \"nested_bonus\" cannot be read as " + bonusType + ", the default is used: Type" + bonusType +
+      "Remote config \"nested_bonus\" cannot be read as " + bonusType + ", the default is used: Type " + bonusType +
           " is not supported",
-      "Remote config \"starting_chip\" cannot be read as float, the default is used: Typefloat is not supported",
+      "Remote config \"starting_chip\" cannot be read as a kind the configuration does not hold, the default is used: Type a "
+      "kind the configuration does not hold is not supported",
   };
   EXPECT_EQ(log.Texts(LogLevel::Error), lines);
 
@@ -98,7 +99,7 @@ TEST_F(RemoteConfigManagerTest, AValueThatCannotBeReadGivesTheDefaultAndOneLine)
   EXPECT_EQ(RemoteConfigManager::GetConfig<int32_t>("name", 4), 4);
   EXPECT_EQ(RemoteConfigManager::GetConfig<int32_t>("name", 4), 4);
   EXPECT_EQ(log.Texts(LogLevel::Error),
-            std::vector<std::string>{"Remote config \"name\" cannot be read as int, the default is used: the key is kept as another type"});
+            std::vector<std::string>{"Remote config \"name\" cannot be read as a whole number (32-bit), the default is used: the key is kept as another type"});
 
   // After a change, a value that is still bad gets its line again.
   server->SetFailing(false);
@@ -152,6 +153,24 @@ TEST_F(RemoteConfigManagerTest, TheStrategyActivatedAndSyncedAreTheFacades) {
   EXPECT_TRUE(RemoteConfigManager::IsSynced().IsCompletedSuccessfully());
   auto& online = dynamic_cast<RemoteConfigOnline&>(RemoteConfigManager::Instance().Strategy());
   EXPECT_TRUE(online.ActivatedResult().Result());  // no other version stored: whatever is kept counts
+}
+
+// A fetched value the game cannot read is not kept for later runs: the next start, without the source,
+// goes back to the packaged value instead of the junk. The values that read stay kept.
+TEST_F(RemoteConfigManagerTest, AFetchedValueThatCannotBeReadIsNotKeptForTheNextStart) {
+  server->SetValues(json{{"starting_chip", "lots"}, {"bonus", "{\"amount\": 70}"}});
+  auto synced = Start();
+  Finish(synced);
+  EXPECT_EQ(RemoteConfigManager::GetConfig<int64_t>("starting_chip", 5), 5);
+  EXPECT_EQ(RemoteConfigManager::GetConfig<BonusPtr>("bonus", nullptr)->amount, 70);
+  world.Step();
+  EXPECT_EQ(log.Texts(LogLevel::Error),
+            std::vector<std::string>{"Remote config \"starting_chip\" cannot be read as a whole number, the default is used: "
+                                     "Remote config value \"lots\" is not a whole number"});
+
+  auto later = sdk::remoteconfig::RemoteConfigService::Create(serviceStore, nullptr, [this] { return nowMs; });
+  ASSERT_EQ(later->AllValues()->count("starting_chip"), 0u) << "the junk is not kept";
+  EXPECT_EQ(later->AllValues()->count("bonus"), 1u);
 }
 
 }  // namespace

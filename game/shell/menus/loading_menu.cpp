@@ -1,8 +1,7 @@
 #include "game/shell/menus/loading_menu.h"
 
-#include <cmath>
-
 #include "engine/async/awaitables.h"
+#include "game/shell/widgets/wait_time.h"
 
 namespace tovak::game {
 
@@ -15,7 +14,7 @@ void LoadingMenu::OnAfterShow(const MenuParameter& param) {
 }
 
 engine::Task<void> LoadingMenu::CloseAfter(float seconds, engine::CancellationToken token) {
-  auto wait = engine::Delay(static_cast<int>(std::lround(seconds * 1000.0f)), engine::DelayType::DeltaTime, token);
+  auto wait = engine::Delay(WaitMilliseconds(seconds), engine::DelayType::DeltaTime, token);
   co_await wait;
   ReturnPreviousMenu();
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/testing/log_capture.h"
+
 #include "game/shell/menus/boot_menu.h"
 #include "game/shell/menus/shell_menu_test_util.h"
 #include "game/shell/animations/wait_animation_test_util.h"
@@ -30,6 +34,19 @@ TEST_F(LoadingMenuTest, WithArgsItReturnsTwoSecondsAfterItWasActivated) {
   EXPECT_EQ(shell.menus.returns, 1) << "counted from the activation, not from the end of the in-animation";
   world.StepFor(3000);
   EXPECT_EQ(shell.menus.returns, 1);
+}
+
+// A time that is not a wait (negative, not a number) closes it at the first frame instead of failing.
+TEST_F(LoadingMenuTest, ANegativeOrNotANumberTimeReturnsAtOnce) {
+  for (const float seconds : {-3.0f, std::nanf("")}) {
+    const int before = shell.menus.returns;
+    engine::testing::LogCapture log;
+    engine::Task<bool> shown = menu->Show(LoadingMenu::Args(seconds));
+    world.StepFor(100);
+    EXPECT_EQ(shell.menus.returns, before + 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Exception), 0u);
+    ASSERT_TRUE(world.Run(menu->Hide()));
+  }
 }
 
 TEST_F(LoadingMenuTest, WithoutArgsItNeverClosesItself) {

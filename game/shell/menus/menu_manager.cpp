@@ -248,6 +248,13 @@ engine::Task<void> MenuManager::ReturnPreviousMenuAsync() {
     co_await hidden;
     if (!self) co_return;
     Raise(MenuChangedEvent(current.type, last_root_menu_));
+    // NOTE: a navigation asked for while the return ran (by a hide hook, or in answer to its
+    // MenuChangedEvent) was queued behind it; carried out now, not at some later navigation.
+    if (!navigation_queue_.empty()) {
+      auto carried = CarryOutQueue();
+      co_await carried;
+      if (!self) co_return;
+    }
   } catch (...) {
     if (self) is_navigating_ = false;
     throw;

@@ -135,6 +135,22 @@ TEST_F(MenuManagerTest, NavigationsAskedDuringOneAreQueuedInOrderWithoutDuplicat
   EXPECT_EQ(scene->manager->CurrentMenu(), MenuType::Leaderboard);
 }
 
+// A navigation asked for in answer to a return's announcement runs at once, not at the next navigation.
+TEST_F(MenuManagerTest, ANavigationAskedForInAnswerToAReturnIsCarriedOut) {
+  StartAtMain();
+  RegisterMenuTemplate<MenuType::Settings>(kPopup);
+  RegisterMenuTemplate<MenuType::Store>(kPopup);
+  NavigateAndSettle(MenuType::Settings);
+  engine::Subscription onReturn = EventBus::Instance().Get<MenuChangedEvent>().Subscribe([](const MenuChangedEvent& e) {
+    if (e.From == MenuType::Settings && e.To == MenuType::Main) MenuManager::Navigate(MenuType::Store);
+  });
+  changes.clear();
+  ReturnAndSettle();
+  EXPECT_EQ(changes, (std::vector<Change>{{MenuType::Settings, MenuType::Main}, {MenuType::Main, MenuType::Store}}));
+  EXPECT_EQ(scene->manager->CurrentMenu(), MenuType::Store);
+  EXPECT_TRUE(Cached<MenuType::Store>(*scene->manager)->IsShowing());
+}
+
 TEST_F(MenuManagerTest, ARootReplacesThePopupsAndItsReturnShowsTheMainMenuAgain) {
   StartAtMain();
   RegisterMenuTemplate<MenuType::Settings>(kPopup);

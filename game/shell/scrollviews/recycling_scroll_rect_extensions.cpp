@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "game/shell/animations/rect_transform_utils.h"
 
 namespace tovak::game {
 
@@ -129,6 +130,17 @@ Vector2 RectTransformExtensions::ToViewportCoords(engine::TextAnchor anchor) {
     case TextAnchor::LowerRight: return {1, 0};
   }
   throw std::invalid_argument("Didn't account for " + std::to_string(static_cast<int>(anchor)));
+}
+
+bool RectTransformExtensions::IsShowing(const engine::ScrollRect* scrollView, const engine::RectTransform* item,
+                                        float topOffset, float bottomOffset) {
+  const auto [across, along] = RectTransformUtils::IsShowing(scrollView, item, topOffset, bottomOffset);
+  return across && along;
+}
+
+engine::Tween RectTransformExtensions::ScrollToItem(engine::ScrollRect* scrollView, const engine::RectTransform* item,
+                                                    float offset, bool animate, float duration) {
+  return RectTransformUtils::ScrollToItem(scrollView, item, offset, animate, duration, false, ScrollDirection::Vertical);
 }
 
 }  // namespace tovak::game

@@ -5,7 +5,9 @@
 // text-anchor presets as points. Pivots and anchors are in 0 .. 1. Stateless; main thread only.
 
 #include "engine/core/math.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 
 namespace tovak::game {
@@ -82,6 +84,16 @@ class RectTransformExtensions {
   // std::invalid_argument "Didn't account for " + the value for anything else.
   static engine::Vector2 ToViewportCoords(engine::TextAnchor anchor);
   static constexpr engine::Vector2 GetGridLayodElementDefaultAnchor() { return {0, 1}; }
+
+  // Whether the item shows in the scroll view's viewport: its world rect overlaps the viewport strictly
+  // across, and along within the viewport widened by topOffset above and bottomOffset below.
+  static bool IsShowing(const engine::ScrollRect* scrollView, const engine::RectTransform* item, float topOffset = 0,
+                        float bottomOffset = 0);
+  // Scrolls a vertical list so that the item stands at the top of the viewport (less `offset`), tweened
+  // in-out-sine over `duration` when `animate`; the animation is returned (empty when none). A content
+  // that does not overflow the viewport is not scrolled.
+  static engine::Tween ScrollToItem(engine::ScrollRect* scrollView, const engine::RectTransform* item, float offset = 0,
+                                    bool animate = true, float duration = 0.5f);
 };
 
 }  // namespace tovak::game

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/ui/ui_test_util.h"
+#include "game/shell/scrollviews/recycling_list_test_util.h"
 
 namespace tovak::game {
 namespace {
@@ -81,6 +82,21 @@ TEST(RectTransformExtensionsTest, AnUnknownPresetAndAMissingParentFailWithTheirT
   } catch (const std::logic_error& e) {
     EXPECT_STREQ(e.what(), "Rect needs to have a parent to be positioned relative to it.");
   }
+}
+
+// On a recycling list (rows 100 apart, 800 of them in view): which rows show, and scrolling one to the top.
+TEST(RectTransformExtensionsTest, IsShowingAndScrollToItemOnAList) {
+  testing::ListScene<> scene;
+  scene.list->Setup(1000);
+  EXPECT_TRUE(X::IsShowing(scene.scroll, scene.list->GetItem(0)));
+  EXPECT_TRUE(X::IsShowing(scene.scroll, scene.list->GetItem(7)));
+  EXPECT_FALSE(X::IsShowing(scene.scroll, scene.list->GetItem(9))) << "below the viewport";
+  EXPECT_TRUE(X::IsShowing(scene.scroll, scene.list->GetItem(9), 0, 200)) << "within the widened bottom";
+
+  X::ScrollToItem(scene.scroll, scene.list->GetItem(5), 0, false);
+  EXPECT_NEAR(scene.content->anchoredPosition().y, 500, 0.5f);
+  X::ScrollToItem(scene.scroll, scene.list->GetItem(5), 100, false);
+  EXPECT_NEAR(scene.content->anchoredPosition().y, 400, 0.5f) << "less the offset";
 }
 
 }  // namespace

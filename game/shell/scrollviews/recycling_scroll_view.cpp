@@ -302,7 +302,9 @@ bool RecyclingScrollView::FixFastReload(int32_t index, bool forceRefresh) {
   }
   if (!forceRefresh && !broken) return false;
   std::fill(array_current_.begin(), array_current_.end(), -1);
-  const int32_t start = count < index + itemGenerate && itemGenerate < count ? count - itemGenerate : index;
+  // The window starts at the index, but never so late that it runs past the last one (nor before 0 when
+  // every index fits in it).
+  const int32_t start = std::clamp(index, 0, std::max(0, count - itemGenerate));
   int32_t placed = 0;
   for (size_t r = 0; r < list_item_.size(); ++r) {
     const int32_t slot = start + placed;
@@ -325,7 +327,15 @@ void RecyclingScrollView::Setup(int32_t numberItem, bool isRestartScroll, float 
                        std::fabs(item_size_ - oldPitch) > 0.1f;
   if (rebuild) Setup();
   if (isRestartScroll) SetScroll(0);
-  if (rebuild) return;
+  if (rebuild) {
+    // NOTE: Setup binds the rows from the first index; a list that keeps its scroll shows the rows of
+    // where it stands, or its window would be empty.
+    if (!isRestartScroll) {
+      cache_old_ = -1;
+      InternalReload();
+    }
+    return;
+  }
   cache_old_ = -1;
   OnScrollChange(scrollRect ? scrollRect->normalizedPosition() : engine::Vector2::zero());
   for (const auto& entry : list_item_) {

@@ -100,6 +100,20 @@ TEST(RecyclingScrollViewTest, SetupWithTheSameCountAndPitchRefreshesInPlace) {
   }
 }
 
+// A new count while scrolled, keeping the scroll: the rows show the indices where the list stands.
+TEST(RecyclingScrollViewTest, ANewCountThatKeepsTheScrollBindsTheRowsWhereTheListStands) {
+  ListScene<> scene;
+  scene.list->Setup(1000);
+  scene.ScrollTo(5000);
+  scene.TakeBinds();
+  scene.list->Setup(800, false);
+  EXPECT_FLOAT_EQ(scene.content->anchoredPosition().y, 5000);
+  EXPECT_EQ(scene.Window(50, 10), Range(50, 10));
+  Ints binds = scene.TakeBinds();
+  std::sort(binds.begin(), binds.end());
+  EXPECT_EQ(std::vector<int32_t>(binds.end() - 10, binds.end()), Range(50, 10));
+}
+
 TEST(RecyclingScrollViewTest, CountsBelowTheRowsInPlayDeactivateTheRest) {
   ListScene<> scene;
   for (int32_t count : {3, 0}) {

@@ -1,5 +1,6 @@
 #include "game/shell/startup/game_manager.h"
 
+#include <exception>
 #include <stdexcept>
 
 #include "engine/async/awaitables.h"
@@ -20,6 +21,8 @@
 #include "game/shell/menus/base_menu.h"
 #include "game/shell/config/content_catalog.h"
 #include "game/shell/config/game_configs.h"
+#include "game/shell/menus/damaged_store_notice.h"
+#include "game/shell/menus/purchase_failure_notice.h"
 #include "sdk/gameservices/game_services.h"
 
 namespace tovak::game {
@@ -114,6 +117,7 @@ engine::Task<void> GameManager::InitializeAsync() {
   RemoteConfigManager::InitializeAsync().ForgetOwnedBy(engine::ProcessTasks());
   NativeUtilsFactory::Instance();  // makes the device utilities
   IAPManager::Init();
+  purchase_failure_notice_ = std::make_unique<PurchaseFailureNotice>();
   admedian_helper_ = std::make_unique<AdMedianHelper>();
   ServiceManager::Register<AdMedianHelper>(admedian_helper_.get());  // the rewarded buttons reach it here
   LoadMainMenuMachineData();
@@ -132,6 +136,12 @@ engine::Task<void> GameManager::InitializeAsync() {
   account_->TryClaimFirstSessionReward();
   admedian_helper_->Enable();
   MenuService().NavigateMenu(MenuType::Main, {}, false);
+  // The store is loaded as the main menu shows, so that a payment left pending by an earlier run is
+  // settled (and granted) at start-up rather than after the online services; the later load asked for
+  // by the online start-up then finds it loaded or loading and does nothing.
+  IAPManager::Instance().Load(false);
+  // A store found damaged at start-up (kept aside and started over) is told now, over the main menu.
+  damaged_store_notice_ = std::make_unique<DamagedStoreNotice>();
 
   auto analyticsDelay = engine::Delay(kAnalyticsDelayMs, engine::DelayType::DeltaTime, token);
   co_await analyticsDelay;
@@ -148,14 +158,24 @@ engine::Task<void> GameManager::InitializeCloudAsync() {
   const engine::CancellationToken token = DestroyToken();
   // The online services' SDK is the game services' sign-in service.
   const std::shared_ptr<sdk::gameservices::GameServices> services = sdk::gameservices::GameServices::DefaultInstance();
-  auto sdkReady = services->Authentication().InitializeAsync();
-  co_await sdkReady;
-  token.ThrowIfCancellationRequested();
+  std::exception_ptr signInFailure;
+  try {
+    auto sdkReady = services->Authentication().InitializeAsync();
+    co_await sdkReady;
+    token.ThrowIfCancellationRequested();
 
-  const AuthenticationType kind = account_->IsGameAccountLinked() ? AuthenticationType::GameAccount : AuthenticationType::Guest;
-  auto login = auth_manager_->LoginAsync(kind);
-  co_await login;
-  token.ThrowIfCancellationRequested();
+    const AuthenticationType kind = account_->IsGameAccountLinked() ? AuthenticationType::GameAccount : AuthenticationType::Guest;
+    auto login = auth_manager_->LoginAsync(kind);
+    co_await login;
+    token.ThrowIfCancellationRequested();
+  } catch (...) {
+    signInFailure = std::current_exception();
+  }
+  if (signInFailure) {
+    // The boards are set up only after a sign-in: a menu waiting for them hears that they will not come.
+    if (!token.IsCancellationRequested()) leaderboard_manager_->GiveUpSetUp();
+    std::rethrow_exception(signInFailure);
+  }
 
   auto boards = leaderboard_manager_->InitializeAsync();
   co_await boards;

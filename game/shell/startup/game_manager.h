@@ -39,6 +39,8 @@ class AdMedianHelper;
 class AnalyticHelper;
 class GameConfigs;
 class LeaderboardManager;
+class PurchaseFailureNotice;
+class DamagedStoreNotice;
 
 class GameManager final : public SingletonBehaviour<GameManager>, public IAppRoot, public IAuthenticationRoot {
  public:
@@ -110,6 +112,8 @@ class GameManager final : public SingletonBehaviour<GameManager>, public IAppRoo
   std::unique_ptr<game::LeaderboardManager> leaderboard_manager_;
   std::unique_ptr<AccountAdPolicyHost> ad_policy_host_;
   std::unique_ptr<AdMedianHelper> admedian_helper_;
+  std::unique_ptr<PurchaseFailureNotice> purchase_failure_notice_;
+  std::unique_ptr<DamagedStoreNotice> damaged_store_notice_;
   std::unique_ptr<AnalyticHelper> analytic_helper_;
   bool account_loaded_ = false;
   bool inventory_loaded_ = false;

@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "game/shell/animations/rect_transform_utils.h"
+#include "game/shell/widgets/wait_time.h"
 
 namespace tovak::game {
 
@@ -45,7 +46,9 @@ engine::Task<void> Tooltip::Setup(Args args, std::function<void()> onComplete) {
   run_ = engine::CancellationTokenSource::CreateLinkedTokenSource({DestroyToken()});
   const engine::CancellationToken token = run_.Token();
 
-  old_parent_ = transform()->parent();
+  // NOTE: a tooltip taken again while it shows is still under its older target; its home stays the
+  // parent it had before that, or it would go back under (and die with) the older target.
+  if (!on_target_) old_parent_ = transform()->parent();
   args_ = std::move(args);
   has_args_ = true;
   if (messageText) messageText->text = args_.Message;
@@ -54,6 +57,7 @@ engine::Task<void> Tooltip::Setup(Args args, std::function<void()> onComplete) {
     const engine::Quaternion rotation = transform()->localRotation();
     const engine::Vector3 scale = transform()->localScale();
     transform()->SetParent(target, false);
+    on_target_ = true;
     transform()->SetLocalPosition(engine::Vector3::zero());
     transform()->SetLocalRotation(rotation);
     transform()->SetLocalScale(scale);
@@ -67,7 +71,7 @@ engine::Task<void> Tooltip::Setup(Args args, std::function<void()> onComplete) {
   try {
     auto show = Show({}, token);
     co_await show;
-    auto wait = engine::Delay(static_cast<int>(std::lround(args_.ShowTime * 1000)), engine::DelayType::DeltaTime, token);
+    auto wait = engine::Delay(WaitMilliseconds(args_.ShowTime), engine::DelayType::DeltaTime, token);
     co_await wait;
     auto hide = Hide(false, token);
     co_await hide;
@@ -76,7 +80,10 @@ engine::Task<void> Tooltip::Setup(Args args, std::function<void()> onComplete) {
     cut = true;
   }
   // NOTE: when cut short the tooltip is left where it is: a newer run owns it now, or it is being destroyed.
-  if (!cut) transform()->SetParent(old_parent_.get(), true);
+  if (!cut) {
+    transform()->SetParent(old_parent_.get(), true);
+    on_target_ = false;
+  }
   if (onComplete) onComplete();
 }
 

@@ -71,6 +71,7 @@ class Tooltip : public UserInterface {
   Args args_{std::string(), nullptr, Placement::Top, 0};
   bool has_args_ = false;
   engine::Ref<engine::Transform> old_parent_;
+  bool on_target_ = false;  // parented under the target of its current (or cut) run
   engine::Ref<engine::RectTransform> canvas_rect_;
   engine::CancellationTokenSource run_;
 };

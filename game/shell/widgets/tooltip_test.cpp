@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/testing/log_capture.h"
 #include "engine/ui/ui_test_util.h"
 #include "game/foundation/runtime/service_manager.h"
 #include "game/shell/widgets/tooltip_manager.h"
@@ -165,6 +166,35 @@ TEST_F(TooltipTest, ATooltipHandedOutAgainEndsItsOlderMessageAndShowsTheNewOneIt
   ui.world.StepFor(600);
   EXPECT_FALSE(newest->IsShowing());
   EXPECT_FALSE(manager->IsShowing("newest"));
+}
+
+// A tooltip taken again from a full pool goes home afterwards, not under the older target (with which it
+// would die); a negative show time hides it at once instead of failing inside the wait.
+TEST_F(TooltipTest, ATooltipTakenAgainGoesBackToThePoolAndANegativeShowTimeHidesAtOnce) {
+  MakeManager();
+  engine::RectTransform* older = Control(300, 960);
+  engine::RectTransform* newer = Control(800, 960);
+  for (int i = 0; i < TooltipManager::kMaxPoolSize; ++i)
+    manager->ShowTooltip(Tooltip::Args("message " + std::to_string(i), older, Placement::Top, 3));
+  ui.world.StepFor(500);
+  manager->ShowTooltip(Tooltip::Args("newest", newer, Placement::Top, 1));
+  const engine::Ref<Tooltip> taken(ShownOn(newer));
+  ASSERT_TRUE(taken);
+  ui.world.StepFor(1500);
+  EXPECT_FALSE(taken->IsShowing());
+  EXPECT_EQ(taken->transform()->parent(), manager->parentNode.get()) << "home, not under the older target";
+  engine::Object::Destroy(older->gameObject());
+  ui.world.StepFor(4000);
+  ASSERT_TRUE(taken) << "it did not die with the older target";
+
+  engine::testing::LogCapture log;
+  manager->ShowTooltip(Tooltip::Args("never long", newer, Placement::Top, -2));
+  Tooltip* brief = ShownOn(newer);
+  ASSERT_NE(brief, nullptr);
+  ui.world.StepFor(1000);
+  EXPECT_FALSE(brief->IsShowing());
+  EXPECT_FALSE(manager->IsShowing("never long"));
+  EXPECT_EQ(log.Count(engine::LogLevel::Exception), 0u);
 }
 
 }  // namespace
