@@ -1,8 +1,10 @@
 #pragma once
-// The arguments a chip spawner drops chips with: how many, how far apart in time, how big and from where.
-// Plain values; any thread.
+// The arguments a chip spawner drops chips with: how many, how far apart in time, how big, from where,
+// and the bet of the round the chips belong to (each chip pays with it, whatever the bet is when it
+// lands). Plain values; any thread.
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,7 @@ struct PlinkoChipArgs {
   float SpawnDelay = 0;  // seconds of game time between two chips
   float Radius = 0;      // the side of the chip's square, in layout units
   engine::Vector2 StartPosition;  // anchored, in the spawner's parent
+  int64_t Bet = 0;                // gems; what a landing of these chips is multiplied by
 
   PlinkoChipArgs() = default;
   PlinkoChipArgs(int32_t spawnCount, float spawnDelay, float radius, engine::Vector2 startPosition)
@@ -26,16 +29,27 @@ struct PlinkoChipArgs {
   PlinkoChipArgs& operator=(PlinkoChipArgs&&) = default;
 };
 
-// A recorded path to replay; the chip starts at its first point.
+// A recorded path to replay; the chip starts at its first point. The path is shared, not copied: the
+// machine hands out the recorded data itself (kept alive by the pointer), so a drop copies no points.
 struct DeterministicChipArgs : PlinkoChipArgs {
-  std::vector<engine::Vector2> Points;
+  using PathPtr = std::shared_ptr<const std::vector<engine::Vector2>>;
+  PathPtr Path;  // never null once constructed with a path
 
   DeterministicChipArgs() = default;
   // NOTE: an empty path starts at the origin and the chip that gets it never moves (it leaves the board
   // when its lifetime ends); the recorded data always holds at least one point per path.
-  DeterministicChipArgs(int32_t spawnCount, float spawnDelay, float radius, std::vector<engine::Vector2> points)
-      : PlinkoChipArgs(spawnCount, spawnDelay, radius, points.empty() ? engine::Vector2{} : points.front()),
-        Points(std::move(points)) {}
+  DeterministicChipArgs(int32_t spawnCount, float spawnDelay, float radius, PathPtr path, int64_t bet = 0)
+      : PlinkoChipArgs(spawnCount, spawnDelay, radius, path && !path->empty() ? path->front() : engine::Vector2{}),
+        Path(path ? std::move(path) : std::make_shared<const std::vector<engine::Vector2>>()) {
+    Bet = bet;
+  }
+  // A path of its own (tests and tools).
+  DeterministicChipArgs(int32_t spawnCount, float spawnDelay, float radius, std::vector<engine::Vector2> points,
+                        int64_t bet = 0)
+      : DeterministicChipArgs(spawnCount, spawnDelay, radius,
+                              std::make_shared<const std::vector<engine::Vector2>>(std::move(points)), bet) {}
+
+  const std::vector<engine::Vector2>& Points() const { return *Path; }
 };
 
 // A physics chip pushed sideways towards the board's centre line.

@@ -53,7 +53,7 @@ class BasePlinkoChipSpawner : public BaseMiniGameWithState {
   // tweens the spawner's width to spacing * (pegs of the first row - 1) - pegRadius over 0.33 s; the task
   // ends with the tween. The spawner's object must be active.
   virtual engine::Task<void> Setup(int32_t startPegCount, float pegRadius, float spacing) {
-    id_ = DateUtils::CurrentUTCTimeToMillisecond();
+    id_ = NextSpawnerId();
     if (spawn_cts_) spawn_cts_->Cancel();
     spawn_cts_.emplace();
     if (!chip_pool_) chip_pool_.emplace(chip, transform(), kInitialChipCount, kMaxChipCount, true);
@@ -139,6 +139,14 @@ class BasePlinkoChipSpawner : public BaseMiniGameWithState {
   }
 
  private:
+  // The current UTC milliseconds, made unique: two spawners set up in the same millisecond (the board's
+  // and a gate's) must not share an id, or a chip from one would count as having passed the other.
+  static int64_t NextSpawnerId() {
+    static int64_t last = 0;
+    last = std::max(DateUtils::CurrentUTCTimeToMillisecond(), last + 1);
+    return last;
+  }
+
   engine::Task<void> CompleteWhenIdle(std::shared_ptr<engine::CancellationTokenSource> linked) {
     try {
       auto idle = engine::WaitUntil([this] { return !IsRunning(); }, linked->Token());

@@ -121,7 +121,7 @@ TEST_F(ChipSpawnerTest, AChipFollowsItsPathOnePointPerStepAndLeavesAfterTheLast)
 }
 
 TEST_F(ChipSpawnerTest, AChipWithoutAPathStaysUntilItsLifetimeEndsWhichFocusLossDoesNotShorten) {
-  board.chipSpawner->Spawn(DeterministicChipArgs(1, 0, 40, {}));
+  board.chipSpawner->Spawn(DeterministicChipArgs(1, 0, 40, std::vector<engine::Vector2>{}));
   DeterministicPlinkoChip* chip = board.chipSpawner->ChipPool()->GetActiveObjects().at(0);
   EXPECT_FALSE(chip->IsReady());
   ASSERT_EQ(chip->LifeTime(), 10000);

@@ -9,6 +9,7 @@
 #include "engine/ui/picture_sprite.h"
 #include "engine/ui/text.h"
 #include "game/games/plinko/peg_board_utils.h"
+#include "game/games/plinko/shield.h"
 #include "game/shell/animations/rect_transform_utils.h"
 #include "game/shell/animations/width_driven_rotation.h"
 #include "game/shell/widgets/sound_library.h"
@@ -94,7 +95,37 @@ engine::Prefab<Slot> MakeSlotPrefab() {
     fit->minFontSize = 20;
     fit->maxFontSize = 30;
     text->fontSize = fit->maxFontSize;
+    // The jackpot's fill overlay and lights, and the shield badge, each hidden until used.
+    engine::RectTransform* overlay = MakeChild(body->gameObject(), "FillOverlay", {0, 0});
+    RectTransformUtils::Stretch(overlay);
+    engine::Image* overlayImage = AddImage(overlay->gameObject(), engine::Color{1, 0.85f, 0.3f, 0.45f}, "slot");
+    overlayImage->type = engine::Image::Type::Filled;
+    overlayImage->fillMethod = engine::Image::FillMethod::Vertical;
+    overlayImage->SetFillAmount(0);
+    engine::RectTransform* lights = MakeChild(object, "Lights", {0, 0});
+    RectTransformUtils::Stretch(lights);
+    AddImage(lights->gameObject(), engine::Color{1, 0.95f, 0.5f, 0.6f}, "glow");
+    lights->gameObject()->SetActive(false);
+    engine::RectTransform* badgeRect = MakeChild(object, "ShieldBadge", {56, 56});
+    AddImage(badgeRect->gameObject(), engine::Color{0.35f, 0.75f, 1, 1}, "glow");
+    engine::RectTransform* ring = MakeChild(badgeRect->gameObject(), "Fill", {0, 0});
+    RectTransformUtils::Stretch(ring);
+    engine::Image* ringImage = AddImage(ring->gameObject(), engine::Color{0.2f, 0.5f, 1, 0.8f}, "glow");
+    ringImage->type = engine::Image::Type::Filled;
+    engine::RectTransform* badgeLabel = MakeChild(badgeRect->gameObject(), "Text", {0, 0});
+    RectTransformUtils::Stretch(badgeLabel);
+    auto* badgeText = badgeLabel->gameObject()->AddComponent<engine::Text>();
+    badgeText->alignment = engine::TextAnchor::MiddleCenter;
+    badgeText->fontSize = 22;
+    badgeText->raycastTarget = false;
+    auto* badge = badgeRect->gameObject()->AddComponent<ShieldBadge>();
+    badge->multiplierText = badgeText;
+    badge->fillImage = ringImage;
+    badgeRect->gameObject()->SetActive(false);
     Slot* slot = object->AddComponent<Slot>();
+    slot->shieldRect = badgeRect;
+    slot->fillOverlay = overlayImage;
+    slot->lights = lights->gameObject();
     slot->background = image;
     slot->backgroundRect = body;
     slot->backgroundCanvasGroup = group;

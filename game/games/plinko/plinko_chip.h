@@ -23,8 +23,13 @@ class PlinkoChip : public engine::Behaviour {
   // The ids of the spawners and gates this chip came from or passed; emptied when the chip is disabled.
   std::unordered_set<int64_t> passedGateIds;
 
+  // The bet of the round this chip was dropped for (its landing pays with it); set by Setup.
+  int64_t Bet() const { return bet_; }
+
  protected:
   void OnDisable() override { passedGateIds.clear(); }
+
+  int64_t bet_ = 0;
 };
 
 template <class T>
@@ -51,6 +56,7 @@ class PlinkoChipOf : public PlinkoChip {
   // puts it at a.StartPosition and activates it.
   virtual void Setup(const T& args) {
     latest_args_ = args;
+    bet_ = args.Bet;
     if (engine::RectTransform* rect = MyRect()) {
       rect->SetSizeDelta({args.Radius, args.Radius});
       rect->SetAnchoredPosition(args.StartPosition);

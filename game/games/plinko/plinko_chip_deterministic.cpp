@@ -10,7 +10,7 @@
 namespace tovak::game {
 
 void DeterministicPlinkoChip::Setup(const DeterministicChipArgs& args) {
-  points_.assign(args.Points.begin(), args.Points.end());
+  points_.assign(args.Points().begin(), args.Points().end());
   index_ = 0;
   PlinkoChipOf<DeterministicChipArgs>::Setup(args);
 }

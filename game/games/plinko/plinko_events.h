@@ -22,9 +22,11 @@ inline constexpr std::string_view SlotCollectedChip = "slot_collected_chip";
 struct PlinkoPlayEvent final : IEvent {
   TOVAK_EVENT(PlinkoPlayEvent, PlinkoEventNames::PlinkoPlay, false)
   PlinkoPlayEvent() = default;
-  PlinkoPlayEvent(int32_t chipCount, bool isRecordingPurpose) : ChipCount(chipCount), IsRecordingPurpose(isRecordingPurpose) {}
+  PlinkoPlayEvent(int32_t chipCount, bool isRecordingPurpose, int64_t bet = 0)
+      : ChipCount(chipCount), IsRecordingPurpose(isRecordingPurpose), Bet(bet) {}
   int32_t ChipCount = 0;
   bool IsRecordingPurpose = false;
+  int64_t Bet = 0;  // what each of the play's chips pays with when it lands
 };
 
 struct PlinkoCompletedEvent final : IEvent {

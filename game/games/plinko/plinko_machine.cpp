@@ -11,6 +11,7 @@
 #include "game/account/account_view_model.h"
 #include "game/foundation/events/event_bus.h"
 #include "game/foundation/text/format.h"
+#include "game/games/plinko/bonus_items.h"
 #include "game/games/plinko/recorded_paths_loader.h"
 #include "game/games/plinko/peg_board_utils.h"
 #include "game/games/plinko/plinko_machine_weights.h"
@@ -25,11 +26,14 @@ int32_t PlinkoMachineCore::RowCountForSlots(int32_t slotCount) {
   return PegBoardUtils::CalculateRowCountFromLastRowPegCount(StartPegCount, slotCount + 1);
 }
 
-std::string PlinkoMachineCore::CurrentDistributionKey() const {
-  if (board_model_ && PlinkoLandingWeights::HasWinPercentages(*board_model_))
-    return PlinkoLandingWeights::KeyFor(selected_board_index_, risk_index_);
+std::string PlinkoMachineCore::CurrentDistributionKey() const { return distribution_key_; }
+
+namespace {
+std::string DistributionKeyFor(const std::optional<PlinkoBoardModel>& board, int32_t boardIndex, int32_t riskIndex) {
+  if (board && PlinkoLandingWeights::HasWinPercentages(*board)) return PlinkoLandingWeights::KeyFor(boardIndex, riskIndex);
   return PlinkoLandingWeights::KeyFor(-1, -1);
 }
+}  // namespace
 
 std::vector<SlotModel> PlinkoMachineCore::SlotModelsFor(int32_t riskIndex) const {
   return board_model_ ? board_model_->GetSlotsByRisk(riskIndex) : std::vector<SlotModel>{};
@@ -97,7 +101,18 @@ engine::Task<void> PlinkoMachineCore::LoadAsync() {
 
 void PlinkoMachineCore::SetPathData(std::shared_ptr<const RowDataWrapper> wrapper) {
   row_data_wrapper_ = std::move(wrapper);
+  CheckPaths();
   FireIfMachineReady();
+}
+
+void PlinkoMachineCore::CheckPaths() {
+  std::string fault;
+  if (row_data_wrapper_ && is_board_generated_) {
+    for (int32_t slot = 0; slot <= row_count_ && fault.empty(); ++slot)
+      if (!PickPath(slot)) fault = Format("No recorded path for slot {0} of {1} rows", {slot, row_count_});
+  }
+  if (!fault.empty() && fault != paths_fault_) engine::Debug::LogError(fault + "; the board does not play");
+  paths_fault_ = std::move(fault);
 }
 
 const std::vector<engine::Vector2>* PlinkoMachineCore::PickPath(int32_t slot) const {
@@ -122,13 +137,29 @@ const std::vector<engine::Vector2>* PlinkoMachineCore::PickPath(int32_t slot) co
   });
   if (!chosen || chosen->Paths.empty()) return nullptr;
   const auto& paths = chosen->Paths;
-  return &paths[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(paths.size())))].Points;
+  const auto& points = paths[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(paths.size())))].Points;
+  return points.empty() ? nullptr : &points;
 }
 
 // ---- set-up and the board routine
 
 void PlinkoMachineCore::Setup(std::shared_ptr<const PlinkoModel> plinkoModel, const PlinkoBoardModel& boardModel,
                               int32_t boardIndex, int32_t riskIndex) {
+  // A model that cannot be played is refused here, before any play: the machine stays not ready. The
+  // whole model when it carries its boards (as the configuration loads it), else the board given.
+  std::optional<std::string> found;
+  if (plinkoModel && plinkoModel->BoardModels && !plinkoModel->BoardModels->empty()) found = FindPlinkoModelFault(*plinkoModel);
+  else if (plinkoModel) found = FindPlinkoSamplingFault(*plinkoModel);
+  if (!found) found = FindPlinkoBoardFault(boardModel, static_cast<size_t>(std::max(boardIndex, 0)));
+  std::string fault = found.value_or("");
+  if (!fault.empty()) engine::Debug::LogError(fault);
+  model_fault_ = std::move(fault);
+  if (!model_fault_.empty()) {
+    if (setup_routine_) StopRoutine(*setup_routine_);
+    setup_routine_.reset();
+    is_board_generated_ = false;
+    return;
+  }
   plinko_model_ = std::move(plinkoModel);
   board_model_ = boardModel;
   selected_board_index_ = boardIndex;
@@ -186,7 +217,13 @@ engine::Task<void> PlinkoMachineCore::GenerateBoard(engine::CancellationToken to
   }
   is_board_generated_ = true;
   setup_routine_.reset();
+  CheckPaths();
   FireIfMachineReady();
+}
+
+void PlinkoMachineCore::SetupBonusItems(int32_t startPegCount, int32_t rowCount, float hSpacing, float vSpacing,
+                                        int32_t boardIndex) {
+  if (BonusItemController* bonus = bonusItemController.get()) bonus->Setup(startPegCount, rowCount, hSpacing, vSpacing, boardIndex);
 }
 
 void PlinkoMachineCore::UpdateMultipliersWith(int32_t riskIndex) {
@@ -198,6 +235,7 @@ void PlinkoMachineCore::UpdateMultipliersWith(int32_t riskIndex) {
 // ---- landing weights
 
 void PlinkoMachineCore::UpdateDistribution() {
+  distribution_key_ = DistributionKeyFor(board_model_, selected_board_index_, risk_index_);
   if (!board_model_) return;
   if (PlinkoLandingWeights::HasWinPercentages(*board_model_) && remaining_chip_to_update_dist_ < 1)
     distribution_.Refresh("");
@@ -231,6 +269,7 @@ void PlinkoMachineCore::OnPlay(const PlinkoPlayEvent& e) {
     std::optional<DeterministicChipArgs> args = GetDefaultChipArgs();
     --remaining_chip_to_update_dist_;
     if (!args) continue;
+    args->Bet = e.Bet;
     StartSpawn(std::move(*args), token);
     ++started;
   }
@@ -240,10 +279,9 @@ void PlinkoMachineCore::OnPlay(const PlinkoPlayEvent& e) {
 }
 
 std::optional<DeterministicChipArgs> PlinkoMachineCore::GetDefaultChipArgs() {
-  const std::string key = CurrentDistributionKey();
   int32_t slot = 0;
   try {
-    slot = distribution_.GetValue(key);
+    slot = distribution_.GetValue(distribution_key_);
   } catch (const std::exception& e) {
     engine::Debug::LogException(e);
     return std::nullopt;
@@ -253,7 +291,9 @@ std::optional<DeterministicChipArgs> PlinkoMachineCore::GetDefaultChipArgs() {
     engine::Debug::LogError(Format("No recorded path for slot {0} of {1} rows", {slot, row_count_}));
     return std::nullopt;
   }
-  return DeterministicChipArgs(1, 0, board_model_ ? board_model_->ChipRadius : 0, *points);
+  // The path is handed out as a pointer into the recorded data that keeps the data alive: nothing copied.
+  return DeterministicChipArgs(1, 0, board_model_ ? board_model_->ChipRadius : 0,
+                               DeterministicChipArgs::PathPtr(row_data_wrapper_, points));
 }
 
 void PlinkoMachineCore::OnGameComplete() {

@@ -41,6 +41,8 @@
 
 namespace tovak::game {
 
+class BonusItemController;
+
 class BasePlinkoMachine : public BaseMachine {
  public:
   // ---- layout data
@@ -78,8 +80,16 @@ class PlinkoMachineCore : public BasePlinkoMachine {
   engine::Prefab<Peg> peg;
   engine::Ref<engine::RectTransform> boardContainer;
   engine::Ref<EffectZoneController> effectZoneController;  // may be absent
+  engine::Ref<BonusItemController> bonusItemController;    // may be absent
 
-  bool IsReadyToUse() const override { return is_board_generated_ && row_data_wrapper_ != nullptr; }
+  // The board is built, the paths are in, the model is playable and every slot of the board has a
+  // recorded path: a play can always drop what it is paid for.
+  bool IsReadyToUse() const override {
+    return is_board_generated_ && row_data_wrapper_ != nullptr && model_fault_.empty() && paths_fault_.empty();
+  }
+  // Why the model in force or the path data cannot be played; empty when they can.
+  const std::string& ModelFault() const { return model_fault_; }
+  const std::string& PathsFault() const { return paths_fault_; }
   int32_t SlotCount() const override;
   const PlinkoBoardModel* BoardModel() const override { return board_model_ ? &*board_model_ : nullptr; }
   engine::Task<void> LoadAsync() override;
@@ -125,14 +135,15 @@ class PlinkoMachineCore : public BasePlinkoMachine {
   virtual engine::Event<>* SpawnerCompleteEvent() = 0;
   virtual bool IsSpawnerRunning() const = 0;
 
-  // The bonus items' set-up on a new board; nothing until the board carries bonus items.
-  virtual void SetupBonusItems(int32_t /*startPegCount*/, int32_t /*rowCount*/, float /*hSpacing*/,
-                               float /*vSpacing*/, int32_t /*boardIndex*/) {}
+  // The bonus items' set-up on a new board (nothing without a bonus item controller).
+  virtual void SetupBonusItems(int32_t startPegCount, int32_t rowCount, float hSpacing, float vSpacing, int32_t boardIndex);
 
   // Chooses the landing weights again and registers them with the sampler map.
   void UpdateDistribution();
   // Raises PlinkoMachineReadyEvent when the machine is ready.
   void FireIfMachineReady();
+  // Checks that every slot of the board in place has a non-empty recorded path (logs the first gap once).
+  void CheckPaths();
   void OnPlay(const PlinkoPlayEvent& e);
   void OnGameComplete();
 
@@ -161,6 +172,9 @@ class PlinkoMachineCore : public BasePlinkoMachine {
   std::optional<ObjectPool<Peg>> peg_pool_;
   engine::SubscriptionSet enabled_subscriptions_;
   bool is_loading_ = false;
+  std::string model_fault_;
+  std::string paths_fault_;
+  std::string distribution_key_;  // CurrentDistributionKey, kept: a chip's draw builds no text
 };
 
 }  // namespace tovak::game

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/prefs/memory_store.h"
@@ -183,26 +185,63 @@ TEST_F(PlinkoMachineTest, ChipsReplayPathsIntoTheDrawnSlot) {
   }
 }
 
-TEST_F(PlinkoMachineTest, ADrawnSlotWithoutAPathDropsNothingAndSaysSo) {
+// A board whose slots lack recorded paths never becomes ready, so no bet is spent on it; a play that
+// comes all the same drops nothing and still ends.
+TEST_F(PlinkoMachineTest, ABoardWithASlotWithoutAPathIsNotReadyAndDropsNothing) {
   const PlinkoBoardModel board = BoardModel(9, 3, std::vector<SlotProbability>{SlotProbability(0, AllOn(3, 9))});
+  engine::testing::LogCapture logs;
   machine->SetPathData(plinko_test::StraightPaths({12}));  // no paths for 8 rows
   SetupBoard(board);
-  engine::testing::LogCapture logs;
+  EXPECT_FALSE(machine->IsReadyToUse());
+  EXPECT_TRUE(logs.ContainsSubstring(engine::LogLevel::Error, "No recorded path for slot 0 of 8 rows"));
+  EXPECT_EQ(readyEvents, 0);
   Raise(PlinkoPlayEvent(2, false));
   EXPECT_EQ(ActiveChips(), 0u);
-  EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "No recorded path for slot 3 of 8 rows"));
   EXPECT_EQ(completedEvents, 1);  // the play still ends
+
+  machine->SetPathData(plinko_test::StraightPaths({8}));
+  EXPECT_TRUE(machine->IsReadyToUse());
+  EXPECT_EQ(readyEvents, 1);
 }
 
-TEST_F(PlinkoMachineTest, NoSegmentForThePlayCountLogsAndKeepsTheMachineAlive) {
-  const PlinkoBoardModel board = BoardModel(9, 3, std::vector<SlotProbability>{SlotProbability(5, AllOn(3, 9))});
+// Models that cannot be played are refused when they are applied, naming the key and the field; the
+// machine builds nothing and stays not ready.
+TEST_F(PlinkoMachineTest, AModelThatCannotBePlayedIsRefusedBeforeAnyPlay) {
+  struct Case {
+    std::function<void(PlinkoModel&, PlinkoBoardModel&)> spoil;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {[](PlinkoModel& m, PlinkoBoardModel&) { m.SampleFactor = 0; }, "plinko_model_v3: sample_factor: must be at least 1"},
+      {[](PlinkoModel& m, PlinkoBoardModel&) { m.SampleFactor = -3; }, "plinko_model_v3: sample_factor: must be at least 1"},
+      {[](PlinkoModel& m, PlinkoBoardModel&) { m.SampleFactor = 3'000'000; }, "plinko_model_v3: sample_factor: overflows the batch size"},
+      {[](PlinkoModel& m, PlinkoBoardModel&) { m.SampleSaveThreshold = 0; }, "plinko_model_v3: sample_save_threshold: must be at least 1"},
+      {[](PlinkoModel&, PlinkoBoardModel& b) { b.WinPercentages = std::vector<SlotProbability>{SlotProbability(5, AllOn(3, 9))}; },
+       "plinko_model_v3: boards[0].win_percentages: no segment starts at 0 plays"},
+      {[](PlinkoModel&, PlinkoBoardModel& b) { (*b.WinPercentages)[0].Probabilities->pop_back(); },
+       "plinko_model_v3: boards[0].win_percentages[0].probabilities: needs one weight list per risk (3)"},
+      {[](PlinkoModel&, PlinkoBoardModel& b) { (*b.WinPercentages)[0].Probabilities->at(1).pop_back(); },
+       "plinko_model_v3: boards[0].win_percentages[0].probabilities[1]: has 8 weights for 9 slots"},
+      {[](PlinkoModel&, PlinkoBoardModel& b) { (*b.WinPercentages)[0].Probabilities->at(0) = std::vector<float>(9, 0.0f); },
+       "plinko_model_v3: boards[0].win_percentages[0].probabilities[0]: weights sum to 0"},
+      {[](PlinkoModel&, PlinkoBoardModel& b) { b.SpawnCount = 0; }, "plinko_model_v3: boards[0].spawn_count: must be at least 1"},
+  };
   machine->SetPathData(plinko_test::StraightPaths({8}));
-  engine::testing::LogCapture logs;
-  SetupBoard(board);
-  EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "No landing weights for board 0, risk 0 at 0 plays"));
-  Raise(PlinkoPlayEvent(1, false));
-  EXPECT_EQ(ActiveChips(), 0u);
-  EXPECT_EQ(completedEvents, 1);
+  for (const Case& c : cases) {
+    auto spoiled = std::make_shared<PlinkoModel>();
+    PlinkoBoardModel board = BoardModel(9, 3, std::vector<SlotProbability>{SlotProbability(0, AllOn(3, 9))});
+    c.spoil(*spoiled, board);
+    engine::testing::LogCapture logs;
+    machine->Setup(spoiled, board, 0, 0);
+    world.Step(40);
+    EXPECT_FALSE(machine->IsReadyToUse()) << c.message;
+    EXPECT_EQ(machine->ModelFault(), c.message);
+    EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, c.message)) << c.message;
+  }
+  // A playable model afterwards builds the board.
+  SetupBoard(BoardModel(9, 3, std::vector<SlotProbability>{SlotProbability(0, AllOn(3, 9))}));
+  EXPECT_TRUE(machine->IsReadyToUse());
+  EXPECT_TRUE(machine->ModelFault().empty());
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "game/account/account_view_model.h"
 #include "game/account/player_data_keys.h"
 #include "game/foundation/collections/enumerable_utils.h"
+#include "game/foundation/runtime/service_manager.h"
+#include "game/foundation/runtime/services.h"
 #include "game/foundation/events/event_bus.h"
 #include "game/foundation/text/culture.h"
 #include "game/foundation/text/format.h"
@@ -37,6 +39,12 @@ int64_t PlinkoMainMenu::RewardOf(float product) {
 std::string PlinkoMainMenu::WinText(float product) { return Format("+{0:0.#}", {product}, Culture::Current()); }
 
 // ---- model reads
+
+PlinkoMainMenu* PlinkoMainMenu::Find() {
+  IMenuService* menus = nullptr;
+  if (!ServiceManager::TryGet(menus) || !menus) return nullptr;
+  return dynamic_cast<PlinkoMainMenu*>(menus->GetMenu(MenuType::Main));
+}
 
 const PlinkoBoardModel* PlinkoMainMenu::CurrentBoardModel() const {
   const auto model = MachineModel();
@@ -147,7 +155,9 @@ void PlinkoMainMenu::LoadMachineData() {
 void PlinkoMainMenu::OnAfterShow(const MenuParameter& param) {
   BaseMainMenu::OnAfterShow(param);
   plinko_subscriptions_.Clear();
-  plinko_subscriptions_.Add(Subscribe(&PlinkoMainMenu::OnChipCollected));
+  // NOTE: landings are heard for the screen's whole life, not only while it is shown: a menu opened over
+  // it mid-round (the bonus bar's rewards) must not make the chips that land meanwhile go unpaid.
+  if (!landing_subscription_.Active()) landing_subscription_ = Subscribe(&PlinkoMainMenu::OnChipCollected);
   plinko_subscriptions_.Add(Subscribe(&PlinkoMainMenu::OnGameCompleted));
   plinko_subscriptions_.Add(Subscribe(&PlinkoMainMenu::OnPlinkoMachineReady));
   plinko_subscriptions_.Add(Subscribe(&PlinkoMainMenu::OnFreeBallsEarned));
@@ -165,6 +175,7 @@ void PlinkoMainMenu::OnBeforeHide() {
 void PlinkoMainMenu::OnDestroy() {
   glow_tween_.Kill();
   plinko_subscriptions_.Clear();
+  landing_subscription_ = {};
   BaseMainMenu::OnDestroy();
 }
 
@@ -173,7 +184,7 @@ void PlinkoMainMenu::OnDestroy() {
 bool PlinkoMainMenu::Play(bool isRewarded) {
   if (!BaseMainMenu::Play(isRewarded)) return false;
   FlashGlow();
-  Raise(PlinkoPlayEvent(SpawnCount(), false));
+  Raise(PlinkoPlayEvent(SpawnCount(), false, CurrentBet()));
   bulk_play_count_ = 0;
   return true;
 }
@@ -186,30 +197,30 @@ void PlinkoMainMenu::FlashGlow() {
 }
 
 void PlinkoMainMenu::OnFreeBallsEarned(const FreeBallsEarnedEvent& e) {
+  if (e.BallCount <= 0) return;
   bulk_play_count_ = e.BallCount;
-  Play(true);
+  // NOTE: a bulk count left behind by a refused play would make the next paid play drop the free chips
+  // for one bet; a refused play drops it.
+  if (!Play(true)) bulk_play_count_ = 0;
 }
 
 void PlinkoMainMenu::OnChipCollected(const SlotCollectedChipEvent& e) {
-  Slot* slot = e.Slot.get();
-  if (!slot) return;
+  const PlinkoLanding& landing = e.Landing;
   ++collected_chips_count_;
-  const float multiplier = slot->Multiplier();
-  const float product = WinProduct(multiplier, CurrentBet());
-  ShowWinText(*slot, product);
+  const float product = WinProduct(landing.Multiplier, landing.Bet);
+  ShowWinText(landing, product);
   const GameConfigs* configs = Configs();
   ProgressExperience(configs ? configs->BallDropExperience() : 0);
-  FinishAndGiveReward(RewardOf(product), multiplier);
+  FinishAndGiveReward(RewardOf(product), landing.Multiplier);
   if (collected_chips_count_ >= SaveWhenChipsCollected) {
     collected_chips_count_ = 0;
     if (AccountViewModel* account = Account()) account->SaveData(false);
   }
 }
 
-void PlinkoMainMenu::ShowWinText(const Slot& slot, float product) {
-  if (!effectCreator) return;
-  const engine::Vector3 at = slot.transform()->position();
-  effectCreator->Create(slot.GetEffectType(), WinText(product), slot.Color(), {at.x, at.y}, engine::Vector3{0, 0, 0});
+void PlinkoMainMenu::ShowWinText(const PlinkoLanding& landing, float product) {
+  if (!effectCreator || !effectCreator->isActiveAndEnabled()) return;
+  effectCreator->Create(landing.Effect, WinText(product), landing.Color, landing.Position, engine::Vector3{0, 0, 0});
 }
 
 void PlinkoMainMenu::OnGameCompleted(const PlinkoCompletedEvent&) { UpdateGameState(false); }

@@ -28,6 +28,12 @@
 
 namespace tovak::game {
 
+class ShieldController;
+class MultiplyGateController;
+class JackpotController;
+class BonusItemController;
+class BonusBarView;
+
 class PlinkoMainMenu : public BaseMainMenu<PlinkoModel, GameControlGroup> {
  public:
   static constexpr int32_t SaveWhenChipsCollected = 50;
@@ -37,6 +43,15 @@ class PlinkoMainMenu : public BaseMainMenu<PlinkoModel, GameControlGroup> {
   engine::Ref<BasePlinkoMachine> machine;
   engine::Ref<FloatingPopupEffectCreator> effectCreator;  // may be absent
   engine::Ref<engine::Image> ballGlow;                    // may be absent
+  // The board's power-ups and bonus items; each may be absent.
+  engine::Ref<ShieldController> shieldController;
+  engine::Ref<MultiplyGateController> multiplyGateController;
+  engine::Ref<JackpotController> jackpotController;
+  engine::Ref<BonusItemController> bonusItemController;
+  engine::Ref<BonusBarView> bonusBar;
+
+  // The Plinko game screen of the running menu service; null when there is none (another game's app).
+  static PlinkoMainMenu* Find();
 
   // ---- the base's hooks
   void LoadMachineData() override;
@@ -84,7 +99,7 @@ class PlinkoMainMenu : public BaseMainMenu<PlinkoModel, GameControlGroup> {
   std::optional<BetsByRiskSegment> FindBetSegment() const;
   void FlashGlow();
   // The floating win text over the slot, when the screen has a popup creator.
-  void ShowWinText(const Slot& slot, float product);
+  void ShowWinText(const PlinkoLanding& landing, float product);
 
   void OnChipCollected(const SlotCollectedChipEvent& e);
   void OnGameCompleted(const PlinkoCompletedEvent& e);
@@ -103,6 +118,7 @@ class PlinkoMainMenu : public BaseMainMenu<PlinkoModel, GameControlGroup> {
   std::optional<BetsByRiskSegment> current_bet_segment_;
   engine::Tween glow_tween_;
   engine::SubscriptionSet plinko_subscriptions_;
+  engine::Subscription landing_subscription_;
 };
 
 }  // namespace tovak::game

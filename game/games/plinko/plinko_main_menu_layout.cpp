@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "game/games/plinko/plinko_board_layout.h"
 #include "game/games/plinko/plinko_machines.h"
+#include "game/games/plinko/plinko_power_ups_layout.h"
 #include "game/games/plinko/win_history.h"
 #include "game/mainmenu/button_group_selectors.h"
 #include "game/mainmenu/game_control_panel.h"
@@ -252,6 +253,13 @@ PlinkoMainMenu* BuildPlinkoMainMenu(GameObject* parent) {
   auto* boardArea = CenteredElement(root, "BoardArea", kPlinkoBoardRootSize, {0, 80});
   PlinkoBoard<DeterministicChipSpawner> board = BuildPlinkoBoard<DeterministicChipSpawner>(boardArea);
   menu->machine = AddPlinkoMachine<StandardPlinkoMachine>(board);
+  const PlinkoPowerUps powerUps = AddPlinkoPowerUps(board, menu->machine.get(), root);
+  menu->shieldController = powerUps.shield;
+  menu->jackpotController = powerUps.jackpot;
+  menu->multiplyGateController = powerUps.multiplyGate;
+  menu->bonusItemController = powerUps.bonusItems;
+  menu->bonusBar = powerUps.bonusBar;
+  AddPlinkoPowerUpButtons(root);
   menu->ballGlow = Picture(board.chipLayer->gameObject(), "BallGlow", {240, 80}, {}, Color{1, 1, 0.6f, 0});
   engine::ShowPicture(menu->ballGlow.get(), "glow");
 

@@ -115,7 +115,7 @@ TEST(PlinkoMainMenuLayoutTest, NoControlOfAScreenIsCoveredByAnotherOrByWhatIsDra
   RegisterEndlessChainLayouts();
   app.Start();
   const std::vector<Slot*>& slots = app.machine->GetSlotController()->SpawnedSlots();
-  for (int i = 0; i < WinHistory::kMaxItems; ++i) Raise(SlotCollectedChipEvent(slots.at(static_cast<size_t>(i) % slots.size())));
+  for (int i = 0; i < WinHistory::kMaxItems; ++i) { Slot* s = slots.at(static_cast<size_t>(i) % slots.size()); Raise(SlotCollectedChipEvent(s, s->LandingOf(1))); }
   app.run.StepFor(3000);  // the tiles slide in and the win texts fade
   // Six bar buttons, the chain, six options, -, + and play.
   EXPECT_GE(ExpectNothingCovers(app.menu->transform()), 16u);
@@ -145,7 +145,7 @@ TEST(PlinkoMainMenuLayoutTest, EveryShownTextFitsItsBoxOnEveryBoard) {
     Raise(RiskFactorChangedEvent(2));
     ASSERT_TRUE(app.run.StepUntil([&] { return app.menu->IsMachineReady(); }, 3000));
     const std::vector<Slot*>& slots = app.machine->GetSlotController()->SpawnedSlots();
-    for (int i = 0; i < WinHistory::kMaxItems; ++i) Raise(SlotCollectedChipEvent(slots.at(static_cast<size_t>(i) % slots.size())));
+    for (int i = 0; i < WinHistory::kMaxItems; ++i) { Slot* s = slots.at(static_cast<size_t>(i) % slots.size()); Raise(SlotCollectedChipEvent(s, s->LandingOf(1))); }
     app.run.StepFor(3000);
     int checked = 0;
     for (const engine::Text* text : app.menu->GetComponentsInChildren<engine::Text>()) {

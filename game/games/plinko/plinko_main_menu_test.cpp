@@ -74,7 +74,7 @@ TEST_F(PlinkoMainMenuTest, ALandedChipPaysItsSlotAtOnceWithTextExperienceAndRepo
   Slot* slot = SlotAt(0);  // 6x on the low risk of the 8-row board
   ASSERT_FLOAT_EQ(slot->Multiplier(), 6);
   const int32_t exp = menu.Account()->Experience();
-  Raise(SlotCollectedChipEvent(slot));
+  Raise(SlotCollectedChipEvent(slot, slot->LandingOf(app->menu->CurrentBet())));
   EXPECT_EQ(app->Balance(), before + 6 * bet);
   ASSERT_EQ(finishes.size(), 1u);
   EXPECT_EQ(finishes[0].WinAmount, 6 * bet);
@@ -97,14 +97,14 @@ TEST_F(PlinkoMainMenuTest, EveryLandedChipWritesTheAccountAndEveryFiftiethSavesI
   Raise(PlayerDataUpdateRequestEvent("cc", "ZZ"));
   EXPECT_NE(storedCountry(), "ZZ") << "a player-data change waits in the account's bag";
   Slot* slot = SlotAt(4);
-  Raise(SlotCollectedChipEvent(slot));
+  Raise(SlotCollectedChipEvent(slot, slot->LandingOf(app->menu->CurrentBet())));
   EXPECT_EQ(storedCountry(), "ZZ") << "written with the landing, before the frame ends";
   EXPECT_EQ(startup_test::StoredGems(), app->Balance());
-  for (int chip = 2; chip < PlinkoMainMenu::SaveWhenChipsCollected; ++chip) Raise(SlotCollectedChipEvent(slot));
+  for (int chip = 2; chip < PlinkoMainMenu::SaveWhenChipsCollected; ++chip) Raise(SlotCollectedChipEvent(slot, slot->LandingOf(app->menu->CurrentBet())));
   EXPECT_EQ(app->menu->CollectedChipsCount(), 49);
-  Raise(SlotCollectedChipEvent(slot));
+  Raise(SlotCollectedChipEvent(slot, slot->LandingOf(app->menu->CurrentBet())));
   EXPECT_EQ(app->menu->CollectedChipsCount(), 0);
-  Raise(SlotCollectedChipEvent(slot));
+  Raise(SlotCollectedChipEvent(slot, slot->LandingOf(app->menu->CurrentBet())));
   EXPECT_EQ(app->menu->CollectedChipsCount(), 1);
 }
 

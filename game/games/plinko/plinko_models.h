@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -114,5 +115,15 @@ struct PlinkoModel {
                       JsonField("chip_effects_enabled", &PlinkoModel::ChipEffectsEnabled)};
   }
 };
+
+// Why the model cannot be played, as "plinko_model_v3: <field>: <reason>"; none when it can: the sample
+// factor and save threshold must be at least 1 (and the factor small enough that a batch of the largest
+// size still counts in 32 bits), there must be boards, each with slots, a chip count, a slot model for
+// every risk, and win percentages (when given) with a segment from 0 plays, one weight list per risk of
+// one non-negative weight per slot, summing above 0. Any thread.
+std::optional<std::string> FindPlinkoModelFault(const PlinkoModel& model);
+// The same checks for the sample settings alone, and for one board (`boardIndex` names it).
+std::optional<std::string> FindPlinkoSamplingFault(const PlinkoModel& model);
+std::optional<std::string> FindPlinkoBoardFault(const PlinkoBoardModel& board, size_t boardIndex);
 
 }  // namespace tovak::game

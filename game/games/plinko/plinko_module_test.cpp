@@ -12,7 +12,7 @@ TEST(PlinkoModuleTest, TheMessagesKeepTheirExactNames) {
   EXPECT_EQ(PlinkoPlayEvent().EventName(), "plinko_play");
   EXPECT_EQ(PlinkoCompletedEvent().EventName(), "plinko_completed");
   EXPECT_EQ(PlinkoMachineReadyEvent().EventName(), "plinko_mac_ready");
-  EXPECT_EQ(SlotCollectedChipEvent(nullptr).EventName(), "slot_collected_chip");
+  EXPECT_EQ(SlotCollectedChipEvent(nullptr, {}).EventName(), "slot_collected_chip");
   std::vector<std::string> names;
   for (const EventTypeInfo& info : PlinkoModule().messages) names.push_back(info.eventName);
   EXPECT_EQ(names, (std::vector<std::string>{"plinko_play", "plinko_completed", "plinko_mac_ready", "slot_collected_chip"}));
@@ -22,8 +22,10 @@ TEST(PlinkoModuleTest, TheModuleServesTheFivePlinkoApps) {
   const GameModule module = PlinkoModule();
   EXPECT_EQ(module.apps, (std::vector<TovakApp>{TovakApp::Corvane, TovakApp::Dalmor, TovakApp::Fennick, TovakApp::Kelbry, TovakApp::Wendle}));
   EXPECT_EQ(module.model.remoteKey, "plinko_model_v3");
-  ASSERT_EQ(module.menuLayouts.size(), 1u);
-  EXPECT_EQ(module.menuLayouts[0].type, MenuType::Main);
+  std::vector<MenuType> menus;
+  for (const GameMenuLayout& layout : module.menuLayouts) menus.push_back(layout.type);
+  EXPECT_EQ(menus, (std::vector<MenuType>{MenuType::Main, MenuType::Shield, MenuType::MultiplyGate, MenuType::Jackpot,
+                                          MenuType::FreeBalls, MenuType::HyperDrive}));
   ASSERT_EQ(module.tutorialTypes.size(), 1u);
   EXPECT_EQ(module.tutorialTypes[0].number, 10);
 }

@@ -68,6 +68,8 @@ void Slot::PlayEntrance() {
 
 void Slot::OnDisable() {
   shield_subscription_ = {};
+  // A slot taken off the board (a rebuild) is no longer shielded; its badge ends the shield with it.
+  shield_active_ = false;
   size_call_.Kill();
   charge_tween_.Kill();
   current_charge_ = 0;
@@ -105,6 +107,18 @@ float Slot::Multiplier() const {
     if (const GameConfigs* configs = Configs()) return configs->ShieldModel().Threshold();
   }
   return multiplier_;
+}
+
+PlinkoLanding Slot::LandingOf(int64_t bet) const {
+  PlinkoLanding landing;
+  landing.SlotIndex = Index();
+  landing.Multiplier = Multiplier();
+  landing.Effect = GetEffectType();
+  landing.Bet = bet;
+  landing.Color = Color();
+  const engine::Vector3 at = transform()->position();
+  landing.Position = {at.x, at.y};
+  return landing;
 }
 
 engine::Color Slot::Color() const { return background ? background->color : body_color_; }
@@ -290,12 +304,13 @@ void Slot::SetColliderSize() {
 
 void Slot::OnCollisionEnter2D(const engine::Collision2D& collision) {
   engine::GameObject* other = collision.gameObject();
-  if (!other || !other->CompareTag(PlinkoChip::TagName)) return;
+  if (!other || !other->CompareTag(PlinkoChip::TagName) || !other->activeSelf()) return;
+  const PlinkoChip* chip = other->GetComponent<PlinkoChip>();
+  const PlinkoLanding landing = LandingOf(chip ? chip->Bet() : 0);
   other->SetActive(false);
   if (current_state_ != ChargeState::None) SetCurrentCharge(current_charge_ + 1);
-  const EffectType effect = GetEffectType();
-  AnimateCollision(effect != EffectType::Default && effect != EffectType::None);
-  Raise(SlotCollectedChipEvent(this));
+  AnimateCollision(landing.Effect != EffectType::Default && landing.Effect != EffectType::None);
+  Raise(SlotCollectedChipEvent(this, landing));
 }
 
 void Slot::AnimateCollision(bool bigWin) {

@@ -2,7 +2,8 @@
 // Slot: one pooled slot of the Plinko board's bottom row: its multiplier, colours and win effect, the
 // charge meter of a "basket" slot (hits charge it, a full charge offers a rewarded video, a watched video
 // boosts the multiplier for a while) and the shield that replaces its payout. A chip that touches it is
-// taken off the board and the slot raises SlotCollectedChipEvent; subscribers read the payout from it.
+// taken off the board and the slot raises SlotCollectedChipEvent with the landing as a value (the chip's
+// own bet among it), from which subscribers pay.
 // Main thread only.
 //
 // Layout references that a board leaves out (the meter, the rewarded button, the shine, the decorations)
@@ -24,6 +25,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/games/plinko/plinko_board_models.h"
+#include "game/games/plinko/slot_collected_chip_event.h"
 #include "game/foundation/collections/state_by.h"
 #include "game/foundation/events/events.h"
 #include "game/foundation/runtime/timer.h"
@@ -79,6 +81,8 @@ class Slot : public TovakBehaviour, public engine::ContactHandler2D {
   int32_t Index() const;
   // The payout multiplier: the shield's threshold while a shield covers the slot, else the live one.
   float Multiplier() const;
+  // What a chip of `bet` landing here now is: this slot's index, multiplier, effect, colour and place.
+  PlinkoLanding LandingOf(int64_t bet) const;
   engine::Color Color() const;
   engine::Color TextColor() const;
   engine::RectTransform* MyRect() const;

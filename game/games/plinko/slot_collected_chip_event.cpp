@@ -4,6 +4,6 @@
 
 namespace tovak::game {
 
-SlotCollectedChipEvent::SlotCollectedChipEvent(tovak::game::Slot* slot) : Slot(slot) {}
+SlotCollectedChipEvent::SlotCollectedChipEvent(tovak::game::Slot* slot, PlinkoLanding landing) : Slot(slot), Landing(landing) {}
 
 }  // namespace tovak::game

@@ -96,12 +96,11 @@ void WinHistory::OnDestroy() {
 }
 
 void WinHistory::OnSlotCollectedChip(const SlotCollectedChipEvent& e) {
-  const Slot* slot = e.Slot.get();
-  if (!slot || !pool_) return;
+  if (!pool_) return;
   WinHistoryItem* item = pool_->GetObject();
   if (!item) return;
   item->transform()->SetAsLastSibling();
-  item->Setup(slot->Color(), slot->Multiplier());
+  item->Setup(e.Landing.Color, e.Landing.Multiplier);
 }
 
 WinHistory* BuildWinHistory(engine::RectTransform* parent) {

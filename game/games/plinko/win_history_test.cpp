@@ -24,7 +24,7 @@ class WinHistoryTest : public ::testing::Test {
   void TearDown() override { Culture::ResetCurrent(); }
 
   Slot* SlotAt(int index) const { return board.slotController->SpawnedSlots().at(static_cast<size_t>(index)); }
-  void Land(int index) { Raise(SlotCollectedChipEvent(SlotAt(index))); }
+  void Land(int index) { Raise(SlotCollectedChipEvent(SlotAt(index), SlotAt(index)->LandingOf(1))); }
 
   // The tiles in child order, active or not.
   std::vector<WinHistoryItem*> Tiles() const {
