@@ -56,6 +56,12 @@ void InfoBox::Apply() {
   SetShown(bodyImage, sprite != nullptr);
   if (bodyImage) bodyImage->SetSprite(sprite);
   SetShown(rewardedIcon, args_.RewardedIconEnabled);
+
+  // A box with one answer (a notice with only an accept text) shows one button, not a blank second one;
+  // a box without any button text keeps both, so that it can still be closed.
+  const bool acceptText = !args_.AcceptBtnLocalizationKey.empty(), rejectText = !args_.RejectBtnLocalizationKey.empty();
+  if (acceptButton) acceptButton->gameObject()->SetActive(acceptText || !rejectText);
+  if (rejectButton) rejectButton->gameObject()->SetActive(rejectText || !acceptText);
 }
 
 void InfoBox::OnAcceptBtnClicked() {

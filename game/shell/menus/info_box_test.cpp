@@ -82,6 +82,32 @@ TEST_F(InfoBoxTest, TheBodyImageAndTheRewardedIconShowExactlyWhenAsked) {
   EXPECT_TRUE(log.ContainsSubstring(LogLevel::Warning, "Info box image not found: missing"));
 }
 
+// A notice with only an accept text shows one button, not a blank second one; without any button text
+// both stay, so that the box can be closed.
+TEST_F(InfoBoxTest, AButtonWithoutATextIsHiddenWhileTheOtherHasOne) {
+  struct Case {
+    const char* accept;
+    const char* reject;
+    bool acceptShown, rejectShown;
+  };
+  const Case cases[] = {
+      {"GAMEACCOUNT.LINK.ACCEPT", "GAMEACCOUNT.LINK.REJECT", true, true},
+      {"GAMEACCOUNT.LINK.ACCEPT", "", true, false},
+      {"", "GAMEACCOUNT.LINK.REJECT", false, true},
+      {"", "", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.accept) + " / " + c.reject);
+    InfoBox::Args args = LinkArgs();
+    args.AcceptBtnLocalizationKey = c.accept;
+    args.RejectBtnLocalizationKey = c.reject;
+    ASSERT_TRUE(Show(args));
+    EXPECT_EQ(box->acceptButton->gameObject()->activeSelf(), c.acceptShown);
+    EXPECT_EQ(box->rejectButton->gameObject()->activeSelf(), c.rejectShown);
+    ASSERT_TRUE(Hide());
+  }
+}
+
 TEST_F(InfoBoxTest, EachButtonRunsItsActionBeforeTheBoxReturns) {
   ASSERT_TRUE(Show(LinkArgs()));
   box->acceptButton->Click();
