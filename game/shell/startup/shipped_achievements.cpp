@@ -25,7 +25,7 @@ constexpr Entry kEntries[] = {
     {"Wheel spinner", "wheel_spinner", 10, Type::FortuneWheel, Progress::Count, Detail::None, 0},
     {"Chest opener", "chest_opener", 5, Type::LuckyChest, Progress::Count, Detail::None, 0},
     {"Chain climber", "chain_climber", 10, Type::EndlessChain, Progress::Count, Detail::None, 0},
-    {"Top ten", "top_ten", 1, Type::LeaderboardRank, Progress::Unlock, Detail::LeaderboardRank, 10},
+    {"Top ten", "top_ten", 1, Type::LeaderboardRank, Progress::Unlock, Detail::LeaderboardRank, 9},  // ranks from 0
     {"Welcome back", "welcome_back", 7, Type::Login, Progress::Count, Detail::None, 0},
 };
 
