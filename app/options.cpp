@@ -112,6 +112,7 @@ std::string Usage() {
          "  --review ok|fail whether the store's in-app review can be prepared (default ok)\n"
          "  --installed-apps ID,ID,...\n"
          "                   packages the device reports as installed besides the app itself\n"
+         "                   (the family's apps are com.tovak.<App>, e.g. com.tovak.Dalmor)\n"
          "  --device-id ID   the device's identifier (default the host's)\n"
          "  --memory-mb N    the device's memory in MB (default the host's)\n"
          "  --push-permission granted|denied\n"

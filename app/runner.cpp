@@ -23,6 +23,7 @@
 #include "game/services/analytics/analytic_attribution.h"
 #include "game/services/device/native_utils_device.h"
 #include "game/shell/config/game_configs.h"
+#include "game/shell/startup/shipped_achievements.h"
 #include "sdk/ads/ads_service.h"
 #include "sdk/analytics/analytics_service.h"
 #include "sdk/attribution/attribution_service.h"
@@ -102,6 +103,8 @@ int Run(const Options& options) {
   if (options.signInFailures) gameServices->Authentication().FailNextCalls(*options.signInFailures, "The sign-in service refused the request");
   if (options.leaderboardsFailure) gameServices->Leaderboards().SetFailure(*options.leaderboardsFailure);
   if (options.gameServicesDelayMs) gameServices->Context().SetAnswerDelayMs(*options.gameServicesDelayMs);
+  // The platform's game account knows the achievements the app ships with, as its console would.
+  gameServices->GameAccount().DefineAchievements(game::ShippedAchievementIds());
   sdk::gameservices::GameServices::SetDefaultInstance(gameServices);
 
   // Analytics, attribution and the crash reporter write what the game reports as JSON lines a person can read.

@@ -19,7 +19,7 @@ bool AchievementService::IsAuthenticated() { return GameAccount().IsAuthenticate
 
 void AchievementService::ShowAccountLinkingPopup() {
   InfoBoxArgs args;
-  args.acceptAction = [] {
+  args.OnAccepted = [] {
     AuthenticationManager* manager = IAuthenticationRoot::Current();
     if (!manager) {
       engine::Debug::LogError("There is no sign-in to link the game account with");
@@ -27,10 +27,10 @@ void AchievementService::ShowAccountLinkingPopup() {
     }
     manager->LinkAccountAsync(AuthenticationType::GameAccount, false).ForgetOwnedBy(engine::ProcessTasks());
   };
-  args.titleKey = "GAMEACCOUNT.LINK.TITLE";
-  args.descriptionKey = "GAMEACCOUNT.LINK.DESCRIPTION";
-  args.acceptButtonKey = "GAMEACCOUNT.LINK.ACCEPT";
-  args.rejectButtonKey = "GAMEACCOUNT.LINK.REJECT";
+  args.TitleLocalizationKey = "GAMEACCOUNT.LINK.TITLE";
+  args.DescriptionLocalizationKey = "GAMEACCOUNT.LINK.DESCRIPTION";
+  args.AcceptBtnLocalizationKey = "GAMEACCOUNT.LINK.ACCEPT";
+  args.RejectBtnLocalizationKey = "GAMEACCOUNT.LINK.REJECT";
   MenuHooks::Navigate(MenuType::InfoBox, std::move(args), false);
 }
 

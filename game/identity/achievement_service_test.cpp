@@ -139,12 +139,12 @@ TEST_F(AchievementServiceTest, TheButtonShowsTheAchievementsOrOffersTheLink) {
   EXPECT_FALSE(shown.closeCurrentMenu);
   ASSERT_NE(shown.parameter.Get<InfoBoxArgs>(), nullptr);
   const InfoBoxArgs& args = *shown.parameter.Get<InfoBoxArgs>();
-  EXPECT_EQ(args.titleKey, "GAMEACCOUNT.LINK.TITLE");
-  EXPECT_EQ(args.descriptionKey, "GAMEACCOUNT.LINK.DESCRIPTION");
-  EXPECT_EQ(args.acceptButtonKey, "GAMEACCOUNT.LINK.ACCEPT");
-  EXPECT_EQ(args.rejectButtonKey, "GAMEACCOUNT.LINK.REJECT");
-  EXPECT_FALSE(args.rejectAction);
-  EXPECT_FALSE(args.rewardedIcon);
+  EXPECT_EQ(args.TitleLocalizationKey, "GAMEACCOUNT.LINK.TITLE");
+  EXPECT_EQ(args.DescriptionLocalizationKey, "GAMEACCOUNT.LINK.DESCRIPTION");
+  EXPECT_EQ(args.AcceptBtnLocalizationKey, "GAMEACCOUNT.LINK.ACCEPT");
+  EXPECT_EQ(args.RejectBtnLocalizationKey, "GAMEACCOUNT.LINK.REJECT");
+  EXPECT_FALSE(args.OnRejected);
+  EXPECT_FALSE(args.RewardedIconEnabled);
 
   // Accepting links the game account interactively to the signed-in player.
   SignInOnline();
@@ -155,7 +155,7 @@ TEST_F(AchievementServiceTest, TheButtonShowsTheAchievementsOrOffersTheLink) {
   withSignIn.account = &account;
   withSignIn.manager = &manager;
   AppRoot::Install(&withSignIn);
-  args.acceptAction();
+  args.OnAccepted();
   ASSERT_TRUE(world.StepUntil([&] { return account.IsGameAccountLinked(); }, 1000));
   EXPECT_EQ(plugin().InteractiveSignInCount(), 1);
   AppRoot::Uninstall(&withSignIn);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -17,17 +18,34 @@
 
 namespace tovak::game {
 
-// The parameter of the info box: the localised texts by key and what its buttons do.
+// The parameter of the info box (InfoBox::Args): the localised texts by string-table key, the format
+// arguments of the description, a body image by sprite name (empty for none), the rewarded-video icon,
+// and what each button does before the box returns.
 struct InfoBoxArgs {
-  std::function<void()> acceptAction;
-  std::function<void()> rejectAction;
-  std::string titleKey;
-  std::string descriptionKey;
-  std::string acceptButtonKey;
-  std::string rejectButtonKey;
-  std::vector<FormatArg> descriptionArguments;
-  std::string bodyImage;  // sprite name; empty for none
-  bool rewardedIcon = false;
+  InfoBoxArgs() = default;
+  InfoBoxArgs(std::function<void()> onAccepted, std::function<void()> onRejected, std::string titleLocalizationKey,
+              std::string descriptionLocalizationKey, std::string acceptBtnLocalizationKey,
+              std::string rejectBtnLocalizationKey, std::vector<FormatArg> descriptionArgs = {},
+              std::string bodyImage = {}, bool rewardedIconEnabled = false)
+      : OnAccepted(std::move(onAccepted)),
+        OnRejected(std::move(onRejected)),
+        TitleLocalizationKey(std::move(titleLocalizationKey)),
+        DescriptionLocalizationKey(std::move(descriptionLocalizationKey)),
+        AcceptBtnLocalizationKey(std::move(acceptBtnLocalizationKey)),
+        RejectBtnLocalizationKey(std::move(rejectBtnLocalizationKey)),
+        DescriptionArgs(std::move(descriptionArgs)),
+        BodyImage(std::move(bodyImage)),
+        RewardedIconEnabled(rewardedIconEnabled) {}
+
+  std::function<void()> OnAccepted;
+  std::function<void()> OnRejected;
+  std::string TitleLocalizationKey;
+  std::string DescriptionLocalizationKey;
+  std::string AcceptBtnLocalizationKey;
+  std::string RejectBtnLocalizationKey;
+  std::vector<FormatArg> DescriptionArgs;
+  std::string BodyImage;  // sprite name; empty for none
+  bool RewardedIconEnabled = false;
 };
 
 enum class TooltipPlacement : int32_t { Left = 0, Right = 1, Top = 2, Bottom = 3 };

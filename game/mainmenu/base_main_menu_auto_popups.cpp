@@ -228,12 +228,12 @@ bool BaseMainMenuCore::TryShowTimedFeature(const ITimedFeatureModel& config, int
 void BaseMainMenuCore::ShowInfoBox(std::string title, std::string description, std::string accept, std::string reject,
                                    std::function<void()> onAccepted, std::function<void()> onRejected) {
   InfoBoxArgs args;
-  args.titleKey = std::move(title);
-  args.descriptionKey = std::move(description);
-  args.acceptButtonKey = std::move(accept);
-  args.rejectButtonKey = std::move(reject);
-  args.acceptAction = std::move(onAccepted);
-  args.rejectAction = std::move(onRejected);
+  args.TitleLocalizationKey = std::move(title);
+  args.DescriptionLocalizationKey = std::move(description);
+  args.AcceptBtnLocalizationKey = std::move(accept);
+  args.RejectBtnLocalizationKey = std::move(reject);
+  args.OnAccepted = std::move(onAccepted);
+  args.OnRejected = std::move(onRejected);
   MenuManager::Navigate(MenuType::InfoBox, std::move(args));
 }
 

@@ -110,10 +110,10 @@ bool BaseMainMenuCore::Play(bool isRewarded) {
   if (!ready) deferred_press_rewarded_ = isRewarded;
   if (engine::Application::internetReachability() == engine::NetworkReachability::NotReachable) {
     InfoBoxArgs args;
-    args.titleKey = "OFFLINE_PLAY.TITLE";
-    args.descriptionKey = "OFFLINE_PLAY.DESCRIPTION";
-    args.acceptButtonKey = "OFFLINE_PLAY.ACCEPT";
-    args.rejectButtonKey = "OFFLINE_PLAY.REJECT";
+    args.TitleLocalizationKey = "OFFLINE_PLAY.TITLE";
+    args.DescriptionLocalizationKey = "OFFLINE_PLAY.DESCRIPTION";
+    args.AcceptBtnLocalizationKey = "OFFLINE_PLAY.ACCEPT";
+    args.RejectBtnLocalizationKey = "OFFLINE_PLAY.REJECT";
     MenuManager::Navigate(MenuType::InfoBox, std::move(args));
     return false;
   }

@@ -125,11 +125,11 @@ TEST_F(BaseMainMenuTest, OfflineOpensTheMessageBoxAndNeitherSpendsNorRuns) {
   ASSERT_EQ(Current(), MenuType::InfoBox);
   const auto* args = MenuManager::Service()->GetMenu(MenuType::InfoBox)->LatestParams().Get<InfoBoxArgs>();
   ASSERT_NE(args, nullptr);
-  EXPECT_EQ(args->titleKey, "OFFLINE_PLAY.TITLE");
-  EXPECT_EQ(args->descriptionKey, "OFFLINE_PLAY.DESCRIPTION");
-  EXPECT_EQ(args->acceptButtonKey, "OFFLINE_PLAY.ACCEPT");
-  EXPECT_EQ(args->rejectButtonKey, "OFFLINE_PLAY.REJECT");
-  EXPECT_FALSE(args->acceptAction);
+  EXPECT_EQ(args->TitleLocalizationKey, "OFFLINE_PLAY.TITLE");
+  EXPECT_EQ(args->DescriptionLocalizationKey, "OFFLINE_PLAY.DESCRIPTION");
+  EXPECT_EQ(args->AcceptBtnLocalizationKey, "OFFLINE_PLAY.ACCEPT");
+  EXPECT_EQ(args->RejectBtnLocalizationKey, "OFFLINE_PLAY.REJECT");
+  EXPECT_FALSE(args->OnAccepted);
   EXPECT_TRUE(spends.empty());
   EXPECT_FALSE(menu->IsGameRunning());
 }

@@ -17,6 +17,7 @@
 #include "game/shell/startup/started_app_test_util.h"
 #include "sdk/analytics/analytics_test_util.h"
 #include "sdk/device/device_bridge.h"
+#include "sdk/gameservices/game_services.h"
 
 namespace tovak::game {
 namespace {
@@ -115,6 +116,29 @@ TEST_F(SettingsMenuTest, TheLinksOpenTheirConfiguredAddressesAndAMissingOneOpens
   Settle();
   EXPECT_EQ(app.CurrentMenu(), MenuType::MoreApps);
   EXPECT_FALSE(menu->IsShowing()) << "more apps closes the settings";
+}
+
+// The achievements button opens the game account's achievements screen once it is signed in, and
+// offers to link it before.
+TEST_F(SettingsMenuTest, TheAchievementsButtonShowsTheScreenOrOffersTheLink) {
+  ASSERT_TRUE(app.started);
+  auto& account = sdk::gameservices::GameServices::DefaultInstance()->GameAccount();
+  account.SignOut();
+  ASSERT_NE(Open(), nullptr);
+  Play("tap \"AchievementsButton\"\n");
+  Settle();
+  EXPECT_EQ(app.CurrentMenu(), MenuType::InfoBox);
+  EXPECT_EQ(account.ShowCount(), 0);
+  MenuManager::ReturnPreviousMenu();
+  Settle();
+
+  bool signedIn = false;
+  account.Authenticate([&](sdk::gameservices::SignInStatus status) { signedIn = status == sdk::gameservices::SignInStatus::Success; });
+  ASSERT_TRUE(app.run.StepUntil([&] { return signedIn; }, 100));
+  ASSERT_EQ(app.CurrentMenu(), MenuType::Settings);
+  Play("tap \"AchievementsButton\"\n");
+  EXPECT_EQ(account.ShowCount(), 1);
+  EXPECT_EQ(app.CurrentMenu(), MenuType::Settings);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/identity/achievement_service.h"
 #include "game/mainmenu/store_item_loader.h"
 #include "game/mainmenu/store_item_rewarded.h"
 #include "game/shell/menus/remove_ads_menu.h"
@@ -178,6 +179,9 @@ SettingsMenu* BuildSettings(GameObject* parent) {
       if (self) (self.get()->*handler)();
     });
   }
+  // The game account's achievements screen, or the offer to link the game account.
+  LabelledButton achievements = TextButton(panel, "AchievementsButton", "SETTINGS.ACHIEVEMENTS", {0, -340});
+  achievements.button->gameObject()->AddComponent<AchievementButton>()->buttonObject = achievements.button->gameObject();
   menu->versionText = PlainText(panel, "Version", {600, 60}, {0, -200}, 32);
   CloseButton(panel, menu, -580);
   return menu;

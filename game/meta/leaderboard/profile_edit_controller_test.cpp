@@ -123,5 +123,21 @@ TEST_F(EditProfileTest, AFailedNameReadLeavesTheEditorLoading) {
   EXPECT_FALSE(Editor()->nameField->gameObject()->activeInHierarchy());
 }
 
+// Opened at once from the main menu, before the start-up's sign-in: the editor waits for the sign-in
+// and then takes the name, instead of failing the read and loading for good.
+TEST_F(EditProfileTest, AnEditorOpenedBeforeTheSignInTakesTheNameOnceSignedIn) {
+  Start();
+  ASSERT_FALSE(Auth().IsSignedIn());
+  engine::testing::LogCapture log;
+  Open();
+  EXPECT_EQ(Menu()->State(), States::EditProfile);
+  app->run.Step();
+  EXPECT_EQ(Editor()->State(), EditProfileController::States::Loading);
+  ASSERT_TRUE(app->run.StepUntil([&] { return Editor()->State() == EditProfileController::States::Ready; }, 400));
+  EXPECT_TRUE(Auth().IsSignedIn());
+  EXPECT_EQ(Placeholder(), *Auth().PlayerName());
+  EXPECT_EQ(log.Count(engine::LogLevel::Exception), 0u);
+}
+
 }  // namespace
 }  // namespace tovak::game

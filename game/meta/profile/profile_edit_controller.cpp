@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 
+#include "engine/async/awaitables.h"
 #include "engine/core/debug.h"
 #include "game/account/account_view_model.h"
 #include "game/account/player_data_keys.h"
@@ -30,6 +31,7 @@ void EditProfileController::OnEnable() {
 }
 
 void EditProfileController::OnDisable() {
+  ++showings_;  // a name still awaited belongs to this showing, not to the next one
   if (engine::InputField* field = nameField.get()) field->onValidateInput = {};
 }
 
@@ -50,10 +52,18 @@ void EditProfileController::ResetInput() {
 engine::Task<void> EditProfileController::LoadNameAndReadyAsync() {
   const engine::CancellationToken token = DestroyToken();
   state.SetState(States::Loading);
+  const uint64_t showing = ++showings_;
   const std::shared_ptr<sdk::gameservices::GameServices> services = sdk::gameservices::GameServices::DefaultInstance();
+  // NOTE: the editor may open before the start-up's sign-in has finished (the leaderboard is one tap from
+  // the main menu): the name is asked for once a player is signed in, not refused for good.
+  if (!services->Authentication().IsSignedIn()) {
+    auto signedIn = engine::WaitUntil([services] { return services->Authentication().IsSignedIn(); }, token);
+    co_await signedIn;
+    if (token.IsCancellationRequested() || showing != showings_) co_return;
+  }
   auto read = services->Authentication().GetPlayerNameAsync(true, token);
   const std::string name = co_await read;
-  if (token.IsCancellationRequested()) co_return;
+  if (token.IsCancellationRequested() || showing != showings_) co_return;
   if (engine::InputField* field = nameField.get())
     if (auto* placeholder = dynamic_cast<engine::Text*>(field->placeholder.get())) placeholder->text = name;
   state.SetState(States::Ready);

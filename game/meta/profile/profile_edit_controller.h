@@ -36,7 +36,8 @@ class EditProfileController final : public TovakBehaviour {
   // Empties the input and the result line and lets the player type.
   void ResetInput();
   // Loading until the sign-in gives the current name (generated when the player has none), which becomes
-  // the input's placeholder; then Ready. A failure ends it in Loading.
+  // the input's placeholder; then Ready. Before a player is signed in it waits for one while the editor
+  // stays enabled; a failed fetch ends it in Loading.
   engine::Task<void> LoadNameAndReadyAsync();
   void OnSetInformationButtonClick();
   // Sends the typed name (the current one when nothing is typed) to the sign-in; a refusal is logged. Then
@@ -51,6 +52,9 @@ class EditProfileController final : public TovakBehaviour {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  uint64_t showings_ = 0;  // one more per enabling and disabling: a routine of an earlier showing stops
 };
 
 }  // namespace tovak::game

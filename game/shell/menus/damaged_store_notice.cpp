@@ -44,9 +44,9 @@ void DamagedStoreNotice::ShowNext() {
   waiting_.pop_front();
   showing_ = true;
   InfoBoxArgs box;
-  box.titleKey = "DAMAGED_STORE.TITLE";
-  box.descriptionKey = DescriptionKey(damaged);
-  box.acceptButtonKey = "DAMAGED_STORE.ACCEPT";
+  box.TitleLocalizationKey = "DAMAGED_STORE.TITLE";
+  box.DescriptionLocalizationKey = DescriptionKey(damaged);
+  box.AcceptBtnLocalizationKey = "DAMAGED_STORE.ACCEPT";
   // After the box has begun to close (the button's action runs first): the next box is a navigation of
   // its own, queued behind that return.
   const auto next = [] {
@@ -54,8 +54,8 @@ void DamagedStoreNotice::ShowNext() {
       if (DamagedStoreNotice* notice = Current()) notice->ShowNext();
     });
   };
-  box.acceptAction = next;
-  box.rejectAction = next;
+  box.OnAccepted = next;
+  box.OnRejected = next;
   MenuManager::Navigate(MenuType::InfoBox, std::move(box));
 }
 

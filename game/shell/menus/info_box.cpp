@@ -43,30 +43,36 @@ void InfoBox::OnAfterShow(const MenuParameter& param) {
 }
 
 void InfoBox::Apply() {
-  Bind(titleLocalizeEvent, args_.titleKey);
-  Bind(descriptionLocalizeEvent, args_.descriptionKey, args_.descriptionArguments);
-  Bind(acceptButtonLocalizeEvent, args_.acceptButtonKey);
-  Bind(rejectButtonLocalizeEvent, args_.rejectButtonKey);
+  Bind(titleLocalizeEvent, args_.TitleLocalizationKey);
+  Bind(descriptionLocalizeEvent, args_.DescriptionLocalizationKey, args_.DescriptionArgs);
+  Bind(acceptButtonLocalizeEvent, args_.AcceptBtnLocalizationKey);
+  Bind(rejectButtonLocalizeEvent, args_.RejectBtnLocalizationKey);
 
   engine::SpritePtr sprite;
-  if (!args_.bodyImage.empty()) {
-    if (bodyImages) sprite = bodyImages->GetSprite(args_.bodyImage);
-    if (!sprite) engine::Debug::LogWarning("Info box image not found: " + args_.bodyImage);
+  if (!args_.BodyImage.empty()) {
+    if (bodyImages) sprite = bodyImages->GetSprite(args_.BodyImage);
+    if (!sprite) engine::Debug::LogWarning("Info box image not found: " + args_.BodyImage);
   }
   SetShown(bodyImage, sprite != nullptr);
   if (bodyImage) bodyImage->SetSprite(sprite);
-  SetShown(rewardedIcon, args_.rewardedIcon);
+  SetShown(rewardedIcon, args_.RewardedIconEnabled);
+
+  // A box with one answer (a notice with only an accept text) shows one button, not a blank second one;
+  // a box without any button text keeps both, so that it can still be closed.
+  const bool acceptText = !args_.AcceptBtnLocalizationKey.empty(), rejectText = !args_.RejectBtnLocalizationKey.empty();
+  if (acceptButton) acceptButton->gameObject()->SetActive(acceptText || !rejectText);
+  if (rejectButton) rejectButton->gameObject()->SetActive(rejectText || !acceptText);
 }
 
 void InfoBox::OnAcceptBtnClicked() {
   // A copy: the action may show this box again with other arguments.
-  const std::function<void()> action = args_.acceptAction;
+  const std::function<void()> action = args_.OnAccepted;
   if (action) action();
   ReturnPreviousMenu();
 }
 
 void InfoBox::OnRejectBtnClicked() {
-  const std::function<void()> action = args_.rejectAction;
+  const std::function<void()> action = args_.OnRejected;
   if (action) action();
   ReturnPreviousMenu();
 }

@@ -2,7 +2,7 @@
 // InfoBox: the generic message box any feature opens through the menu service with an InfoBoxArgs: a
 // title, a description, an accept and a reject button (texts by string-table entry), an optional body
 // image and rewarded-video icon, and what each button does before the box returns to the previous menu.
-// Main thread only.
+// A button without a text is hidden while the other has one. Main thread only.
 
 #include <memory>
 

@@ -27,16 +27,11 @@ class InfoBoxTest : public testing::ShellMenuTest {
   }
 
   // The account-link box with a record of what its buttons ran.
+  // Through the constructor, in its order: the actions, the four keys, the description's arguments.
   InfoBox::Args LinkArgs() {
-    InfoBox::Args args;
-    args.acceptAction = [this] { calls.push_back("accept"); };
-    args.rejectAction = [this] { calls.push_back("reject"); };
-    args.titleKey = "GAMEACCOUNT.LINK.TITLE";
-    args.descriptionKey = "COMMON.REWARD_MESSAGE";
-    args.descriptionArguments = {FormatArg(int64_t{250}), FormatArg(std::string("Corvane"))};
-    args.acceptButtonKey = "GAMEACCOUNT.LINK.ACCEPT";
-    args.rejectButtonKey = "GAMEACCOUNT.LINK.REJECT";
-    return args;
+    return InfoBox::Args([this] { calls.push_back("accept"); }, [this] { calls.push_back("reject"); },
+                         "GAMEACCOUNT.LINK.TITLE", "COMMON.REWARD_MESSAGE", "GAMEACCOUNT.LINK.ACCEPT",
+                         "GAMEACCOUNT.LINK.REJECT", {FormatArg(int64_t{250}), FormatArg(std::string("Corvane"))});
   }
 
   bool Show(MenuParameter param) { return world.Run(box->Show(std::move(param))); }
@@ -76,8 +71,8 @@ TEST_F(InfoBoxTest, TheBodyImageAndTheRewardedIconShowExactlyWhenAsked) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bodyImage);
     InfoBox::Args args = LinkArgs();
-    args.bodyImage = c.bodyImage;
-    args.rewardedIcon = c.rewardedIcon;
+    args.BodyImage = c.bodyImage;
+    args.RewardedIconEnabled = c.rewardedIcon;
     ASSERT_TRUE(Show(args));
     EXPECT_EQ(box->bodyImage->gameObject()->activeSelf(), c.imageShown);
     EXPECT_EQ(box->bodyImage->sprite() != nullptr, c.imageShown);
@@ -85,6 +80,32 @@ TEST_F(InfoBoxTest, TheBodyImageAndTheRewardedIconShowExactlyWhenAsked) {
     ASSERT_TRUE(Hide());
   }
   EXPECT_TRUE(log.ContainsSubstring(LogLevel::Warning, "Info box image not found: missing"));
+}
+
+// A notice with only an accept text shows one button, not a blank second one; without any button text
+// both stay, so that the box can be closed.
+TEST_F(InfoBoxTest, AButtonWithoutATextIsHiddenWhileTheOtherHasOne) {
+  struct Case {
+    const char* accept;
+    const char* reject;
+    bool acceptShown, rejectShown;
+  };
+  const Case cases[] = {
+      {"GAMEACCOUNT.LINK.ACCEPT", "GAMEACCOUNT.LINK.REJECT", true, true},
+      {"GAMEACCOUNT.LINK.ACCEPT", "", true, false},
+      {"", "GAMEACCOUNT.LINK.REJECT", false, true},
+      {"", "", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.accept) + " / " + c.reject);
+    InfoBox::Args args = LinkArgs();
+    args.AcceptBtnLocalizationKey = c.accept;
+    args.RejectBtnLocalizationKey = c.reject;
+    ASSERT_TRUE(Show(args));
+    EXPECT_EQ(box->acceptButton->gameObject()->activeSelf(), c.acceptShown);
+    EXPECT_EQ(box->rejectButton->gameObject()->activeSelf(), c.rejectShown);
+    ASSERT_TRUE(Hide());
+  }
 }
 
 TEST_F(InfoBoxTest, EachButtonRunsItsActionBeforeTheBoxReturns) {
@@ -100,7 +121,7 @@ TEST_F(InfoBoxTest, EachButtonRunsItsActionBeforeTheBoxReturns) {
 
 TEST_F(InfoBoxTest, ABoxWithoutActionsOnlyReturns) {
   InfoBox::Args args;
-  args.titleKey = "GAMEACCOUNT.LINK.TITLE";
+  args.TitleLocalizationKey = "GAMEACCOUNT.LINK.TITLE";
   ASSERT_TRUE(Show(args));
   box->acceptButton->Click();
   box->rejectButton->Click();
@@ -110,8 +131,8 @@ TEST_F(InfoBoxTest, ABoxWithoutActionsOnlyReturns) {
 
 TEST_F(InfoBoxTest, AShowWithoutArgsFailsAndKeepsNothingOfTheShowBefore) {
   InfoBox::Args args = LinkArgs();
-  args.bodyImage = "chest";
-  args.rewardedIcon = true;
+  args.BodyImage = "chest";
+  args.RewardedIconEnabled = true;
   ASSERT_TRUE(Show(args));
   ASSERT_TRUE(Hide());
 

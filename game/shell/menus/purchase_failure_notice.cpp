@@ -26,10 +26,7 @@ std::string PurchaseFailureNotice::DescriptionKey(PurchaseFailureReason reason) 
 
 void PurchaseFailureNotice::OnPurchaseComplete(IAPManager* /*sender*/, const PurchaseCompleteArgs& args) {
   if (args.IsSuccess() || !MenuManager::Service()) return;
-  InfoBoxArgs box;
-  box.titleKey = "PURCHASE_FAILED.TITLE";
-  box.descriptionKey = DescriptionKey(*args.FailedReason());
-  box.acceptButtonKey = "PURCHASE_FAILED.ACCEPT";
+  InfoBoxArgs box({}, {}, "PURCHASE_FAILED.TITLE", DescriptionKey(*args.FailedReason()), "PURCHASE_FAILED.ACCEPT", "");
   MenuManager::Navigate(MenuType::InfoBox, std::move(box));
 }
 

@@ -7,6 +7,8 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/rect_transform.h"
+#include "game/identity/achievement_service.h"
+#include "game/shell/startup/shipped_achievements.h"
 #include "game/shell/widgets/feedback_manager.h"
 #include "game/shell/animations/rect_transform_utils.h"
 #include "game/shell/widgets/sound_library.h"
@@ -52,6 +54,9 @@ ShellScene BuildShellScene(MenuType initialMenu) {
   scene.feedbackManager->feedbacks = ShippedFeedbacks();
   // Tooltips stand beside their targets, on the targets' canvases; the pool waits under the manager.
   scene.tooltipManager = engine::GameObject::Create("TooltipManager")->AddComponent<TooltipManager>();
+  // The app's achievements count once the platform's game account is signed in.
+  scene.achievementService = engine::GameObject::Create("AchievementService")->AddComponent<AchievementService>();
+  scene.achievementService->appAchievements = ShippedAchievements();
 
   engine::GameObject* menus = engine::GameObject::Create("MenuManager");
   scene.menuManager = menus->AddComponent<MenuManager>();

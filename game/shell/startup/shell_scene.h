@@ -1,9 +1,10 @@
 #pragma once
 // The scene the app starts in, as its layout holds it: an event system; a screen-space canvas with its
 // scaler and raycaster, a full-screen background and the main menu placed on it as a scene menu (built
-// from its template, hidden); the feedback service with an entry for every feedback id; the tooltip manager; the menu service over the
-// canvas, showing `initialMenu` first; then the application root. The menu service is made before the root, so it is
-// registered when the root starts it.
+// from its template, hidden); the feedback service with an entry for every feedback id; the tooltip
+// manager; the achievement service with the shipped achievements; the menu service over the canvas,
+// showing `initialMenu` first; then the application root. The menu service is made before the root, so
+// it is registered when the root starts it.
 
 #include <string>
 
@@ -16,6 +17,7 @@
 
 namespace tovak::game {
 
+class AchievementService;
 class FeedbackManager;
 class TooltipManager;
 
@@ -26,6 +28,7 @@ struct ShellScene {
   BaseMainMenuWithoutType* mainMenu = nullptr;  // none when no main menu template is registered
   FeedbackManager* feedbackManager = nullptr;
   TooltipManager* tooltipManager = nullptr;
+  AchievementService* achievementService = nullptr;
   MenuManager* menuManager = nullptr;
   GameManager* gameManager = nullptr;
 };
