@@ -98,10 +98,6 @@ TEST(ScratchMenuTest, ThePlainCollectPaysNothingMoreAndTheNextTouchStartsTheNext
   app.Start();
   if (::testing::Test::HasFatalFailure()) return;
   const int64_t start = app.Balance();
-  for (ScratchItem* item : app.Card()->Items()) {
-    if (app.Card()->Multipliers()[0] == 2.5f) break;
-    (void)item;
-  }
   ScratchByHand(*app.Card());
   ASSERT_TRUE(app.run.StepUntil([&] { return app.OpenRewardCollect() != nullptr; }, 100));
   app.run.StepFor(3000);
