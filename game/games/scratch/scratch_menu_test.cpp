@@ -1,7 +1,9 @@
 // The scratch screen in the started app: a touch starts a paid round and makes the card scratchable, a
 // finished card pays once (a win through the reward-collect popup, its plain reward already kept), a
-// loss pays nothing, a discarded card neither pays nor counts, the play button scratches by itself, the
-// hint follows the player's first touch, and a model that cannot be played is refused naming its field.
+// loss pays nothing, a discarded card neither pays nor counts, the play button scratches by itself (the
+// scratching sound looping meanwhile), the hint follows the player's first touch, a single card type
+// hides the card selector, a finish reports the multiplier 0, and a model that cannot be played is
+// refused naming its field.
 
 #include <gtest/gtest.h>
 
@@ -92,6 +94,27 @@ TEST(ScratchMenuTest, ATouchStartsAPaidRoundAndAWinPaysOnceWithItsRewardedAltern
   EXPECT_EQ(app.menu->Account()->TotalPlayCount(), 1);
 }
 
+TEST(ScratchMenuTest, ASingleCardTypeHidesTheCardSelectorAndAFinishedCardReportsTheMultiplierZero) {
+  ScratchApp app;
+  app.ServeModel(FixedModel(5, 10));
+  app.Start();
+  if (::testing::Test::HasFatalFailure()) return;
+  BaseSelector* cards = app.menu->ControlGroup()->GetSelectionController()->GetBoardSelector();
+  ASSERT_NE(cards, nullptr);
+  EXPECT_FALSE(cards->gameObject()->activeSelf()) << "one card type: nothing to choose";
+  app.run.sink->Clear();
+  ScratchByHand(*app.Card());
+  ASSERT_TRUE(app.run.StepUntil([&] { return app.OpenRewardCollect() != nullptr; }, 100));
+  std::vector<nlohmann::json> finishes;
+  for (const auto& record : app.run.sink->Records())
+    if (record.dump().find("\"game_finish\"") != std::string::npos) finishes.push_back(record);
+  ASSERT_EQ(finishes.size(), 1u);
+  const std::string line = finishes[0].dump();
+  EXPECT_NE(line.find("\"multiplier\":0"), std::string::npos) << line;
+  EXPECT_NE(line.find("\"amount\":500"), std::string::npos) << line;
+  EXPECT_NE(line.find("\"bet_amount\":100"), std::string::npos) << line;
+}
+
 TEST(ScratchMenuTest, ThePlainCollectPaysNothingMoreAndTheNextTouchStartsTheNextRound) {
   ScratchApp app;
   app.ServeModel(FixedModel(2.5f, 0, {3, 100}));
@@ -180,8 +203,11 @@ TEST(ScratchMenuTest, ThePlayButtonPaysAndScratchesTheCardByItself) {
   app.menu->OnPlayButtonClick(false);
   EXPECT_EQ(spent.gems, 100);
   EXPECT_TRUE(card->ScratchMask()->InputEnabled());
+  ASSERT_TRUE(app.run.StepUntil([&] { return app.machine->IsScratching(); }, 100));
+  EXPECT_TRUE(app.menu->IsSoundLooping()) << "the scratching sound plays while the hand scratches";
   ASSERT_TRUE(app.run.StepUntil([&] { return app.OpenRewardCollect() != nullptr; }, 400)) << card->ScratchMask()->GetRevealProgress();
   EXPECT_TRUE(ScratchMachine::IsScratchOnboarded());
+  EXPECT_FALSE(app.menu->IsSoundLooping()) << "and stops with the scratching";
 }
 
 TEST(ScratchMenuTest, TheHintPlaysUntilTheFirstTouchAndThenOnlyAfterTenIdleSeconds) {
