@@ -2,8 +2,8 @@
 // finished card pays once (a win through the reward-collect popup, its plain reward already kept), a
 // loss pays nothing, a discarded card neither pays nor counts, the play button scratches by itself (the
 // scratching sound looping meanwhile), the hint follows the player's first touch, a single card type
-// hides the card selector, a finish reports the multiplier 0, and a model that cannot be played is
-// refused naming its field.
+// hides the card selector, a finish reports the multiplier 0, a board-feature reset brings back the
+// first card type, and a model that cannot be played is refused naming its field.
 
 #include <gtest/gtest.h>
 
@@ -191,6 +191,24 @@ TEST(ScratchMenuTest, ABetChangeDiscardsTheCardOnceWithoutPayOrPlayAndTheNextUse
   EXPECT_TRUE(finished.rewards.empty());
   EXPECT_EQ(app.Balance(), start);
   EXPECT_EQ(app.menu->Account()->TotalPlayCount(), 0);
+}
+
+TEST(ScratchMenuTest, ABoardFeatureResetSelectsTheFirstCardTypeAndReplacesTheCard) {
+  // A seasoned player (the packaged model's last segment: 9, 12 and 16 cells) with every card type
+  // unlocked and a reset due 4 s after the start.
+  ScratchApp app(scratch_test::StoredPlayer(
+      50000, {{"scc", 1000}, {"lubi", 2}, {"lv", 50}, {"nbfrt", startup_test::StartupWorld::kStartUtcMs + 4000}}));
+  app.run.server->SetValue("board_features_reset_interval", "10000");
+  app.Start();
+  if (::testing::Test::HasFatalFailure()) return;
+  Raise(BoardIndexChangedEvent(2));
+  auto shows = [&](int32_t type, size_t cells) {
+    TovakScratchCard* card = app.Card();
+    return app.machine->SelectedCardIndex() == type && card && !card->IsFinalizing() && card->Multipliers().size() == cells;
+  };
+  ASSERT_TRUE(app.run.StepUntil([&] { return shows(2, 16); }, 100));
+  ASSERT_TRUE(app.run.StepUntil([&] { return shows(0, 9); }, 400)) << "the reset brings back the first card type";
+  EXPECT_EQ(app.menu->ControlGroup()->GetSelectionController()->LastUnlockedBoardIndex(), 0);
 }
 
 TEST(ScratchMenuTest, ThePlayButtonPaysAndScratchesTheCardByItself) {
