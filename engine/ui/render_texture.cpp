@@ -45,15 +45,25 @@ bool RenderTexture::EraseEllipse(const Rect& area, float hardness) {
   if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(rx) || !std::isfinite(ry)) return false;
   const int x0 = std::max(0, static_cast<int>(std::floor(cx - rx))), x1 = std::min(width_ - 1, static_cast<int>(std::ceil(cx + rx)));
   const int y0 = std::max(0, static_cast<int>(std::floor(cy - ry))), y1 = std::min(height_ - 1, static_cast<int>(std::ceil(cy + ry)));
+  const float hardness2 = hardness * hardness;
   bool changed = false;
   for (int y = y0; y <= y1; ++y) {
     const float dy = (static_cast<float>(y) + 0.5f - cy) / ry;
-    for (int x = x0; x <= x1; ++x) {
+    const float dy2 = dy * dy;
+    if (dy2 >= 1) continue;
+    // Only the row's span inside the ellipse (a pixel wider each side) is visited; an erased pixel stays
+    // erased and the square root is taken only on the soft rim.
+    const float half = std::sqrt(1 - dy2) * rx;
+    const int from = std::max(x0, static_cast<int>(std::floor(cx - half - 0.5f)) - 1);
+    const int to = std::min(x1, static_cast<int>(std::ceil(cx + half - 0.5f)) + 1);
+    uint8_t* row = &pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) * 4 + 3];
+    for (int x = from; x <= to; ++x) {
+      uint8_t& alpha = row[static_cast<size_t>(x) * 4];
+      if (alpha == 0) continue;
       const float dx = (static_cast<float>(x) + 0.5f - cx) / rx;
-      const float d = std::sqrt(dx * dx + dy * dy);
-      if (d >= 1) continue;
-      const float keep = d <= hardness ? 0.0f : (d - hardness) / (1 - hardness);
-      uint8_t& alpha = pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4 + 3];
+      const float d2 = dx * dx + dy2;
+      if (d2 >= 1) continue;
+      const float keep = d2 <= hardness2 ? 0.0f : (std::sqrt(d2) - hardness) / (1 - hardness);
       const auto next = static_cast<uint8_t>(std::min<float>(alpha, std::floor(static_cast<float>(alpha) * keep)));
       if (next != alpha) {
         alpha = next;

@@ -155,6 +155,8 @@ void ScratchCardMaskVeil::Reload() {
     brushMaterial->SetFloat(kHardnessProperty, 0.8f);
   }
   brush_ = std::make_shared<engine::Material>(*brushMaterial);
+  // The stamp's slot exists from the start: a stamp then only overwrites it and allocates nothing.
+  brush_->SetVector(OffsetScalePropertyId(), {0, 0, 1, 1});
 }
 
 void ScratchCardMaskVeil::ClearTarget() {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/async/awaitables.h"
+#include "engine/core/time.h"
 #include "game/account/player_data_keys.h"
 #include "game/foundation/events/event_bus.h"
 #include "game/foundation/runtime/service_manager.h"
@@ -186,24 +187,32 @@ void ScratchMenu::SendGameFinishEvent(int64_t reward, float multiplier) {
 // ---- the scratching sound
 
 void ScratchMenu::OnScratchStateChanged(bool scratching) {
-  if (scratching && !sound_routine_) {
-    sound_routine_ = StartRoutine([this](engine::CancellationToken token) { return ScratchSoundRoutine(token); });
-  } else if (!scratching && sound_routine_) {
-    StopRoutine(sound_routine_);
-    sound_routine_ = 0;
+  if (scratching && !sound_looping_) {
+    sound_looping_ = true;
+    PlayScratchSound();
+  } else if (!scratching) {
+    sound_looping_ = false;
   }
 }
 
-engine::Task<void> ScratchMenu::ScratchSoundRoutine(engine::CancellationToken token) {
-  for (;;) {
-    IFeedbackProvider* feedback = nullptr;
-    if (scratchSound && ServiceManager::TryGet(feedback) && feedback) feedback->Feed(scratchSound, 1, 0.4f, false);
-    const float seconds = (scratchSound ? scratchSound->length : 0) + offsetBetweenSoundCycles;
-    auto wait = engine::Delay(std::max(1, static_cast<int>(seconds * 1000)), engine::DelayType::DeltaTime, token);
-    co_await wait;
-    if (!machine || !machine->IsScratching()) break;
-  }
-  sound_routine_ = 0;
+// One cycle: the clip at pitch 1 and volume 0.4, the next one its length plus the gap later.
+void ScratchMenu::PlayScratchSound() {
+  IFeedbackProvider* feedback = nullptr;
+  if (scratchSound && ServiceManager::TryGet(feedback) && feedback) feedback->Feed(scratchSound, 1, 0.4f, false);
+  next_sound_at_ = engine::Time::time() + (scratchSound ? scratchSound->length : 0) + std::max(offsetBetweenSoundCycles, 0.001f);
+}
+
+void ScratchMenu::Update() {
+  BaseMainMenuSegmented::Update();
+  if (!sound_looping_ || engine::Time::time() < next_sound_at_) return;
+  // Another cycle while the card is still being scratched, else the loop ends.
+  if (machine && machine->IsScratching()) PlayScratchSound();
+  else sound_looping_ = false;
+}
+
+void ScratchMenu::OnDisable() {
+  sound_looping_ = false;
+  BaseMainMenuSegmented::OnDisable();
 }
 
 }  // namespace tovak::game

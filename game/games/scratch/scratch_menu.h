@@ -54,17 +54,19 @@ class ScratchMenu : public BaseMainMenuSegmented<ScratchModel, SegmentedScratchC
   bool ScratchInProgress() const { return scratch_in_progress_; }
   int64_t RewardedBetAmount() const { return rewarded_bet_amount_; }
   const std::optional<ScratchCardCompletedEvent>& LastCompletedEvent() const { return last_completed_; }
-  bool IsSoundLooping() const { return sound_routine_ != 0; }
+  bool IsSoundLooping() const { return sound_looping_; }
 
  protected:
   void OnAfterShow(const MenuParameter& param) override;
   void OnBeforeHide() override;
   void ProcessBoardFeatureResetting() override;
+  void Update() override;
+  void OnDisable() override;
 
  private:
   void PlayMode(bool viaPlayButton, bool isRewarded);
   engine::Task<void> SetupMachineNextFrame(engine::CancellationToken token);
-  engine::Task<void> ScratchSoundRoutine(engine::CancellationToken token);
+  void PlayScratchSound();
 
   void OnCardCompleted(const ScratchCardCompletedEvent& e);
   void OnScratchStarted(const ScratchStartEvent& e);
@@ -75,7 +77,9 @@ class ScratchMenu : public BaseMainMenuSegmented<ScratchModel, SegmentedScratchC
   int64_t rewarded_bet_amount_ = 0;
   bool scratch_in_progress_ = false;
   std::optional<ScratchCardCompletedEvent> last_completed_;
-  engine::RoutineHandle sound_routine_ = 0;
+  // The scratching sound's loop, kept by Update: no task per cycle, so a scratching frame allocates nothing.
+  bool sound_looping_ = false;
+  float next_sound_at_ = 0;  // scaled seconds
   engine::RoutineHandle setup_routine_ = 0;
   engine::SubscriptionSet scratch_subscriptions_;
 };

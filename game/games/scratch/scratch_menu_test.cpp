@@ -1,7 +1,9 @@
 // The scratch screen in the started app: a touch starts a paid round and makes the card scratchable, a
 // finished card pays once (a win through the reward-collect popup, its plain reward already kept), a
-// loss pays nothing, a discarded card neither pays nor counts, the play button scratches by itself, the
-// hint follows the player's first touch, and a model that cannot be played is refused naming its field.
+// loss pays nothing, a discarded card neither pays nor counts, the play button scratches by itself (the
+// scratching sound looping meanwhile), the hint follows the player's first touch, a single card type
+// hides the card selector, a finish reports the multiplier 0, a board-feature reset brings back the
+// first card type, and a model that cannot be played is refused naming its field.
 
 #include <gtest/gtest.h>
 
@@ -92,16 +94,33 @@ TEST(ScratchMenuTest, ATouchStartsAPaidRoundAndAWinPaysOnceWithItsRewardedAltern
   EXPECT_EQ(app.menu->Account()->TotalPlayCount(), 1);
 }
 
+TEST(ScratchMenuTest, ASingleCardTypeHidesTheCardSelectorAndAFinishedCardReportsTheMultiplierZero) {
+  ScratchApp app;
+  app.ServeModel(FixedModel(5, 10));
+  app.Start();
+  if (::testing::Test::HasFatalFailure()) return;
+  BaseSelector* cards = app.menu->ControlGroup()->GetSelectionController()->GetBoardSelector();
+  ASSERT_NE(cards, nullptr);
+  EXPECT_FALSE(cards->gameObject()->activeSelf()) << "one card type: nothing to choose";
+  app.run.sink->Clear();
+  ScratchByHand(*app.Card());
+  ASSERT_TRUE(app.run.StepUntil([&] { return app.OpenRewardCollect() != nullptr; }, 100));
+  std::vector<nlohmann::json> finishes;
+  for (const auto& record : app.run.sink->Records())
+    if (record.dump().find("\"game_finish\"") != std::string::npos) finishes.push_back(record);
+  ASSERT_EQ(finishes.size(), 1u);
+  const std::string line = finishes[0].dump();
+  EXPECT_NE(line.find("\"multiplier\":0"), std::string::npos) << line;
+  EXPECT_NE(line.find("\"amount\":500"), std::string::npos) << line;
+  EXPECT_NE(line.find("\"bet_amount\":100"), std::string::npos) << line;
+}
+
 TEST(ScratchMenuTest, ThePlainCollectPaysNothingMoreAndTheNextTouchStartsTheNextRound) {
   ScratchApp app;
   app.ServeModel(FixedModel(2.5f, 0, {3, 100}));
   app.Start();
   if (::testing::Test::HasFatalFailure()) return;
   const int64_t start = app.Balance();
-  for (ScratchItem* item : app.Card()->Items()) {
-    if (app.Card()->Multipliers()[0] == 2.5f) break;
-    (void)item;
-  }
   ScratchByHand(*app.Card());
   ASSERT_TRUE(app.run.StepUntil([&] { return app.OpenRewardCollect() != nullptr; }, 100));
   app.run.StepFor(3000);
@@ -174,6 +193,24 @@ TEST(ScratchMenuTest, ABetChangeDiscardsTheCardOnceWithoutPayOrPlayAndTheNextUse
   EXPECT_EQ(app.menu->Account()->TotalPlayCount(), 0);
 }
 
+TEST(ScratchMenuTest, ABoardFeatureResetSelectsTheFirstCardTypeAndReplacesTheCard) {
+  // A seasoned player (the packaged model's last segment: 9, 12 and 16 cells) with every card type
+  // unlocked and a reset due 4 s after the start.
+  ScratchApp app(scratch_test::StoredPlayer(
+      50000, {{"scc", 1000}, {"lubi", 2}, {"lv", 50}, {"nbfrt", startup_test::StartupWorld::kStartUtcMs + 4000}}));
+  app.run.server->SetValue("board_features_reset_interval", "10000");
+  app.Start();
+  if (::testing::Test::HasFatalFailure()) return;
+  Raise(BoardIndexChangedEvent(2));
+  auto shows = [&](int32_t type, size_t cells) {
+    TovakScratchCard* card = app.Card();
+    return app.machine->SelectedCardIndex() == type && card && !card->IsFinalizing() && card->Multipliers().size() == cells;
+  };
+  ASSERT_TRUE(app.run.StepUntil([&] { return shows(2, 16); }, 100));
+  ASSERT_TRUE(app.run.StepUntil([&] { return shows(0, 9); }, 400)) << "the reset brings back the first card type";
+  EXPECT_EQ(app.menu->ControlGroup()->GetSelectionController()->LastUnlockedBoardIndex(), 0);
+}
+
 TEST(ScratchMenuTest, ThePlayButtonPaysAndScratchesTheCardByItself) {
   ScratchApp app;
   app.ServeModel(FixedModel(5, 10));
@@ -184,8 +221,11 @@ TEST(ScratchMenuTest, ThePlayButtonPaysAndScratchesTheCardByItself) {
   app.menu->OnPlayButtonClick(false);
   EXPECT_EQ(spent.gems, 100);
   EXPECT_TRUE(card->ScratchMask()->InputEnabled());
+  ASSERT_TRUE(app.run.StepUntil([&] { return app.machine->IsScratching(); }, 100));
+  EXPECT_TRUE(app.menu->IsSoundLooping()) << "the scratching sound plays while the hand scratches";
   ASSERT_TRUE(app.run.StepUntil([&] { return app.OpenRewardCollect() != nullptr; }, 400)) << card->ScratchMask()->GetRevealProgress();
   EXPECT_TRUE(ScratchMachine::IsScratchOnboarded());
+  EXPECT_FALSE(app.menu->IsSoundLooping()) << "and stops with the scratching";
 }
 
 TEST(ScratchMenuTest, TheHintPlaysUntilTheFirstTouchAndThenOnlyAfterTenIdleSeconds) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/async/awaitables.h"
+#include "engine/core/time.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tweens.h"
@@ -178,7 +179,6 @@ void TovakScratchCard::OnEnable() {
 
 void TovakScratchCard::OnDisable() {
   wiring_.Clear();
-  stop_scratching_ = 0;  // the engine stops the routine with the behaviour
   TovakBehaviour::OnDisable();
 }
 
@@ -192,14 +192,12 @@ void TovakScratchCard::SetIsScratching(bool value) {
 
 void TovakScratchCard::OnRevealProgress(float /*progress*/, bool isRevealed) {
   SetIsScratching(!isRevealed);
-  if (stop_scratching_) StopRoutine(stop_scratching_);
-  stop_scratching_ = StartRoutine([this](engine::CancellationToken token) { return StopScratchingAfterIdle(token); });
+  // The idle check restarts: scratching ends IdleThreshold after the last new cell (see Update).
+  idle_since_ = engine::Time::time();
 }
 
-engine::Task<void> TovakScratchCard::StopScratchingAfterIdle(engine::CancellationToken token) {
-  auto wait = engine::Delay(static_cast<int>(IdleThreshold * 1000), engine::DelayType::DeltaTime, token);
-  co_await wait;
-  SetIsScratching(false);
+void TovakScratchCard::Update() {
+  if (is_scratching_ && engine::Time::time() - idle_since_ >= IdleThreshold) SetIsScratching(false);
 }
 
 void TovakScratchCard::OnCellRevealed(ScratchCell /*cell*/, int32_t itemIndex, float /*percentage*/) {

@@ -113,12 +113,12 @@ class TovakScratchCard : public TovakBehaviour {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void Update() override;
 
  private:
   void OnCellRevealed(ScratchCell cell, int32_t itemIndex, float percentage);
   void OnMaskPointerDown();
   void OnRevealProgress(float progress, bool isRevealed);
-  engine::Task<void> StopScratchingAfterIdle(engine::CancellationToken token);
   ObjectPool<ScratchItem>& Pool();
   int32_t Rows() const;
 
@@ -132,7 +132,7 @@ class TovakScratchCard : public TovakBehaviour {
   bool is_scratching_ = false;
   bool finalizing_ = false;
   engine::Ref<engine::RectTransform> my_rect_;
-  engine::RoutineHandle stop_scratching_ = 0;
+  float idle_since_ = 0;  // scaled seconds of the last new scratched cell
   engine::Tween surface_fade_;
   engine::Sequence win_sequence_;
   engine::SubscriptionSet wiring_;

@@ -1,9 +1,11 @@
-// One scratch card on its own: labels from the bet, a win finished by its prize cells alone, a padding
-// cell ignored, one completion however many finishes are asked for, the hand's zig-zag, and the
-// automatic scratch uncovering a losing card to its end through the surface's own drag input.
+// One scratch card on its own: the prize's rounding, labels from the bet, a win finished by its prize
+// cells alone, a padding cell ignored, one completion however many finishes are asked for, the hand's
+// zig-zag, and the automatic scratch uncovering a losing card to its end through the surface's own drag
+// input.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/ui/ui_test_util.h"
@@ -70,6 +72,25 @@ TEST_F(ScratchCardTest, ACellRevealedDuringADiscardGivesOneCompletionWithoutProg
   EXPECT_FALSE(completed[0].IsWin);
   EXPECT_FALSE(completed[0].ProgressedAny);
   EXPECT_EQ(completed[0].Reward.Value(), 7);
+}
+
+// A prize in gems: the multiplier times the bet multiplied as 32-bit floats, then truncated toward zero.
+TEST(ScratchPrizeGemsTest, MultipliesInFloatAndTruncates) {
+  struct Case {
+    float multiplier;
+    int64_t bet;
+    int64_t gems;
+  };
+  const Case cases[] = {
+      {5, 100, 500},    {10, 100, 1000},  // a win and its rewarded alternative
+      {2.5f, 3, 7},                       // 7.5, truncated
+      {0.29f, 100, 29},                   // 28.99999... in double, exactly 29 in float
+      {2.3f, 10, 23},   {0, 100, 0},      {-1, 100, 0},  // a losing prize pays nothing
+      {500, 1000, 500000},
+      {1e30f, 1000, static_cast<int64_t>(9.2e18f)},  // held inside the 64-bit range
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TovakScratchCard::PrizeGems(c.multiplier, c.bet), c.gems) << c.multiplier << " x " << c.bet;
 }
 
 TEST_F(ScratchCardTest, TheHandZigZagsFromTheTopLeftToTheBottom) {
