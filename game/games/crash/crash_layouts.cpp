@@ -22,6 +22,7 @@
 #include "game/mainmenu/button_group_selectors.h"
 #include "game/mainmenu/selection_controller.h"
 #include "game/shell/animations/rect_transform_utils.h"
+#include "game/shell/config/game_configs.h"
 #include "game/shell/menus/menu_manager.h"
 #include "game/shell/menus/resource_display.h"
 #include "game/shell/menus/shell_menu_layouts.h"
@@ -251,6 +252,8 @@ GameObject* EarningPanel(GameObject* root, engine::Ref<engine::Text>& text) {
 std::string CrashBoardOptionName(const std::string& description) { return "Board " + description; }
 std::string CrashRiskOptionName(int32_t index) { return "Risk " + std::to_string(index); }
 
+const char* CrashFlyingObjectPicture(TovakApp app) { return app == TovakApp::Rastle ? "plane" : "rocket"; }
+
 // ---- the rocket screen
 
 CrashMainMenu* BuildCrashMainMenu(GameObject* parent) {
@@ -277,13 +280,14 @@ CrashMainMenu* BuildCrashMainMenu(GameObject* parent) {
   trail->fillArea = true;
   trail->fillGradient = true;
   machine->lineRenderer = trail;
-  // The flying object: its glow behind it, the rocket, the jet fire and the explosion over it.
+  // The flying object: its glow behind it, the app's rocket or plane, the jet fire and the explosion over it.
+  const char* picture = CrashFlyingObjectPicture(GameConfigs::Instance().TovakApp());
   engine::RectTransform* flying = CenteredElement(machineObject, "FlyingObject", {150, 150}, {-380, -420});
   machine->flyingObjectRect = flying;
   engine::Image* glow = Picture(flying->gameObject(), "Glow", {230, 230}, {}, Color{1, 1, 1, 0});
   engine::ShowPicture(glow, "glow");
-  engine::Image* rocket = Picture(flying->gameObject(), "Rocket", {150, 150}, {}, Color::white());
-  engine::ShowPicture(rocket, "rocket");
+  engine::Image* craft = Picture(flying->gameObject(), "Craft", {150, 150}, {}, Color::white());
+  engine::ShowPicture(craft, picture);
   engine::Image* jet = Picture(flying->gameObject(), "JetFire", {70, 70}, {-48, -48}, Color{1, 0.7f, 0.2f, 0.9f});
   engine::ShowPicture(jet, "glow");
   engine::Image* blast = Picture(flying->gameObject(), "Explosion", {220, 220}, {}, Color{1, 0.45f, 0.15f, 0.9f});
@@ -303,7 +307,7 @@ CrashMainMenu* BuildCrashMainMenu(GameObject* parent) {
   menu->planePhaseController = phases;
   auto* visuals = flying->gameObject()->AddComponent<PlaneVisualController>();
   visuals->planePhaseController = phases;
-  visuals->targetImage = rocket;
+  visuals->targetImage = craft;
   visuals->glowImage = glow;
   visuals->lineRenderer = trail;
   visuals->jetFire = jet->gameObject();
@@ -455,7 +459,7 @@ CrashReclaimMenu* BuildCrashReclaimMenu(GameObject* parent) {
   auto* menu = OfferPopup<CrashReclaimMenu>(parent, MenuType::GaltripReclaim, CrashAdPlaces::galtrip_reclaim_rewarded, "WIN IT BACK");
   GameObject* panel = menu->descriptionText->transform()->parent()->gameObject();
   engine::Image* plane = Picture(panel, "Plane", {180, 180}, {0, 450}, Color::white());
-  engine::ShowPicture(plane, "rocket");
+  engine::ShowPicture(plane, CrashFlyingObjectPicture(GameConfigs::Instance().TovakApp()));
   menu->planeImage = plane;
   return menu;
 }

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "engine/resources/resources_test_util.h"
 #include "engine/testing/log_capture.h"
 #include "game/games/crash/crash_layouts.h"
 #include "game/games/crash/crash_offer_menus.h"
@@ -271,16 +274,45 @@ TEST_F(CrashOffersTest, OffersComeEveryIntervalOfCountedPlays) {
   EXPECT_EQ(insuredPlays, (std::vector<int>{3, 6}));
 }
 
-// A damaged stored batch of the board's sampler gives a fresh batch, and the round plays.
+// A damaged stored batch of the board's sampler (the rocket's "cr_r0_b0", the balloon's "bc_r0_b0") gives a
+// fresh batch with a log line, and the round plays: a text that is no record, and a record whose draws do
+// not fit the board's one row.
 TEST(CrashMainMenuTest, ADamagedStoredBatchGivesAFreshOne) {
-  auto player = crash_test::StoredPlayer(kStart);
-  player->SetString("cr_r0_b0", "{\"d\":\"not a batch\"}");
-  CrashApp app(TovakApp::Galtrip, player);
-  app.ServeModel(StraightModel(3));
-  app.Start();
-  ASSERT_TRUE(app.menu->Play(false));
-  EXPECT_EQ(app.menu->LastDrawnRow(), 0);
-  EXPECT_EQ(app.menu->LastTargetMultiplier(), 3);
+  struct Damage {
+    const char* stored;
+    engine::LogLevel level;
+    const char* line;  // {0}: the key
+  };
+  const Damage damages[] = {{"not a batch", engine::LogLevel::Exception, "The text is not valid JSON"},
+                            {"{\"i\":0,\"p\":[1.0],\"s\":[7,7,7]}", engine::LogLevel::Warning, "The stored sample record \"{0}\" does not fit"}};
+  for (const char* key : {"cr_r0_b0", "bc_r0_b0"}) {
+    for (const Damage& damage : damages) {
+      SCOPED_TRACE(std::string(key) + " " + damage.stored);
+      engine::testing::LogCapture log;
+      auto player = crash_test::StoredPlayer(kStart);
+      player->SetString(key, nlohmann::json{{"d", damage.stored}}.dump());
+      if (std::string(key).starts_with("cr")) {
+        CrashApp app(TovakApp::Galtrip, player);
+        app.ServeModel(StraightModel(3));
+        app.Start();
+        ASSERT_TRUE(app.menu->Play(false));
+        EXPECT_EQ(app.menu->LastDrawnRow(), 0);
+        EXPECT_EQ(app.menu->LastTargetMultiplier(), 3);
+        EXPECT_EQ(app.Balance(), kStart - 100);
+      } else {
+        crash_test::BalloonApp app(TovakApp::Fyndel, player);
+        app.ServeModel(StraightModel(3));
+        app.Start();
+        ASSERT_TRUE(app.menu->Play(false));
+        EXPECT_EQ(app.menu->machine->LastDrawnRow(), 0);
+        EXPECT_EQ(app.menu->machine->TargetMultiplier(), 3);
+        EXPECT_EQ(app.Balance(), kStart - 100);
+      }
+      std::string line = damage.line;
+      if (const size_t at = line.find("{0}"); at != std::string::npos) line.replace(at, 3, key);
+      EXPECT_TRUE(log.ContainsSubstring(damage.level, line)) << line;
+    }
+  }
 }
 
 TEST(CrashMainMenuTest, AFlightStillInTheAirWhenTheScreenHidesEndsAsALoss) {
@@ -312,6 +344,44 @@ TEST(CrashMainMenuTest, AnUnplayableRemoteModelIsRefusedAtLoadNamingTheField) {
   ASSERT_TRUE(app.menu->MachineModel());
   EXPECT_EQ(app.menu->MachineModel()->BetAmounts, crash_test::PackagedModel(TovakApp::Galtrip)["bet_amounts"].get<std::vector<int64_t>>());
   EXPECT_TRUE(app.menu->IsMachineReady());
+}
+
+// A build whose packaged model cannot be played and that no remote model replaces: the error names the key
+// and the field, the screen shows with its machine not ready, a press spends nothing and starts nothing,
+// and the rest of the app goes on.
+TEST(CrashMainMenuTest, WithNoPlayableModelAPressSpendsNothingAndTheAppStaysUsable) {
+  engine::resources_test::TempAssets assets;  // the packaged assets, with an unplayable Galtrip model
+  const std::filesystem::path packaged = std::filesystem::path(TOVAK_SOURCE_DIR) / "assets";
+  for (const auto& entry : std::filesystem::directory_iterator(packaged))
+    if (entry.path().filename() != "Apps") std::filesystem::create_symlink(entry.path(), assets.Root() / entry.path().filename());
+  std::ifstream file(packaged / "Apps/Galtrip/GameConfigs.json");
+  nlohmann::json configs = nlohmann::json::parse(file);
+  nlohmann::json model = crash_test::PackagedModel(TovakApp::Galtrip);
+  model["models_by_risk"][0]["boards"][0]["max_time_ms"] = 0;
+  nlohmann::json& slot = configs["defaultConfig"]["flight_model_v3"];
+  slot = slot.is_string() ? nlohmann::json(model.dump()) : model;
+  assets.Write("Apps/Galtrip/GameConfigs.json", configs.dump());
+
+  engine::testing::LogCapture log;
+  CrashApp app(TovakApp::Galtrip, crash_test::StoredPlayer(kStart));
+  app.run.BuildScene();
+  ASSERT_TRUE(app.run.StepUntil([&] { return app.run.FirstChangeTo(MenuType::Main) >= 0; }, 200));
+  auto* menu = dynamic_cast<CrashMainMenu*>(app.run.scene.mainMenu);
+  ASSERT_NE(menu, nullptr);
+  app.menu = menu;
+  app.run.StepFor(1000);
+  EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Error, "flight_model_v3: models_by_risk[0].boards[0].max_time_ms is not above 0"));
+  EXPECT_FALSE(menu->MachineModel());
+  EXPECT_FALSE(menu->IsMachineReady());
+  Finishes finishes;
+  menu->OnPlayButtonClick(false);
+  app.run.StepFor(1000);
+  EXPECT_FALSE(menu->machine->IsFlying());
+  EXPECT_FALSE(menu->IsGameRunning());
+  EXPECT_TRUE(finishes.seen.empty());
+  EXPECT_EQ(app.Balance(), kStart);
+  MenuManager::Navigate(MenuType::Store);
+  EXPECT_TRUE(app.run.StepUntil([&] { return app.CurrentMenu() == MenuType::Store; }, 50));
 }
 
 }  // namespace
