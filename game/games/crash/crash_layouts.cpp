@@ -28,6 +28,7 @@
 #include "game/shell/menus/shell_menu_layouts.h"
 #include "game/shell/scrollviews/paging_controller.h"
 #include "game/shell/widgets/rewarded_video_button.h"
+#include "game/shell/widgets/sound_library.h"
 
 namespace tovak::game {
 namespace {
@@ -294,6 +295,7 @@ CrashMainMenu* BuildCrashMainMenu(GameObject* parent) {
   engine::ShowPicture(blast, "glow");
   blast->gameObject()->SetActive(false);
   machine->explosion = blast->gameObject();
+  machine->explosionSound = LoadSound(sounds::kBomb);
   FlightPathController climb;
   climb.takeoffSetting = {{-380, -420}, {250, 250}, 1, 1, 10, EasingType::Linear, EasingType::EaseInQuad};
   climb.glideSetting = {{250, 250}, {300, 180}, 1, 1, 10, EasingType::Linear, EasingType::Linear};

@@ -16,6 +16,7 @@
 #include "game/games/crash/crash_offer_menus.h"
 #include "game/games/crash/crash_test_util.h"
 #include "game/mainmenu/reward_collect.h"
+#include "game/shell/widgets/feedback_manager.h"
 #include "game/services/ads/ad_events.h"
 
 namespace tovak::game {
@@ -69,6 +70,16 @@ TEST(CrashMainMenuTest, TakeOffDrawsTheCrashPointFromTheStoredSamplerAndSpendsTh
   EXPECT_TRUE(menu.IsGameRunning());
   ASSERT_TRUE(app.run.StepUntil([&] { return !menu.IsGameRunning(); }, 400));
   EXPECT_EQ(app.Balance(), kStart - bet);  // never cashed out: lost
+  // The crash sounded its explosion once, at 0.3, not looped.
+  int explosions = 0;
+  for (const auto& source : app.run.scene.feedbackManager->AudioSources())
+    for (const engine::AudioRequest& request : source->requests())
+      if (request.clip == menu.machine->explosionSound->name) {
+        ++explosions;
+        EXPECT_FLOAT_EQ(request.volume, 0.3f);
+        EXPECT_FALSE(request.loop);
+      }
+  EXPECT_EQ(explosions, 1);
 }
 
 TEST(CrashMainMenuTest, ACashOutPaysOnceAndTheLaterCrashPaysNothingMore) {

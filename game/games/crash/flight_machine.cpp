@@ -8,6 +8,7 @@
 #include "game/foundation/events/event_bus.h"
 #include "game/foundation/events/events.h"
 #include "game/services/remoteconfig/remote_config_manager.h"
+#include "game/shell/widgets/feedback_manager.h"
 
 namespace tovak::game {
 
@@ -172,6 +173,7 @@ void FlightMachine::FlyAway() {
   if (axisShifter) axisShifter->StopAxis();
   onFlightEnd.Invoke();
   if (explosion) explosion->SetActive(true);
+  if (explosionSound) FeedbackManager::Provider().Feed(explosionSound, 1, 0.3f, false);
 }
 
 void FlightMachine::Land() {

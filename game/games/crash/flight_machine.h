@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/animation/animation_curve.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -68,6 +69,7 @@ class FlightMachine : public BaseMachine {
   // ---- layout data
   engine::Ref<engine::RectTransform> flyingObjectRect;
   engine::Ref<engine::GameObject> explosion;  // shown from the crash to the landing; may be absent
+  engine::AudioClipPtr explosionSound;        // played once at the crash; may be empty
   engine::Ref<UILineRenderer> lineRenderer;   // the trail; may be absent
   engine::Ref<MultiplierController> multiplierController;
   engine::Ref<AxisShifter> axisShifter;       // the scrolling background; may be absent
