@@ -302,7 +302,9 @@ CrashMainMenu* BuildCrashMainMenu(GameObject* parent) {
   FlightPathController vertical;
   vertical.takeoffSetting = {{0, -420}, {0, 250}, 1, 1, 10, EasingType::Linear, EasingType::EaseInQuad};
   vertical.glideSetting = {{0, 250}, {0, 200}, 1, 1, 10, EasingType::Linear, EasingType::Linear};
+  vertical.flightAngle = {0, 0, 45};  // the picture's nose points to the upper right: straight up here
   machine->pathControllers = {climb, vertical};
+  machine->flyingObjectIconRect = craft->rectTransform();
 
   PlanePhaseController* phases = nullptr;
   machine->multiplierController = Counter(area->gameObject(), 300, &phases);

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/resources/resources_test_util.h"
 #include "engine/testing/log_capture.h"
@@ -103,6 +105,46 @@ TEST(CrashMainMenuTest, ACashOutPaysOnceAndTheLaterCrashPaysNothingMore) {
   EXPECT_EQ(app.Balance(), kStart - 100 + static_cast<int64_t>(m * 100.0f));
   EXPECT_EQ(menu.ReclaimMultiplier(), 0);
   EXPECT_EQ(menu.CurrentButtonState(), CrashButtonState::Ready);
+}
+
+// "rocket_flight_type" 0 climbs along a curve, the body tilted by a quarter of the path's angle; 1 rises
+// straight up, never tilted, its trail mirrored about x = 0 with its start sliding sideways with the
+// take-off's progress, out to half the flight area's width less 30; the picture turns to each type's angle.
+TEST(CrashMainMenuTest, TheFlightTypeClimbsTiltedOrRisesWithAMirroredTrail) {
+  for (int type : {0, 1}) {
+    SCOPED_TRACE(type);
+    CrashApp app(TovakApp::Galtrip, crash_test::StoredPlayer(kStart));
+    app.ServeModel(StraightModel(9));
+    app.run.server->SetValue("rocket_flight_type", type);
+    app.Start();
+    CrashMainMenu& menu = *app.menu;
+    ASSERT_EQ(menu.machine->FlightType(), type);
+    EXPECT_NEAR(menu.machine->flyingObjectIconRect->localEulerAngles().z, type == 0 ? 0 : 45, 1e-3);  // the picture points up
+    ASSERT_TRUE(menu.Play(false));
+    float largestTilt = 0;
+    for (int frame = 0; frame < 35; ++frame) {  // half of the 7 s take-off
+      app.run.Step();
+      const float z = menu.machine->flyingObjectRect->localEulerAngles().z;
+      largestTilt = std::max(largestTilt, std::min(std::abs(z), std::abs(360 - z)));
+    }
+    const std::vector<engine::Vector2>& trail = menu.machine->lineRenderer->Points();
+    ASSERT_FALSE(trail.empty());
+    const float progress = menu.machine->FlightTime() / 7;
+    if (type == 0) {
+      EXPECT_GT(largestTilt, 1);
+      EXPECT_LE(largestTilt, 90 / 4.0f);
+      EXPECT_NEAR(trail.back().x, menu.machine->flyingObjectRect->anchoredPosition().x, 0.01f);
+    } else {
+      EXPECT_EQ(largestTilt, 0);
+      ASSERT_EQ(trail.size() % 2, 0u);
+      for (size_t i = 0; i < trail.size(); ++i) {
+        EXPECT_FLOAT_EQ(trail[trail.size() - 1 - i].x, -trail[i].x) << i;
+        EXPECT_FLOAT_EQ(trail[trail.size() - 1 - i].y, trail[i].y) << i;
+      }
+      const float width = menu.machine->GetComponent<engine::RectTransform>()->rect().width;
+      EXPECT_NEAR(trail.front().x, -(width - 60) / 2 * progress, 1);
+    }
+  }
 }
 
 // The press arrives after the crash time but before the frame that resolves the crash: too late.
