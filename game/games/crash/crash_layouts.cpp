@@ -368,6 +368,22 @@ BalloonCrashMainMenu* BuildBalloonCrashMainMenu(GameObject* parent) {
   GameObject* machineObject = CenteredElement(area->gameObject(), "Balloon", kFlightArea, {})->gameObject();
   machineObject->AddComponent<engine::RectMask2D>();  // the ground and the balloon stay inside the sky
   auto* machine = machineObject->AddComponent<BalloonCrashMachine>();
+  // Clouds that drift down past the rising balloon, from above the sky to below it, each in its own band.
+  GameObject* drift = CenteredElement(machineObject, "Clouds", kFlightArea, {})->gameObject();
+  auto* clouds = drift->AddComponent<LoopedGroupMoveAnimation>();
+  clouds->startReference = CenteredElement(drift, "CloudsStart", {10, 10}, {0, kFlightArea.y / 2 + 80});
+  clouds->endReference = CenteredElement(drift, "CloudsEnd", {10, 10}, {0, -kFlightArea.y / 2 - 80});
+  clouds->moveAxis = MoveAxis::Vertical;
+  clouds->horizontalRange = {-440, 440};
+  clouds->moveDurationRange = {5, 8};
+  clouds->delayRange = {0.2f, 1};
+  clouds->playOnEnable = false;
+  for (int i = 0; i < 3; ++i) {
+    engine::Image* cloud = Picture(drift, "Cloud" + std::to_string(i), {260, 120}, {0, kFlightArea.y}, Color{1, 1, 1, 0.55f});
+    engine::ShowPicture(cloud, "glow");
+    clouds->items.emplace_back(cloud->rectTransform());
+  }
+  machine->loopedMoveAnimation = clouds;
   engine::Image* ground = Picture(machineObject, "Ground", {900, 120}, {0, -470}, Color{0.35f, 0.7f, 0.3f, 1});
   engine::ShowPicture(ground, "bar");
   machine->baseRect = ground->rectTransform();
