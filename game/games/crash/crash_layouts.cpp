@@ -318,10 +318,16 @@ CrashMainMenu* BuildCrashMainMenu(GameObject* parent) {
   menu->machine = machine;
   AddMeteorBackground(meteors, machine);
 
-  GameObject* badge = CenteredElement(area->gameObject(), "MaxMultiplier", {260, 70}, {360, 480})->gameObject();
-  engine::ShowPicture(Picture(badge, "Face", {260, 70}, {}, Color{0, 0, 0, 0.35f}), "panel");
-  menu->maxMultiplierText = PlainText(badge, "Text", {250, 64}, {}, 44);
-  menu->multiplierRangeRoot = badge;
+  // The maximum-multiplier badge comes up from its low place to its high one on every board change.
+  GameObject* range = CenteredElement(area->gameObject(), "MultiplierRange", kFlightArea, {})->gameObject();
+  menu->minMultiplierPositionRef = CenteredElement(range, "RangeLow", {10, 10}, {360, 330});
+  menu->maxMultiplierPositionRef = CenteredElement(range, "RangeHigh", {10, 10}, {360, 480});
+  engine::RectTransform* badge = CenteredElement(range, "MaxMultiplier", {260, 70}, {360, 480});
+  engine::ShowPicture(Picture(badge->gameObject(), "Face", {260, 70}, {}, Color{0, 0, 0, 0.35f}), "panel");
+  menu->maxMultiplierText = PlainText(badge->gameObject(), "Text", {250, 64}, {}, 44);
+  menu->maxMultiplierCanvasGroup = badge->gameObject()->AddComponent<engine::CanvasGroup>();
+  menu->maxMultiplierContainer = badge;
+  menu->multiplierRangeRoot = range;
   menu->insuranceInfoText = PlainText(area->gameObject(), "Insurance", {700, 60}, {0, 150}, 40);
 
   GameObject* earning = EarningPanel(root, menu->earningText);

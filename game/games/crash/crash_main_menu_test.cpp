@@ -147,6 +147,32 @@ TEST(CrashMainMenuTest, TheFlightTypeClimbsTiltedOrRisesWithAMirroredTrail) {
   }
 }
 
+// On a board change the maximum-multiplier badge starts faded out, at nothing and at its low place showing
+// the start multiplier, then fades in, grows and moves up to its high place while counting to the top.
+TEST(CrashMainMenuTest, TheMaximumMultiplierBadgeComesUpCountingToTheBoardsTop) {
+  CrashApp app(TovakApp::Galtrip, crash_test::StoredPlayer(kStart));
+  app.ServeModel(StraightModel(3, 25));
+  app.Start();
+  CrashMainMenu& menu = *app.menu;
+  app.run.StepFor(1000);
+  engine::RectTransform& badge = *menu.maxMultiplierContainer;
+  const engine::Vector3 low = menu.minMultiplierPositionRef->position(), high = menu.maxMultiplierPositionRef->position();
+  menu.ChangeBoardIndex();
+  EXPECT_EQ(menu.maxMultiplierText->text, "1x");
+  EXPECT_EQ(menu.maxMultiplierCanvasGroup->alpha, 0);
+  EXPECT_EQ(badge.localScale().x, 0);
+  EXPECT_NEAR(badge.position().y, low.y, 0.01f);
+  app.run.Step();
+  EXPECT_GT(menu.maxMultiplierCanvasGroup->alpha, 0);
+  EXPECT_GT(badge.localScale().x, 0);
+  EXPECT_GT(badge.position().y, low.y);
+  app.run.StepFor(1000);
+  EXPECT_EQ(menu.maxMultiplierText->text, "25x");
+  EXPECT_EQ(menu.maxMultiplierCanvasGroup->alpha, 1);
+  EXPECT_FLOAT_EQ(badge.localScale().x, 1);
+  EXPECT_NEAR(badge.position().y, high.y, 0.01f);
+}
+
 // The press arrives after the crash time but before the frame that resolves the crash: too late.
 TEST(CrashMainMenuTest, APressAfterTheCrashTimeIsRefusedBeforeTheFrameResolvesTheCrash) {
   CrashApp app(TovakApp::Galtrip, crash_test::StoredPlayer(kStart));
