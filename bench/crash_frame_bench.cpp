@@ -11,6 +11,8 @@
 // take-off, cash-out, crash or landing, outside the 1.5 s after a take-off or a cash-out (the balance
 // display's roll, the win's flying gems) and outside the account's timed save; allocs_per_paying_frame is
 // the mean over the others. mean_ns, p99_ns and worst_ns are per frame, the cash-out press included.
+// NOTE: the account's save timer starts itself again every 5 s even with nothing to save, and that restart
+// allocates its routine: those frames are the only ones of the steady count that allocate (about 9 in 312).
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +22,7 @@
 
 #include "allocation_counter.h"
 #include "latency_samples.h"
+#include "engine/async/scheduler.h"
 #include "engine/testing/log_capture.h"
 #include "game/account/account_view_model.h"
 #include "game/foundation/runtime/game_module_registry.h"
@@ -103,6 +106,10 @@ void BM_CrashScreenFrame(benchmark::State& state) {
       winShowLeft = kWinShowFrames;
     }
     samples.Time([&] { TimedFrame(run); });
+    // NOTE: the counter sees every thread: the pool's work a frame starts (the account's and the sampler's
+    // serialisation) is waited for here, outside the timing, so its allocations count in that frame and
+    // never in a later steady one that merely ran beside them.
+    engine::Scheduler::Current()->Pool().WaitIdle();
     const long made = bench::Allocations() - before;
     // The account's timed save of a round's payment (every 5 s while changed) is the account's cost, and
     // a frame whose pool work of it comes back is counted with it.
@@ -115,6 +122,7 @@ void BM_CrashScreenFrame(benchmark::State& state) {
   state.counters["allocs_per_steady_frame"] = steadyFrames ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0;
   state.counters["allocs_per_paying_frame"] = payingFrames ? static_cast<double>(payingAllocations) / static_cast<double>(payingFrames) : 0;
   state.counters["paying_frames"] = static_cast<double>(payingFrames);
+  state.counters["steady_frames"] = static_cast<double>(steadyFrames);
   samples.Report(state);
 }
 BENCHMARK(BM_CrashScreenFrame)->Unit(benchmark::kMicrosecond);

@@ -141,6 +141,7 @@ void BalloonCrashMachine::StartFlight() {
   if (multiplierController)
     multiplierController->Evaluate(target_multiplier_, max_multiplier_, 0, total_fly_duration_, popCompletionDelay, ease_curve_,
                                    start_multiplier_);
+  if (loopedMoveAnimation) loopedMoveAnimation->Play();
   UpdateVisuals(0);
 }
 
@@ -171,6 +172,7 @@ void BalloonCrashMachine::Update() {
 void BalloonCrashMachine::Pop() {
   state_ = State::Popped;
   pop_delay_remaining_ = popCompletionDelay;
+  if (loopedMoveAnimation) loopedMoveAnimation->Stop();
   if (popEffect) popEffect->SetActive(true);
   if (balloonVisual) balloonVisual->gameObject()->SetActive(false);
 }
@@ -211,6 +213,7 @@ void BalloonCrashMachine::ResetRound() {
     baseRect->SetLocalScale({1.2f * base_start_scale_.x, base_start_scale_.y, base_start_scale_.z});
   }
   if (progressIndicator) progressIndicator->SetAnchoredPosition(indicator_start_position_);
+  if (loopedMoveAnimation) loopedMoveAnimation->ResetToStart();
   if (multiplierController) multiplierController->ResetMultiplier();
   if (popEffect) popEffect->SetActive(false);
   if (balloonVisual) {

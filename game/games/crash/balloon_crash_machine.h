@@ -22,6 +22,7 @@
 #include "game/games/shared/flight_models.h"
 #include "game/games/shared/flight_multiplier.h"
 #include "game/mainmenu/game_machine_bases.h"
+#include "game/shell/animations/looped_group_move_animation.h"
 
 namespace tovak::game {
 
@@ -64,6 +65,7 @@ class BalloonCrashMachine : public BaseMachine {
   engine::Ref<engine::RectTransform> baseRect;  // the ground
   engine::Ref<BalloonInflateImage> balloonVisual;
   engine::Ref<engine::GameObject> popEffect;  // shown from the pop to the reset; may be absent
+  engine::Ref<LoopedGroupMoveAnimation> loopedMoveAnimation;  // the sky drifting by while it rises; may be absent
   engine::Ref<MultiplierController> multiplierController;
   engine::Ref<PlanePhaseController> planePhaseController;
   engine::Ref<engine::Text> boardMultiplierText;

@@ -77,9 +77,11 @@ TEST(BalloonCrashRoundTest, ACollectPaysOnceAndThePopFinishesNothingMore) {
   app.Start();
   BalloonCrashMainMenu& menu = *app.menu;
   Finishes finishes;
+  EXPECT_FALSE(menu.machine->loopedMoveAnimation->IsPlaying());
   ASSERT_TRUE(menu.Play(false));
   EXPECT_EQ(menu.machine->TargetMultiplier(), 6);
   EXPECT_EQ(app.Balance(), kStart - 100);
+  EXPECT_TRUE(menu.machine->loopedMoveAnimation->IsPlaying());  // the sky drifts by while it rises
   ASSERT_TRUE(app.run.StepUntil([&] { return menu.machine->CurrentMultiplier() >= 2.3f; }, 100));
   const float m = menu.machine->CurrentMultiplier();
   EXPECT_FALSE(menu.Play(false));  // the collect
@@ -93,6 +95,7 @@ TEST(BalloonCrashRoundTest, ACollectPaysOnceAndThePopFinishesNothingMore) {
   EXPECT_EQ(finishes.seen.size(), 1u);
   EXPECT_EQ(app.Balance(), kStart - 100 + static_cast<int64_t>(m * 100.0f));
   EXPECT_EQ(menu.ControlGroup()->CurrentButtonVisualState(), BalloonCrashGameControlGroup::ButtonVisualState::Play);
+  EXPECT_FALSE(menu.machine->loopedMoveAnimation->IsPlaying());  // stopped at the pop
 }
 
 TEST(BalloonCrashRoundTest, AnUncollectedPopFinishesWithTheDrawnMultiplier) {

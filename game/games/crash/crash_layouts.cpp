@@ -22,11 +22,13 @@
 #include "game/mainmenu/button_group_selectors.h"
 #include "game/mainmenu/selection_controller.h"
 #include "game/shell/animations/rect_transform_utils.h"
+#include "game/shell/config/game_configs.h"
 #include "game/shell/menus/menu_manager.h"
 #include "game/shell/menus/resource_display.h"
 #include "game/shell/menus/shell_menu_layouts.h"
 #include "game/shell/scrollviews/paging_controller.h"
 #include "game/shell/widgets/rewarded_video_button.h"
+#include "game/shell/widgets/sound_library.h"
 
 namespace tovak::game {
 namespace {
@@ -251,6 +253,8 @@ GameObject* EarningPanel(GameObject* root, engine::Ref<engine::Text>& text) {
 std::string CrashBoardOptionName(const std::string& description) { return "Board " + description; }
 std::string CrashRiskOptionName(int32_t index) { return "Risk " + std::to_string(index); }
 
+const char* CrashFlyingObjectPicture(TovakApp app) { return app == TovakApp::Rastle ? "plane" : "rocket"; }
+
 // ---- the rocket screen
 
 CrashMainMenu* BuildCrashMainMenu(GameObject* parent) {
@@ -277,43 +281,53 @@ CrashMainMenu* BuildCrashMainMenu(GameObject* parent) {
   trail->fillArea = true;
   trail->fillGradient = true;
   machine->lineRenderer = trail;
-  // The flying object: its glow behind it, the rocket, the jet fire and the explosion over it.
+  // The flying object: its glow behind it, the app's rocket or plane, the jet fire and the explosion over it.
+  const char* picture = CrashFlyingObjectPicture(GameConfigs::Instance().TovakApp());
   engine::RectTransform* flying = CenteredElement(machineObject, "FlyingObject", {150, 150}, {-380, -420});
   machine->flyingObjectRect = flying;
   engine::Image* glow = Picture(flying->gameObject(), "Glow", {230, 230}, {}, Color{1, 1, 1, 0});
   engine::ShowPicture(glow, "glow");
-  engine::Image* rocket = Picture(flying->gameObject(), "Rocket", {150, 150}, {}, Color::white());
-  engine::ShowPicture(rocket, "rocket");
+  engine::Image* craft = Picture(flying->gameObject(), "Craft", {150, 150}, {}, Color::white());
+  engine::ShowPicture(craft, picture);
   engine::Image* jet = Picture(flying->gameObject(), "JetFire", {70, 70}, {-48, -48}, Color{1, 0.7f, 0.2f, 0.9f});
   engine::ShowPicture(jet, "glow");
   engine::Image* blast = Picture(flying->gameObject(), "Explosion", {220, 220}, {}, Color{1, 0.45f, 0.15f, 0.9f});
   engine::ShowPicture(blast, "glow");
   blast->gameObject()->SetActive(false);
   machine->explosion = blast->gameObject();
+  machine->explosionSound = LoadSound(sounds::kBomb);
   FlightPathController climb;
   climb.takeoffSetting = {{-380, -420}, {250, 250}, 1, 1, 10, EasingType::Linear, EasingType::EaseInQuad};
   climb.glideSetting = {{250, 250}, {300, 180}, 1, 1, 10, EasingType::Linear, EasingType::Linear};
   FlightPathController vertical;
   vertical.takeoffSetting = {{0, -420}, {0, 250}, 1, 1, 10, EasingType::Linear, EasingType::EaseInQuad};
   vertical.glideSetting = {{0, 250}, {0, 200}, 1, 1, 10, EasingType::Linear, EasingType::Linear};
+  vertical.flightAngle = {0, 0, 45};  // the picture's nose points to the upper right: straight up here
   machine->pathControllers = {climb, vertical};
+  machine->flyingObjectIconRect = craft->rectTransform();
 
   PlanePhaseController* phases = nullptr;
   machine->multiplierController = Counter(area->gameObject(), 300, &phases);
   menu->planePhaseController = phases;
   auto* visuals = flying->gameObject()->AddComponent<PlaneVisualController>();
   visuals->planePhaseController = phases;
-  visuals->targetImage = rocket;
+  visuals->targetImage = craft;
   visuals->glowImage = glow;
   visuals->lineRenderer = trail;
   visuals->jetFire = jet->gameObject();
   menu->machine = machine;
   AddMeteorBackground(meteors, machine);
 
-  GameObject* badge = CenteredElement(area->gameObject(), "MaxMultiplier", {260, 70}, {360, 480})->gameObject();
-  engine::ShowPicture(Picture(badge, "Face", {260, 70}, {}, Color{0, 0, 0, 0.35f}), "panel");
-  menu->maxMultiplierText = PlainText(badge, "Text", {250, 64}, {}, 44);
-  menu->multiplierRangeRoot = badge;
+  // The maximum-multiplier badge comes up from its low place to its high one on every board change.
+  GameObject* range = CenteredElement(area->gameObject(), "MultiplierRange", kFlightArea, {})->gameObject();
+  menu->minMultiplierPositionRef = CenteredElement(range, "RangeLow", {10, 10}, {360, 330});
+  menu->maxMultiplierPositionRef = CenteredElement(range, "RangeHigh", {10, 10}, {360, 480});
+  engine::RectTransform* badge = CenteredElement(range, "MaxMultiplier", {260, 70}, {360, 480});
+  engine::ShowPicture(Picture(badge->gameObject(), "Face", {260, 70}, {}, Color{0, 0, 0, 0.35f}), "panel");
+  menu->maxMultiplierText = PlainText(badge->gameObject(), "Text", {250, 64}, {}, 44);
+  menu->maxMultiplierCanvasGroup = badge->gameObject()->AddComponent<engine::CanvasGroup>();
+  menu->maxMultiplierContainer = badge;
+  menu->multiplierRangeRoot = range;
   menu->insuranceInfoText = PlainText(area->gameObject(), "Insurance", {700, 60}, {0, 150}, 40);
 
   GameObject* earning = EarningPanel(root, menu->earningText);
@@ -360,6 +374,22 @@ BalloonCrashMainMenu* BuildBalloonCrashMainMenu(GameObject* parent) {
   GameObject* machineObject = CenteredElement(area->gameObject(), "Balloon", kFlightArea, {})->gameObject();
   machineObject->AddComponent<engine::RectMask2D>();  // the ground and the balloon stay inside the sky
   auto* machine = machineObject->AddComponent<BalloonCrashMachine>();
+  // Clouds that drift down past the rising balloon, from above the sky to below it, each in its own band.
+  GameObject* drift = CenteredElement(machineObject, "Clouds", kFlightArea, {})->gameObject();
+  auto* clouds = drift->AddComponent<LoopedGroupMoveAnimation>();
+  clouds->startReference = CenteredElement(drift, "CloudsStart", {10, 10}, {0, kFlightArea.y / 2 + 80});
+  clouds->endReference = CenteredElement(drift, "CloudsEnd", {10, 10}, {0, -kFlightArea.y / 2 - 80});
+  clouds->moveAxis = MoveAxis::Vertical;
+  clouds->horizontalRange = {-440, 440};
+  clouds->moveDurationRange = {5, 8};
+  clouds->delayRange = {0.2f, 1};
+  clouds->playOnEnable = false;
+  for (int i = 0; i < 3; ++i) {
+    engine::Image* cloud = Picture(drift, "Cloud" + std::to_string(i), {260, 120}, {0, kFlightArea.y}, Color{1, 1, 1, 0.55f});
+    engine::ShowPicture(cloud, "glow");
+    clouds->items.emplace_back(cloud->rectTransform());
+  }
+  machine->loopedMoveAnimation = clouds;
   engine::Image* ground = Picture(machineObject, "Ground", {900, 120}, {0, -470}, Color{0.35f, 0.7f, 0.3f, 1});
   engine::ShowPicture(ground, "bar");
   machine->baseRect = ground->rectTransform();
@@ -455,7 +485,7 @@ CrashReclaimMenu* BuildCrashReclaimMenu(GameObject* parent) {
   auto* menu = OfferPopup<CrashReclaimMenu>(parent, MenuType::GaltripReclaim, CrashAdPlaces::galtrip_reclaim_rewarded, "WIN IT BACK");
   GameObject* panel = menu->descriptionText->transform()->parent()->gameObject();
   engine::Image* plane = Picture(panel, "Plane", {180, 180}, {0, 450}, Color::white());
-  engine::ShowPicture(plane, "rocket");
+  engine::ShowPicture(plane, CrashFlyingObjectPicture(GameConfigs::Instance().TovakApp()));
   menu->planeImage = plane;
   return menu;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The layouts of the crash screens on the 1080 x 1920 reference canvas, drawn with the shared pictures:
-// the rocket screen (the top bar with the balance, the flight area with its sky, trail, rocket, counter
+// the rocket or plane screen (the top bar with the balance, the flight area with its sky, trail, rocket or plane, counter
 // and maximum-multiplier badge, the earning panel and the control panel), the balloon screen (the same
 // frame around a rising balloon, its ground and progress bar) and the three offer popups of the rocket
 // round. The objects a player taps carry unique names, so an input script can tap them: "Play Button",
@@ -26,6 +26,8 @@ inline constexpr const char* kCrashRejectButtonName = "Reject Button";
 // The object name of a board option ("Board " + its description) and of a risk option ("Risk " + index).
 std::string CrashBoardOptionName(const std::string& description);
 std::string CrashRiskOptionName(int32_t index);
+// The picture of the flying object: the plane app's plane, else the rocket.
+const char* CrashFlyingObjectPicture(TovakApp app);
 
 // Each builds its screen or popup under `parent`, active; the menu service hides it until it is shown.
 CrashMainMenu* BuildCrashMainMenu(engine::GameObject* parent);

@@ -141,13 +141,28 @@ void CrashMainMenu::AnimateMultiplierRange() {
   const float end = board->MaxMultiplier;
   engine::Ref<engine::Text> text = maxMultiplierText;
   text->text = Format("{0}x", {static_cast<int64_t>(start)}, Culture::Invariant());
-  multiplier_anim_ = engine::tween::To<float>(
-                         [] { return 0.0f; },
-                         [text](float value) {
-                           if (text) text->text = Format("{0}x", {static_cast<int64_t>(value)}, Culture::Invariant());
-                         },
-                         end, 0.75f)
-                         .SetEase(engine::Ease::OutCubic);
+  // The badge fades in, grows from nothing and moves from its low place to its high one while its
+  // number counts up to the board's top.
+  multiplier_anim_ = engine::tween::NewSequence();
+  if (maxMultiplierCanvasGroup) {
+    maxMultiplierCanvasGroup->alpha = 0;
+    multiplier_anim_.Join(engine::tween::FadeTo(maxMultiplierCanvasGroup.get(), 1, 0.1875f));
+  }
+  if (maxMultiplierContainer) {
+    maxMultiplierContainer->SetLocalScale({0, 0, 0});
+    if (minMultiplierPositionRef) maxMultiplierContainer->SetPosition(minMultiplierPositionRef->position());
+    multiplier_anim_.Join(engine::tween::ScaleTo(maxMultiplierContainer.get(), 1.0f, 0.75f).SetEase(engine::Ease::OutBack));
+    if (maxMultiplierPositionRef)
+      multiplier_anim_.Join(
+          engine::tween::MoveTo(maxMultiplierContainer.get(), maxMultiplierPositionRef->position(), 0.75f).SetEase(engine::Ease::OutBack));
+  }
+  multiplier_anim_.Join(engine::tween::To<float>(
+                            [] { return 0.0f; },
+                            [text](float value) {
+                              if (text) text->text = Format("{0}x", {static_cast<int64_t>(value)}, Culture::Invariant());
+                            },
+                            end, 0.75f)
+                            .SetEase(engine::Ease::OutCubic));
 }
 
 // ---- show and hide

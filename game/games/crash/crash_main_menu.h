@@ -77,6 +77,10 @@ class CrashMainMenu : public BaseMainMenu<FlightModel, GaltripGameControlGroup> 
   engine::SpritePtr effectSprite;
   engine::Ref<engine::GameObject> multiplierRangeRoot;
   engine::Ref<engine::Text> maxMultiplierText;
+  engine::Ref<engine::CanvasGroup> maxMultiplierCanvasGroup;  // the badge's fade; may be absent
+  engine::Ref<engine::RectTransform> maxMultiplierContainer;  // scaled and moved in; may be absent
+  engine::Ref<engine::Transform> minMultiplierPositionRef;    // where the badge comes from; may be absent
+  engine::Ref<engine::Transform> maxMultiplierPositionRef;    // where it settles; may be absent
   engine::Ref<PlanePhaseController> planePhaseController;
 
   // ---- the base's hooks
@@ -155,7 +159,7 @@ class CrashMainMenu : public BaseMainMenu<FlightModel, GaltripGameControlGroup> 
   engine::Color last_reclaim_plane_color_ = engine::Color::white();
   int32_t last_drawn_row_ = -1;
   float last_target_multiplier_ = 0;
-  engine::Tween multiplier_anim_;
+  engine::Sequence multiplier_anim_;
   engine::SubscriptionSet flight_subscriptions_;
 };
 

@@ -5,14 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "engine/resources/resources_test_util.h"
 #include "engine/testing/log_capture.h"
 #include "game/games/crash/crash_layouts.h"
 #include "game/games/crash/crash_offer_menus.h"
 #include "game/games/crash/crash_test_util.h"
 #include "game/mainmenu/reward_collect.h"
+#include "game/shell/widgets/feedback_manager.h"
 #include "game/services/ads/ad_events.h"
 
 namespace tovak::game {
@@ -66,6 +72,16 @@ TEST(CrashMainMenuTest, TakeOffDrawsTheCrashPointFromTheStoredSamplerAndSpendsTh
   EXPECT_TRUE(menu.IsGameRunning());
   ASSERT_TRUE(app.run.StepUntil([&] { return !menu.IsGameRunning(); }, 400));
   EXPECT_EQ(app.Balance(), kStart - bet);  // never cashed out: lost
+  // The crash sounded its explosion once, at 0.3, not looped.
+  int explosions = 0;
+  for (const auto& source : app.run.scene.feedbackManager->AudioSources())
+    for (const engine::AudioRequest& request : source->requests())
+      if (request.clip == menu.machine->explosionSound->name) {
+        ++explosions;
+        EXPECT_FLOAT_EQ(request.volume, 0.3f);
+        EXPECT_FALSE(request.loop);
+      }
+  EXPECT_EQ(explosions, 1);
 }
 
 TEST(CrashMainMenuTest, ACashOutPaysOnceAndTheLaterCrashPaysNothingMore) {
@@ -89,6 +105,72 @@ TEST(CrashMainMenuTest, ACashOutPaysOnceAndTheLaterCrashPaysNothingMore) {
   EXPECT_EQ(app.Balance(), kStart - 100 + static_cast<int64_t>(m * 100.0f));
   EXPECT_EQ(menu.ReclaimMultiplier(), 0);
   EXPECT_EQ(menu.CurrentButtonState(), CrashButtonState::Ready);
+}
+
+// "rocket_flight_type" 0 climbs along a curve, the body tilted by a quarter of the path's angle; 1 rises
+// straight up, never tilted, its trail mirrored about x = 0 with its start sliding sideways with the
+// take-off's progress, out to half the flight area's width less 30; the picture turns to each type's angle.
+TEST(CrashMainMenuTest, TheFlightTypeClimbsTiltedOrRisesWithAMirroredTrail) {
+  for (int type : {0, 1}) {
+    SCOPED_TRACE(type);
+    CrashApp app(TovakApp::Galtrip, crash_test::StoredPlayer(kStart));
+    app.ServeModel(StraightModel(9));
+    app.run.server->SetValue("rocket_flight_type", type);
+    app.Start();
+    CrashMainMenu& menu = *app.menu;
+    ASSERT_EQ(menu.machine->FlightType(), type);
+    EXPECT_NEAR(menu.machine->flyingObjectIconRect->localEulerAngles().z, type == 0 ? 0 : 45, 1e-3);  // the picture points up
+    ASSERT_TRUE(menu.Play(false));
+    float largestTilt = 0;
+    for (int frame = 0; frame < 35; ++frame) {  // half of the 7 s take-off
+      app.run.Step();
+      const float z = menu.machine->flyingObjectRect->localEulerAngles().z;
+      largestTilt = std::max(largestTilt, std::min(std::abs(z), std::abs(360 - z)));
+    }
+    const std::vector<engine::Vector2>& trail = menu.machine->lineRenderer->Points();
+    ASSERT_FALSE(trail.empty());
+    const float progress = menu.machine->FlightTime() / 7;
+    if (type == 0) {
+      EXPECT_GT(largestTilt, 1);
+      EXPECT_LE(largestTilt, 90 / 4.0f);
+      EXPECT_NEAR(trail.back().x, menu.machine->flyingObjectRect->anchoredPosition().x, 0.01f);
+    } else {
+      EXPECT_EQ(largestTilt, 0);
+      ASSERT_EQ(trail.size() % 2, 0u);
+      for (size_t i = 0; i < trail.size(); ++i) {
+        EXPECT_FLOAT_EQ(trail[trail.size() - 1 - i].x, -trail[i].x) << i;
+        EXPECT_FLOAT_EQ(trail[trail.size() - 1 - i].y, trail[i].y) << i;
+      }
+      const float width = menu.machine->GetComponent<engine::RectTransform>()->rect().width;
+      EXPECT_NEAR(trail.front().x, -(width - 60) / 2 * progress, 1);
+    }
+  }
+}
+
+// On a board change the maximum-multiplier badge starts faded out, at nothing and at its low place showing
+// the start multiplier, then fades in, grows and moves up to its high place while counting to the top.
+TEST(CrashMainMenuTest, TheMaximumMultiplierBadgeComesUpCountingToTheBoardsTop) {
+  CrashApp app(TovakApp::Galtrip, crash_test::StoredPlayer(kStart));
+  app.ServeModel(StraightModel(3, 25));
+  app.Start();
+  CrashMainMenu& menu = *app.menu;
+  app.run.StepFor(1000);
+  engine::RectTransform& badge = *menu.maxMultiplierContainer;
+  const engine::Vector3 low = menu.minMultiplierPositionRef->position(), high = menu.maxMultiplierPositionRef->position();
+  menu.ChangeBoardIndex();
+  EXPECT_EQ(menu.maxMultiplierText->text, "1x");
+  EXPECT_EQ(menu.maxMultiplierCanvasGroup->alpha, 0);
+  EXPECT_EQ(badge.localScale().x, 0);
+  EXPECT_NEAR(badge.position().y, low.y, 0.01f);
+  app.run.Step();
+  EXPECT_GT(menu.maxMultiplierCanvasGroup->alpha, 0);
+  EXPECT_GT(badge.localScale().x, 0);
+  EXPECT_GT(badge.position().y, low.y);
+  app.run.StepFor(1000);
+  EXPECT_EQ(menu.maxMultiplierText->text, "25x");
+  EXPECT_EQ(menu.maxMultiplierCanvasGroup->alpha, 1);
+  EXPECT_FLOAT_EQ(badge.localScale().x, 1);
+  EXPECT_NEAR(badge.position().y, high.y, 0.01f);
 }
 
 // The press arrives after the crash time but before the frame that resolves the crash: too late.
@@ -271,16 +353,45 @@ TEST_F(CrashOffersTest, OffersComeEveryIntervalOfCountedPlays) {
   EXPECT_EQ(insuredPlays, (std::vector<int>{3, 6}));
 }
 
-// A damaged stored batch of the board's sampler gives a fresh batch, and the round plays.
+// A damaged stored batch of the board's sampler (the rocket's "cr_r0_b0", the balloon's "bc_r0_b0") gives a
+// fresh batch with a log line, and the round plays: a text that is no record, and a record whose draws do
+// not fit the board's one row.
 TEST(CrashMainMenuTest, ADamagedStoredBatchGivesAFreshOne) {
-  auto player = crash_test::StoredPlayer(kStart);
-  player->SetString("cr_r0_b0", "{\"d\":\"not a batch\"}");
-  CrashApp app(TovakApp::Galtrip, player);
-  app.ServeModel(StraightModel(3));
-  app.Start();
-  ASSERT_TRUE(app.menu->Play(false));
-  EXPECT_EQ(app.menu->LastDrawnRow(), 0);
-  EXPECT_EQ(app.menu->LastTargetMultiplier(), 3);
+  struct Damage {
+    const char* stored;
+    engine::LogLevel level;
+    const char* line;  // {0}: the key
+  };
+  const Damage damages[] = {{"not a batch", engine::LogLevel::Exception, "The text is not valid JSON"},
+                            {"{\"i\":0,\"p\":[1.0],\"s\":[7,7,7]}", engine::LogLevel::Warning, "The stored sample record \"{0}\" does not fit"}};
+  for (const char* key : {"cr_r0_b0", "bc_r0_b0"}) {
+    for (const Damage& damage : damages) {
+      SCOPED_TRACE(std::string(key) + " " + damage.stored);
+      engine::testing::LogCapture log;
+      auto player = crash_test::StoredPlayer(kStart);
+      player->SetString(key, nlohmann::json{{"d", damage.stored}}.dump());
+      if (std::string(key).starts_with("cr")) {
+        CrashApp app(TovakApp::Galtrip, player);
+        app.ServeModel(StraightModel(3));
+        app.Start();
+        ASSERT_TRUE(app.menu->Play(false));
+        EXPECT_EQ(app.menu->LastDrawnRow(), 0);
+        EXPECT_EQ(app.menu->LastTargetMultiplier(), 3);
+        EXPECT_EQ(app.Balance(), kStart - 100);
+      } else {
+        crash_test::BalloonApp app(TovakApp::Fyndel, player);
+        app.ServeModel(StraightModel(3));
+        app.Start();
+        ASSERT_TRUE(app.menu->Play(false));
+        EXPECT_EQ(app.menu->machine->LastDrawnRow(), 0);
+        EXPECT_EQ(app.menu->machine->TargetMultiplier(), 3);
+        EXPECT_EQ(app.Balance(), kStart - 100);
+      }
+      std::string line = damage.line;
+      if (const size_t at = line.find("{0}"); at != std::string::npos) line.replace(at, 3, key);
+      EXPECT_TRUE(log.ContainsSubstring(damage.level, line)) << line;
+    }
+  }
 }
 
 TEST(CrashMainMenuTest, AFlightStillInTheAirWhenTheScreenHidesEndsAsALoss) {
@@ -312,6 +423,44 @@ TEST(CrashMainMenuTest, AnUnplayableRemoteModelIsRefusedAtLoadNamingTheField) {
   ASSERT_TRUE(app.menu->MachineModel());
   EXPECT_EQ(app.menu->MachineModel()->BetAmounts, crash_test::PackagedModel(TovakApp::Galtrip)["bet_amounts"].get<std::vector<int64_t>>());
   EXPECT_TRUE(app.menu->IsMachineReady());
+}
+
+// A build whose packaged model cannot be played and that no remote model replaces: the error names the key
+// and the field, the screen shows with its machine not ready, a press spends nothing and starts nothing,
+// and the rest of the app goes on.
+TEST(CrashMainMenuTest, WithNoPlayableModelAPressSpendsNothingAndTheAppStaysUsable) {
+  engine::resources_test::TempAssets assets;  // the packaged assets, with an unplayable Galtrip model
+  const std::filesystem::path packaged = std::filesystem::path(TOVAK_SOURCE_DIR) / "assets";
+  for (const auto& entry : std::filesystem::directory_iterator(packaged))
+    if (entry.path().filename() != "Apps") std::filesystem::create_symlink(entry.path(), assets.Root() / entry.path().filename());
+  std::ifstream file(packaged / "Apps/Galtrip/GameConfigs.json");
+  nlohmann::json configs = nlohmann::json::parse(file);
+  nlohmann::json model = crash_test::PackagedModel(TovakApp::Galtrip);
+  model["models_by_risk"][0]["boards"][0]["max_time_ms"] = 0;
+  nlohmann::json& slot = configs["defaultConfig"]["flight_model_v3"];
+  slot = slot.is_string() ? nlohmann::json(model.dump()) : model;
+  assets.Write("Apps/Galtrip/GameConfigs.json", configs.dump());
+
+  engine::testing::LogCapture log;
+  CrashApp app(TovakApp::Galtrip, crash_test::StoredPlayer(kStart));
+  app.run.BuildScene();
+  ASSERT_TRUE(app.run.StepUntil([&] { return app.run.FirstChangeTo(MenuType::Main) >= 0; }, 200));
+  auto* menu = dynamic_cast<CrashMainMenu*>(app.run.scene.mainMenu);
+  ASSERT_NE(menu, nullptr);
+  app.menu = menu;
+  app.run.StepFor(1000);
+  EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Error, "flight_model_v3: models_by_risk[0].boards[0].max_time_ms is not above 0"));
+  EXPECT_FALSE(menu->MachineModel());
+  EXPECT_FALSE(menu->IsMachineReady());
+  Finishes finishes;
+  menu->OnPlayButtonClick(false);
+  app.run.StepFor(1000);
+  EXPECT_FALSE(menu->machine->IsFlying());
+  EXPECT_FALSE(menu->IsGameRunning());
+  EXPECT_TRUE(finishes.seen.empty());
+  EXPECT_EQ(app.Balance(), kStart);
+  MenuManager::Navigate(MenuType::Store);
+  EXPECT_TRUE(app.run.StepUntil([&] { return app.CurrentMenu() == MenuType::Store; }, 50));
 }
 
 }  // namespace

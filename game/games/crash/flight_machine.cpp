@@ -8,6 +8,7 @@
 #include "game/foundation/events/event_bus.h"
 #include "game/foundation/events/events.h"
 #include "game/services/remoteconfig/remote_config_manager.h"
+#include "game/shell/widgets/feedback_manager.h"
 
 namespace tovak::game {
 
@@ -81,6 +82,10 @@ void FlightMachine::OnDisable() {
 
 void FlightMachine::UpdatePositions() {
   flight_type_ = RemoteConfigManager::GetConfig<int32_t>("rocket_flight_type", 0);
+  const engine::RectTransform* area = containerRect ? containerRect.get() : GetComponent<engine::RectTransform>();
+  const float width = area ? area->rect().width : 0.0f;
+  line_offset_ = IsVerticalFlight() ? engine::Vector2{(width - 60) * 0.5f, 0} : engine::Vector2{0, 0};
+  if (flyingObjectIconRect) flyingObjectIconRect->SetLocalEulerAngles(Paths().flightAngle);
   const FlightPathSettings& takeoff = Paths().takeoffSetting;
   EaseGenerator::Generate(takeoff.start, takeoff.end, takeoff.resolution, takeoff.easingTypeX, takeoff.easingTypeY, takeoff.factorX,
                           takeoff.factorY, takeoff_path_);
@@ -151,13 +156,14 @@ void FlightMachine::MoveAlongPath(float elapsed) {
   }
   flyingObjectRect->SetAnchoredPosition(at);
   flyingObjectRect->SetLocalEulerAngles({0, 0, angle});
-  UpdateTrail();
+  UpdateTrail(std::min(elapsed / takeOff, 1.0f));
 }
 
-void FlightMachine::UpdateTrail() {
+void FlightMachine::UpdateTrail(float offsetMultiplier) {
   if (!lineRenderer || !flyingObjectRect) return;
   const FlightPathSettings& takeoff = Paths().takeoffSetting;
-  EaseGenerator::Generate(takeoff.start, flyingObjectRect->anchoredPosition(), takeoff.resolution, takeoff.easingTypeX, takeoff.easingTypeY,
+  const engine::Vector2 start{takeoff.start.x - line_offset_.x * offsetMultiplier, takeoff.start.y - line_offset_.y * offsetMultiplier};
+  EaseGenerator::Generate(start, flyingObjectRect->anchoredPosition(), takeoff.resolution, takeoff.easingTypeX, takeoff.easingTypeY,
                           takeoff.factorX, takeoff.factorY, trail_);
   if (IsVerticalFlight()) {
     const size_t half = trail_.size();
@@ -172,6 +178,7 @@ void FlightMachine::FlyAway() {
   if (axisShifter) axisShifter->StopAxis();
   onFlightEnd.Invoke();
   if (explosion) explosion->SetActive(true);
+  if (explosionSound) FeedbackManager::Provider().Feed(explosionSound, 1, 0.3f, false);
 }
 
 void FlightMachine::Land() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/animation/animation_curve.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -59,6 +60,7 @@ struct FlightPathSettings {
 struct FlightPathController {
   FlightPathSettings takeoffSetting;
   FlightPathSettings glideSetting;
+  engine::Vector3 flightAngle{0, 0, 0};  // the Euler angles of the flying object's picture in this flight type
 };
 
 class FlightMachine : public BaseMachine {
@@ -67,7 +69,10 @@ class FlightMachine : public BaseMachine {
 
   // ---- layout data
   engine::Ref<engine::RectTransform> flyingObjectRect;
+  engine::Ref<engine::RectTransform> flyingObjectIconRect;  // the picture inside it; may be absent
+  engine::Ref<engine::RectTransform> containerRect;  // the flight area; absent: the machine's own rect
   engine::Ref<engine::GameObject> explosion;  // shown from the crash to the landing; may be absent
+  engine::AudioClipPtr explosionSound;        // played once at the crash; may be empty
   engine::Ref<UILineRenderer> lineRenderer;   // the trail; may be absent
   engine::Ref<MultiplierController> multiplierController;
   engine::Ref<AxisShifter> axisShifter;       // the scrolling background; may be absent
@@ -95,7 +100,8 @@ class FlightMachine : public BaseMachine {
 
   // Starts a flight; ignored unless idle.
   void Fly(const FlightConfig& config);
-  // Reads the flight type ("rocket_flight_type") and puts the object on the ground.
+  // Reads the flight type ("rocket_flight_type"), turns the picture to its flight angle and puts the object
+  // on the ground.
   void UpdatePositions();
   // Abandons a flight without its events: idle, counter reset, on the ground (land) or just reset.
   void RestartFlight(bool land);
@@ -109,7 +115,9 @@ class FlightMachine : public BaseMachine {
  private:
   void MoveAlongPath(float elapsed);
   void FlyAway();
-  void UpdateTrail();
+  // The trail from the take-off start to the object; a vertical flight's start slides sideways by the line
+  // offset times `offsetMultiplier` (the take-off's progress, 1 while gliding) and is mirrored about x = 0.
+  void UpdateTrail(float offsetMultiplier);
   const FlightPathController& Paths() const;
 
   FlightState state_ = FlightState::Idle;
@@ -117,6 +125,7 @@ class FlightMachine : public BaseMachine {
   bool has_config_ = false;
   int32_t flight_type_ = 0;
   float flight_duration_ = 0;
+  engine::Vector2 line_offset_{0, 0};
   double take_off_ms_ = 0;
   double fly_away_ms_ = 0;
   std::vector<engine::Vector2> takeoff_path_;

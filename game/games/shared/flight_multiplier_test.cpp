@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/testing/world.h"
@@ -14,13 +16,14 @@ namespace tovak::game {
 namespace {
 
 struct Counter {
-  engine::testing::World world{100};
+  explicit Counter(double frameMs = 100) : world(frameMs) { Build(); }
+  engine::testing::World world;
   MultiplierController* counter = nullptr;
   PlanePhaseController* phases = nullptr;
   engine::Text* text = nullptr;
   engine::GameObject* flyAway = nullptr;
 
-  Counter() {
+  void Build() {
     engine::GameObject* root = world.Create("Counter");
     root->AddComponent<engine::RectTransform>();
     engine::GameObject* label = world.Create("Text", root);
@@ -82,9 +85,10 @@ TEST(MultiplierControllerTest, ATargetAboveTheEndRunsToTheEndValue) {
   EXPECT_EQ(c.text->text, "3.00x");  // kept: clearTextOnComplete is off
 }
 
-// A whole flight from 0 to 7x through the phases 1, 2 and 5 with pulse intervals 1, 0.5 and 1.
+// A whole flight from 0 to 7x through the phases 1, 2 and 5 with pulse intervals 1, 0.5 and 1, in frames
+// of 20 ms: the phase changes, the pulses with the values they come at, and how each pulse punches the text.
 TEST(PlanePhaseControllerTest, AFlightPassesThePhasesWithTheirPulses) {
-  Counter c;
+  Counter c(20);
   c.phases->Setup({{1, 1, "#FF0000"}, {2, 0.5f, "#00FF00"}, {5, 1, "#0000FF"}});
   std::vector<int32_t> changes, pulses;
   engine::Subscription changed = c.phases->OnPhaseChanged.Subscribe([&](int32_t phase) { changes.push_back(phase); });
@@ -93,9 +97,17 @@ TEST(PlanePhaseControllerTest, AFlightPassesThePhasesWithTheirPulses) {
   engine::Subscription pulseAt = c.phases->OnPulse.Subscribe(
       [&](int32_t) { pulseValues.push_back(c.counter->CalculateMultiplier(c.counter->GetFlightTime())); });
   c.counter->clearTextOnComplete = false;  // the last phase stays for the checks below
-  // 0 to 7 over 7 s: 0.1 per frame.
+  // 0 to 7 over 7 s: 0.02 per frame. Per phase of the last pulse: the largest scale and turn of the text.
   c.counter->Evaluate(100, 7, 0, 7, 0, engine::AnimationCurve::Linear(0, 0, 1, 1), 0);
-  c.world.StepFor(7500);
+  float largestScale[4] = {1, 1, 1, 1}, largestTurn[4] = {0, 0, 0, 0};
+  for (int frame = 0; frame < 375; ++frame) {
+    c.world.Step();
+    const size_t phase = pulses.empty() ? 0 : static_cast<size_t>(pulses.back());
+    const engine::Transform* text = c.text->transform();
+    largestScale[phase] = std::max(largestScale[phase], text->localScale().x);
+    const float z = text->localEulerAngles().z;  // 0 .. 360
+    largestTurn[phase] = std::max(largestTurn[phase], std::min(std::abs(z), std::abs(360 - z)));
+  }
   EXPECT_EQ(changes, (std::vector<int32_t>{1, 2, 3}));
   // Phase 1 (from 1) pulses every 0.5: at 1.5; phase 2 (from 2) every 1: at 3 and 4; phase 3 (from 5) with
   // the last entry's interval: at 6 and 7. Entering a phase never pulses.
@@ -105,7 +117,21 @@ TEST(PlanePhaseControllerTest, AFlightPassesThePhasesWithTheirPulses) {
   for (size_t i = 0; i < 5; ++i) EXPECT_NEAR(pulseValues[i], expected[i], 0.001f) << i;
   EXPECT_EQ(c.phases->CurrentPhaseIndex(), 3);
   EXPECT_EQ(c.phases->CurrentColor(), (engine::Color{0, 0, 1, 1}));
-  // The phase-1 pulse punches the text's scale; a phase-2 pulse also its rotation.
+  // Before any pulse the text stays as it is; the phase-1 pulse punches its scale by up to 0.3 and never
+  // turns it; the later phases punch the scale by up to 0.6 and turn it by up to 15 degrees.
+  EXPECT_EQ(largestScale[0], 1);
+  EXPECT_GT(largestScale[1], 1.1f);
+  EXPECT_LE(largestScale[1], 1.3f);
+  EXPECT_EQ(largestTurn[1], 0);
+  for (size_t phase : {2u, 3u}) {
+    EXPECT_GT(largestScale[phase], 1.3f) << phase;
+    EXPECT_LE(largestScale[phase], 1.6f) << phase;
+    EXPECT_GT(largestTurn[phase], 5) << phase;
+    EXPECT_LE(largestTurn[phase], 15) << phase;
+  }
+  // Each punch dies away: the text ends at rest.
+  EXPECT_EQ(c.text->transform()->localScale().x, 1);
+  EXPECT_NEAR(c.text->transform()->localEulerAngles().z, 0, 1e-4);
   EXPECT_EQ(c.phases->GetPulseInterval(7), 1);
 }
 
