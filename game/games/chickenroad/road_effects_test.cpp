@@ -1,0 +1,51 @@
+#include "game/games/chickenroad/road_effects.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/random.h"
+#include "engine/testing/world.h"
+#include "engine/ui/rect_transform.h"
+
+namespace tovak::game {
+namespace {
+
+FeatherEffectSpawner* MakeSpawner(engine::testing::World& world) {
+  engine::GameObject* root = world.Create("Feathers");
+  auto* parent = root->AddComponent<engine::RectTransform>();
+  auto* spawner = root->AddComponent<FeatherEffectSpawner>();
+  spawner->spawnParent = parent;
+  spawner->featherTemplate = engine::Prefab<Feather>::Make("Feather", [](engine::GameObject* at) {
+    engine::GameObject* object = engine::GameObject::Create("Feather", at);
+    auto* feather = object->AddComponent<Feather>();
+    feather->rectTransform = object->AddComponent<engine::RectTransform>();
+    feather->image = object->AddComponent<engine::Image>();
+    return feather;
+  });
+  return spawner;
+}
+
+TEST(FeatherEffectSpawnerTest, BurstsUseThePoolThenGrowItThenReuseTheOldest) {
+  engine::testing::World world;
+  engine::Random::InitState(3);
+  FeatherEffectSpawner* spawner = MakeSpawner(world);
+  world.Step();
+  ASSERT_NE(spawner->Pool(), nullptr);
+  EXPECT_EQ(spawner->Pool()->GetActiveObjects().size(), 0u);
+  spawner->PlayFeatherEffect({0, 0});
+  EXPECT_EQ(spawner->Pool()->GetActiveObjects().size(), 10u);
+  world.Step();
+  spawner->PlayFeatherEffect({10, 0});
+  EXPECT_EQ(spawner->Pool()->GetActiveObjects().size(), 20u) << "a second burst in flight makes ten more";
+  spawner->PlayFeatherEffect({20, 0});
+  EXPECT_EQ(spawner->Pool()->GetActiveObjects().size(), 20u) << "the third reuses the oldest";
+  world.StepFor(1200);
+  EXPECT_EQ(spawner->Pool()->GetActiveObjects().size(), 0u) << "every feather lands back in the pool";
+}
+
+TEST(FishEffectSpawnerTest, ASchoolOfFiveLeavesSpreadAlongTheLane) {
+  const float expected[] = {-1.25f, -0.75f, -0.25f, 0.25f, 0.75f};
+  for (int32_t i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(FishEffectSpawner::HerdOffset(i, 5, 0.5f), expected[i]);
+}
+
+}  // namespace
+}  // namespace tovak::game
