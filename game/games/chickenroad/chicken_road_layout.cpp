@@ -28,6 +28,7 @@
 #include "game/shell/widgets/sound_library.h"
 #include "game/games/chickenroad/chicken_road_module.h"
 #include "game/games/chickenroad/road_crossing_tutorials.h"
+#include "game/games/chickenroad/vehicle_kinds.h"
 
 namespace tovak::game {
 namespace {
@@ -71,15 +72,21 @@ engine::Button* FaceButton(GameObject* parent, std::string name, Vector2 size, V
   return button;
 }
 
-// The vehicle of a lane: looks in the car colours over one collider tagged "Obstacle". Its body is
-// dynamic without gravity, placed by its tween each step and swept continuously.
+// The vehicle of a lane: a car in the car colours, its two headlights at the front (it drives towards
+// -y), over one collider tagged "Obstacle". Its body is dynamic without gravity, placed by its tween each
+// step and swept continuously.
 Vehicle* BuildVehicle(GameObject* lane, Lane* owner) {
   engine::RectTransform* rect = CenteredElement(lane, "Car", kCar, {0, 700});
   GameObject* object = rect->gameObject();
   object->SetTag(ChickenRoadCharacter::ObstacleTag);
-  auto* vehicle = object->AddComponent<Vehicle>();
-  for (size_t i = 0; i < std::size(kCarColors); ++i)
-    vehicle->vehicles.push_back(engine::AsRectTransform(Shown(Picture(object, "Look" + std::to_string(i), kCar, {}, kCarColors[i]), "car")->transform()));
+  auto* vehicle = object->AddComponent<Car>();
+  for (size_t i = 0; i < std::size(kCarColors); ++i) {
+    engine::Image* look = Shown(Picture(object, "Look" + std::to_string(i), kCar, {}, kCarColors[i]), "car");
+    vehicle->vehicles.push_back(engine::AsRectTransform(look->transform()));
+    for (float x : {-30.0f, 30.0f})
+      vehicle->carLights.emplace_back(Shown(Picture(look->gameObject(), "Light", {22, 14}, {x, -84}, Color{1, 0.95f, 0.6f, 1}), "glow"));
+  }
+  vehicle->honk = LoadSound(sounds::kShuffle);
   auto* body = object->AddComponent<engine::Rigidbody2D>();
   body->SetGravityScale(0);
   body->SetFreezeRotation(true);
@@ -189,13 +196,14 @@ engine::Prefab<engine::Component> PortraitPrefab(const Animal& animal) {
 }
 
 // The fish that swim along the lanes, in three looks. Their layer counts in hundredths of the road's
-// units (it is scaled by 100), so a fish is scaled back down to its size on the road.
+// units (it is scaled by 100), so a fish is scaled back down to its size on the road; the layer is turned
+// so that its x runs down the lanes, the way the fish swim (a school strings out along it).
 engine::Prefab<EffectFish> FishPrefab() {
   return engine::Prefab<EffectFish>::Make("Fish", [](GameObject* parent) {
     engine::RectTransform* rect = CenteredElement(parent, "Fish", {70, 42}, {});
     rect->SetLocalScale({0.01f, 0.01f, 0.01f});
     GameObject* object = rect->gameObject();
-    const Color looks[] = {{0.55f, 0.8f, 1, 0.7f}, {1, 0.6f, 0.35f, 0.7f}, {0.75f, 1, 0.7f, 0.7f}};
+    const Color looks[] = {{0.55f, 0.8f, 1, 0.55f}, {1, 0.6f, 0.35f, 0.55f}, {0.75f, 1, 0.7f, 0.55f}};
     std::vector<engine::Ref<GameObject>> shown;
     for (size_t i = 0; i < std::size(looks); ++i)
       shown.emplace_back(Shown(Picture(object, "Look" + std::to_string(i), {70, 42}, {}, looks[i]), "fish")->gameObject());
@@ -251,6 +259,7 @@ ChickenRoadBoard BuildChickenRoad(GameObject* parent, Vector2 position, bool pel
   // The fish swim above the lanes and below the character.
   engine::RectTransform* fishLayer = RoadElement(characters->gameObject(), "Fish", {0, 0}, {});
   fishLayer->SetLocalScale({100, 100, 1});
+  fishLayer->SetLocalEulerAngles({0, 0, -90});
   auto* fish = fishLayer->gameObject()->AddComponent<FishEffectSpawner>();
   fish->poolParent = fishLayer;
   fish->fishTemplate = FishPrefab();
