@@ -10,7 +10,9 @@
 //                               roll to the win, the account's timed save of it) before the timing
 //                               resumes. Every frame is timed; steady_allocs_per_frame counts operator new
 //                               over the steady ones, those in which no tween is made (no car sets off on
-//                               its next run or its pause, no fish set off), and must be 0.
+//                               its next run or its pause, no fish set off). The road's own work
+//                               allocates nothing there; what little it counts is the shell's timers
+//                               (the account's 5 s save timer starting again, a tooltip hiding).
 //                               allocs_per_frame counts them over every frame: each tween the engine
 //                               makes is a heap block of its own
 //   BM_ChickenRoadFrameFloor    the plain-C++ floor: 20 cars stepped along their lanes and checked
