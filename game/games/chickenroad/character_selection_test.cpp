@@ -81,13 +81,16 @@ TEST(ChickenRoadCharacterSelectionTest, AFirstChoiceIsHintedStoredAndPutOnTheRoa
   EXPECT_TRUE(popup->confirmButton->interactable);
 }
 
-TEST(ChickenRoadCharacterSelectionTest, ClosingWithoutAChoicePointsAtTheButton) {
+TEST(ChickenRoadCharacterSelectionTest, OfferedAndClosedWithoutAChoiceItPointsAtTheButton) {
   engine::testing::LogCapture quiet;
   ChickenRoadApp app;
   app.Start();
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
   const std::string tooltip = LocalizationUtils::GetLocalizedString(CharacterSelectionButton::kTooltipKey);
-  ASSERT_TRUE(Play("tap \"Character Button\"\nwait 1s\ntap \"CloseButton\"\nwait 1s\n", app));
+  // The base's automatic popup step offers the choice this way.
+  ASSERT_TRUE(app.menu->ShowCharacterSelection());
+  ASSERT_TRUE(Shown(app, MenuType::CharacterSelection));
+  ASSERT_TRUE(Play("tap \"CloseButton\"\nwait 1s\n", app));
   ASSERT_TRUE(Shown(app, MenuType::Main));
   EXPECT_TRUE(app.run.scene.tooltipManager->IsShowing(tooltip));
   app.run.StepFor(5000);
