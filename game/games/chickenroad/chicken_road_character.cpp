@@ -28,6 +28,12 @@ void ChickenRoadCharacter::SetState(CharacterState state) {
       break;
     case CharacterState::Lose:
       if (deadSound) feedback.Feed(deadSound, 1, 0.3f);
+      if (FeatherEffectSpawner* feathers = featherEffectSpawner.get(); feathers && rectTransform) {
+        // The lower-left corner of the character's rect, 50 units in.
+        const engine::Vector2 at = rectTransform->anchoredPosition();
+        const engine::Vector2 size = rectTransform->sizeDelta();
+        feathers->PlayFeatherEffect({at.x - size.x / 2 + 50, at.y - size.y / 2});
+      }
       break;
   }
   if (bodyImage) bodyImage->transform()->SetLocalEulerAngles({0, 0, state == CharacterState::Lose ? 90.0f : 0.0f});
@@ -72,6 +78,7 @@ void CharacterManager::ActivateCharacter(int32_t index) {
   ChickenRoadCharacter* character = engine::Instantiate(data.Template(), characterParent ? characterParent->gameObject() : gameObject());
   if (!character) return;
   character->Setup(data);
+  if (!character->featherEffectSpawner) character->featherEffectSpawner = featherEffectSpawner;
   active_character_ = character;
   Raise(ChickenCharacterChangeEvent(active_character_));
 }

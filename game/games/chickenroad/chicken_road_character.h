@@ -23,6 +23,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/foundation/runtime/tovak_behaviour.h"
 #include "game/games/chickenroad/road_crossing_events.h"
+#include "game/games/chickenroad/road_effects.h"
 
 namespace tovak::game {
 
@@ -50,6 +51,7 @@ class ChickenRoadCharacter : public TovakBehaviour, public engine::ContactHandle
   // ---- layout data
   engine::Ref<engine::RectTransform> rectTransform;
   engine::Ref<engine::Image> bodyImage;  // turned on its side when it loses
+  engine::Ref<FeatherEffectSpawner> featherEffectSpawner;  // may be absent
   engine::AudioClipPtr deadSound;
   engine::AudioClipPtr jumpSound;
   engine::AudioClipPtr winSound;
@@ -79,6 +81,7 @@ class CharacterManager : public TovakBehaviour {
   // ---- layout data
   engine::Ref<engine::RectTransform> characterParent;
   std::vector<CharacterData> characters;  // at least one
+  engine::Ref<FeatherEffectSpawner> featherEffectSpawner;  // given to a character that has none
 
   const std::vector<CharacterData>& Characters() const { return characters; }
   int32_t CurrentCharacterIndex() const { return current_index_; }

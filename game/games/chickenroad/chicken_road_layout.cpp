@@ -28,6 +28,7 @@
 #include "game/shell/widgets/sound_library.h"
 #include "game/games/chickenroad/chicken_road_module.h"
 #include "game/games/chickenroad/road_crossing_tutorials.h"
+#include "game/games/chickenroad/vehicle_kinds.h"
 
 namespace tovak::game {
 namespace {
@@ -71,15 +72,21 @@ engine::Button* FaceButton(GameObject* parent, std::string name, Vector2 size, V
   return button;
 }
 
-// The vehicle of a lane: looks in the car colours over one collider tagged "Obstacle". Its body is
-// dynamic without gravity, placed by its tween each step and swept continuously.
+// The vehicle of a lane: a car in the car colours, its two headlights at the front (it drives towards
+// -y), over one collider tagged "Obstacle". Its body is dynamic without gravity, placed by its tween each
+// step and swept continuously.
 Vehicle* BuildVehicle(GameObject* lane, Lane* owner) {
   engine::RectTransform* rect = CenteredElement(lane, "Car", kCar, {0, 700});
   GameObject* object = rect->gameObject();
   object->SetTag(ChickenRoadCharacter::ObstacleTag);
-  auto* vehicle = object->AddComponent<Vehicle>();
-  for (size_t i = 0; i < std::size(kCarColors); ++i)
-    vehicle->vehicles.push_back(engine::AsRectTransform(Shown(Picture(object, "Look" + std::to_string(i), kCar, {}, kCarColors[i]), "car")->transform()));
+  auto* vehicle = object->AddComponent<Car>();
+  for (size_t i = 0; i < std::size(kCarColors); ++i) {
+    engine::Image* look = Shown(Picture(object, "Look" + std::to_string(i), kCar, {}, kCarColors[i]), "car");
+    vehicle->vehicles.push_back(engine::AsRectTransform(look->transform()));
+    for (float x : {-30.0f, 30.0f})
+      vehicle->carLights.emplace_back(Shown(Picture(look->gameObject(), "Light", {22, 14}, {x, -84}, Color{1, 0.95f, 0.6f, 1}), "glow"));
+  }
+  vehicle->honk = LoadSound(sounds::kShuffle);
   auto* body = object->AddComponent<engine::Rigidbody2D>();
   body->SetGravityScale(0);
   body->SetFreezeRotation(true);
@@ -92,7 +99,7 @@ Vehicle* BuildVehicle(GameObject* lane, Lane* owner) {
 }
 
 template <class TLane>
-TLane* BuildLane(GameObject* parent) {
+TLane* BuildLane(GameObject* parent, const engine::Ref<FishEffectSpawner>& fish) {
   engine::Image* background = Shown(Picture(parent, "Lane", kLane, {}, Color{0.36f, 0.38f, 0.42f, 1}), "lane");
   GameObject* object = background->gameObject();
   engine::RectTransform* rect = engine::AsRectTransform(object->transform());
@@ -134,13 +141,16 @@ TLane* BuildLane(GameObject* parent) {
                                                   Hay::InActive);
   lane->goldenHayState.SetState(Hay::InActive);
   lane->car = BuildVehicle(object, lane);
+  lane->fishEffectSpawner = fish;
+  lane->fishSpawnStart = CenteredElement(object, "FishStart", {10, 10}, {55, 600});
+  lane->fishSpawnEnd = CenteredElement(object, "FishEnd", {10, 10}, {55, -600});
   return lane;
 }
 
-engine::Prefab<Lane> LanePrefab(bool pellwyn) {
-  if (!pellwyn) return engine::Prefab<Lane>::Make("Lane", [](GameObject* parent) -> Lane* { return BuildLane<Lane>(parent); });
-  return engine::Prefab<Lane>::Make("PellwynLane", [](GameObject* parent) -> Lane* {
-    auto* lane = BuildLane<PellwynLane>(parent);
+engine::Prefab<Lane> LanePrefab(bool pellwyn, engine::Ref<FishEffectSpawner> fish) {
+  if (!pellwyn) return engine::Prefab<Lane>::Make("Lane", [fish](GameObject* parent) -> Lane* { return BuildLane<Lane>(parent, fish); });
+  return engine::Prefab<Lane>::Make("PellwynLane", [fish](GameObject* parent) -> Lane* {
+    auto* lane = BuildLane<PellwynLane>(parent, fish);
     GameObject* object = lane->gameObject();
     engine::Image* intact = Shown(Picture(object, "BarrierIntact", {170, 40}, {0, 170}, Color::white()), "barrier");
     engine::Image* broken = Shown(Picture(object, "BarrierBroken", {170, 40}, {0, 150}, Color{0.5f, 0.45f, 0.45f, 1}), "barrier");
@@ -153,11 +163,18 @@ engine::Prefab<Lane> LanePrefab(bool pellwyn) {
   });
 }
 
-engine::Prefab<ChickenRoadCharacter> ChickenPrefab(Vector2 start) {
-  return engine::Prefab<ChickenRoadCharacter>::Make("Chicken", [start](GameObject* parent) {
-    engine::RectTransform* rect = CenteredElement(parent, "Chicken", {130, 130}, start);
+// One choosable animal: its picture names the character, its look on the road and in the popups.
+struct Animal {
+  const char* name;
+  const char* picture;
+};
+constexpr Animal kAnimals[] = {{"Chicken", "chicken"}, {"Duck", "duck"}, {"Rabbit", "rabbit"}};
+
+engine::Prefab<ChickenRoadCharacter> CharacterPrefab(const Animal& animal, Vector2 start) {
+  return engine::Prefab<ChickenRoadCharacter>::Make(animal.name, [animal, start](GameObject* parent) {
+    engine::RectTransform* rect = CenteredElement(parent, animal.name, {130, 130}, start);
     GameObject* object = rect->gameObject();
-    engine::Image* body = Shown(Picture(object, "Body", {130, 130}, {}, Color::white()), "chicken");
+    engine::Image* body = Shown(Picture(object, "Body", {130, 130}, {}, Color::white()), animal.picture);
     auto* trigger = object->AddComponent<engine::BoxCollider2D>();
     trigger->SetSize({90, 90});
     trigger->SetIsTrigger(true);
@@ -168,6 +185,31 @@ engine::Prefab<ChickenRoadCharacter> ChickenPrefab(Vector2 start) {
     character->winSound = LoadSound(sounds::kWin);
     character->deadSound = LoadSound(sounds::kFail);
     return character;
+  });
+}
+
+// The animal as the second-chance popup shows it.
+engine::Prefab<engine::Component> PortraitPrefab(const Animal& animal) {
+  return engine::Prefab<engine::Component>::Make(std::string(animal.name) + "Portrait", [animal](GameObject* parent) -> engine::Component* {
+    return Shown(Picture(parent, animal.name, {360, 360}, {}, Color::white()), animal.picture);
+  });
+}
+
+// The fish that swim along the lanes, in three looks. Their layer counts in hundredths of the road's
+// units (it is scaled by 100), so a fish is scaled back down to its size on the road; the layer is turned
+// so that its x runs down the lanes, the way the fish swim (a school strings out along it).
+engine::Prefab<EffectFish> FishPrefab() {
+  return engine::Prefab<EffectFish>::Make("Fish", [](GameObject* parent) {
+    engine::RectTransform* rect = CenteredElement(parent, "Fish", {70, 42}, {});
+    rect->SetLocalScale({0.01f, 0.01f, 0.01f});
+    GameObject* object = rect->gameObject();
+    const Color looks[] = {{0.55f, 0.8f, 1, 0.55f}, {1, 0.6f, 0.35f, 0.55f}, {0.75f, 1, 0.7f, 0.55f}};
+    std::vector<engine::Ref<GameObject>> shown;
+    for (size_t i = 0; i < std::size(looks); ++i)
+      shown.emplace_back(Shown(Picture(object, "Look" + std::to_string(i), {70, 42}, {}, looks[i]), "fish")->gameObject());
+    auto* fish = object->AddComponent<EffectFish>();
+    fish->fishObjects = std::move(shown);
+    return fish;
   });
 }
 
@@ -204,12 +246,31 @@ ChickenRoadBoard BuildChickenRoad(GameObject* parent, Vector2 position, bool pel
   engine::RectTransform* characters = RoadElement(container->gameObject(), "Characters", {0, 0}, {});
   auto* manager = characters->gameObject()->AddComponent<CharacterManager>();
   manager->characterParent = characters;
+  auto* feathers = characters->gameObject()->AddComponent<FeatherEffectSpawner>();
+  feathers->spawnParent = characters;
+  feathers->featherTemplate = engine::Prefab<Feather>::Make("Feather", [](GameObject* pool) {
+    engine::Image* image = Shown(Picture(pool, "Feather", {24, 60}, {}, Color::white()), "feather");
+    auto* feather = image->gameObject()->AddComponent<Feather>();
+    feather->rectTransform = image->rectTransform();
+    feather->image = image;
+    return feather;
+  });
+  manager->featherEffectSpawner = feathers;
+  // The fish swim above the lanes and below the character.
+  engine::RectTransform* fishLayer = RoadElement(characters->gameObject(), "Fish", {0, 0}, {});
+  fishLayer->SetLocalScale({100, 100, 1});
+  fishLayer->SetLocalEulerAngles({0, 0, -90});
+  auto* fish = fishLayer->gameObject()->AddComponent<FishEffectSpawner>();
+  fish->poolParent = fishLayer;
+  fish->fishTemplate = FishPrefab();
   auto* machine = board.road->AddComponent<ChickenRoadMachine>();
   const Vector2 start{kFirstLaneCenter - kLane.x - machine->xOffset, 0};
-  manager->characters = {CharacterData{0, ChickenPrefab(start), {}, "chicken", "chicken"}};
+  for (size_t i = 0; i < std::size(kAnimals); ++i)
+    manager->characters.push_back(CharacterData{static_cast<int32_t>(i), CharacterPrefab(kAnimals[i], start), PortraitPrefab(kAnimals[i]),
+                                                kAnimals[i].picture, kAnimals[i].picture});
 
   machine->laneContainer = container;
-  machine->laneTemplate = LanePrefab(pellwynLanes);
+  machine->laneTemplate = LanePrefab(pellwynLanes, fish);
   machine->laneSize = kLane;
   machine->firstLaneCenter = kFirstLaneCenter;
   machine->finishLine = finish;
@@ -388,6 +449,7 @@ ChickenRoadMainMenu* BuildChickenRoadMainMenu(GameObject* parent) {
   menu->machine = board.machine;
   menu->characterManager = board.characterManager;
   menu->effectAttractor = topBar->transform();
+  BuildCharacterSelectionButton(topBar, {-290, 0}, board);
   ChickenRoadGameControlGroup* panel = Panel(root, menu);
   menu->controlGroups.push_back(panel);
   Tutorials(root, board, panel);

@@ -100,6 +100,7 @@ void ChickenRoadMachine::Setup(std::shared_ptr<const ChickenRoadModel> config, i
   for (int32_t i = 0; i < count && pool_; ++i) {
     Lane* lane = pool_->GetObject();
     if (!lane) break;
+    PlaceLane(lane, i);  // before its setup: the lane's decorations start from where it stands
     lane->onGoldenHayEarned = [self](int32_t index) {
       if (self) self->OnGoldenHayEarned(index);
     };
@@ -120,6 +121,13 @@ void ChickenRoadMachine::Setup(std::shared_ptr<const ChickenRoadModel> config, i
   UpdateProgressIcon();
 }
 
+void ChickenRoadMachine::PlaceLane(Lane* lane, int32_t index) {
+  engine::RectTransform* rect = engine::AsRectTransform(lane->transform());
+  if (!rect) return;
+  const float at = firstLaneCenter + LaneSize() * static_cast<float>(index);
+  rect->SetAnchoredPosition(isVertical ? engine::Vector2{0, at} : engine::Vector2{at, 0});
+}
+
 void ChickenRoadMachine::PlaceLanes() {
   const float size = LaneSize();
   const float length = firstLaneCenter + size * (static_cast<float>(active_lanes_.size()) - 0.5f) + finishSize;
@@ -127,12 +135,7 @@ void ChickenRoadMachine::PlaceLanes() {
   if (isVertical) content.y = length;
   else content.x = length;
   laneContainer->SetSizeDelta(content);
-  for (size_t i = 0; i < active_lanes_.size(); ++i) {
-    engine::RectTransform* rect = engine::AsRectTransform(active_lanes_[i]->transform());
-    if (!rect) continue;
-    const float at = firstLaneCenter + size * static_cast<float>(i);
-    rect->SetAnchoredPosition(isVertical ? engine::Vector2{0, at} : engine::Vector2{at, 0});
-  }
+  for (size_t i = 0; i < active_lanes_.size(); ++i) PlaceLane(active_lanes_[i], static_cast<int32_t>(i));
   if (finishLine) {
     const float at = firstLaneCenter + size * (static_cast<float>(active_lanes_.size()) - 0.5f) + finishSize / 2;
     finishLine->SetAnchoredPosition(isVertical ? engine::Vector2{0, at} : engine::Vector2{at, 0});

@@ -117,6 +117,7 @@ class ChickenRoadMachine : public BaseMachine {
   void ScrollTo(int32_t laneIndex);
   void ResetLanesFrom(int32_t index);
   void PlaceLanes();
+  void PlaceLane(Lane* lane, int32_t index);
   engine::RectTransform* CharacterRect() const;
   void EnsureCharacter();
   void OnLaneMoveRequested(int32_t laneIndex);

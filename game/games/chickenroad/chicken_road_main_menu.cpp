@@ -10,6 +10,7 @@
 #include "game/account/account_view_model.h"
 #include "game/account/player_data_keys.h"
 #include "game/foundation/events/event_bus.h"
+#include "game/games/chickenroad/character_selection.h"
 #include "game/games/chickenroad/chicken_road_module.h"
 #include "game/mainmenu/finish_menu.h"
 #include "game/mainmenu/reward_collect.h"
@@ -104,8 +105,11 @@ std::function<bool()> ChickenRoadMainMenu::GetConditionFor(TutorialType tutorial
 }
 
 bool ChickenRoadMainMenu::ShowCharacterSelection() {
-  // NOTE: every app ships one character, so there is nothing to choose and no selection popup.
-  return false;
+  if (!characterManager || characterManager->Characters().size() <= 1) return false;
+  MenuManager::Navigate(MenuType::CharacterSelection,
+                        std::make_shared<const ChickenRoadCharacterSelectionMenu::Args>(
+                            ChickenRoadCharacterSelectionMenu::Args{characterManager->Characters()}));
+  return true;
 }
 
 // ---- show and hide

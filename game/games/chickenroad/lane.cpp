@@ -120,6 +120,13 @@ void Lane::ResetLane() {
 
 void Lane::StartMovement() {
   if (!loop_enabled_ || !car) return;
+  if (fishEffectSpawner && fishSpawnStart && fishSpawnEnd && engine::Random::value() < 0.4f) {
+    // The path's points in the fish's own parent, which may lie outside the lane (one school for the road).
+    const engine::Transform* fishParent = fishEffectSpawner->PoolParent();
+    const engine::Vector3 from = fishParent->InverseTransformPoint(fishSpawnStart->position());
+    const engine::Vector3 to = fishParent->InverseTransformPoint(fishSpawnEnd->position());
+    fishEffectSpawner->SpawnRandomFish({from.x, from.y}, {to.x, to.y});
+  }
   car->MoveTo(Vehicle::VehicleDestination::Start, false);
   car->SetRandomVehicleType();
   move_tween_.Kill();

@@ -24,6 +24,7 @@
 #include "engine/ui/text.h"
 #include "game/foundation/collections/state_by.h"
 #include "game/foundation/runtime/tovak_behaviour.h"
+#include "game/games/chickenroad/road_effects.h"
 #include "game/games/shared/lane_models.h"
 #include "game/shell/widgets/rewarded_video_button.h"
 
@@ -78,6 +79,9 @@ class Lane : public TovakBehaviour {
   engine::Ref<engine::RectTransform> barrier;
   engine::Ref<engine::Image> backgroundImage;
   engine::Ref<engine::Text> laneNumber;  // may be absent
+  engine::Ref<FishEffectSpawner> fishEffectSpawner;  // may be absent
+  engine::Ref<engine::Transform> fishSpawnStart;
+  engine::Ref<engine::Transform> fishSpawnEnd;
   StateBy<GoldenHayState, engine::GameObject> goldenHayState;
   engine::Ref<engine::RectTransform> goldenHay;
   engine::Ref<engine::RectTransform> tooltipParent;
