@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/animation/animator.h"
 #include "engine/core/math.h"
 #include "engine/core/prefab.h"
 #include "engine/ui/button.h"
@@ -275,6 +276,16 @@ engine::Prefab<Cell> TileCell(bool withInactiveLook) {
     engine::ShowPicture(hidden->AddComponent<engine::Image>(), "tile");
     hidden->GetComponent<engine::Image>()->color = kTileFace;
     animator->hiddenRoot = hidden->GetComponent<engine::RectTransform>();
+    // The cover's shaded bottom edge, which drops as the cell opens.
+    GameObject* edge = GameObject::Create("Edge", hidden);
+    auto* edgeRect = edge->AddComponent<engine::RectTransform>();
+    edgeRect->SetAnchorMin({0, 0});
+    edgeRect->SetAnchorMax({1, 0});
+    edgeRect->SetOffsetMin({0, 0});
+    edgeRect->SetOffsetMax({0, 10});
+    edge->AddComponent<engine::Image>()->color = Color{0, 0, 0, 0.25f};
+    animator->hiddenOverlay = edgeRect;
+    animator->explosion = GameObject::Create("Explosion", object)->AddComponent<engine::Animator>();
     GameObject* revealed = stretched(root, "Revealed");
     auto* face = revealed->AddComponent<engine::Image>();
     engine::ShowPicture(face, "tile");
@@ -324,6 +335,7 @@ engine::Prefab<Cell> CupCell() {
     cell->button = button;
     auto* animator = object->AddComponent<ThimbleCellAnimator>();
     cell->cellAnimator = animator;
+    animator->animator = object->AddComponent<engine::Animator>();
     GameObject* down = Shown(object, "CupDown", {180, 200}, {0, -20}, Color::white(), "cup")->gameObject();
     GameObject* lifted = Shown(object, "CupLifted", {180, 200}, {0, 60}, Color::white(), "cup")->gameObject();
     GameObject* previewRoot = CenteredElement(object, "Preview", {200, 260}, {})->gameObject();

@@ -96,6 +96,36 @@ TEST_F(MinesScreenTest, AWonRoundIsPaidOnceWhenItsBoardCompletesAndShownWithItsM
   EXPECT_EQ(app.Machine()->AllowedReveals(), -1);
 }
 
+TEST(MinesRewardPopupTest, ARewardedCollectPaysOnlyTheRewardedDifferenceOnTopOfThePaidWin) {
+  // rewarded_multiplier 2: the popup offers 300 for a video on top of the 150 already paid.
+  for (const bool focusLostFirst : {false, true}) {
+    SCOPED_TRACE(focusLostFirst ? "focus lost before the video" : "video");
+    CellGameApp<MineMenu> app(TovakApp::Quenby);
+    app.ServeModel(MineModel::kRemoteKey, MinesModel(10));
+    app.Start();
+    const int64_t start = app.Balance();
+    ASSERT_TRUE(app.StartRound());
+    for (size_t i = 0; i < 4; ++i) app.Tap(app.Machine()->ActiveCellList()[i]);
+    app.menu->ControlGroup()->payoutButton->Click();
+    ASSERT_TRUE(app.run.StepUntil([&] { return app.CurrentMenu() == MenuType::RewardCollect; }, 3000));
+    EXPECT_EQ(app.Balance(), start - 100 + 150);
+    auto* popup = dynamic_cast<MineRewardCollect*>(MenuManager::Service()->GetMenu(MenuType::RewardCollect));
+    ASSERT_NE(popup, nullptr);
+    app.run.StepFor(3000);
+    if (focusLostFirst) {
+      app.run.world->GetEngine().SetFocus(false);
+      app.run.Step();
+      app.run.world->GetEngine().SetFocus(true);
+      app.run.Step();
+      EXPECT_EQ(app.Balance(), start - 100 + 150) << "the plain reward was paid already";
+    }
+    popup->adCollectButton->Click();
+    ASSERT_TRUE(app.run.StepUntil([&] { return app.CurrentMenu() == MenuType::Main; }, 3000));
+    app.run.StepFor(1000);
+    EXPECT_EQ(app.Balance(), start - 100 + 300);
+  }
+}
+
 TEST_F(MinesScreenTest, ALostWinIsOfferedBackAndNothingIsPaid) {
   Start(MinesModel(3));
   const int64_t start = app.Balance();
@@ -132,6 +162,146 @@ TEST_F(MinesScreenTest, AnUnplayableRemoteModelIsRefusedNamingKeyAndFieldAndTheP
   // The packaged Quenby board: 25 cells, its first board's single mine.
   EXPECT_EQ(app.Machine()->CellCount(), 25);
   EXPECT_EQ(app.Machine()->MineCount(), 1);
+}
+
+TEST(CellGamePanelTest, ThePayoutButtonsStatesAndAmountsAndTheStripsItems) {
+  engine::testing::LogCapture log;
+  CellGameApp<MineMenu> app(TovakApp::Quenby);
+  app.ServeModel(MineModel::kRemoteKey, MinesModel(10, 0, 10));
+  app.Start();
+  MineGameControlGroup* panel = app.menu->ControlGroup();
+  ASSERT_EQ(panel->CurrentBet(), 10);
+  panel->UpdatePayoutButton(true, true, 1.25f);
+  EXPECT_EQ(panel->CurrentPayoutState(), MineGameControlGroup::PayoutState::Ready);
+  EXPECT_EQ(panel->payoutAmountText->text, "TAKE <sprite name=\"gem\">12");
+  EXPECT_TRUE(panel->payoutButton->interactable);
+  panel->UpdatePayoutButton(true, false, 3.0f);
+  EXPECT_EQ(panel->CurrentPayoutState(), MineGameControlGroup::PayoutState::Awaiting);
+  EXPECT_EQ(panel->payoutAmountText->text, "TAKE <sprite name=\"gem\">0");
+  EXPECT_FALSE(panel->payoutButton->interactable);
+  panel->UpdatePayoutButton(false, false);
+  EXPECT_EQ(panel->CurrentPayoutState(), MineGameControlGroup::PayoutState::NotPlaying);
+  EXPECT_EQ(panel->payoutAmountText->text, "TAKE <sprite name=\"gem\">0") << "no multiplier: the text stays";
+  // The strip: one item per multiplier above 0, numbered by its gem.
+  HitController* strip = panel->GetHitController();
+  ASSERT_NE(strip, nullptr);
+  strip->CreateItems(HitController::Args{{0, 1.2f, 1.5f}});
+  EXPECT_EQ(strip->ItemAt(0), nullptr);
+  ASSERT_NE(strip->ItemAt(1), nullptr);
+  ASSERT_NE(strip->ItemAt(2), nullptr);
+  EXPECT_EQ(strip->ItemAt(1)->multiplierText->text, "x1.2");
+  EXPECT_EQ(strip->ItemAt(2)->multiplierText->text, "x1.5");
+  EXPECT_FALSE(strip->ItemAt(2)->ArrowRoot() && strip->ItemAt(2)->ArrowRoot()->activeSelf()) << "the last item has no arrow";
+  strip->TryNext(0, {});
+  EXPECT_EQ(log.Texts(engine::LogLevel::Error).back(), "No item found for 0 hit");
+  strip->TryNext(1, {});
+  EXPECT_EQ(strip->LastAchievedItem(), strip->ItemAt(1));
+}
+
+TEST(MinesSecondChanceTest, AWatchedVideoShieldsTheBombAndTheRoundGoesOnRandomWhileARejectLosesIt) {
+  for (const bool watch : {true, false}) {
+    SCOPED_TRACE(watch ? "video" : "reject");
+    CellGameApp<MineMenu> app(TovakApp::Quenby);
+    app.ServeModel(MineModel::kRemoteKey, MinesModel(2, 1));
+    app.Start();
+    const int64_t start = app.Balance();
+    ASSERT_TRUE(app.StartRound());
+    app.Tap(app.Machine()->ActiveCellList()[0]);
+    app.Tap(app.Machine()->ActiveCellList()[1]);
+    Cell* bomb = app.Machine()->ActiveCellList()[2];
+    app.Tap(bomb);
+    ASSERT_EQ(bomb->CellResult(), Cell::Result::Bomb);
+    // The second chance; the round waits for it with its board locked.
+    ASSERT_TRUE(app.run.StepUntil([&] { return app.CurrentMenu() == MenuType::Finish; }, 600));
+    EXPECT_FALSE(app.Machine()->AcceptsTap());
+    auto* finish = dynamic_cast<FinishMenu*>(MenuManager::Service()->GetMenu(MenuType::Finish));
+    ASSERT_NE(finish, nullptr);
+    if (!watch) {
+      finish->OnRejectButtonClick();
+      ASSERT_TRUE(app.Settle());
+      ASSERT_TRUE(app.run.StepUntil([&] { return app.CurrentMenu() == MenuType::MineFail; }, 600));
+      EXPECT_EQ(app.Balance(), start - 100);
+      continue;
+    }
+    finish->rewardedVideoButton->OnWatchRewardClicked();
+    ASSERT_TRUE(app.run.StepUntil([&] { return app.CurrentMenu() == MenuType::Main && app.Machine()->AcceptsTap(); }, 3000));
+    EXPECT_TRUE(app.menu->GameInProgress());
+    EXPECT_EQ(bomb->CellResult(), Cell::Result::ShieldedBomb);
+    EXPECT_EQ(app.Machine()->ResultStrategy()->DecisionType(), Consts::DecisionType::Random);
+    // The two other mines lie on unpicked cells now.
+    int32_t placed = 0;
+    for (Cell* cell : app.Machine()->GetPlayableCells()) placed += cell->CellResult() == Cell::Result::Bomb;
+    EXPECT_EQ(placed, 2);
+    EXPECT_EQ(app.menu->ControlGroup()->payoutAmountText->text, "TAKE <sprite name=\"gem\">110");
+    app.menu->ControlGroup()->payoutButton->Click();
+    ASSERT_TRUE(app.Settle());
+    EXPECT_EQ(app.Balance(), start - 100 + 110);
+    EXPECT_EQ(app.Machine()->ResultStrategy()->DecisionType(), Consts::DecisionType::Deterministic);
+  }
+}
+
+TEST(CellGameIdleHintTest, PlayableCellsShakeEveryIdleDelayDuringARoundAndNeverWithADelayOfZero) {
+  for (const float delay : {3.0f, 0.0f}) {
+    SCOPED_TRACE(delay);
+    CellGameApp<MineMenu> app(TovakApp::Quenby);
+    nlohmann::json model = MinesModel(10);
+    model["idle_delay_seconds"] = delay;
+    app.ServeModel(MineModel::kRemoteKey, model);
+    app.Start();
+    app.run.StepFor(7000);
+    EXPECT_EQ(app.menu->IdleHints(), 0) << "no hint between rounds";
+    ASSERT_TRUE(app.StartRound());
+    // A pick restarts the wait.
+    app.Tap(app.Machine()->ActiveCellList()[0]);
+    const int32_t before = app.menu->IdleHints();
+    app.run.StepFor(7000);
+    EXPECT_EQ(app.menu->IdleHints() - before, delay > 0 ? 2 : 0);
+    app.menu->ControlGroup()->payoutButton->Click();
+    ASSERT_TRUE(app.Settle());
+    const int32_t after = app.menu->IdleHints();
+    app.run.StepFor(7000);
+    EXPECT_EQ(app.menu->IdleHints(), after) << "none once the round is over";
+  }
+}
+
+TEST(CellGameBalanceTest, GemsSpentElsewhereBelowTheBetLockTheCells) {
+  CellGameApp<ClassicTowerMenu> app(TovakApp::Varrick, 150);
+  app.Start();
+  ClassicTowerMachine* machine = app.Machine();
+  ASSERT_FALSE(machine->GetSelectableCellsInRow(0).empty());
+  // Gems gone elsewhere, below the bet: the bottom row takes no tap.
+  Raise(GemSpentEvent({ProductItem(ProductType::Gem, 145)}, EconomyPlace::SpecialWheel));
+  app.run.Step();
+  ASSERT_LT(app.Balance(), app.menu->CurrentBet());
+  EXPECT_TRUE(machine->GetSelectableCellsInRow(0).empty());
+}
+
+TEST(CellGameBoardResetTest, MinesResetTheBoardAndClassicTowerTheBoardAndTheRisk) {
+  std::vector<std::string> written;
+  auto listen = [&] {
+    return EventBus::Instance().Get<PlayerDataUpdateRequestEvent>().Subscribe(
+        [&](const PlayerDataUpdateRequestEvent& e) { written.push_back(e.Key); });
+  };
+  {
+    CellGameApp<MineMenu> app(TovakApp::Quenby);
+    app.Start();
+    engine::Subscription sub = listen();
+    app.menu->ProcessBoardFeatureResetting();
+    EXPECT_EQ(written, std::vector<std::string>{"lubi"});
+    EXPECT_EQ(app.menu->SelectedBoardIndex(), 0);
+  }
+  written.clear();
+  {
+    CellGameApp<ClassicTowerMenu> app(TovakApp::Varrick);
+    app.Start();
+    engine::Subscription sub = listen();
+    app.menu->ProcessBoardFeatureResetting();
+    EXPECT_EQ(written, (std::vector<std::string>{"lubi", "luri"}));
+    EXPECT_EQ(app.menu->SelectedBoardIndex(), 0);
+    EXPECT_EQ(app.menu->SelectedRiskIndex(), 0);
+    // The packaged first tower has two risks: the first two of the five names.
+    EXPECT_EQ(app.menu->CreateRiskDescriptions(), (std::vector<std::string>{"Low", "Medium"}));
+  }
 }
 
 nlohmann::json ThimblesModel(float probability, float finishShowChance) {

@@ -12,6 +12,7 @@
 #include "engine/core/application.h"
 #include "engine/prefs/memory_store.h"
 #include "engine/prefs/prefs.h"
+#include "engine/testing/log_capture.h"
 #include "engine/testing/world.h"
 #include "game/foundation/persistence/prefs_utils.h"
 #include "game/games/cellgames/cell_game_machines.h"
@@ -141,6 +142,36 @@ TEST_F(CellMachineTest, TheSamplerIsDrawnOncePerRoundAtItsFirstPick) {
   StartRound();
   Pick(Cells()[4]);
   EXPECT_EQ(machine->Distribution()->Index(), first + 1);
+}
+
+TEST_F(CellMachineTest, ADamagedStoredBatchGivesAFreshBatchAndALogLine) {
+  struct Case {
+    const char* record;
+    engine::LogLevel level;
+    const char* logged;
+  };
+  // 5 cells, 2 mines, every round allows 2 gems: the weights [0, 0, 1, 0] as the sampler stores them.
+  const std::vector<Case> cases = {
+      {R"({"i":0,"p":[0,0,1,0],"s":[2,9,2]})", engine::LogLevel::Warning, "the batch holds 9, which this sampler never draws"},
+      {R"({"i":7,"p":[0,0,1,0],"s":[2,2,2]})", engine::LogLevel::Warning, "position 7 is outside the batch of 3"},
+      {"{not a record", engine::LogLevel::Exception, "The text is not valid JSON."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    engine::testing::LogCapture log;
+    PrefsUtils::SetValue<std::string>("m_b0_r0_cc5", c.record);
+    auto* machine = Make<MineMachine>();
+    machine->Setup(cell_test::Mines(5, 2, 2), nullptr, 0, 0, 0);
+    world.Step(5);
+    StartRound();
+    EXPECT_EQ(Pick(Cells()[0]), Result::Gem);
+    EXPECT_EQ(Pick(Cells()[1]), Result::Gem);
+    EXPECT_EQ(Pick(Cells()[2]), Result::Bomb);
+    EXPECT_EQ(machine->AllowedReveals(), 2) << "drawn from a fresh batch";
+    EXPECT_TRUE(log.ContainsSubstring(c.level, c.logged));
+    engine::Object::Destroy(machine->gameObject());
+    world.Step();
+  }
 }
 
 TEST_F(CellMachineTest, PicksCountOnlyOnPlayableCellsOfAPlayingRound) {
