@@ -140,10 +140,17 @@ void BM_MinesSteadyFrame(benchmark::State& state) {
     screen.Drive();
     screen.run.world->Step();
   }
+  // Draws from the top of the weights: the round allows every gem, so its first pick is one and the
+  // round waits for the next.
+  machine->Distribution()->SetUniformSource([] { return 0.9999; });
   screen.menu->Play(false);
   screen.run.StepUntil([&] { return machine->IsPlaying() && !machine->IsPreparing(); }, 3000);
   machine->GetPlayableCells().front()->GetButton()->Click();
   screen.run.StepFor(1500);
+  if (machine->GemReveals() != 1 || !machine->AcceptsTap()) {
+    state.SkipWithError("the round is not waiting for its second pick");
+    return;
+  }
   long allocations = 0;
   int64_t frames = 0;
   for (auto _ : state) {
@@ -153,7 +160,7 @@ void BM_MinesSteadyFrame(benchmark::State& state) {
     ++frames;
   }
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-  state.counters["in_round"] = screen.menu->GameInProgress() ? 1 : 0;
+  state.counters["in_round"] = screen.menu->GameInProgress() && machine->AcceptsTap() ? 1 : 0;
 }
 BENCHMARK(BM_MinesSteadyFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
