@@ -87,6 +87,15 @@ TEST_F(MinesScreenTest, AWonRoundIsPaidOnceWhenItsBoardCompletesAndShownWithItsM
   app.run.StepFor(1000);
   EXPECT_EQ(app.Balance(), start - 100 + 150) << "collecting pays nothing more";
   EXPECT_EQ(app.menu->LastMultiplier(), 1.5f);
+  // The round's report carries the reward and, as every cell game's, the multiplier 0.
+  int finishes = 0;
+  for (const auto& record : app.run.sink->Records()) {
+    if (record.dump().find("\"game_finish\"") == std::string::npos) continue;
+    ++finishes;
+    EXPECT_NE(record.dump().find("\"amount\":150"), std::string::npos) << record.dump();
+    EXPECT_NE(record.dump().find("\"multiplier\":0"), std::string::npos) << record.dump();
+  }
+  EXPECT_EQ(finishes, 1);
   // A second tap on the payout button, or on a cell, after the round changes nothing.
   panel->payoutButton->Click();
   app.menu->OnPayoutButtonClick();
