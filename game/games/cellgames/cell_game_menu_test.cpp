@@ -348,25 +348,11 @@ TEST(ThimblesScreenTest, ARoundWithoutTheBallMultipliesByZeroEvenAfterASecondCha
   EXPECT_NE(app.CurrentMenu(), MenuType::RewardCollect);
 }
 
-nlohmann::json TowerModel(int32_t k, int64_t bet = 100) {
-  std::vector<float> weights(9, 0.0f);
-  weights[static_cast<size_t>(k)] = 1;
-  return {{"distribution_sample_count", 100},
-          {"finish_show_chance", 0},
-          {"bets", {bet}},
-          {"first_step_tutorial_count", 2},
-          {"segments",
-           {{{"min_play_count", 0},
-             {"boards",
-              {{{"row_count", 8},
-                {"column_count", 3},
-                {"risks", {{{"mine_count_by_row", 1}, {"chance_model", {{"multipliers", {1.5, 2.25, 3.4, 5, 7.6, 11.4, 17, 25.6}}, {"win_probabilities", weights}}}}}}}}}}}}};
-}
 
 TEST(ClassicTowerScreenTest, ATapOnTheBottomRowStartsARoundOnlyWhenThePlayCanBePaid) {
   {
     CellGameApp<ClassicTowerMenu> app(TovakApp::Varrick);
-    app.ServeModel(ClassicTowerModel::kRemoteKey, TowerModel(2));
+    app.ServeModel(ClassicTowerModel::kRemoteKey, cell_test::TowerModel(2));
     app.Start();
     const int64_t start = app.Balance();
     ClassicTowerMachine* machine = app.Machine();
@@ -383,7 +369,7 @@ TEST(ClassicTowerScreenTest, ATapOnTheBottomRowStartsARoundOnlyWhenThePlayCanBeP
   {
     // A player who cannot pay the bet: the tap starts nothing and draws nothing.
     CellGameApp<ClassicTowerMenu> app(TovakApp::Varrick, 50);
-    app.ServeModel(ClassicTowerModel::kRemoteKey, TowerModel(2));
+    app.ServeModel(ClassicTowerModel::kRemoteKey, cell_test::TowerModel(2));
     app.Start();
     ClassicTowerMachine* machine = app.Machine();
     machine->OnCellClick(machine->GetCellsInRow(0)[0]);
@@ -398,7 +384,7 @@ TEST(ClassicTowerScreenTest, ATapOnTheBottomRowStartsARoundOnlyWhenThePlayCanBeP
 
 TEST(ClassicTowerScreenTest, ThePlayButtonsRoundAllowsTheFirstStepTutorialForItsRows) {
   CellGameApp<ClassicTowerMenu> app(TovakApp::Varrick);
-  app.ServeModel(ClassicTowerModel::kRemoteKey, TowerModel(5));
+  app.ServeModel(ClassicTowerModel::kRemoteKey, cell_test::TowerModel(5));
   app.Start();
   auto condition = app.menu->GetConditionFor(TutorialType::FirstStepTutorial);
   EXPECT_FALSE(condition());
