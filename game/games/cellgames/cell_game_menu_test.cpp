@@ -326,6 +326,9 @@ TEST(ThimblesScreenTest, ARoundWithoutTheBallMultipliesByZeroEvenAfterASecondCha
   CellGameApp<ThimbleMenu> app(TovakApp::Drellin);
   app.ServeModel(ThimbleModel::kRemoteKey, ThimblesModel(0, 1));
   app.Start();
+  EXPECT_EQ(app.menu->RiskOptionDescriptions(), std::vector<std::string>{"1 ball\n2.8x"});
+  ASSERT_NE(app.menu->infoText, nullptr);
+  EXPECT_EQ(app.menu->infoText->text, "1 ball 2.8x");
   EXPECT_EQ(app.menu->GetMultiplier(0), 0);
   EXPECT_FLOAT_EQ(app.menu->GetMultiplier(1), 2.8f);
   const int64_t start = app.Balance();
