@@ -214,6 +214,14 @@ class BaseCellGameMenu : public BaseMainMenuSegmented<TModel, TSegment, MineGame
     if (MineGameControlGroup* panel = this->ControlGroup()) panel->UpdatePayoutButton(false, false, 0.0f);
   }
 
+  // The board's playable cells take taps exactly when the balance covers the bet.
+  void SetCellsPlayableByBalance() {
+    const AccountViewModel* account = this->Account();
+    TMachine* machine = Machine();
+    if (!account || !machine) return;
+    machine->ConfigureCellInteractable(account->SoftCurrencyBalance() >= this->CurrentBet());
+  }
+
   void RestartIdleTimer() {
     StopIdleTimer();
     const auto model = this->MachineModel();
@@ -246,12 +254,6 @@ class BaseCellGameMenu : public BaseMainMenuSegmented<TModel, TSegment, MineGame
   void OnBoardCompletedEvent(const MineBoardCompletedEvent& e) { OnBoardCompleted(e); }
   void OnRewardedPlay(const RewardedPlayEarnedEvent& /*e*/) {
     if (!game_in_progress_) Play(true);
-  }
-  void SetCellsPlayableByBalance() {
-    const AccountViewModel* account = this->Account();
-    TMachine* machine = Machine();
-    if (!account || !machine) return;
-    machine->ConfigureCellInteractable(account->SoftCurrencyBalance() >= this->CurrentBet());
   }
   void OnBetIndexChanged(const BetIndexChangedEvent& /*e*/) { SetCellsPlayableByBalance(); }
   void OnInventoryUpdate(const InventoryUpdateEvent& e) {

@@ -375,6 +375,7 @@ TEST(ClassicTowerScreenTest, ATapOnTheBottomRowStartsARoundOnlyWhenThePlayCanBeP
     app.ServeModel(ClassicTowerModel::kRemoteKey, cell_test::TowerModel(2));
     app.Start();
     ClassicTowerMachine* machine = app.Machine();
+    EXPECT_TRUE(machine->GetSelectableCellsInRow(0).empty()) << "the bottom row takes no tap";
     machine->OnCellClick(machine->GetCellsInRow(0)[0]);
     app.run.StepFor(500);
     EXPECT_FALSE(app.menu->GameInProgress());
