@@ -301,6 +301,32 @@ TEST_F(CellMachineTest, TheTowerClimbsRowByRowAndFillsEveryRowAtTheEnd) {
   }
 }
 
+TEST_F(CellMachineTest, AShieldedBombInTheTowerReopensItsRowWithOneBombFewerToFind) {
+  auto* machine = Make<ClassicTowerMachine>();
+  machine->Setup(cell_test::Tower(8, 3, 1, 3), nullptr, 0, 0, 0);
+  StartRound();
+  for (int32_t row = 0; row < 3; ++row) ASSERT_EQ(Pick(machine->GetCellsInRow(row)[0]), Result::Gem);
+  Cell* bomb = machine->GetCellsInRow(3)[1];
+  bomb->GetButton()->Click();
+  ASSERT_TRUE(world.StepUntil([&] { return reveals.size() == 4; }, 200));
+  ASSERT_EQ(bomb->CellResult(), Result::Bomb);
+  // The second chance: the bomb shielded, the rest of the round random.
+  bomb->SetResult(Result::ShieldedBomb);
+  machine->UpdateResultStrategy(Consts::DecisionType::Random);
+  auto go = machine->ContinueGame(Result::ShieldedBomb);
+  EXPECT_TRUE(world.Run(go));
+  EXPECT_EQ(machine->GemReveals(), 3);
+  const std::vector<Cell*> row = machine->GetCellsInRow(3);
+  for (Cell* cell : {row[0], row[2]}) {
+    EXPECT_EQ(cell->CurrentState(), Cell::State::Hidden);
+    EXPECT_TRUE(cell->GetButton()->interactable);
+    EXPECT_EQ(cell->CellResult(), Result::Gem) << "the row's one bomb is the shielded one";
+  }
+  EXPECT_EQ(machine->GetSelectableCellsInRow(3).size(), 2u);
+  EXPECT_EQ(Pick(row[2]), Result::Gem);
+  EXPECT_EQ(machine->GemReveals(), 4);
+}
+
 TEST_F(CellMachineTest, TheTowerGeometryRowsAndKey) {
   auto* machine = Make<ClassicTowerMachine>();
   auto model = cell_test::Tower(9, 4, 1, 0);
