@@ -100,7 +100,13 @@ TEST(ClassicTowerFirstStepTutorialTest, ItGuidesTheConfiguredRowsAndCompletesOrA
       // The pointer is on the middle selectable slot of the row to pick next.
       const std::vector<Cell*> cells = app.Machine()->GetSelectableCellsInRow(row);
       ASSERT_EQ(cells.size(), 3u);
-      app.Tap(cells[1]);
+      // Tapped as a person taps it, through the tutorial's overlay.
+      auto parsed = engine::InputScript::Parse("tap \"" + cells[1]->gameObject()->name() + "\"\nwait 0.5s\n");
+      ASSERT_TRUE(parsed.script) << parsed.error;
+      engine::InputScriptPlayer player(*parsed.script);
+      player.Start();
+      ASSERT_TRUE(app.run.StepUntil([&] { return player.IsFinished(); }, 600));
+      ASSERT_TRUE(cells[1]->IsRevealed());
       app.run.StepFor(300);
     }
     const auto& done = TutorialUtils::Account()->TutorialProgression().CompletedTutorials;
