@@ -15,6 +15,7 @@
 #include "game/games/cellgames/cell_game_app_test_util.h"
 #include "game/games/shared/cell_game_popups.h"
 #include "game/mainmenu/finish_menu.h"
+#include "game/meta/luckychest/lucky_chest_layout.h"
 
 namespace tovak::game {
 namespace {
@@ -205,6 +206,30 @@ TEST(CellGamePanelTest, ThePayoutButtonsStatesAndAmountsAndTheStripsItems) {
   EXPECT_EQ(log.Texts(engine::LogLevel::Error).back(), "No item found for 0 hit");
   strip->TryNext(1, {});
   EXPECT_EQ(strip->LastAchievedItem(), strip->ItemAt(1));
+}
+
+TEST(MinesLuckyChestTest, TheRoundsKeysOpenTheChestAndItsCollectionHidesTheKeyPanel) {
+  CellGameApp<MineMenu> app(TovakApp::Quenby);
+  RegisterLuckyChestLayout();  // as the app's boot does
+  nlohmann::json model = MinesModel(10);
+  model["segments"][0]["risks"][0]["boards"][0]["required_keys"] = 1;
+  model["segments"][0]["risks"][0]["boards"][0]["key_spawn_chance"] = 1;
+  app.ServeModel(MineModel::kRemoteKey, model);
+  app.Start();
+  MineKeyManager* keys = app.menu->keyManager.get();
+  ASSERT_NE(keys, nullptr);
+  ASSERT_TRUE(keys->panel->activeSelf());
+  EXPECT_EQ(keys->keyCountText->text, "0/1");
+  ASSERT_TRUE(app.StartRound());
+  app.Machine()->ActiveCellList()[0]->GetButton()->Click();
+  ASSERT_TRUE(app.run.StepUntil([&] { return app.CurrentMenu() == MenuType::LuckyChest; }, 600));
+  EXPECT_EQ(keys->keyCountText->text, "1/1");
+  bool reported = false;
+  for (const auto& record : app.run.sink->Records())
+    reported = reported || record.dump().find("\"luckychest\"") != std::string::npos;
+  EXPECT_TRUE(reported) << "the menu_opened report";
+  Raise(LuckyChestEvent(ProductItem(ProductType::Gem, 10)));
+  EXPECT_FALSE(keys->panel->activeSelf());
 }
 
 TEST(MinesSecondChanceTest, AWatchedVideoShieldsTheBombAndTheRoundGoesOnRandomWhileARejectLosesIt) {
