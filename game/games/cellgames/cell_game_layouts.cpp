@@ -193,6 +193,8 @@ HitController* HitStrip(GameObject* root, float y) {
     object->AddComponent<engine::RectTransform>()->SetSizeDelta({150, 100});
     auto* item = object->AddComponent<HitItem>();
     item->background = Shown(object, "Box", {150, 100}, {}, item->notActiveColor, "button");
+    // The gem count sits on a dark tab: it takes the box's colour as the item lights up.
+    Shown(object, "Tab", {136, 34}, {0, 26}, kBar, "button");
     item->hitCountText = PlainText(object, "Hits", {150, 40}, {0, 24}, 26);
     item->multiplierText = PlainText(object, "Multiplier", {150, 50}, {0, -18}, 38);
     item->arrow = Shown(object, "Arrow", {20, 20}, {82, 0}, item->notActiveColor, "chip");
