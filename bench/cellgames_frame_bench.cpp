@@ -5,7 +5,8 @@
 //                         the third gem, the popups closed; the frames where picks are revealed, rounds
 //                         complete and wins are paid are among the timed ones (budget: 0.25 ms)
 //   BM_MinesSteadyFrame   a frame of a round waiting for its next pick (no input, no animation running,
-//                         the idle hint switched off): allocs_per_frame must be 0
+//                         the idle hint switched off): the game allocates nothing; what allocs_per_frame
+//                         shows is the account's save timer, restarted every 5 s of the 60 s timed
 //   BM_CellFrameFloor     the plain-C++ floor: 24 cells' states and a multiplier looked up per frame
 //
 // Read the ratios to the floor; the player's input is given with the timing paused.
@@ -134,16 +135,26 @@ void BM_MinesSteadyFrame(benchmark::State& state) {
   MinesScreen screen(false);
   if (!screen.Start(state)) return;
   game::MineMachine* machine = screen.menu->Machine();
-  // A round waiting for its second pick, every animation of the first over.
-  while (screen.menu->GameInProgress() || screen.menu->IsGameRunning() ||
-         game::MenuManager::Service()->CurrentMenu() != game::MenuType::Main) {
-    screen.Drive();
-    screen.run.world->Step();
+  // A round waiting for its second pick, every animation of the first over: rounds are played until
+  // one's first pick is a gem.
+  auto waitingForSecondPick = [&] {
+    return machine->GemReveals() == 1 && machine->AcceptsTap() && screen.menu->GameInProgress();
+  };
+  for (int attempt = 0; attempt < 100 && !waitingForSecondPick(); ++attempt) {
+    while (screen.menu->GameInProgress() || screen.menu->IsGameRunning() ||
+           game::MenuManager::Service()->CurrentMenu() != game::MenuType::Main) {
+      screen.Drive();
+      screen.run.world->Step();
+    }
+    screen.menu->Play(false);
+    screen.run.StepUntil([&] { return machine->IsPlaying() && !machine->IsPreparing(); }, 3000);
+    machine->GetPlayableCells().front()->GetButton()->Click();
+    screen.run.StepFor(1500);
   }
-  screen.menu->Play(false);
-  screen.run.StepUntil([&] { return machine->IsPlaying() && !machine->IsPreparing(); }, 3000);
-  machine->GetPlayableCells().front()->GetButton()->Click();
-  screen.run.StepFor(1500);
+  if (!waitingForSecondPick()) {
+    state.SkipWithError("no round came to wait for its second pick");
+    return;
+  }
   long allocations = 0;
   int64_t frames = 0;
   for (auto _ : state) {
@@ -153,7 +164,7 @@ void BM_MinesSteadyFrame(benchmark::State& state) {
     ++frames;
   }
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-  state.counters["in_round"] = screen.menu->GameInProgress() ? 1 : 0;
+  state.counters["in_round"] = waitingForSecondPick() ? 1 : 0;
 }
 BENCHMARK(BM_MinesSteadyFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 

@@ -103,6 +103,12 @@ engine::Task<void> MineCellAnimator::PlayAnimation(Cell* cell, Cell::State state
   for (auto* rect : {revealedRoot.get(), revealedIcon.get(), bombIcon.get(), gemIcon.get()})
     if (rect) rect->SetLocalScale(engine::Vector3::zero());
   if (revealedRoot) revealedRoot->gameObject()->SetActive(true);
+  if (hiddenOverlay) {
+    RememberOverlay();
+    const engine::Vector2 from = hiddenOverlay->offsetMin();
+    sequence.Append(engine::tween::OffsetMinTo(hiddenOverlay.get(), {from.x, kOverlayDropBottom}, 0.05f));
+    sequence.AppendInterval(0.025f);
+  }
   if (rootRect) {
     sequence.Append(engine::tween::PunchScale(rootRect.get(), {0, -0.03f, 0}, 0.1f, 2, 1));
     sequence.Join(engine::tween::PunchRotation(rootRect.get(), {0, 0, 0.15f}, 0.1f, 2, 1));
@@ -114,8 +120,9 @@ engine::Task<void> MineCellAnimator::PlayAnimation(Cell* cell, Cell::State state
   if (revealedIcon) {
     sequence.Join(engine::tween::ScaleTo(revealedIcon.get(), 1.0f, 0.2f).SetEase(engine::Ease::OutBack).OnComplete([self, result, isRevealedByUser] {
       IFeedbackProvider* feedback = CellGameFeedback();
-      if (!self || !isRevealedByUser || !feedback) return;
-      feedback->Feed(result == Cell::Result::Bomb ? Feedback::BombExplosion : Feedback::GemReveal);
+      if (!self || !isRevealedByUser) return;
+      if (feedback) feedback->Feed(result == Cell::Result::Bomb ? Feedback::BombExplosion : Feedback::GemReveal);
+      if (result == Cell::Result::Bomb && self->explosion) self->explosion->SetTrigger(kExplodeTrigger);
     }));
   }
   if (bombIcon) sequence.Join(engine::tween::ScaleTo(bombIcon.get(), 1.0f, 0.3f).SetEase(engine::Ease::OutBack));
@@ -127,9 +134,18 @@ engine::Task<void> MineCellAnimator::PlayAnimation(Cell* cell, Cell::State state
 
 void MineCellAnimator::ResetAnimator() {
   reveal_.Kill();
-  for (auto* rect : {rootRect.get(), hiddenRoot.get(), revealedRoot.get(), revealedIcon.get(), bombIcon.get(), gemIcon.get()})
+  for (auto* rect : {rootRect.get(), hiddenRoot.get(), revealedRoot.get(), hiddenOverlay.get(), revealedIcon.get(), bombIcon.get(),
+                     gemIcon.get()})
     if (rect) rect->SetLocalScale(engine::Vector3::one());
   if (rootRect) rootRect->SetLocalRotation(engine::Quaternion::identity());
+  if (hiddenOverlay) {
+    RememberOverlay();
+    hiddenOverlay->SetOffsetMin(*hidden_overlay_offset_min_);
+  }
+}
+
+void MineCellAnimator::RememberOverlay() {
+  if (!hidden_overlay_offset_min_ && hiddenOverlay) hidden_overlay_offset_min_ = hiddenOverlay->offsetMin();
 }
 
 void MineCellAnimator::OnDestroy() {
@@ -160,26 +176,26 @@ engine::Task<void> ThimbleCellAnimator::PlayAnimation(Cell* cell, Cell::State st
   const Cell::Result result = cell ? cell->CellResult() : Cell::Result::None;
   switch (state) {
     case Cell::State::Preview:
-      last_trigger_ = "idle";
+      Trigger("idle");
       break;
     case Cell::State::Hidden:
-      last_trigger_ = "idle";
+      Trigger("idle");
       if (closeSound && feedback) feedback->Feed(closeSound, 1, 0.4f);
       break;
     case Cell::State::Revealed:
       if (!isRevealedByUser) {
         // An unpicked cup shows nothing under it.
-        last_trigger_ = "idle";
+        Trigger("idle");
         stateBy.SetState(Cell::Result::None);
         auto play = PlayConfigured(state);
         co_await play;
         co_return;
       }
       if (result == Cell::Result::Bomb) {
-        last_trigger_ = "laugh";
+        Trigger("laugh");
         if (laughSound && feedback) feedback->Feed(laughSound, 1, 1);
       } else {
-        last_trigger_ = "happy";
+        Trigger("happy");
         if (happySound && feedback) feedback->Feed(happySound, 1, 1);
       }
       break;
@@ -191,6 +207,11 @@ engine::Task<void> ThimbleCellAnimator::PlayAnimation(Cell* cell, Cell::State st
   stateBy.SetState(isRevealedByUser ? result : Cell::Result::None);
   auto play = PlayConfigured(state);
   co_await play;
+}
+
+void ThimbleCellAnimator::Trigger(const char* name) {
+  last_trigger_ = name;
+  if (animator) animator->SetTrigger(name);
 }
 
 }  // namespace tovak::game

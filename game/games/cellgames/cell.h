@@ -6,10 +6,12 @@
 // machine's pool; a cell deactivated (returned to the pool) resets itself silently. Main thread only.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/animation/animator.h"
 #include "engine/async/task.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/object.h"
@@ -36,7 +38,7 @@ class Cell : public TovakBehaviour {
   // ---- layout data
   engine::Ref<engine::Button> button;
   StateBy<Result, engine::GameObject> resultState;  // the objects of each result (gem face, bomb face ...)
-  StateBy<State, engine::GameObject> cellState;     // the objects of each visual state
+  StateBy<State, engine::GameObject> cellState{{}, State::Hidden};  // the objects of each visual state
   engine::Ref<BaseCellAnimator> cellAnimator;       // may be absent: states switch without animation
   std::vector<engine::AudioClipPtr> soundFxs;       // one plays when the cell is reset with sound
 
@@ -84,17 +86,23 @@ class BaseCellAnimator : public TovakBehaviour {
   virtual void ResetAnimator() {}
 };
 
-// The Mines reveal: the cover drops away, the revealed face pops in with its icon; a cell the player
-// revealed sounds its gem or bomb (and a bomb explodes). Preview, Hidden and Inactive are not animated.
+// The Mines reveal: the cover's bottom edge drops, the cell jolts, the cover falls away and the revealed
+// face pops in with its icon; a cell the player revealed sounds its gem or bomb (and a bomb explodes).
+// Preview, Hidden and Inactive are not animated.
 class MineCellAnimator : public BaseCellAnimator {
  public:
+  static constexpr float kOverlayDropBottom = -11;
+  static constexpr const char* kExplodeTrigger = "explode";
+
   // ---- layout data
   engine::Ref<engine::RectTransform> rootRect;
   engine::Ref<engine::RectTransform> hiddenRoot;
   engine::Ref<engine::RectTransform> revealedRoot;
+  engine::Ref<engine::RectTransform> hiddenOverlay;  // the cover's edge; may be absent
   engine::Ref<engine::RectTransform> revealedIcon;
   engine::Ref<engine::RectTransform> bombIcon;
   engine::Ref<engine::RectTransform> gemIcon;
+  engine::Ref<engine::Animator> explosion;  // triggered "explode" on a bomb the player picked; may be absent
 
   engine::Task<void> PlayAnimation(Cell* cell, Cell::State state, bool isRevealedByUser) override;
   void ResetAnimator() override;
@@ -103,7 +111,10 @@ class MineCellAnimator : public BaseCellAnimator {
   void OnDestroy() override;
 
  private:
+  // The overlay's lower-left offset as laid out, taken before its first move.
+  void RememberOverlay();
   engine::Tween reveal_;
+  std::optional<engine::Vector2> hidden_overlay_offset_min_;
 };
 
 // One configured animation per state; a state without one completes at once.
@@ -127,6 +138,7 @@ class CustomAnimationCellAnimator : public BaseCellAnimator {
 class ThimbleCellAnimator : public CustomAnimationCellAnimator {
  public:
   // ---- layout data
+  engine::Ref<engine::Animator> animator;  // the character's triggers; may be absent
   StateBy<Cell::Result, engine::GameObject> stateBy;  // what lies under the cup
   engine::AudioClipPtr laughSound;
   engine::AudioClipPtr happySound;
@@ -138,6 +150,7 @@ class ThimbleCellAnimator : public CustomAnimationCellAnimator {
   engine::Task<void> PlayAnimation(Cell* cell, Cell::State state, bool isRevealedByUser) override;
 
  private:
+  void Trigger(const char* name);
   std::string last_trigger_ = "idle";
 };
 

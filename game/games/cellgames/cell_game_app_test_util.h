@@ -22,6 +22,23 @@
 
 namespace tovak::game::cell_test {
 
+// A Classic Tower model of one 8 x 3 tower, one bomb a row, whose rounds allow exactly `k` safe rows;
+// the first-step tutorial guides 2 rows.
+inline nlohmann::json TowerModel(int32_t k, int64_t bet = 100) {
+  std::vector<float> weights(9, 0.0f);
+  weights[static_cast<size_t>(k)] = 1;
+  return {{"distribution_sample_count", 100},
+          {"finish_show_chance", 0},
+          {"bets", {bet}},
+          {"first_step_tutorial_count", 2},
+          {"segments",
+           {{{"min_play_count", 0},
+             {"boards",
+              {{{"row_count", 8},
+                {"column_count", 3},
+                {"risks", {{{"mine_count_by_row", 1}, {"chance_model", {{"multipliers", {1.5, 2.25, 3.4, 5, 7.6, 11.4, 17, 25.6}}, {"win_probabilities", weights}}}}}}}}}}}}};
+}
+
 template <class TMenu>
 class CellGameApp {
  public:

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/animation/animator.h"
 #include "engine/core/math.h"
 #include "engine/core/prefab.h"
 #include "engine/ui/button.h"
@@ -192,6 +193,8 @@ HitController* HitStrip(GameObject* root, float y) {
     object->AddComponent<engine::RectTransform>()->SetSizeDelta({150, 100});
     auto* item = object->AddComponent<HitItem>();
     item->background = Shown(object, "Box", {150, 100}, {}, item->notActiveColor, "button");
+    // The gem count sits on a dark tab: it takes the box's colour as the item lights up.
+    Shown(object, "Tab", {136, 34}, {0, 26}, kBar, "button");
     item->hitCountText = PlainText(object, "Hits", {150, 40}, {0, 24}, 26);
     item->multiplierText = PlainText(object, "Multiplier", {150, 50}, {0, -18}, 38);
     item->arrow = Shown(object, "Arrow", {20, 20}, {82, 0}, item->notActiveColor, "chip");
@@ -275,6 +278,16 @@ engine::Prefab<Cell> TileCell(bool withInactiveLook) {
     engine::ShowPicture(hidden->AddComponent<engine::Image>(), "tile");
     hidden->GetComponent<engine::Image>()->color = kTileFace;
     animator->hiddenRoot = hidden->GetComponent<engine::RectTransform>();
+    // The cover's shaded bottom edge, which drops as the cell opens.
+    GameObject* edge = GameObject::Create("Edge", hidden);
+    auto* edgeRect = edge->AddComponent<engine::RectTransform>();
+    edgeRect->SetAnchorMin({0, 0});
+    edgeRect->SetAnchorMax({1, 0});
+    edgeRect->SetOffsetMin({0, 0});
+    edgeRect->SetOffsetMax({0, 10});
+    edge->AddComponent<engine::Image>()->color = Color{0, 0, 0, 0.25f};
+    animator->hiddenOverlay = edgeRect;
+    animator->explosion = GameObject::Create("Explosion", object)->AddComponent<engine::Animator>();
     GameObject* revealed = stretched(root, "Revealed");
     auto* face = revealed->AddComponent<engine::Image>();
     engine::ShowPicture(face, "tile");
@@ -324,6 +337,7 @@ engine::Prefab<Cell> CupCell() {
     cell->button = button;
     auto* animator = object->AddComponent<ThimbleCellAnimator>();
     cell->cellAnimator = animator;
+    animator->animator = object->AddComponent<engine::Animator>();
     GameObject* down = Shown(object, "CupDown", {180, 200}, {0, -20}, Color::white(), "cup")->gameObject();
     GameObject* lifted = Shown(object, "CupLifted", {180, 200}, {0, 60}, Color::white(), "cup")->gameObject();
     GameObject* previewRoot = CenteredElement(object, "Preview", {200, 260}, {})->gameObject();

@@ -7,11 +7,12 @@
 // multiplier and next board.
 //
 // NOTE: a won round is paid in the frame its board completes, committed with its bet (the reward popup
-// then shows what is already paid), so a kill never loses a win the player saw; the popup offers no
-// rewarded multiple of a paid win.
+// then shows what is already paid), so a kill never loses a win the player saw; a video the popup offers
+// for a rewarded multiple pays only the difference.
 //
 // Main thread only.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "game/account/inventory_events.h"
 #include "game/foundation/events/event_bus.h"
 #include "game/foundation/events/events.h"
+#include "game/foundation/text/checked_math.h"
 #include "game/games/cellgames/cell_game_models.h"
 #include "game/games/cellgames/mine_game_control_group.h"
 #include "game/games/cellgames/mine_logic_machine.h"
@@ -92,10 +94,21 @@ class BaseCellGameMenu : public BaseMainMenuSegmented<TModel, TSegment, MineGame
     return [self] { return self && self->game_in_progress_ && self->Machine() && self->Machine()->GemReveals() == 0; };
   }
   // The won reward is paid now (committed with the round's bet) and shown with the round's multiplier.
+  // With a rewarded multiplier the popup also offers the larger reward for a video: what it hands over
+  // beyond the paid reward is paid as it is handed over.
   void CollectGameRewards(std::vector<ProductItem> rewards) override {
     Raise(GemPurchasedEvent(rewards, EconomyPlace::Play));
-    MineRewardCollect::Show(std::make_shared<const MineRewardCollect::Args>(last_multiplier_,
-                                                                            RewardCollect::Args::Shown(std::move(rewards), EconomyPlace::Play)));
+    std::optional<std::vector<ProductItem>> adRewards = this->CalculateRewardedRewards(rewards);
+    if (!adRewards) {
+      MineRewardCollect::Show(std::make_shared<const MineRewardCollect::Args>(
+          last_multiplier_, RewardCollect::Args::Shown(std::move(rewards), EconomyPlace::Play)));
+      return;
+    }
+    int64_t paid = 0;
+    for (const ProductItem& reward : rewards)
+      if (reward.ProductType() == ProductType::Gem) paid = SaturatingAdd(paid, reward.Value());
+    MineRewardCollect::Show(std::make_shared<const MineRewardCollect::Args>(
+        last_multiplier_, RewardCollect::Args(std::move(rewards), std::move(adRewards), EconomyPlace::Play, PayBeyond(paid))));
   }
   void SendGameFinishEvent(int64_t reward, float multiplier) override {
     const TSegment* segment = this->CurrentSegment();
@@ -201,6 +214,14 @@ class BaseCellGameMenu : public BaseMainMenuSegmented<TModel, TSegment, MineGame
     if (MineGameControlGroup* panel = this->ControlGroup()) panel->UpdatePayoutButton(false, false, 0.0f);
   }
 
+  // The board's playable cells take taps exactly when the balance covers the bet.
+  void SetCellsPlayableByBalance() {
+    const AccountViewModel* account = this->Account();
+    TMachine* machine = Machine();
+    if (!account || !machine) return;
+    machine->ConfigureCellInteractable(account->SoftCurrencyBalance() >= this->CurrentBet());
+  }
+
   void RestartIdleTimer() {
     StopIdleTimer();
     const auto model = this->MachineModel();
@@ -234,12 +255,6 @@ class BaseCellGameMenu : public BaseMainMenuSegmented<TModel, TSegment, MineGame
   void OnRewardedPlay(const RewardedPlayEarnedEvent& /*e*/) {
     if (!game_in_progress_) Play(true);
   }
-  void SetCellsPlayableByBalance() {
-    const AccountViewModel* account = this->Account();
-    TMachine* machine = Machine();
-    if (!account || !machine) return;
-    machine->ConfigureCellInteractable(account->SoftCurrencyBalance() >= this->CurrentBet());
-  }
   void OnBetIndexChanged(const BetIndexChangedEvent& /*e*/) { SetCellsPlayableByBalance(); }
   void OnInventoryUpdate(const InventoryUpdateEvent& e) {
     if (e.ContainsProduct(ProductType::Gem) && e.Place != EconomyPlace::Play) SetCellsPlayableByBalance();
@@ -269,6 +284,18 @@ class BaseCellGameMenu : public BaseMainMenuSegmented<TModel, TSegment, MineGame
       self->ContinueGame(cell ? cell->CellResult() : Cell::Result::Bomb, hitRef.get());
     };
     MenuManager::Navigate(MenuType::Finish, FinishMenuArgs({}, rejected, rewarded));
+  }
+
+  // The popup's collect callback for a reward already paid: of all it hands over (the plain reward, or
+  // the video's larger one, possibly in two parts), only what goes beyond `paid` is paid, once.
+  static std::function<void(int64_t)> PayBeyond(int64_t paid) {
+    auto handed = std::make_shared<int64_t>(0);
+    return [paid, handed](int64_t amount) {
+      const int64_t before = std::max<int64_t>(0, *handed - paid);
+      *handed = SaturatingAdd(*handed, std::max<int64_t>(0, amount));
+      const int64_t extra = std::max<int64_t>(0, *handed - paid) - before;
+      if (extra > 0) Raise(GemPurchasedEvent({ProductItem(ProductType::Gem, extra)}, EconomyPlace::Play));
+    };
   }
 
   float last_multiplier_ = 0;

@@ -362,6 +362,8 @@ std::function<bool()> ClassicTowerMenu::GetConditionFor(TutorialType tutorialTyp
 
 void ClassicTowerMenu::UpdateBoard() {
   BaseCellGameMenu::UpdateBoard();
+  // A tap on the new tower's bottom row starts a round: only when the balance covers the bet.
+  if (!GameInProgress()) SetCellsPlayableByBalance();
   RestartIdleTimer();
 }
 
@@ -403,6 +405,7 @@ void ClassicTowerMenu::OnPostCompletion(bool segmentChanged) {
     return;
   }
   if (machine && machine->Model()) machine->Generate();
+  SetCellsPlayableByBalance();
 }
 
 void ClassicTowerMenu::ProcessBoardFeatureResetting() {

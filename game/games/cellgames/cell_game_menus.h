@@ -79,6 +79,8 @@ class MineMenu : public BaseCellGameMenu<MineModel, MineSegmentModel, MineMachin
   void UpdateBoard() override;
   // The lucky chest: the "menu_opened" report, then the chest.
   static void OpenLuckyChest(bool byUserClick);
+  // The board-feature reset: the highest unlocked board back to the first, and the first board selected.
+  void ProcessBoardFeatureResetting() override;
 
  protected:
   bool IsSelectionOnBoard() const override;
@@ -87,7 +89,6 @@ class MineMenu : public BaseCellGameMenu<MineModel, MineSegmentModel, MineMachin
   void OnGameStarted() override;
   void OnCellRevealed(Cell* cell, HitItem* hit, int32_t reveals) override;
   void OnPostCompletion(bool segmentChanged) override;
-  void ProcessBoardFeatureResetting() override;
 
  private:
   const MineRiskModel* SelectedRisk() const;
@@ -152,6 +153,8 @@ class ClassicTowerMenu : public BaseCellGameMenu<ClassicTowerModel, ClassicTower
   std::function<bool()> GetConditionFor(TutorialType tutorialType) override;
   bool IsStartedByCellClick() const { return started_by_cell_click_; }
   void UpdateBoard() override;
+  // The board-feature reset: the highest unlocked board and risk back to the first, both selected.
+  void ProcessBoardFeatureResetting() override;
 
  protected:
   bool IsSelectionOnBoard() const override;
@@ -160,7 +163,6 @@ class ClassicTowerMenu : public BaseCellGameMenu<ClassicTowerModel, ClassicTower
   void OnCellRevealed(Cell* cell, HitItem* hit, int32_t reveals) override;
   void OnBoardCompleted(const MineBoardCompletedEvent& e) override;
   void OnPostCompletion(bool segmentChanged) override;
-  void ProcessBoardFeatureResetting() override;
 
  private:
   const ClassicTowerBoardModel* SelectedTower() const;

@@ -148,10 +148,14 @@ nlohmann::json PackagedModel(const std::string& app, const std::string& key) {
   return asset->at("defaultConfig").at(key);
 }
 
+// The return per unit bet that tools/cellgames_configs states for a segment: a little more in the first
+// rounds.
+double StatedReturn(int32_t minPlayCount) { return minPlayCount < 100 ? 0.98 : 0.965; }
+
 // The return of cashing out after n safe picks, for every n: the chance that the round allows at least n
-// (the weights' tail over their sum) times the multiplier of n.
-void ExpectEveryCashOutReturnsALittleUnderTheBet(const std::vector<float>& multipliers, const std::vector<float>& weights,
-                                                  size_t picks) {
+// (the weights' tail over their sum) times the multiplier of n; each must be the stated return.
+void ExpectEveryCashOutReturns(double stated, const std::vector<float>& multipliers, const std::vector<float>& weights,
+                               size_t picks) {
   ASSERT_EQ(multipliers.size(), picks);
   ASSERT_EQ(weights.size(), picks + 1);
   const double total = std::accumulate(weights.begin(), weights.end(), 0.0);
@@ -159,15 +163,14 @@ void ExpectEveryCashOutReturnsALittleUnderTheBet(const std::vector<float>& multi
     double reach = 0;
     for (size_t k = n; k < weights.size(); ++k) reach += weights[k];
     const double figure = reach / total * multipliers[n - 1];
-    EXPECT_GE(figure, 0.95) << "cash-out after " << n;
-    EXPECT_LT(figure, 1.0) << "cash-out after " << n;
+    EXPECT_NEAR(figure, stated, 1e-4) << "cash-out after " << n;
     if (n > 1) {
       EXPECT_GT(multipliers[n - 1], multipliers[n - 2]);
     }
   }
 }
 
-TEST(PackagedCellGameModelsTest, MinesBoardsAreValidAndReturnALittleUnderTheBet) {
+TEST(PackagedCellGameModelsTest, MinesBoardsAreValidAndReturnTheStatedFigure) {
   for (const std::string app : {"Quenby", "Ulvane"}) {
     SCOPED_TRACE(app);
     const auto model = std::any_cast<std::shared_ptr<const MineModel>>(ParseValidated<MineModel>(PackagedModel(app, "mine_model_v2").dump()));
@@ -176,13 +179,13 @@ TEST(PackagedCellGameModelsTest, MinesBoardsAreValidAndReturnALittleUnderTheBet)
       for (const MineRiskModel& risk : segment.Risks)
         for (const MineBoard& board : risk.Boards) {
           SCOPED_TRACE(::testing::Message() << risk.CellCount << " cells, " << board.MineCount << " mines");
-          ExpectEveryCashOutReturnsALittleUnderTheBet(board.ChanceModel.Multipliers, board.ChanceModel.WinProbabilities,
-                                                      static_cast<size_t>(risk.CellCount - board.MineCount));
+          ExpectEveryCashOutReturns(StatedReturn(segment.MinPlayCount), board.ChanceModel.Multipliers,
+                                    board.ChanceModel.WinProbabilities, static_cast<size_t>(risk.CellCount - board.MineCount));
         }
   }
 }
 
-TEST(PackagedCellGameModelsTest, TowersAreValidAndReturnALittleUnderTheBet) {
+TEST(PackagedCellGameModelsTest, TowersAreValidAndReturnTheStatedFigure) {
   const auto model =
       std::any_cast<std::shared_ptr<const ClassicTowerModel>>(ParseValidated<ClassicTowerModel>(PackagedModel("Varrick", "classic_tower_model").dump()));
   ASSERT_TRUE(model);
@@ -191,20 +194,18 @@ TEST(PackagedCellGameModelsTest, TowersAreValidAndReturnALittleUnderTheBet) {
     for (const ClassicTowerBoardModel& board : segment.Boards)
       for (const ClassicTowerRiskModel& risk : board.Risks) {
         SCOPED_TRACE(::testing::Message() << board.RowCount << " x " << board.ColumnCount << ", " << risk.MineCountByRow);
-        ExpectEveryCashOutReturnsALittleUnderTheBet(risk.ChanceModel.Multipliers, risk.ChanceModel.WinProbabilities,
-                                                    static_cast<size_t>(board.RowCount));
+        ExpectEveryCashOutReturns(StatedReturn(segment.MinPlayCount), risk.ChanceModel.Multipliers,
+                                  risk.ChanceModel.WinProbabilities, static_cast<size_t>(board.RowCount));
       }
 }
 
-TEST(PackagedCellGameModelsTest, ThimblesReturnALittleUnderTheBet) {
+TEST(PackagedCellGameModelsTest, ThimblesReturnTheStatedFigure) {
   const auto model = std::any_cast<std::shared_ptr<const ThimbleModel>>(ParseValidated<ThimbleModel>(PackagedModel("Drellin", "thimble_model").dump()));
   ASSERT_TRUE(model);
   for (const ThimbleSegmentModel& segment : model->Segments)
     for (const ThimbleBoardModel& board : segment.Boards)
       for (const ThimbleRiskModel& risk : board.Risks) {
-        const double figure = static_cast<double>(risk.Probability) * risk.Multiplier;
-        EXPECT_GE(figure, 0.95);
-        EXPECT_LT(figure, 1.0);
+        EXPECT_NEAR(static_cast<double>(risk.Probability) * risk.Multiplier, StatedReturn(segment.MinPlayCount), 1e-4);
       }
 }
 

@@ -33,18 +33,17 @@ TEST(CellGameScreenPictureTest, AMinesRoundShowsItsRevealedGemAndThePayoutButton
   cell_test::CellGameApp<MineMenu> app(TovakApp::Quenby);
   app.Start();
   if (::testing::Test::HasFatalFailure()) return;
+  // Draws from the top of the weights: the round allows every gem, so the first pick is one.
+  app.Machine()->Distribution()->SetUniformSource([] { return 0.9999; });
   ASSERT_TRUE(app.StartRound());
-  // The packaged board's one mine: look for a cell the round revealed as a gem.
   Cell* cell = app.Machine()->ActiveCellList()[0];
   app.Tap(cell);
   app.run.StepFor(1000);
+  ASSERT_EQ(cell->CellResult(), Cell::Result::Gem);
+  ASSERT_TRUE(app.menu->GameInProgress());
   const Picture shot = engine::render::testing::DrawOffscreen(1080, 1920);
   ASSERT_EQ(shot.width, 1080);
-  if (cell->CellResult() == Cell::Result::Gem) {
-    EXPECT_GT(CountInside(shot, cell, {47, 180, 240}), 40) << "the gem's face";
-  } else {
-    EXPECT_GT(CountInside(shot, cell, {43, 43, 54}), 40) << "the bomb's body";
-  }
+  EXPECT_GT(CountInside(shot, cell, {47, 180, 240}), 40) << "the gem's face";
   // Every other cell is covered by its tile.
   EXPECT_GT(CountInside(shot, app.Machine()->ActiveCellList()[1], {80, 104, 196}, 24), 200);
 }

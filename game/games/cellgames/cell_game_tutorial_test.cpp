@@ -1,5 +1,5 @@
 // The first-step tutorials: they point at cells of the current board only, and a scripted tap completes
-// them; Classic Tower's guides its rows from the row to pick next.
+// them; Classic Tower's guides its rows from the row to pick next, and a bomb stops it uncompleted.
 
 #include "game/games/cellgames/cell_game_tutorials.h"
 
@@ -17,6 +17,7 @@
 #include "game/foundation/persistence/prefs_utils.h"
 #include "game/games/cellgames/cell_game_app_test_util.h"
 #include "game/games/cellgames/cell_game_test_util.h"
+#include "game/games/shared/cell_game_popups.h"
 #include "game/tutorial/tutorial_controller.h"
 #include "game/tutorial/tutorial_overlay.h"
 #include "game/tutorial/tutorial_test_util.h"
@@ -79,33 +80,52 @@ TEST(MineFirstStepTutorialTest, AStartedRoundGuidesTheFirstPickAndAScriptedTapCo
   EXPECT_NE(std::find(done.begin(), done.end(), TutorialType::FirstStepTutorial), done.end());
 }
 
-TEST(ClassicTowerFirstStepTutorialTest, ItGuidesTheConfiguredRowsFromTheRowToPickNextAndCompletes) {
-  cell_test::CellGameApp<ClassicTowerMenu> app(TovakApp::Varrick);
-  app.run.server->SetValue("tutorials", FirstStepOn().dump());
-  tutorial_test::RegisterPlainPointerTemplates();
-  TutorialOverlay overlay;
-  app.Start([&](ShellScene& built) { overlay = BuildTutorialOverlay(built.canvas->gameObject()); });
-  if (::testing::Test::HasFatalFailure()) return;
-  auto* tutorial = app.menu->gameObject()->GetComponentInChildren<ClassicTowerFirstStepTutorial>();
-  ASSERT_NE(tutorial, nullptr);
-  ASSERT_EQ(app.Machine()->Model()->FirstStepTutorialCount, 2);
-  ASSERT_TRUE(app.StartRound());
-  ASSERT_TRUE(app.run.StepUntil([&] { return overlay.controller->CurrentTutorial() == tutorial && tutorial->ActivePointer(); }, 600));
-  // The packaged towers allow a safe pick with weight: play on until the tutorial ends or the round does.
-  for (int row = 0; row < 2 && app.menu->GameInProgress(); ++row) {
-    EXPECT_EQ(tutorial->GuidedRows(), row + 1);
-    const std::vector<Cell*> cells = app.Machine()->GetSelectableCellsInRow(app.Machine()->GemReveals());
-    ASSERT_FALSE(cells.empty());
-    app.Tap(cells[cells.size() / 2]);
-    app.run.StepFor(300);
-  }
-  if (app.Machine()->GemReveals() >= 2) {
-    EXPECT_FALSE(overlay.controller->IsTutorialActive());
+TEST(ClassicTowerFirstStepTutorialTest, ItGuidesTheConfiguredRowsAndCompletesOrABombStopsItToRunAgain) {
+  // Rounds allowing 5 safe rows climb the 2 guided rows; rounds allowing 1 meet a bomb in the second.
+  for (const int32_t k : {5, 1}) {
+    SCOPED_TRACE(k);
+    cell_test::CellGameApp<ClassicTowerMenu> app(TovakApp::Varrick);
+    app.run.server->SetValue("tutorials", FirstStepOn().dump());
+    app.ServeModel(ClassicTowerModel::kRemoteKey, cell_test::TowerModel(k));
+    tutorial_test::RegisterPlainPointerTemplates();
+    TutorialOverlay overlay;
+    app.Start([&](ShellScene& built) { overlay = BuildTutorialOverlay(built.canvas->gameObject()); });
+    if (::testing::Test::HasFatalFailure()) return;
+    auto* tutorial = app.menu->gameObject()->GetComponentInChildren<ClassicTowerFirstStepTutorial>();
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_TRUE(app.StartRound());
+    ASSERT_TRUE(app.run.StepUntil([&] { return overlay.controller->CurrentTutorial() == tutorial && tutorial->ActivePointer(); }, 600));
+    for (int32_t row = 0; row < 2; ++row) {
+      EXPECT_EQ(tutorial->GuidedRows(), row + 1);
+      // The pointer is on the middle selectable slot of the row to pick next.
+      const std::vector<Cell*> cells = app.Machine()->GetSelectableCellsInRow(row);
+      ASSERT_EQ(cells.size(), 3u);
+      // Tapped as a person taps it, through the tutorial's overlay.
+      auto parsed = engine::InputScript::Parse("tap \"" + cells[1]->gameObject()->name() + "\"\nwait 0.5s\n");
+      ASSERT_TRUE(parsed.script) << parsed.error;
+      engine::InputScriptPlayer player(*parsed.script);
+      player.Start();
+      ASSERT_TRUE(app.run.StepUntil([&] { return player.IsFinished(); }, 600));
+      ASSERT_TRUE(cells[1]->IsRevealed());
+      app.run.StepFor(300);
+    }
     const auto& done = TutorialUtils::Account()->TutorialProgression().CompletedTutorials;
-    EXPECT_NE(std::find(done.begin(), done.end(), TutorialType::FirstStepTutorial), done.end());
-  } else {
-    // A bomb stopped it without completing it, and it may run again in this run of the app.
+    const bool completed = std::find(done.begin(), done.end(), TutorialType::FirstStepTutorial) != done.end();
+    EXPECT_FALSE(overlay.controller->IsTutorialActive());
+    if (k == 5) {
+      EXPECT_EQ(app.Machine()->GemReveals(), 2);
+      EXPECT_TRUE(completed);
+      continue;
+    }
+    EXPECT_FALSE(completed);
     EXPECT_FALSE(tutorial->IsPlayedInSession());
+    // The next round started with the play button guides again.
+    ASSERT_TRUE(app.Settle());
+    ASSERT_TRUE(app.run.StepUntil([&] { return app.CurrentMenu() == MenuType::MineFail; }, 600));
+    dynamic_cast<MineFailMenu*>(MenuManager::Service()->GetMenu(MenuType::MineFail))->OnRejectButtonClick();
+    ASSERT_TRUE(app.run.StepUntil([&] { return app.CurrentMenu() == MenuType::Main; }, 600));
+    ASSERT_TRUE(app.StartRound());
+    EXPECT_TRUE(app.run.StepUntil([&] { return overlay.controller->CurrentTutorial() == tutorial && tutorial->ActivePointer(); }, 600));
   }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/application.h"
 #include "engine/prefs/memory_store.h"
 #include "engine/prefs/prefs.h"
+#include "engine/testing/log_capture.h"
 #include "engine/testing/world.h"
 #include "game/foundation/persistence/prefs_utils.h"
 #include "game/games/cellgames/cell_game_machines.h"
@@ -143,6 +144,36 @@ TEST_F(CellMachineTest, TheSamplerIsDrawnOncePerRoundAtItsFirstPick) {
   EXPECT_EQ(machine->Distribution()->Index(), first + 1);
 }
 
+TEST_F(CellMachineTest, ADamagedStoredBatchGivesAFreshBatchAndALogLine) {
+  struct Case {
+    const char* record;
+    engine::LogLevel level;
+    const char* logged;
+  };
+  // 5 cells, 2 mines, every round allows 2 gems: the weights [0, 0, 1, 0] as the sampler stores them.
+  const std::vector<Case> cases = {
+      {R"({"i":0,"p":[0,0,1,0],"s":[2,9,2]})", engine::LogLevel::Warning, "the batch holds 9, which this sampler never draws"},
+      {R"({"i":7,"p":[0,0,1,0],"s":[2,2,2]})", engine::LogLevel::Warning, "position 7 is outside the batch of 3"},
+      {"{not a record", engine::LogLevel::Exception, "The text is not valid JSON."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    engine::testing::LogCapture log;
+    PrefsUtils::SetValue<std::string>("m_b0_r0_cc5", c.record);
+    auto* machine = Make<MineMachine>();
+    machine->Setup(cell_test::Mines(5, 2, 2), nullptr, 0, 0, 0);
+    world.Step(5);
+    StartRound();
+    EXPECT_EQ(Pick(Cells()[0]), Result::Gem);
+    EXPECT_EQ(Pick(Cells()[1]), Result::Gem);
+    EXPECT_EQ(Pick(Cells()[2]), Result::Bomb);
+    EXPECT_EQ(machine->AllowedReveals(), 2) << "drawn from a fresh batch";
+    EXPECT_TRUE(log.ContainsSubstring(c.level, c.logged));
+    engine::Object::Destroy(machine->gameObject());
+    world.Step();
+  }
+}
+
 TEST_F(CellMachineTest, PicksCountOnlyOnPlayableCellsOfAPlayingRound) {
   auto* machine = Make<MineMachine>();
   machine->Setup(cell_test::Mines(9, 3, 6), nullptr, 0, 0, 0);
@@ -268,6 +299,32 @@ TEST_F(CellMachineTest, TheTowerClimbsRowByRowAndFillsEveryRowAtTheEnd) {
     const auto cells = machine->GetCellsInRow(row);
     EXPECT_EQ(std::count_if(cells.begin(), cells.end(), [](Cell* c) { return c->IsBomb(); }), 1) << "row " << row;
   }
+}
+
+TEST_F(CellMachineTest, AShieldedBombInTheTowerReopensItsRowWithOneBombFewerToFind) {
+  auto* machine = Make<ClassicTowerMachine>();
+  machine->Setup(cell_test::Tower(8, 3, 1, 3), nullptr, 0, 0, 0);
+  StartRound();
+  for (int32_t row = 0; row < 3; ++row) ASSERT_EQ(Pick(machine->GetCellsInRow(row)[0]), Result::Gem);
+  Cell* bomb = machine->GetCellsInRow(3)[1];
+  bomb->GetButton()->Click();
+  ASSERT_TRUE(world.StepUntil([&] { return reveals.size() == 4; }, 200));
+  ASSERT_EQ(bomb->CellResult(), Result::Bomb);
+  // The second chance: the bomb shielded, the rest of the round random.
+  bomb->SetResult(Result::ShieldedBomb);
+  machine->UpdateResultStrategy(Consts::DecisionType::Random);
+  auto go = machine->ContinueGame(Result::ShieldedBomb);
+  EXPECT_TRUE(world.Run(go));
+  EXPECT_EQ(machine->GemReveals(), 3);
+  const std::vector<Cell*> row = machine->GetCellsInRow(3);
+  for (Cell* cell : {row[0], row[2]}) {
+    EXPECT_EQ(cell->CurrentState(), Cell::State::Hidden);
+    EXPECT_TRUE(cell->GetButton()->interactable);
+    EXPECT_EQ(cell->CellResult(), Result::Gem) << "the row's one bomb is the shielded one";
+  }
+  EXPECT_EQ(machine->GetSelectableCellsInRow(3).size(), 2u);
+  EXPECT_EQ(Pick(row[2]), Result::Gem);
+  EXPECT_EQ(machine->GemReveals(), 4);
 }
 
 TEST_F(CellMachineTest, TheTowerGeometryRowsAndKey) {
