@@ -120,7 +120,7 @@ TEST_F(GameConfigsTest, AMalformedRemoteModelFallsBackToItsPackagedDefault) {
     SCOPED_TRACE(key);
     EXPECT_EQ(std::count_if(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(key) != std::string::npos; }), 1);
   }
-  EXPECT_EQ(errors.size(), 5u);
+  EXPECT_EQ(errors.size(), 5u) << ::testing::PrintToString(errors);
 }
 
 // The special wheel's prize is collected through a gem amount, so a wheel with a slice of another product

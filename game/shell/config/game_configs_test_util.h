@@ -21,6 +21,7 @@
 #include "game/services/remoteconfig/remote_config_test_util.h"
 #include "game/shell/config/game_configs.h"
 #include "game/foundation/runtime/game_module_registry.h"
+#include "game/foundation/runtime/main_thread_dispatcher.h"
 #include "game/shell/config/game_module_test_util.h"
 #include "game/shell/config/machine_model_registry.h"
 #include "game/shell/config/process_services_test_util.h"
@@ -33,6 +34,7 @@ class GameConfigsTest : protected virtual testing::ProcessServices, public remot
   void SetUp() override {
     RemoteConfigTest::SetUp();
     Bootstrapper::Initialize();
+    EngineMainThreadDispatcher::Instance();  // an unreadable remote value is forgotten on the main thread
     game_module_test::AddStandInModule({TovakApp::Corvane});
     sdk::purchasing::PurchasingService::SetDefaultInstance(
         sdk::purchasing::PurchasingService::Create(std::make_shared<engine::MemoryStore>()));
