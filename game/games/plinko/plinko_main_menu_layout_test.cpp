@@ -8,6 +8,7 @@
 
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
@@ -33,8 +34,8 @@ struct ScreenRect {
   }
 };
 
-ScreenRect OnScreen(const engine::Component& part) {
-  const auto* rect = dynamic_cast<const engine::RectTransform*>(part.transform());
+ScreenRect Bounds(const engine::Transform* transform) {
+  const auto* rect = dynamic_cast<const engine::RectTransform*>(transform);
   const std::array<engine::Vector3, 4> corners = rect->GetWorldCorners();
   ScreenRect r{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
   for (const engine::Vector3& c : corners) {
@@ -42,6 +43,18 @@ ScreenRect OnScreen(const engine::Component& part) {
     r.y0 = std::min(r.y0, c.y);
     r.x1 = std::max(r.x1, c.x);
     r.y1 = std::max(r.y1, c.y);
+  }
+  return r;
+}
+
+// What of a part shows: its rect, cut to every masking viewport above it (a pager's cards off its page
+// show nothing and take no taps).
+ScreenRect OnScreen(const engine::Component& part) {
+  ScreenRect r = Bounds(part.transform());
+  for (const engine::Transform* up = part.transform()->parent(); up; up = up->parent()) {
+    if (!up->gameObject()->GetComponent<engine::MaskBase>()) continue;
+    const ScreenRect mask = Bounds(up);
+    r = {std::max(r.x0, mask.x0), std::max(r.y0, mask.y0), std::min(r.x1, mask.x1), std::min(r.y1, mask.y1)};
   }
   return r;
 }
@@ -93,8 +106,11 @@ size_t ExpectNothingCovers(const engine::Transform* screen) {
   for (size_t a = 0; a < drawn.controls.size(); ++a) {
     const engine::Selectable& control = *drawn.controls[a];
     const ScreenRect area = OnScreen(control);
-    for (size_t b = a + 1; b < drawn.controls.size(); ++b)
+    for (size_t b = a + 1; b < drawn.controls.size(); ++b) {
+      // A control inside another is a part of it (a card's retry button) and takes the taps it covers.
+      if (IsUnder(drawn.controls[b]->transform(), control.transform())) continue;
       EXPECT_FALSE(area.Overlaps(OnScreen(*drawn.controls[b]))) << NameOf(control) << " and " << NameOf(*drawn.controls[b]);
+    }
     for (size_t g = drawn.controlOrder[a]; g < drawn.graphics.size(); ++g) {
       const engine::Graphic& over = *drawn.graphics[g];
       if (IsUnder(over.transform(), control.transform())) continue;  // the control's own face and texts

@@ -196,6 +196,9 @@ TEST(EndlessChainMenuTest, APurchaseThatSucceedsWithTheMenuClosedIsClaimedForIts
   chain.First()->OnPurchaseButtonClick();
   chain.Pass(1000);
   EXPECT_EQ(chain.Usage(), EndlessChainUsage()) << "a cancelled purchase claims nothing";
+  EXPECT_EQ(chain.app.CurrentMenu(), MenuType::InfoBox) << "the player is told the purchase was cancelled";
+  MenuManager::ReturnPreviousMenu();
+  chain.Pass(1000);
   EXPECT_EQ(chain.app.CurrentMenu(), MenuType::EndlessChain);
 
   chain.Purchasing().QueuePurchaseOutcome(PurchaseOutcome::Pending);
