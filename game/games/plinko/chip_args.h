@@ -3,6 +3,8 @@
 // Plain values; any thread.
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -28,14 +30,31 @@ struct PlinkoChipArgs {
 
 // A recorded path to replay; the chip starts at its first point.
 struct DeterministicChipArgs : PlinkoChipArgs {
-  std::vector<engine::Vector2> Points;
+  // Shared with the recorded data it comes from, so that handing a chip its path copies nothing.
+  std::shared_ptr<const std::vector<engine::Vector2>> Path;
 
   DeterministicChipArgs() = default;
   // NOTE: an empty path starts at the origin and the chip that gets it never moves (it leaves the board
   // when its lifetime ends); the recorded data always holds at least one point per path.
   DeterministicChipArgs(int32_t spawnCount, float spawnDelay, float radius, std::vector<engine::Vector2> points)
-      : PlinkoChipArgs(spawnCount, spawnDelay, radius, points.empty() ? engine::Vector2{} : points.front()),
-        Points(std::move(points)) {}
+      : DeterministicChipArgs(spawnCount, spawnDelay, radius,
+                              std::make_shared<std::vector<engine::Vector2>>(std::move(points)), 0) {}
+  // The same over a path someone else owns (an aliasing handle into the recorded data).
+  static DeterministicChipArgs Sharing(int32_t spawnCount, float spawnDelay, float radius,
+                                       std::shared_ptr<const std::vector<engine::Vector2>> path) {
+    return DeterministicChipArgs(spawnCount, spawnDelay, radius, std::move(path), 0);
+  }
+
+  // The path's points; empty without a path.
+  std::span<const engine::Vector2> Points() const {
+    return Path ? std::span<const engine::Vector2>(*Path) : std::span<const engine::Vector2>();
+  }
+
+ private:
+  DeterministicChipArgs(int32_t spawnCount, float spawnDelay, float radius,
+                        std::shared_ptr<const std::vector<engine::Vector2>> path, int /*shared*/)
+      : PlinkoChipArgs(spawnCount, spawnDelay, radius, !path || path->empty() ? engine::Vector2{} : path->front()),
+        Path(std::move(path)) {}
 };
 
 // A physics chip pushed sideways towards the board's centre line.

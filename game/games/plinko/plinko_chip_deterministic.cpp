@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <span>
 
 #include "engine/core/time.h"
 #include "game/games/plinko/peg.h"
@@ -10,7 +11,8 @@
 namespace tovak::game {
 
 void DeterministicPlinkoChip::Setup(const DeterministicChipArgs& args) {
-  points_.assign(args.Points.begin(), args.Points.end());
+  const std::span<const engine::Vector2> points = args.Points();
+  points_.assign(points.begin(), points.end());
   index_ = 0;
   PlinkoChipOf<DeterministicChipArgs>::Setup(args);
 }

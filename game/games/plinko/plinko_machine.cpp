@@ -25,10 +25,17 @@ int32_t PlinkoMachineCore::RowCountForSlots(int32_t slotCount) {
   return PegBoardUtils::CalculateRowCountFromLastRowPegCount(StartPegCount, slotCount + 1);
 }
 
-std::string PlinkoMachineCore::CurrentDistributionKey() const {
-  if (board_model_ && PlinkoLandingWeights::HasWinPercentages(*board_model_))
-    return PlinkoLandingWeights::KeyFor(selected_board_index_, risk_index_);
-  return PlinkoLandingWeights::KeyFor(-1, -1);
+const std::string& PlinkoMachineCore::CurrentDistributionKey() const {
+  // Made again only when the board or risk changed: every chip of a play draws from it.
+  const bool weighted = board_model_ && PlinkoLandingWeights::HasWinPercentages(*board_model_);
+  const int32_t board = weighted ? selected_board_index_ : -1;
+  const int32_t risk = weighted ? risk_index_ : -1;
+  if (distribution_key_.empty() || board != key_board_ || risk != key_risk_) {
+    distribution_key_ = PlinkoLandingWeights::KeyFor(board, risk);
+    key_board_ = board;
+    key_risk_ = risk;
+  }
+  return distribution_key_;
 }
 
 std::vector<SlotModel> PlinkoMachineCore::SlotModelsFor(int32_t riskIndex) const {
@@ -240,7 +247,7 @@ void PlinkoMachineCore::OnPlay(const PlinkoPlayEvent& e) {
 }
 
 std::optional<DeterministicChipArgs> PlinkoMachineCore::GetDefaultChipArgs() {
-  const std::string key = CurrentDistributionKey();
+  const std::string& key = CurrentDistributionKey();
   int32_t slot = 0;
   try {
     slot = distribution_.GetValue(key);
@@ -253,7 +260,9 @@ std::optional<DeterministicChipArgs> PlinkoMachineCore::GetDefaultChipArgs() {
     engine::Debug::LogError(Format("No recorded path for slot {0} of {1} rows", {slot, row_count_}));
     return std::nullopt;
   }
-  return DeterministicChipArgs(1, 0, board_model_ ? board_model_->ChipRadius : 0, *points);
+  // The path shares the recorded data's ownership: no copy per chip.
+  return DeterministicChipArgs::Sharing(1, 0, board_model_ ? board_model_->ChipRadius : 0,
+                                        std::shared_ptr<const std::vector<engine::Vector2>>(row_data_wrapper_, points));
 }
 
 void PlinkoMachineCore::OnGameComplete() {

@@ -101,7 +101,7 @@ class PlinkoMachineCore : public BasePlinkoMachine {
   float VerticalSpacing() const { return v_spacing_; }
   MultipleCachedRandomDistribution& Distribution() { return distribution_; }
   // The key GetDefaultChipArgs draws from for the current board and risk.
-  std::string CurrentDistributionKey() const;
+  const std::string& CurrentDistributionKey() const;
   const RowDataWrapper* PathData() const { return row_data_wrapper_.get(); }
   bool IsLoadingPathData() const { return is_loading_; }
   // Installs recorded paths as LoadAsync would (tests and tools); announces readiness when the board is
@@ -153,6 +153,9 @@ class PlinkoMachineCore : public BasePlinkoMachine {
   void StartBoardRoutine();
 
   MultipleCachedRandomDistribution distribution_;
+  mutable std::string distribution_key_;  // CurrentDistributionKey's, for key_board_ and key_risk_
+  mutable int32_t key_board_ = 0;
+  mutable int32_t key_risk_ = 0;
   std::shared_ptr<const RowDataWrapper> row_data_wrapper_;
   bool is_board_generated_ = false;
   int64_t remaining_chip_to_update_dist_ = 0;
