@@ -26,7 +26,9 @@
 namespace tovak::app {
 
 void BootGame(engine::Engine& engine) {
-  engine::Prefs::AttachTo(engine);
+  // The frame-end commit goes to the writer thread, so a frame never waits for the disk; a purchase is
+  // confirmed only on its commit's result (Prefs::WhenCommitted).
+  engine::Prefs::AttachTo(engine, engine::PrefsCommit::OnWriterThread);
   game::Bootstrapper::Initialize();
   game::RegisterServicesEvents();
   game::RegisterAccountEvents();

@@ -10,6 +10,10 @@
 
 #include "app/allocation_counter.h"
 #include "app/boot.h"
+#include "engine/async/awaitables.h"
+#include "engine/async/cancellation.h"
+#include "engine/async/task.h"
+#include "engine/async/task_owner.h"
 #include "engine/core/application.h"
 #include "engine/core/subscription.h"
 #include "engine/prefs/memory_store.h"
@@ -94,6 +98,37 @@ TEST(SteadyStateAllocationTest, ADrawFromAReadyBatchAllocatesNothing) {
   cases.clear();
   game::PrefsUtils::ClearCacheForTests();
   engine::Prefs::SetStore(nullptr);
+}
+
+// As a dropped chip's coroutine: a linked cancellation and a wait of a few frames.
+engine::Task<void> WaitAFewFrames(engine::CancellationToken token, int* finished) {
+  engine::CancellationTokenSource linked = engine::CancellationTokenSource::CreateLinkedTokenSource({token, engine::CancellationToken()});
+  auto wait = engine::Delay(40, engine::DelayType::DeltaTime, linked.Token());
+  co_await wait;
+  ++*finished;
+}
+
+// A coroutine started every frame (with its task state, linked cancellation and wait) reuses what the
+// ended ones left: once warm, a steady stream of them allocates nothing.
+TEST(SteadyStateAllocationTest, ACoroutineStartedEveryFrameAllocatesNothingOnceWarm) {
+  engine::testing::World world;
+  engine::TaskOwner owner;
+  engine::CancellationTokenSource outer;
+  int finished = 0;
+  auto startOne = [&] { WaitAFewFrames(outer.Token(), &finished).ForgetOwnedBy(owner); };
+  for (int i = 0; i < 40; ++i) {
+    startOne();
+    world.Step();
+  }
+  const int warm = finished;
+  EXPECT_EQ(AllocationsDuring([&] {
+              for (int i = 0; i < 60; ++i) {
+                startOne();
+                world.Step();
+              }
+            }),
+            0);
+  EXPECT_GE(finished - warm, 55);
 }
 
 // The app's boot in a test world, over the in-memory forms of the stores and the stand-ins.

@@ -12,7 +12,8 @@
 //   BM_RoundFrameFloor    the plain-C++ floor: 100 points stepped along arrays of recorded points
 //
 // Counters: "mean_ns", "median_ns", "p99_ns" and "worst_ns" per frame, "allocs_per_frame" (operator new
-// over the timed frames) and "rounds" (whole rounds inside the run). Read them as ratios against the floor.
+// over the timed frames, on every thread), "allocs_per_drop_frame" (the same over the frames that drop a
+// batch of 100 chips) and "rounds" (whole rounds inside the run). Read them as ratios against the floor.
 
 #include <benchmark/benchmark.h>
 
@@ -87,7 +88,9 @@ void RoundFrames(benchmark::State& state, bool window, engine::PrefsCommit commi
     }
     bench::LatencySamples samples(state);
     long allocations = 0;
+    long drop_allocations = 0;  // in the frames that drop a batch
     int64_t frames = 0;
+    int64_t drops = 0;
     int rounds = 0;
     bool running = true;  // Start dropped the first batch
     for (auto _ : state) {
@@ -102,7 +105,12 @@ void RoundFrames(benchmark::State& state, bool window, engine::PrefsCommit commi
         TimedFrame(screen, drop);
         if (picture) picture->Draw();
       });
-      allocations += bench::Allocations() - before;
+      const long made = bench::Allocations() - before;
+      allocations += made;
+      if (drop) {
+        drop_allocations += made;
+        ++drops;
+      }
       ++frames;
       const bool now = screen.menu->IsGameRunning();
       if (running && !now) ++rounds;
@@ -110,6 +118,8 @@ void RoundFrames(benchmark::State& state, bool window, engine::PrefsCommit commi
     }
     engine::Prefs::FinishWriting();
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    if (drops > 0)
+      state.counters["allocs_per_drop_frame"] = static_cast<double>(drop_allocations) / static_cast<double>(drops);
     state.counters["rounds"] = rounds;
     samples.Report(state);
   }

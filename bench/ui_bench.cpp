@@ -8,8 +8,8 @@
 //                         update and read with nothing changed (a toggle close to it touches only what
 //                         changed), and BM_PoolToggleFloor, one flag of 3,000 plain records flipped and
 //                         the records summed. "allocs_per_op" must stay 0.
-//   BM_SiblingMove3000    for comparison, a structural change on that canvas: one chip moved to the
-//                         other end of its pool, which rebuilds the canvas's element lists
+//   BM_SiblingMove3000    a structural change on that canvas: one chip moved to the other end of its
+//                         pool, which visits the pool's subtree again (not the whole canvas)
 //   BM_LayoutRebuild500   a forced rebuild of a vertical layout group of 500 rows whose spacing changes
 //                         every time, so every row moves; floor: the same positions into a plain array
 //   BM_SteadyFrame2000    one frame of the engine with that 2,000-image canvas and nothing changing,
@@ -276,8 +276,8 @@ void BM_SteadyUpdate3000(benchmark::State& state) {
 }
 BENCHMARK(BM_SteadyUpdate3000)->Unit(benchmark::kMicrosecond);
 
-// A structural change for comparison: one chip moved to the other end of its pool, which rebuilds the
-// element lists of the whole canvas.
+// A structural change: one chip moved to the other end of its pool, which visits the pool's subtree again
+// and splices it into the canvas's element lists.
 void BM_SiblingMove3000(benchmark::State& state) {
   ImageCanvas scene(kPoolPanels, kChips);
   GameObject* chip = scene.chips.front();

@@ -1,6 +1,7 @@
 #include "engine/async/cancellation.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/async/scheduler.h"
@@ -49,7 +50,8 @@ CancellationRegistration CancellationToken::Register(std::function<void()> callb
 
 // --- CancellationTokenSource ---
 
-CancellationTokenSource::CancellationTokenSource() : state_(std::make_shared<detail::CancellationState>()) {}
+CancellationTokenSource::CancellationTokenSource()
+    : state_(std::allocate_shared<detail::CancellationState>(detail::SmallBlockAllocator<detail::CancellationState>())) {}
 
 void CancellationTokenSource::Cancel() { state_->Cancel(); }
 
@@ -65,14 +67,22 @@ void CancellationTokenSource::CancelAfter(int milliseconds) {
 }
 
 CancellationTokenSource CancellationTokenSource::CreateLinkedTokenSource(std::vector<CancellationToken> tokens) {
+  return LinkedTo(tokens);
+}
+
+CancellationTokenSource CancellationTokenSource::CreateLinkedTokenSource(std::initializer_list<CancellationToken> tokens) {
+  return LinkedTo(std::span<const CancellationToken>(tokens.begin(), tokens.size()));
+}
+
+CancellationTokenSource CancellationTokenSource::LinkedTo(std::span<const CancellationToken> tokens) {
   CancellationTokenSource linked;
   // NOTE: the parents hold the linked state weakly, or the registrations would keep it alive forever.
   std::weak_ptr<detail::CancellationState> weak = linked.state_;
-  for (const auto& token : tokens) {
-    auto registration = token.Register([weak] {
-      if (auto state = weak.lock()) state->Cancel();
-    });
-    linked.state_->links.push_back(std::move(registration));
+  linked.state_->links.reserve(tokens.size());
+  for (const CancellationToken& token : tokens) {
+    if (!token.state_) continue;
+    const uint64_t id = token.state_->Link(weak);
+    if (id != 0) linked.state_->links.push_back(CancellationRegistration(token.state_, id));
   }
   return linked;
 }
@@ -80,26 +90,44 @@ CancellationTokenSource CancellationTokenSource::CreateLinkedTokenSource(std::ve
 namespace detail {
 
 uint64_t CancellationState::Register(std::function<void()> callback) {
+  Entry entry;
+  entry.callback = std::move(callback);
+  const uint64_t id = Add(std::move(entry));
+  return id;
+}
+
+uint64_t CancellationState::Link(std::weak_ptr<CancellationState> linked) {
+  Entry entry;
+  entry.linked = std::move(linked);
+  return Add(std::move(entry));
+}
+
+uint64_t CancellationState::Add(Entry entry) {
   {
     std::lock_guard lock(mutex_);
     if (!canceled_.load(std::memory_order_relaxed)) {
-      uint64_t id = next_id_++;
-      callbacks_.emplace_back(id, std::move(callback));
-      return id;
+      entry.id = next_id_++;
+      callbacks_.push_back(std::move(entry));
+      return callbacks_.back().id;
     }
   }
-  callback();
+  if (entry.callback) {
+    entry.callback();
+  } else if (auto state = entry.linked.lock()) {
+    state->Cancel();
+  }
   return 0;
 }
 
 void CancellationState::Unregister(uint64_t id) noexcept {
-  std::function<void()> removed;  // destroyed outside the lock: it may own anything
+  Entry removed;  // destroyed outside the lock: it may own anything
   {
     std::lock_guard lock(mutex_);
-    auto it = std::find_if(callbacks_.begin(), callbacks_.end(), [id](const auto& entry) { return entry.first == id; });
-    if (it == callbacks_.end()) return;
-    removed = std::move(it->second);
-    callbacks_.erase(it);
+    // Newest first: a linked source mostly goes before those made earlier.
+    auto it = std::find_if(callbacks_.rbegin(), callbacks_.rend(), [id](const Entry& entry) { return entry.id == id; });
+    if (it == callbacks_.rend()) return;
+    removed = std::move(*it);
+    callbacks_.erase(std::next(it).base());
   }
 }
 
@@ -111,15 +139,19 @@ void CancellationState::Cancel() {
   }
   // One at a time, so a callback that unregisters another (not yet run) one stops it from running.
   for (;;) {
-    std::function<void()> callback;
+    Entry entry;
     {
       std::lock_guard lock(mutex_);
       if (callbacks_.empty()) break;
-      callback = std::move(callbacks_.back().second);
+      entry = std::move(callbacks_.back());
       callbacks_.pop_back();
     }
     try {
-      callback();
+      if (entry.callback) {
+        entry.callback();
+      } else if (auto linked = entry.linked.lock()) {
+        linked->Cancel();
+      }
     } catch (...) {
       ReportUnhandledException(std::current_exception());
     }

@@ -5,12 +5,15 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <span>
 #include <vector>
 
 #include "engine/async/errors.h"
+#include "engine/async/small_blocks.h"
 
 namespace tovak::engine {
 
@@ -31,6 +34,7 @@ class CancellationRegistration {
 
  private:
   friend class CancellationToken;
+  friend class CancellationTokenSource;
   CancellationRegistration(std::shared_ptr<detail::CancellationState> state, uint64_t id);
   void Unregister() noexcept;
 
@@ -74,8 +78,11 @@ class CancellationTokenSource {
 
   // Cancelled when any of `tokens` is (at once if one already is).
   static CancellationTokenSource CreateLinkedTokenSource(std::vector<CancellationToken> tokens);
+  static CancellationTokenSource CreateLinkedTokenSource(std::initializer_list<CancellationToken> tokens);
 
  private:
+  static CancellationTokenSource LinkedTo(std::span<const CancellationToken> tokens);
+
   std::shared_ptr<detail::CancellationState> state_;
 };
 
@@ -86,19 +93,28 @@ class CancellationState {
   bool IsCancellationRequested() const { return canceled_.load(std::memory_order_acquire); }
   // 0 when the callback ran at once because cancellation was already requested.
   uint64_t Register(std::function<void()> callback);
+  // As Register, for a linked source's state, held weakly: cancelled in the callbacks' order.
+  uint64_t Link(std::weak_ptr<CancellationState> linked);
   void Unregister(uint64_t id) noexcept;
   void Cancel();
 
   // Main thread only (CancelAfter): only the newest timer may fire.
   uint64_t timerGeneration = 0;
   // A linked source's registrations on its parents; they unregister when this state goes away.
-  std::vector<CancellationRegistration> links;
+  std::vector<CancellationRegistration, SmallBlockAllocator<CancellationRegistration>> links;
 
  private:
+  struct Entry {
+    uint64_t id = 0;
+    std::function<void()> callback;          // empty for a linked source's state
+    std::weak_ptr<CancellationState> linked;
+  };
+  uint64_t Add(Entry entry);
+
   std::mutex mutex_;
   std::atomic<bool> canceled_{false};
   uint64_t next_id_ = 1;
-  std::vector<std::pair<uint64_t, std::function<void()>>> callbacks_;
+  std::vector<Entry, SmallBlockAllocator<Entry>> callbacks_;
 };
 
 }  // namespace detail

@@ -27,6 +27,7 @@
 #include <utility>
 
 #include "engine/async/errors.h"
+#include "engine/async/small_blocks.h"
 #include "engine/async/task_owner.h"
 #include "engine/async/task_state.h"
 
@@ -59,9 +60,19 @@ struct FinalAwaiter {
   void await_resume() noexcept {}
 };
 
+// A task's state and its shared count in one small block.
+template <class T>
+std::shared_ptr<TaskState<T>> NewTaskState() {
+  return std::allocate_shared<TaskState<T>>(SmallBlockAllocator<TaskState<T>>());
+}
+
 template <class T>
 struct PromiseBase : OwnablePromise {
-  PromiseBase() : state(std::make_shared<TaskState<T>>()) {}
+  // The coroutine frames come from the small blocks too: a task started every frame allocates nothing.
+  static void* operator new(std::size_t size) { return AllocateSmallBlock(size); }
+  static void operator delete(void* frame, std::size_t size) noexcept { FreeSmallBlock(frame, size); }
+
+  PromiseBase() : state(NewTaskState<T>()) {}
   PromiseBase(const PromiseBase&) = delete;
   PromiseBase& operator=(const PromiseBase&) = delete;
   // Still holding the state here means the frame was destroyed before it finished.
@@ -171,21 +182,21 @@ class [[nodiscard]] Task {
   static Task FromResult(detail::ValueParam<T> value)
     requires(!std::is_void_v<T>)
   {
-    auto state = std::make_shared<detail::TaskState<T>>();
+    auto state = detail::NewTaskState<T>();
     state->TryComplete([&] { state->SetValueWhilePending(std::move(value)); });
     return Task(std::move(state));
   }
   static Task CompletedTask()
     requires std::is_void_v<T>
   {
-    auto state = std::make_shared<detail::TaskState<T>>();
+    auto state = detail::NewTaskState<T>();
     state->TryComplete([] {});
     return Task(std::move(state));
   }
   // std::invalid_argument for a null exception.
   static Task FromException(std::exception_ptr exception) {
     if (!exception) throw std::invalid_argument("Task::FromException needs an exception");
-    auto state = std::make_shared<detail::TaskState<T>>();
+    auto state = detail::NewTaskState<T>();
     state->TryComplete([&] { state->SetErrorWhilePending(std::move(exception)); });
     return Task(std::move(state));
   }
@@ -226,7 +237,7 @@ struct TaskAccess {
 // Keeps the state and abandons it when the last source handle goes away unset.
 template <class T>
 struct CompletionCore {
-  CompletionCore() : state(std::make_shared<TaskState<T>>()) {}
+  CompletionCore() : state(NewTaskState<T>()) {}
   CompletionCore(const CompletionCore&) = delete;
   CompletionCore& operator=(const CompletionCore&) = delete;
   ~CompletionCore() { state->Abandon(); }

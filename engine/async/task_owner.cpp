@@ -1,8 +1,11 @@
 #include "engine/async/task_owner.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
+
+#include "engine/async/small_blocks.h"
 
 namespace tovak::engine {
 
@@ -41,7 +44,7 @@ namespace detail {
 
 void OwnerAccess::Adopt(TaskOwner& owner, const std::shared_ptr<TaskStateBase>& state) {
   if (state->IsDone() || !state->HasLiveFrame()) return;
-  if (!owner.core_) owner.core_ = std::make_shared<OwnerCore>();
+  if (!owner.core_) owner.core_ = std::allocate_shared<OwnerCore>(SmallBlockAllocator<OwnerCore>());
   std::vector<std::weak_ptr<TaskStateBase>>& frames = owner.core_->frames;
   // Forget the ended ones now and then, so that a long-lived owner does not grow.
   if (frames.size() >= 16 && frames.size() == frames.capacity()) {

@@ -81,7 +81,7 @@ void TaskStateBase::OnCompleted(Continuation continuation) {
 }
 
 void TaskStateBase::Abandon() noexcept {
-  std::vector<Continuation> dropped;
+  ContinuationList dropped;
   {
     std::lock_guard lock(mutex_);
     if (status_.load(std::memory_order_relaxed) != TaskStatus::Pending) return;

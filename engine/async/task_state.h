@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/async/small_blocks.h"
+
 namespace tovak::engine::detail {
 
 class TaskStateBase;
@@ -105,6 +107,8 @@ enum class TaskStatus : unsigned char { Pending, Succeeded, Faulted, Canceled, A
 // completing thread, outside the lock.
 class TaskStateBase {
  public:
+  using ContinuationList = std::vector<Continuation, SmallBlockAllocator<Continuation>>;
+
   TaskStateBase() = default;
   TaskStateBase(const TaskStateBase&) = delete;
   TaskStateBase& operator=(const TaskStateBase&) = delete;
@@ -132,7 +136,7 @@ class TaskStateBase {
   // Completes the task unless it is done or abandoned: `store` writes the outcome under the lock.
   template <class Store>
   bool TryComplete(Store&& store) {
-    std::vector<Continuation> ready;
+    ContinuationList ready;
     {
       std::lock_guard lock(mutex_);
       if (status_.load(std::memory_order_relaxed) != TaskStatus::Pending) return false;
@@ -194,12 +198,12 @@ class TaskStateBase {
   mutable std::mutex mutex_;
   std::atomic<TaskStatus> status_{TaskStatus::Pending};
   std::exception_ptr error_;
-  std::vector<Continuation> continuations_;
+  ContinuationList continuations_;
   std::coroutine_handle<> frame_;
   std::atomic<FrameMark> frame_mark_{FrameMark::None};
   bool returns_void_ = false;
   bool ended_by_owner_ = false;
-  std::vector<std::shared_ptr<OwnerCore>> owners_;  // mostly one
+  std::vector<std::shared_ptr<OwnerCore>, SmallBlockAllocator<std::shared_ptr<OwnerCore>>> owners_;  // mostly one
 };
 
 // What a TaskOwner shares with the frames it owns. Main thread only.

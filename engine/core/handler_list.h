@@ -52,7 +52,16 @@ class HandlerList final : public SubscriptionSource {
     const size_t end = entries_.size();
     if (end == 0) return;
     Delivery delivery(deliveries_);
+    // NOTE: the record is unlinked as the delivery leaves, unless the list died under it; the optimiser
+    // cannot see that second case and would warn of a dangling address.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
     deliveries_ = &delivery;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     struct Leave {
       HandlerList* self;
       Delivery* delivery;

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/async/small_blocks.h"
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "engine/tween/tweens.h"
@@ -98,7 +99,8 @@ std::vector<Vector3> ShakePeaks(Vector3 strength, float duration, int vibrato, f
 
 Tween Make(std::function<Vector3()> getter, std::function<void(Vector3)> setter, std::vector<Vector3> peaks,
            float duration, bool snapping, const Object* target) {
-  auto core = std::make_shared<OffsetTweener>(std::move(getter), std::move(setter), std::move(peaks), duration, snapping);
+  // From the kept small blocks: the tweens a win starts allocate no core once warm.
+  auto core = std::allocate_shared<OffsetTweener>(engine::detail::SmallBlockAllocator<OffsetTweener>(), std::move(getter), std::move(setter), std::move(peaks), duration, snapping);
   if (target) core->SetTarget(target);
   detail::Register(core);
   return Tween(core);

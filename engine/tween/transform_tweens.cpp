@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/async/small_blocks.h"
 #include "engine/core/transform.h"
 #include "engine/tween/tweens.h"
 #include "engine/tween/value_tweener.h"
@@ -18,7 +19,8 @@ using engine::detail::ValueTweener;
 template <class T, class Core = ValueTweener<T>, class... Extra>
 Tween Make(Transform* target, std::function<T()> getter, std::function<void(T)> setter, T end, float duration,
            Extra&&... extra) {
-  auto core = std::make_shared<Core>(std::move(getter), std::move(setter), end, duration, std::forward<Extra>(extra)...);
+  // From the kept small blocks: the tweens a win starts allocate no core once warm.
+  auto core = std::allocate_shared<Core>(engine::detail::SmallBlockAllocator<Core>(), std::move(getter), std::move(setter), end, duration, std::forward<Extra>(extra)...);
   core->SetTarget(target);
   detail::Register(core);
   return Tween(core);

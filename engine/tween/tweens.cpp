@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/async/small_blocks.h"
 #include "engine/core/time.h"
 #include "engine/tween/sequence_core.h"
 #include "engine/tween/tween_manager.h"
@@ -17,7 +18,8 @@ void detail::Register(const std::shared_ptr<TweenCore>& tween) {
 }
 
 Sequence NewSequence() {
-  auto core = std::make_shared<engine::detail::SequenceCore>();
+  // From the kept small blocks: the tweens a win starts allocate no core once warm.
+  auto core = std::allocate_shared<engine::detail::SequenceCore>(engine::detail::SmallBlockAllocator<engine::detail::SequenceCore>());
   detail::Register(core);
   return Sequence(core);
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/async/small_blocks.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -16,7 +17,8 @@ namespace {
 
 template <class T, class Target>
 Tween Make(const Target* target, std::function<T()> getter, std::function<void(T)> setter, T end, float duration) {
-  auto core = std::make_shared<engine::detail::ValueTweener<T>>(std::move(getter), std::move(setter), end, duration);
+  // From the kept small blocks: the tweens a win starts allocate no core once warm.
+  auto core = std::allocate_shared<engine::detail::ValueTweener<T>>(engine::detail::SmallBlockAllocator<engine::detail::ValueTweener<T>>(), std::move(getter), std::move(setter), end, duration);
   core->SetTarget(target);
   detail::Register(core);
   return Tween(core);

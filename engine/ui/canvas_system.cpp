@@ -280,6 +280,7 @@ void CanvasSystem::RevisitAnchors() {
   anchors_.resize(kept);
   // NOTE: last first, so that a splice moves only what lies behind it and the earlier anchors keep their
   // indices.
+  bool local = true;
   for (size_t i = anchors_.size(); i-- > 0;) {
     const int anchor = anchors_[i];
     const Node& n = nodes_[static_cast<size_t>(anchor)];
@@ -289,9 +290,24 @@ void CanvasSystem::RevisitAnchors() {
       RebuildStructure();
       return;
     }
-    Splice(anchor);
+    local = Splice(anchor) && local;
   }
   anchors_.clear();
+  if (local && walked_version_ >= walk_version_) {
+    // Each graphic's canvas range and the sort hold; the draw order is renumbered where it changed and
+    // the visited rects are refreshed with what lies below them. The indices of the toggles still to
+    // take are those of the same entries (a toggle inside a block is read again harmlessly).
+    for (const int index : toggled_) {
+      GraphicEntry& g = graphics_[static_cast<size_t>(index)];
+      g.live = g.graphic->isActiveAndEnabled();
+    }
+    toggled_.clear();
+    NumberDrawOrder();
+    filled_structure_ = 0;
+    ++geometry_version_;
+    return;
+  }
+  moved_rects_.clear();
   IndexCanvasGraphics();
   SortDrawOrder();
   NoteGeometryChanged();
@@ -315,7 +331,7 @@ void MoveBlock(std::vector<T>& list, size_t start, size_t stop, size_t appended)
 
 }  // namespace
 
-void CanvasSystem::Splice(int anchor) {
+bool CanvasSystem::Splice(int anchor) {
   const Node old = nodes_[static_cast<size_t>(anchor)];
   const int oldEnd = old.end;
   const bool last = oldEnd >= static_cast<int>(nodes_.size());
@@ -425,6 +441,16 @@ void CanvasSystem::Splice(int anchor) {
     int& n = selectable_nodes_[static_cast<size_t>(i)];
     n = fresh ? newNode(n) : oldNode(n);
   });
+  if (moved || stop[kCanvasList] != start[kCanvasList]) return false;
+  // The same entries in the same places, each graphic still of the canvas above the anchor: the sort by
+  // sorting and entry holds, and only the block's own graphics and rects need looking at.
+  for (int i = start[kGraphicList]; i < stop[kGraphicList]; ++i) {
+    GraphicEntry& g = graphics_[static_cast<size_t>(i)];
+    g.live = g.graphic->isActiveAndEnabled();
+    if (!g.live) g.graphic->depth_stamp_ = 0;  // a fresh entry does not know the place it had
+  }
+  for (int i = anchor; i < blockEnd; ++i) moved_rects_.push_back(i);
+  return true;
 }
 
 void CanvasSystem::Visit(GameObject* object, int parentNode, int canvas, int filterHead, int groupHead, int clipNode,

@@ -220,7 +220,9 @@ class CanvasSystem {
   // Queues a visit of the node's subtree; none (-1) rebuilds the lists whole.
   void AnchorAt(int node);
   void RevisitAnchors();
-  void Splice(int anchor);
+  // Whether the visit left every list's size and the canvases as they were (a reorder or a pooled object
+  // within one canvas): the draw order then keeps its sort, and only the block's entries change.
+  bool Splice(int anchor);
   size_t ListSize(int list) const;
   void IndexCanvasGraphics();
   void Visit(GameObject* object, int parentNode, int canvas, int filterHead, int groupHead, int clipNode,

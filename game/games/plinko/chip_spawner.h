@@ -76,9 +76,10 @@ class BasePlinkoChipSpawner : public BaseMiniGameWithState {
     ++spawns_in_progress_;
     try {
       if (!spawn_cts_) spawn_cts_.emplace();
-      auto linked = std::make_shared<engine::CancellationTokenSource>(
-          engine::CancellationTokenSource::CreateLinkedTokenSource({spawn_cts_->Token(), token}));
-      const engine::CancellationToken linkedToken = linked->Token();
+      // A plain handle, kept by this frame and then by the wait for the end.
+      engine::CancellationTokenSource linked =
+          engine::CancellationTokenSource::CreateLinkedTokenSource({spawn_cts_->Token(), token});
+      const engine::CancellationToken linkedToken = linked.Token();
       for (int32_t i = 0; i < args.SpawnCount; ++i) {
         if (linkedToken.IsCancellationRequested()) break;
         Spawn(args);
@@ -147,9 +148,9 @@ class BasePlinkoChipSpawner : public BaseMiniGameWithState {
     return last;
   }
 
-  engine::Task<void> CompleteWhenIdle(std::shared_ptr<engine::CancellationTokenSource> linked) {
+  engine::Task<void> CompleteWhenIdle(engine::CancellationTokenSource linked) {
     try {
-      auto idle = engine::WaitUntil([this] { return !IsRunning(); }, linked->Token());
+      auto idle = engine::WaitUntil([this] { return !IsRunning(); }, linked.Token());
       co_await idle;
     } catch (const engine::OperationCanceled&) {
       co_return;

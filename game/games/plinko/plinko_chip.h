@@ -4,10 +4,12 @@
 // leaves the board (goes back to its pool) after lifeTime seconds of real time, not counting the time the
 // application was out of focus. Main thread only.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 #include "engine/physics/collider2d.h"
 #include "engine/ui/rect_transform.h"
@@ -16,12 +18,29 @@
 
 namespace tovak::game {
 
+// A chip's few gate ids; cleared, it keeps its storage, so a pooled chip allocates for them once.
+class GateIds {
+ public:
+  bool insert(int64_t id) {
+    if (count(id) != 0) return false;
+    ids_.push_back(id);
+    return true;
+  }
+  size_t count(int64_t id) const { return std::find(ids_.begin(), ids_.end(), id) != ids_.end() ? 1 : 0; }
+  size_t size() const { return ids_.size(); }
+  bool empty() const { return ids_.empty(); }
+  void clear() { ids_.clear(); }
+
+ private:
+  std::vector<int64_t> ids_;
+};
+
 class PlinkoChip : public engine::Behaviour {
  public:
   static constexpr std::string_view TagName = "PlinkoChip";
 
   // The ids of the spawners and gates this chip came from or passed; emptied when the chip is disabled.
-  std::unordered_set<int64_t> passedGateIds;
+  GateIds passedGateIds;
 
   // The bet of the round this chip was dropped for (its landing pays with it); set by Setup.
   int64_t Bet() const { return bet_; }
