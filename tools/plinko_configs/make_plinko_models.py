@@ -12,6 +12,7 @@ The power-ups every Plinko app ships: the shield (slots at or below 1x pay 1x fo
 gate (three pegs of a middle row, 1 to 3 extra chips at 50/30/20 %, open 45 s), the jackpot (60 s), five
 free balls and the hyper-drive offer, each with a 30-minute cool-down, and the bonus bar (items between
 the pegs, spread over the first plays; bar levels of gems, then a lucky chest and the special wheel).
+The automatic popups between rounds gain the offers of the shield, free balls, gate and jackpot.
 
 Run from the repository root: python3 tools/plinko_configs/make_plinko_models.py
 Only the values of the keys written here are replaced (or added before "plinko_model_v3"); the rest of
@@ -274,12 +275,47 @@ def replace_model(path, text, name="plinko_model_v3"):
     path.write_text(content[:start] + pretty(text, indent) + content[end:])
 
 
+# The automatic offers of the power-ups between rounds (shield 14, free balls 15, gate 16, jackpot 17), each
+# tried every 10 minutes once its first delay has passed; the offer itself still waits for its cool-down.
+POWER_UP_OFFERS = [
+    {"reason": 15, "interval": 600000, "initial_delay": 180000},
+    {"reason": 14, "interval": 600000, "initial_delay": 240000},
+    {"reason": 16, "interval": 600000, "initial_delay": 420000},
+    {"reason": 17, "interval": 600000, "initial_delay": 480000},
+]
+
+
+def with_power_up_offers(path):
+    """The file's automatic popups with the power-up offers it lacks appended, the rest kept in order."""
+    content = path.read_text()
+    key = '"auto_lb": '
+    current, _ = json.JSONDecoder().raw_decode(content, content.index(key) + len(key))
+    entries = json.loads(current) if isinstance(current, str) else list(current)
+    known = {entry["reason"] for entry in entries}
+    return entries + [offer for offer in POWER_UP_OFFERS if offer["reason"] not in known]
+
+
+def print_returns(app, value):
+    """The expected return per unit bet of every board, risk and play-count segment, from the table."""
+    for board_model in value["boards"]:
+        rows = len(board_model["chance_items_v2"]) - 1
+        for segment in board_model["win_percentages"]:
+            returns = []
+            for risk, weights in enumerate(segment["probabilities"]):
+                multipliers = [item["slot_by_risk"][risk]["multiplier"] for item in board_model["chance_items_v2"]]
+                returns.append(f"{RISKS[risk]} {expected_return(weights, multipliers):.4f}")
+            print(f"{app}: {rows} rows, from {segment['min_play_count']} plays: " + ", ".join(returns))
+
+
 def main():
     for app in APPS:
         path = ROOT / "assets" / "Apps" / app / "GameConfigs.json"
-        replace_model(path, model(app))
+        value = model(app)
+        replace_model(path, value)
+        print_returns(app, value)
         for name, value in features().items():
             replace_model(path, value, name)
+        replace_model(path, with_power_up_offers(path), "auto_lb")
 
 
 if __name__ == "__main__":

@@ -15,9 +15,12 @@
 #include "engine/prefs/prefs.h"
 #include "game/account/account_view_model.h"
 #include "game/foundation/runtime/game_module_registry.h"
+#include "engine/input/input_script.h"
+#include "engine/ui/input_script_player.h"
 #include "game/games/plinko/plinko_machine_test_util.h"
 #include "game/games/plinko/plinko_main_menu.h"
 #include "game/games/plinko/plinko_module.h"
+#include "game/games/shared/hyper_drive_offer.h"
 #include "game/mainmenu/rewarded_feature_menu.h"
 #include "game/shell/menus/menu_manager.h"
 #include "game/shell/startup/game_module_setup.h"
@@ -89,6 +92,30 @@ class PlinkoApp {
     auto* offer = dynamic_cast<BaseRewardedFeatureMenu<void>*>(MenuManager::Service()->GetMenu(type));
     if (!offer || !offer->rewardedVideoButton) return false;
     offer->rewardedVideoButton->OnWatchRewardClicked();
+    return run.StepUntil([&] { return MenuManager::Service()->CurrentMenu() == MenuType::Main && !MenuManager::Service()->IsNavigating(); }, 600);
+  }
+
+  // Plays `text` as a person's taps (engine/input's script) and steps until it is done.
+  bool PlayScript(const std::string& text) {
+    auto parsed = engine::InputScript::Parse(text);
+    if (!parsed.script) return false;
+    engine::InputScriptPlayer player(*parsed.script);
+    player.Start();
+    return run.StepUntil([&] { return player.IsFinished(); }, 1000);
+  }
+
+  // Takes the offer of `type` as a person does: a tap on its button on the screen (`screenButton`; for an
+  // offer without one the automatic popup opens it, here by navigation), a tap on WATCH, and the
+  // stand-in video to its end; true once the screen is back.
+  bool TapOffer(MenuType type, const char* screenButton) {
+    if (screenButton) {
+      if (!PlayScript("tap \"" + std::string(screenButton) + "\"\n")) return false;
+    } else {
+      MenuManager::Navigate(type);
+    }
+    if (!run.StepUntil([&] { return MenuManager::Service()->CurrentMenu() == type && !MenuManager::Service()->IsNavigating(); }, 100))
+      return false;
+    if (!PlayScript("wait 0.3s\ntap \"" + std::string(kTimedOfferWatchName) + "\"\n")) return false;
     return run.StepUntil([&] { return MenuManager::Service()->CurrentMenu() == MenuType::Main && !MenuManager::Service()->IsNavigating(); }, 600);
   }
 

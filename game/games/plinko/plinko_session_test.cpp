@@ -7,7 +7,7 @@
 // seed of the landing sampler and of the path choice). The packaged bonus bar pays its gems on the way;
 // they are counted from its own purchases. A start whose packaged paths do not load fails.
 //
-// A second session per app uses every power-up through its stand-in video and plays on with them: the
+// A second session per app takes every power-up by taps, through its stand-in video, and plays on: the
 // balance must then be the start minus the bets plus what every reported landing pays (its multiplier,
 // shielded or raised, times the bet of its own round) plus the bonus bar's gems.
 
@@ -19,6 +19,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -29,6 +30,7 @@
 #include "game/games/plinko/bonus_items.h"
 #include "game/games/plinko/jackpot.h"
 #include "game/games/plinko/multiply_gate.h"
+#include "game/games/plinko/plinko_power_ups_layout.h"
 #include "game/games/plinko/slot.h"
 
 namespace tovak::game {
@@ -192,8 +194,14 @@ TEST_P(PlinkoSessionTest, EveryPowerUpThroughItsVideoPaysWhatItsLandingsReport) 
   engine::Subscription hyper = EventBus::Instance().Get<HyperDriveEarnedEvent>().Subscribe([&](const HyperDriveEarnedEvent& e) { hyperPlays = e.PlayCount; });
 
   const int64_t start = app.Balance();
-  for (MenuType offer : {MenuType::Shield, MenuType::Jackpot, MenuType::MultiplyGate, MenuType::HyperDrive, MenuType::FreeBalls})
-    ASSERT_TRUE(app.WatchOffer(offer)) << MenuTypeName(offer);
+  // Taken as a person does, by taps: the three with a button on the screen through it, the two offered
+  // only by the automatic popups from their popup.
+  const std::pair<MenuType, const char*> offers[] = {{MenuType::Shield, kPlinkoShieldButtonName},
+                                                     {MenuType::Jackpot, kPlinkoJackpotButtonName},
+                                                     {MenuType::MultiplyGate, kPlinkoMultiplyGateButtonName},
+                                                     {MenuType::HyperDrive, nullptr},
+                                                     {MenuType::FreeBalls, nullptr}};
+  for (const auto& [offer, button] : offers) ASSERT_TRUE(app.TapOffer(offer, button)) << MenuTypeName(offer);
   ASSERT_TRUE(app.run.StepUntil([&] { return shields > 0 && !menu.multiplyGateController->ActiveGates().empty(); }, 100));
   EXPECT_TRUE(menu.jackpotController->Current());
   EXPECT_GT(hyperPlays, 0);
