@@ -1,21 +1,34 @@
-// One whole headless frame of the Plinko game screen with 100 chips in flight (plinko_screen_bench_util.h
-// sets it up and says which frames are timed): the chips' replay, Box2D's step with the peg, slot and
-// zone contacts, the spawner's completion checks, the tweens and the UI.
+// Whole headless frames of the Plinko game screen over whole rounds of 100 chips with a multiply gate
+// open (plinko_screen_bench_util.h sets it up): the chips' replay, the gate's physical chips, Box2D's step
+// with the peg, slot, gate and zone contacts, the landings and what they pay and show, the tweens and
+// the UI.
 //
-//   BM_PlinkoScreenFrame   the engine frame of the screen (budget: 0.25 ms)
-//   BM_PlinkoFrameFloor    the plain-C++ floor: 100 points stepped along arrays of recorded points
+//   BM_PlinkoScreenFrame   every frame of the rounds (budget: 0.25 ms each); landing_* counters are the
+//                          frames in which at least one chip landed
+//   BM_PlinkoFrameFloor    the plain floor: the same board on Box2D alone (168 static pegs, 17 slot
+//                          sensors), 100 kinematic chips placed along the same recorded paths each step,
+//                          and a landing that adds the slot's payout to a sum and a history ring
 //
-// Read the ratio of the two; allocs_per_frame counts operator new over the timed frames and must be 0.
+// Read the ratio of the two; allocs_per_frame counts operator new over the timed frames and must be 0;
+// mean_ns, p99_ns and worst_ns are per frame.
 
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "allocation_counter.h"
 #include "engine/core/math.h"
+#include "engine/physics/physics2d.h"
+#include "engine/resources/resources.h"
 #include "engine/testing/log_capture.h"
-#include "game/games/plinko/plinko_machine_test_util.h"
+#include "game/games/plinko/plinko_board_layout.h"
+#include "game/games/plinko/recorded_paths_loader.h"
 #include "plinko_screen_bench_util.h"
 
 namespace {
@@ -26,43 +39,173 @@ using namespace tovak;
 // (perf report --parent, callgrind --toggle-collect).
 [[gnu::noinline]] void TimedFrame(game::startup_test::StartupWorld& run) { run.world->Step(); }
 
+// Frame times in nanoseconds, reserved up front so that recording allocates nothing in the loop.
+struct FrameTimes {
+  explicit FrameTimes(const benchmark::State& state) { ns.reserve(static_cast<size_t>(state.max_iterations)); }
+  void Add(double value) {
+    if (ns.size() < ns.capacity()) ns.push_back(value);
+  }
+  // "<prefix>mean_ns", "<prefix>p99_ns" and "<prefix>worst_ns".
+  void Report(benchmark::State& state, const std::string& prefix) {
+    if (ns.empty()) return;
+    double sum = 0;
+    for (double v : ns) sum += v;
+    const size_t p99 = std::min(ns.size() - 1, ns.size() * 99 / 100);
+    std::nth_element(ns.begin(), ns.begin() + static_cast<std::ptrdiff_t>(p99), ns.end());
+    state.counters[prefix + "mean_ns"] = sum / static_cast<double>(ns.size());
+    state.counters[prefix + "p99_ns"] = ns[p99];
+    state.counters[prefix + "worst_ns"] = *std::max_element(ns.begin(), ns.end());
+  }
+  std::vector<double> ns;
+};
+
 void BM_PlinkoScreenFrame(benchmark::State& state) {
   engine::testing::LogCapture quiet;  // the start-up's expected warnings
   bench::BusiestPlinkoScreen screen;
   if (!screen.Start(state)) return;
-  long allocations = 0;
-  int64_t frames = 0;
+  FrameTimes all(state), landing(state);
+  long allocations = 0, landingAllocations = 0;
+  int64_t frames = 0, landingFrames = 0;
+  const int64_t landedBefore = screen.landed;
   for (auto _ : state) {
     screen.NextFrame(state);
+    const int64_t landedAtStart = screen.landed;
     const long before = bench::Allocations();
+    const auto start = std::chrono::steady_clock::now();
     TimedFrame(screen.run);
-    allocations += bench::Allocations() - before;
+    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    const long made = bench::Allocations() - before;
+    all.Add(ns);
+    allocations += made;
     ++frames;
+    if (screen.landed != landedAtStart) {
+      landing.Add(ns);
+      landingAllocations += made;
+      ++landingFrames;
+    }
   }
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-  state.counters["landed_early"] = screen.landed;  // chips that reached a slot inside a measured window: 0
+  const auto perFrame = [](double total, int64_t count) { return count ? total / static_cast<double>(count) : 0.0; };
+  state.counters["allocs_per_frame"] = perFrame(static_cast<double>(allocations), frames);
+  state.counters["landing_frames"] = static_cast<double>(landingFrames);
+  state.counters["landing_allocs_per_frame"] = perFrame(static_cast<double>(landingAllocations), landingFrames);
+  state.counters["landings"] = static_cast<double>(screen.landed - landedBefore);
+  state.counters["rounds"] = static_cast<double>(screen.rounds);
+  all.Report(state, "");
+  landing.Report(state, "landing_");
 }
 BENCHMARK(BM_PlinkoScreenFrame)->Unit(benchmark::kMicrosecond);
 
+// ---- the floor: Box2D alone and plain arrays ----
+
+struct FloorListener final : b2ContactListener {
+  int64_t hits = 0;
+  void BeginContact(b2Contact*) override { ++hits; }
+  void PreSolve(b2Contact* contact, const b2Manifold*) override { contact->SetEnabled(false); }
+};
+
 void BM_PlinkoFrameFloor(benchmark::State& state) {
   constexpr int kChips = bench::BusiestPlinkoScreen::kChips;
-  const auto paths = game::plinko_test::StraightPaths({16});
-  const auto& slots = paths->RowData->front().PathData;
-  std::vector<const std::vector<engine::Vector2>*> chipPaths;
-  for (int chip = 0; chip < kChips; ++chip)
-    chipPaths.push_back(&slots[static_cast<size_t>(chip) % slots.size()].Paths.front().Points);
-  std::vector<size_t> next(kChips, 0);
-  std::vector<engine::Vector2> positions(kChips);
-  for (auto _ : state) {
-    for (int chip = 0; chip < kChips; ++chip) {
-      const auto& points = *chipPaths[static_cast<size_t>(chip)];
-      size_t& index = next[static_cast<size_t>(chip)];
-      positions[static_cast<size_t>(chip)] = points[index];
-      index = index + 1 == points.size() ? 0 : index + 1;
-    }
-    benchmark::DoNotOptimize(positions.data());
-    benchmark::ClobberMemory();
+  constexpr int kRows = 16;
+  constexpr int kSlots = kRows + 1;
+  // The packaged recorded paths of the 16-row board, in the chip layer's coordinates.
+  const auto bytes = engine::Resources::LoadBytes(game::kRecordedPathsResource);
+  const auto paths = bytes ? game::ReadRecordedPaths(*bytes) : nullptr;
+  const game::RowData* board = nullptr;
+  if (paths && paths->RowData)
+    for (const game::RowData& row : *paths->RowData)
+      if (row.RowCount == kRows) board = &row;
+  if (!board) {
+    state.SkipWithError("no packaged paths of the 16-row board");
+    return;
   }
+  const auto& slots = board->PathData;
+  std::vector<const std::vector<engine::Vector2>*> recorded;
+  for (const game::PathData& slot : slots)
+    if (!slot.Paths.empty() && !slot.Paths.front().Points.empty()) recorded.push_back(&slot.Paths.front().Points);
+  if (recorded.empty()) {
+    state.SkipWithError("the 16-row board has no recorded path");
+    return;
+  }
+  std::vector<const std::vector<engine::Vector2>*> chipPaths;
+  for (int chip = 0; chip < kChips; ++chip) chipPaths.push_back(recorded[static_cast<size_t>(chip) % recorded.size()]);
+
+  const float s = engine::Physics2D::kUnitsPerMeter;
+  b2World world({0, 0});
+  world.SetContinuousPhysics(false);
+  FloorListener listener;
+  world.SetContactListener(&listener);
+  // The board as the screen lays it (peg rows from y = 540 to -420 of the board root; the chip layer
+  // sits at y = 630), in the chip layer's coordinates.
+  const float v = 960.0f / (kRows - 1), h = 960.0f / (kRows + 2);
+  b2CircleShape peg;
+  peg.m_radius = 11 / s;
+  for (int r = 0; r < kRows; ++r) {
+    const int count = game::kPlinkoStartPegCount + r;
+    for (int k = 0; k < count; ++k) {
+      b2BodyDef def;
+      def.position.Set((static_cast<float>(k) * h - static_cast<float>(count - 1) * h / 2) / s,
+                       (540 - static_cast<float>(r) * v - game::kPlinkoChipLayerY) / s);
+      world.CreateBody(&def)->CreateFixture(&peg, 1);
+    }
+  }
+  b2PolygonShape slot;
+  slot.SetAsBox(h * 0.45f / s, game::kPlinkoSlotRowHeight * 0.45f / s);
+  for (int i = 0; i < kSlots; ++i) {
+    b2BodyDef def;
+    def.position.Set((static_cast<float>(i) * h - static_cast<float>(kSlots - 1) * h / 2) / s,
+                     (game::kPlinkoSlotRowY - game::kPlinkoChipLayerY) / s);
+    b2FixtureDef fixture;
+    fixture.shape = &slot;
+    fixture.isSensor = true;
+    world.CreateBody(&def)->CreateFixture(&fixture);
+  }
+  b2CircleShape chipShape;
+  chipShape.m_radius = 20 / s;
+  std::vector<b2Body*> chips;
+  std::vector<size_t> next;
+  for (int c = 0; c < kChips; ++c) {
+    b2BodyDef def;
+    def.type = b2_kinematicBody;
+    def.allowSleep = false;
+    b2Body* body = world.CreateBody(&def);
+    body->CreateFixture(&chipShape, 1);
+    chips.push_back(body);
+    next.push_back(static_cast<size_t>(c * 7) % chipPaths[static_cast<size_t>(c)]->size());
+  }
+  std::array<float, kSlots> multipliers{};
+  for (int i = 0; i < kSlots; ++i) multipliers[static_cast<size_t>(i)] = 0.5f + static_cast<float>(i % 5);
+  std::array<float, 32> history{};
+  size_t historyNext = 0;
+  int64_t paid = 0;
+  auto step = [&] {
+    for (size_t c = 0; c < chips.size(); ++c) {
+      const auto& points = *chipPaths[c];
+      const engine::Vector2 p = points[next[c]];
+      chips[c]->SetTransform({p.x / s, p.y / s}, 0);
+      if (++next[c] == points.size()) {  // landed: paid, shown in the history, and dropped again
+        next[c] = 0;
+        const float multiplier = multipliers[c % kSlots];
+        paid += static_cast<int64_t>(multiplier * 100.0f);
+        history[historyNext] = multiplier;
+        historyNext = (historyNext + 1) % history.size();
+      }
+    }
+    world.Step(0.02f, 8, 3);
+  };
+  for (int i = 0; i < 200; ++i) step();
+
+  FrameTimes samples(state);
+  const long allocations = bench::Allocations();
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    samples.Add(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+  }
+  benchmark::DoNotOptimize(paid);
+  benchmark::DoNotOptimize(history.data());
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::Allocations() - allocations) / static_cast<double>(state.iterations());
+  samples.Report(state, "");
 }
 BENCHMARK(BM_PlinkoFrameFloor)->Unit(benchmark::kMicrosecond);
 

@@ -1,14 +1,14 @@
 #pragma once
 // The busiest Plinko screen for the frame benchmarks: a started Corvane over its stand-ins (StartupWorld)
-// on its packaged configuration, the 17-slot board of 16 rows built (168 pegs), and batches of 100 chips
-// dropped at once, each replaying a recorded path (straight synthetic paths without packaged ones). A
-// frame is 20 ms of the manual clock, one fixed step.
+// on its packaged configuration and packaged recorded paths, the 17-slot board of 16 rows built (168
+// pegs), a multiply gate open on it, and rounds of 100 chips dropped at once. A frame is 20 ms of the
+// manual clock, one fixed step.
 //
-// The timing pauses while a new batch is dropped and while the board is idle, so only frames with every
-// chip of the batch on the board are measured, and a batch is measured over its first frames only, before
-// any chip reaches its slot. The pause also lets the account's timed save of the last batch's winnings
-// (every 5 s while changed) run: it serialises the whole account, which is the account's cost, not the
-// screen's, so the timed frames start right after it and end well before the next one.
+// Every frame of a round is timed, from the drop to the last chip off the board: the chips' replay, the
+// gate's physical chips, the landings with their payout, win text, history and experience. The timing
+// pauses only between rounds, where the account's timed save of the round's winnings runs (every 5 s
+// while changed; it serialises the whole account, which is the account's cost, not the screen's) and
+// where a gate is opened again once the last one has closed.
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +24,7 @@
 #include "game/account/account_view_model.h"
 #include "game/foundation/events/event_bus.h"
 #include "game/foundation/runtime/game_module_registry.h"
+#include "game/games/plinko/multiply_gate.h"
 #include "game/games/plinko/plinko_machine_test_util.h"
 #include "game/games/plinko/plinko_main_menu.h"
 #include "game/games/plinko/plinko_module.h"
@@ -39,15 +40,13 @@ class BusiestPlinkoScreen {
   static constexpr int kChips = 100;
   static constexpr int32_t kBoard = 2;  // 16 rows
   static constexpr double kFrameMs = 20;
-  // Frames measured per batch: the chips are all still falling (every path is longer than this).
-  static constexpr int kFramesPerBatch = 60;
-  static constexpr int kWarmUpBatches = 3;
+  static constexpr int kWarmUpRounds = 3;
 
   // `prefs` is the game's store: in memory unless a bench gives a file's.
   explicit BusiestPlinkoScreen(std::shared_ptr<engine::KeyValueStore> prefs = std::make_shared<engine::MemoryStore>())
       : run(game::TovakApp::Corvane, std::move(prefs)) {}
 
-  // Starts the screen and drops the warm-up batches, then the first measured one; false (with the
+  // Starts the screen and plays the warm-up rounds, then drops the first measured one; false (with the
   // benchmark skipped) when the screen did not get there.
   bool Start(benchmark::State& state) {
     game::GameModuleRegistry::Add(game::PlinkoModule());
@@ -57,11 +56,10 @@ class BusiestPlinkoScreen {
       menu = dynamic_cast<game::PlinkoMainMenu*>(run.scene.mainMenu);
       machine = menu ? dynamic_cast<game::StandardPlinkoMachine*>(menu->machine.get()) : nullptr;
     }
-    if (!machine || !run.StepUntil([&] { return !machine->IsLoadingPathData(); }, 300)) {
-      state.SkipWithError("the Plinko screen did not start");
+    if (!machine || !run.StepUntil([&] { return !machine->IsLoadingPathData(); }, 300) || !machine->PathData()) {
+      state.SkipWithError("the Plinko screen did not start with its packaged paths");
       return false;
     }
-    if (!machine->PathData()) machine->SetPathData(game::plinko_test::StraightPaths({8, 12, 16}));
     run.world->SetFrameMs(kFrameMs);
     game::Raise(game::PlayerDataUpdateRequestEvent("lubi", kBoard));
     game::Raise(game::BoardIndexChangedEvent(kBoard));
@@ -72,42 +70,54 @@ class BusiestPlinkoScreen {
     landing_ = game::EventBus::Instance().Get<game::SlotCollectedChipEvent>().Subscribe(
         [this](const game::SlotCollectedChipEvent&) { ++landed; });
     account_ = run.scene.gameManager ? run.scene.gameManager->Account() : nullptr;
-    // Every pool, buffer and Box2D block the frames need is made here, and most pegs build the flash they
-    // replay on every later hit.
-    for (int batch = 0; batch < kWarmUpBatches; ++batch) {
+    // Every pool, buffer and Box2D block the frames need is made here (the gate's chips among them), and
+    // most pegs build the flash they replay on every later hit.
+    for (int round = 0; round < kWarmUpRounds; ++round) {
       Drop();
+      run.StepUntil([&] { return RoundOver(); }, 5000);
       Settle();
     }
     Drop();
     return true;
   }
 
-  // Before a timed frame: a new batch (with the timing paused) once this one is done with.
+  // Before a timed frame: the next round (with the timing paused) once this one is over.
   void NextFrame(benchmark::State& state) {
-    if (frames_since_drop_ >= kFramesPerBatch || landed > 0) {
+    if (RoundOver()) {
       state.PauseTiming();
+      ++rounds;
       Settle();
       Drop();
       state.ResumeTiming();
     }
-    ++frames_since_drop_;
   }
+
+  // Every chip of the round, the gate's among them, is off the board.
+  bool RoundOver() const {
+    if (menu->IsGameRunning()) return false;
+    for (game::MultiplyGateSpawner* gate : menu->multiplyGateController->ActiveGates())
+      if (gate->IsRunning()) return false;
+    return true;
+  }
+  bool GateOpen() const { return !menu->multiplyGateController->ActiveGates().empty(); }
 
   game::startup_test::StartupWorld run;
   game::PlinkoMainMenu* menu = nullptr;
   game::StandardPlinkoMachine* machine = nullptr;
-  int landed = 0;  // chips that reached a slot since the last drop
+  int64_t landed = 0;  // every landing so far, the gate chips' among them
+  int64_t rounds = 0;  // measured rounds completed
 
  private:
   void Drop() {
-    landed = 0;
-    frames_since_drop_ = 0;
+    // A gate over the middle rows, as the multiply-gate power-up opens it after its video.
+    if (!GateOpen()) {
+      game::Raise(game::MultiplyGateEarnedEvent());
+      run.StepFor(1000);  // its opening tween
+    }
     game::Raise(game::FreeBallsEarnedEvent(kChips));  // a bulk play: no bet, so the balance never runs out
-    run.Step();                                       // the drop loops' first frame
   }
   void Settle() {
-    run.StepUntil([&] { return !menu->IsGameRunning(); }, 2000);
-    run.StepFor(1500);  // the balance display's roll to the batch's winnings ends first
+    run.StepFor(1500);  // the balance display's roll to the round's winnings ends first
     // The timed save of the winnings; its serialisation runs on the pool and comes back a few frames on.
     if (account_ && account_->DataChanged()) {
       run.StepUntil([&] { return !account_->DataChanged(); }, 400);
@@ -117,7 +127,6 @@ class BusiestPlinkoScreen {
 
   engine::Subscription landing_;
   game::AccountViewModel* account_ = nullptr;
-  int frames_since_drop_ = 0;
 };
 
 // The plain-C++ floor of a frame of the screen: the batch's points stepped along arrays of recorded points.

@@ -8,8 +8,15 @@ exp(-k * multiplier), with k solved so that the expected return (sum of weight x
 segment's target return. Weights are written with 7 significant digits, the middle slot taking the
 rounding so that each list sums to exactly 1.
 
+The power-ups every Plinko app ships: the shield (slots at or below 1x pay 1x for 60 s), the multiply
+gate (three pegs of a middle row, 1 to 3 extra chips at 50/30/20 %, open 45 s), the jackpot (60 s), five
+free balls and the hyper-drive offer, each with a 30-minute cool-down, and the bonus bar (items between
+the pegs, spread over the first plays; bar levels of gems, then a lucky chest and the special wheel).
+The automatic popups between rounds gain the offers of the shield, free balls, gate and jackpot.
+
 Run from the repository root: python3 tools/plinko_configs/make_plinko_models.py
-Only the "plinko_model_v3" value of each file is replaced; the rest of the file is kept as it is.
+Only the values of the keys written here are replaced (or added before "plinko_model_v3"); the rest of
+the file is kept as it is.
 """
 
 import json
@@ -18,8 +25,6 @@ import pathlib
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-sys.path.insert(0, str(ROOT / "tools"))
-from packaged_model import replace_model  # noqa: E402
 
 # Left half and the middle slot; the right half mirrors it.
 MULTIPLIERS = {
@@ -180,9 +185,137 @@ def model(app):
     }
 
 
+COOLDOWN_MS = 30 * 60 * 1000
+# Per board (8, 12, 16 rows), the rows a gate may stand in: the middle of the board.
+GATE_ROWS = [[3, 4], [5, 6], [7, 8]]
+
+
+def bonus_points(rows):
+    """How many spawn points a board of `rows` rows has (start peg count 3): every pair of neighbouring
+    pegs in a row and every peg with the two below it, each point once."""
+    points = set()
+    for r in range(rows):
+        count = 3 + r
+        for k in range(count):
+            x = k - (count - 1) / 2
+            if k + 1 < count:
+                points.add((2 * x + 1, 2 * r))
+            if r + 1 < rows:
+                below = 3 + r + 1
+                for j in (k, k + 1):
+                    points.add((x + j - (below - 1) / 2, 2 * r + 1))
+    return len(points)
+
+
+def features():
+    return {
+        "shield_model": {"enabled": True, "show_button_always": True, "threshold": 1, "play_count_threshold": 10,
+                         "duration_ms": 60000, "interval_ms": COOLDOWN_MS},
+        "multiply_gate_model": {"enabled": True, "show_button_always": True, "play_count_threshold": 10,
+                                "available_rows": GATE_ROWS, "multipliers_by_chance": [0.5, 0.3, 0.2],
+                                "covered_peg_count": 3, "duration_ms": 45000, "interval_ms": COOLDOWN_MS},
+        "jackpot_model": {"enabled": True, "show_button_always": True, "threshold": 0, "play_count_threshold": 10,
+                          "duration_ms": 60000, "interval_ms": COOLDOWN_MS},
+        "free_balls_model": {"enabled": True, "ball_count": 5, "play_count_threshold": 20, "interval_ms": COOLDOWN_MS},
+        "hyper_drive_model": {"enabled": True, "play_count": 10, "play_count_threshold": 20, "interval_ms": COOLDOWN_MS,
+                              "step_count": 3, "show_button_always": False},
+        "bonus_model_v2": {
+            "enabled": True,
+            "fill_amount_per_collect": 1,
+            "min_bonus_life_span": 20000,
+            "max_bonus_life_span": 40000,
+            # Every spawn point equally likely.
+            "point_probabilities": [[round(1 / n, 9)] * n for n in (bonus_points(r) for r in (8, 12, 16))],
+            "spawn_model": [{"max_chip_count": 100, "spawn_count": 10}, {"max_chip_count": 1000, "spawn_count": 40},
+                            {"max_chip_count": 100000, "spawn_count": 1000}],
+            "bar_model": [
+                {"required_collect_count": 3, "rewards": [{"product_type": 0, "value": 250}]},
+                {"required_collect_count": 5, "rewards": [{"product_type": 0, "value": 500}, {"product_type": 3, "value": 1}]},
+                {"required_collect_count": 8, "rewards": [{"product_type": 0, "value": 1000}, {"product_type": 2, "value": 1}]},
+            ],
+        },
+    }
+
+
+def pretty(value, indent, width=150):
+    """JSON with a value on one line when it fits, else one member per line."""
+    flat = json.dumps(value)
+    if len(flat) + indent <= width or not isinstance(value, (dict, list)) or not value:
+        return flat
+    pad = " " * (indent + 2)
+    if isinstance(value, list) and len(value) > 40 and all(isinstance(v, (int, float)) and not isinstance(v, bool) for v in value):
+        # A long list of numbers: packed, several to a line.
+        lines, line = [], ""
+        for text in (json.dumps(v) for v in value):
+            if line and len(pad) + len(line) + len(text) + 2 > width:
+                lines.append(pad + line)
+                line = ""
+            line = f"{line}, {text}" if line else text
+        lines.append(pad + line)
+        return "[\n" + ",\n".join(lines) + "\n" + " " * indent + "]"
+    if isinstance(value, dict):
+        items = [f"{pad}{json.dumps(k)}: {pretty(v, indent + 2, width)}" for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+    items = [pad + pretty(v, indent + 2, width) for v in value]
+    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+
+
+def replace_model(path, text, name="plinko_model_v3"):
+    content = path.read_text()
+    key = f'"{name}": '
+    if key not in content:
+        # A new key goes in before the Plinko model, at its indentation.
+        anchor = content.index('"plinko_model_v3": ')
+        line_start = content.rindex("\n", 0, anchor) + 1
+        content = content[:anchor] + key + "null,\n" + content[line_start:anchor] + content[anchor:]
+    start = content.index(key) + len(key)
+    _, end = json.JSONDecoder().raw_decode(content, start)
+    line_start = content.rindex("\n", 0, start) + 1
+    indent = start - len(key) - line_start
+    path.write_text(content[:start] + pretty(text, indent) + content[end:])
+
+
+# The automatic offers of the power-ups between rounds (shield 14, free balls 15, gate 16, jackpot 17), each
+# tried every 10 minutes once its first delay has passed; the offer itself still waits for its cool-down.
+POWER_UP_OFFERS = [
+    {"reason": 15, "interval": 600000, "initial_delay": 180000},
+    {"reason": 14, "interval": 600000, "initial_delay": 240000},
+    {"reason": 16, "interval": 600000, "initial_delay": 420000},
+    {"reason": 17, "interval": 600000, "initial_delay": 480000},
+]
+
+
+def with_power_up_offers(path):
+    """The file's automatic popups with the power-up offers it lacks appended, the rest kept in order."""
+    content = path.read_text()
+    key = '"auto_lb": '
+    current, _ = json.JSONDecoder().raw_decode(content, content.index(key) + len(key))
+    entries = json.loads(current) if isinstance(current, str) else list(current)
+    known = {entry["reason"] for entry in entries}
+    return entries + [offer for offer in POWER_UP_OFFERS if offer["reason"] not in known]
+
+
+def print_returns(app, value):
+    """The expected return per unit bet of every board, risk and play-count segment, from the table."""
+    for board_model in value["boards"]:
+        rows = len(board_model["chance_items_v2"]) - 1
+        for segment in board_model["win_percentages"]:
+            returns = []
+            for risk, weights in enumerate(segment["probabilities"]):
+                multipliers = [item["slot_by_risk"][risk]["multiplier"] for item in board_model["chance_items_v2"]]
+                returns.append(f"{RISKS[risk]} {expected_return(weights, multipliers):.4f}")
+            print(f"{app}: {rows} rows, from {segment['min_play_count']} plays: " + ", ".join(returns))
+
+
 def main():
     for app in APPS:
-        replace_model(ROOT / "assets" / "Apps" / app / "GameConfigs.json", "plinko_model_v3", model(app))
+        path = ROOT / "assets" / "Apps" / app / "GameConfigs.json"
+        value = model(app)
+        replace_model(path, value)
+        print_returns(app, value)
+        for name, value in features().items():
+            replace_model(path, value, name)
+        replace_model(path, with_power_up_offers(path), "auto_lb")
 
 
 if __name__ == "__main__":

@@ -399,15 +399,28 @@ engine::Task<void> BonusBarView::ProcessCollects() {
 }
 
 engine::Task<void> BonusBarView::CompleteLevel(const BonusBarModel& level) {
-  for (const ProductItem& claim : GroupRewards(level.Rewards)) {
+  const std::vector<ProductItem> claims = GroupRewards(level.Rewards);
+  // NOTE: the gems and the move to the next level go into the store in one commit, at once: apart, a
+  // kill between them would lose the shown reward or pay the full bar again at the next start.
+  {
+    const BonusModel* model = Model();
+    AccountViewModel* account = Account();
+    for (const ProductItem& claim : claims)
+      if (claim.ProductType() == ProductType::Gem) Raise(GemPurchasedEvent({claim}, EconomyPlace::BonusBar));
+    if (model && account) {
+      const BonusUsage usage = account->BonusUsage();
+      const int32_t last = std::max<int32_t>(0, static_cast<int32_t>(model->BonusBarModels.size()) - 1);
+      Store(usage.CopyWith(std::nullopt, std::min(usage.BarModelIndex + 1, last), std::nullopt, 0));
+      account->WriteToStore();
+    }
+  }
+  for (const ProductItem& claim : claims) {
+    if (claim.ProductType() == ProductType::Gem) continue;  // paid above
     if (claim.ProductType() != ProductType::LuckyChest) {
       auto wait = engine::Delay(300, engine::DelayType::DeltaTime, DestroyToken());
       co_await wait;
     }
     switch (claim.ProductType()) {
-      case ProductType::Gem:
-        Raise(GemPurchasedEvent({claim}, EconomyPlace::BonusBar));
-        break;
       case ProductType::RemoveAds:
         MenuManager::Navigate(MenuType::RemoveAds);
         break;
@@ -433,13 +446,6 @@ engine::Task<void> BonusBarView::CompleteLevel(const BonusBarModel& level) {
                                 engine::Vector3::zero(), engine::Vector3::one(), 0.3f, 0, engine::Vector3::zero());
     auto idle = engine::WaitUntil([this] { return !rewardEffectCreator || !rewardEffectCreator->IsPlaying(); }, DestroyToken());
     co_await idle;
-  }
-  const BonusModel* model = Model();
-  AccountViewModel* account = Account();
-  if (model && account) {
-    const BonusUsage usage = account->BonusUsage();
-    const int32_t last = std::max<int32_t>(0, static_cast<int32_t>(model->BonusBarModels.size()) - 1);
-    Store(usage.CopyWith(std::nullopt, std::min(usage.BarModelIndex + 1, last), std::nullopt, 0));
   }
   SetProgress(0);
   UpdateReward();

@@ -76,7 +76,6 @@ class BasePlinkoChipSpawner : public BaseMiniGameWithState {
     ++spawns_in_progress_;
     try {
       if (!spawn_cts_) spawn_cts_.emplace();
-      // A plain handle, kept by this frame and then by the wait for the end.
       engine::CancellationTokenSource linked =
           engine::CancellationTokenSource::CreateLinkedTokenSource({spawn_cts_->Token(), token});
       const engine::CancellationToken linkedToken = linked.Token();
@@ -87,7 +86,7 @@ class BasePlinkoChipSpawner : public BaseMiniGameWithState {
         auto wait = engine::Delay(delayMs, engine::DelayType::DeltaTime, linkedToken);
         co_await wait;
       }
-      if (!linkedToken.IsCancellationRequested()) CompleteWhenIdle(linked).ForgetOwnedBy(OwnedTasks());
+      if (!linkedToken.IsCancellationRequested()) ReportWhenIdle(token);
     } catch (const engine::OperationCanceled&) {
     } catch (const std::exception& e) {
       engine::Debug::LogError(std::string("Error during spawn: ") + e.what());
@@ -148,14 +147,36 @@ class BasePlinkoChipSpawner : public BaseMiniGameWithState {
     return last;
   }
 
-  engine::Task<void> CompleteWhenIdle(engine::CancellationTokenSource linked) {
+  // A finished request, reported once nothing runs any more unless its caller cancelled it or a new
+  // set-up (a new id) stopped it meanwhile.
+  struct PendingReport {
+    engine::CancellationToken token;
+    int64_t spawnerId = 0;
+  };
+
+  // NOTE: one watcher serves every finished request: a round of a hundred one-chip requests must not
+  // keep a hundred waiting tasks (each a coroutine, a predicate and its awaiter) alive.
+  void ReportWhenIdle(engine::CancellationToken token) {
+    pending_reports_.push_back(PendingReport{std::move(token), id_});
+    if (!idle_watch_running_) WatchUntilIdle().ForgetOwnedBy(OwnedTasks());
+  }
+
+  engine::Task<void> WatchUntilIdle() {
+    idle_watch_running_ = true;
     try {
-      auto idle = engine::WaitUntil([this] { return !IsRunning(); }, linked.Token());
-      co_await idle;
+      while (!pending_reports_.empty()) {
+        auto idle = engine::WaitUntil([this] { return !IsRunning(); }, DestroyToken());
+        co_await idle;
+        // A report may start a new request at once; it joins the next pass.
+        reporting_.swap(pending_reports_);
+        for (const PendingReport& report : reporting_)
+          if (!report.token.IsCancellationRequested() && report.spawnerId == id_) CompleteGame();
+        reporting_.clear();
+      }
     } catch (const engine::OperationCanceled&) {
-      co_return;
+      pending_reports_.clear();
     }
-    CompleteGame();
+    idle_watch_running_ = false;
   }
 
   int64_t id_ = 0;
@@ -165,6 +186,8 @@ class BasePlinkoChipSpawner : public BaseMiniGameWithState {
   std::optional<ObjectPool<TChip>> chip_pool_;
   // Every chip GetChip has handed out, once each (at most the pool's size).
   std::vector<engine::Ref<TChip>> handed_out_;
+  std::vector<PendingReport> pending_reports_, reporting_;
+  bool idle_watch_running_ = false;
 };
 
 }  // namespace tovak::game

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/resources/resources.h"
+#include "game/account/timed_feature_models.h"
+#include "game/games/plinko/bonus_items.h"
 #include "game/games/plinko/plinko_models.h"
 #include "game/games/plinko/slot_controller.h"
 
@@ -115,6 +117,33 @@ TEST_P(PackagedPlinkoModelTest, EveryBalanceSegmentHasALadderPerRisk) {
       EXPECT_LT(static_cast<size_t>(ladder.DefaultIndex), ladder.Bets->size());
     }
   }
+}
+
+// The power-ups every app ships are enabled and playable: the bonus weights cover each board's spawn
+// points (as the board counts them, apart from the script's own count), the bar pays only what it can,
+// the gate has rows on every board and multipliers to draw.
+TEST_P(PackagedPlinkoModelTest, ThePowerUpsAreOnAndPlayableOnEveryBoard) {
+  const auto asset = engine::Resources::LoadJson(std::string("Apps/") + GetParam() + "/GameConfigs");
+  ASSERT_TRUE(asset);
+  const nlohmann::json& defaults = asset->at("defaultConfig");
+  const PlinkoModel model = Packaged();
+  EXPECT_FALSE(FindPlinkoModelFault(model)) << FindPlinkoModelFault(model).value_or("");
+  const auto bonus = FromJsonValue<BonusModel>(defaults.at("bonus_model_v2"));
+  EXPECT_TRUE(bonus.Enabled);
+  EXPECT_FALSE(FindBonusModelFault(bonus)) << FindBonusModelFault(bonus).value_or("");
+  ASSERT_EQ(bonus.PointProbabilities.size(), model.BoardModels->size());
+  const auto gate = FromJsonValue<MultiplyGateModel>(defaults.at("multiply_gate_model"));
+  EXPECT_TRUE(gate.Enabled());
+  EXPECT_FALSE(gate.MultipliersByChance().empty());
+  ASSERT_EQ(gate.AvailableRows().size(), model.BoardModels->size());
+  for (size_t b = 0; b < model.BoardModels->size(); ++b) {
+    const int32_t rows = static_cast<int32_t>(model.BoardModels->at(b).ChanceItems->size()) - 1;
+    EXPECT_EQ(bonus.PointProbabilities[b].size(), BonusItemController::CalculatePegNeighborMidpoints(3, rows, 1, 1).size()) << b;
+    for (int32_t row : gate.AvailableRows()[b]) EXPECT_LT(row, rows) << b;
+  }
+  for (const char* key : {"shield_model", "jackpot_model", "free_balls_model", "hyper_drive_model"})
+    EXPECT_TRUE(defaults.at(key).at("enabled").get<bool>()) << key;
+  EXPECT_GT(FromJsonValue<FreeBallsModel>(defaults.at("free_balls_model")).BallCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPlinkoApp, PackagedPlinkoModelTest,

@@ -4,14 +4,17 @@
 
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/picture_sprite.h"
 #include "engine/ui/text.h"
 #include "game/games/plinko/peg_board_utils.h"
+#include "game/games/plinko/plinko_module.h"
 #include "game/games/plinko/shield.h"
 #include "game/shell/animations/rect_transform_utils.h"
 #include "game/shell/animations/width_driven_rotation.h"
+#include "game/shell/widgets/rewarded_video_button.h"
 #include "game/shell/widgets/sound_library.h"
 
 namespace tovak::game {
@@ -122,7 +125,34 @@ engine::Prefab<Slot> MakeSlotPrefab() {
     badge->multiplierText = badgeText;
     badge->fillImage = ringImage;
     badgeRect->gameObject()->SetActive(false);
+    // A basket's charge meter above the slot (shown while it charges) and, once full, the video button
+    // over the slot that boosts it.
+    engine::RectTransform* battery = MakeChild(object, "Battery", {50, 16}, {0, kPlinkoSlotRowHeight * 0.5f + 14});
+    auto* batteryGroup = battery->gameObject()->AddComponent<engine::CanvasGroup>();
+    batteryGroup->alpha = 0;
+    battery->SetLocalScale(engine::Vector3::zero());
+    AddImage(battery->gameObject(), engine::Color{0, 0, 0, 0.45f}, "bar");
+    engine::RectTransform* charge = MakeChild(battery->gameObject(), "Charge", {0, 0});
+    RectTransformUtils::Stretch(charge);
+    engine::Image* chargeImage = AddImage(charge->gameObject(), engine::Color{0.35f, 0.95f, 0.45f, 1}, "bar");
+    chargeImage->type = engine::Image::Type::Filled;
+    chargeImage->fillMethod = engine::Image::FillMethod::Horizontal;
+    chargeImage->SetFillAmount(0);
+    engine::RectTransform* video = MakeChild(object, kPlinkoSlotVideoButtonName, {52, 52});
+    engine::Image* videoImage = AddImage(video->gameObject(), engine::Color::white(), "video-badge");
+    videoImage->raycastTarget = true;
+    video->gameObject()->AddComponent<engine::Button>();
+    auto* videoButton = video->gameObject()->AddComponent<BaseRewardedVideoBtn>();  // after the button: its press runs the video
+    videoButton->adPlace = PlinkoAdPlaces::slot_rewarded;
+    videoButton->btnIcon = videoImage;
+    video->gameObject()->SetActive(false);
     Slot* slot = object->AddComponent<Slot>();
+    slot->battery = battery;
+    slot->batteryCanvasGroup = batteryGroup;
+    slot->chargeFillImage = chargeImage;
+    slot->rewardedBtn = videoButton;
+    using ChargeGroup = ItemsBy<Slot::ChargeState, engine::Transform>;
+    slot->chargeStates = StateBy<Slot::ChargeState, engine::Transform>({ChargeGroup(Slot::ChargeState::ChargeCompleted, {video})});
     slot->shieldRect = badgeRect;
     slot->fillOverlay = overlayImage;
     slot->lights = lights->gameObject();

@@ -4,7 +4,8 @@
 // template, the slot controller with its slot template, the chip layer with the chip spawner and its chip
 // template, and the effect-zone controller. The spawner kind picks the chip kind: play chips follow their
 // paths on kinematic bodies that still report every contact, recorder and physical chips fall on dynamic
-// bodies. Looks are the pictures "peg", "slot", "chip" and "egg", tinted.
+// bodies. Looks are the pictures "peg", "slot", "chip" and "egg", tinted. A slot also carries its
+// basket's charge meter and video button, its jackpot lights and overlay and its shield badge.
 //
 // Coordinates: everything is centred on x = 0 of the board root. The top peg row lies at y = 540 of the
 // root for every row count, the last at y = -420, the slot row's centre at y = -495, and the chips start
@@ -33,6 +34,8 @@ inline constexpr float kPlinkoSlotRowHeight = 60;
 // Chips never touch each other: their objects sit on this layer, which ignores itself.
 inline constexpr int kPlinkoChipLayer = 8;
 inline constexpr int32_t kPlinkoStartPegCount = 3;
+// A basket slot's video button, shown over the slot once its charge is full.
+inline constexpr const char* kPlinkoSlotVideoButtonName = "Basket Video Button";
 
 // The parts of the board that are not the spawner.
 struct PlinkoBoardFrame {

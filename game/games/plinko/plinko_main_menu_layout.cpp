@@ -15,6 +15,8 @@
 #include "game/games/plinko/plinko_board_layout.h"
 #include "game/games/plinko/plinko_machines.h"
 #include "game/games/plinko/plinko_power_ups_layout.h"
+#include "game/games/plinko/plinko_tutorials.h"
+#include "game/games/shared/board_tutorial_scripts.h"
 #include "game/games/plinko/win_history.h"
 #include "game/mainmenu/button_group_selectors.h"
 #include "game/mainmenu/game_control_panel.h"
@@ -231,6 +233,35 @@ FloatingPopupEffectCreator* WinPopups(GameObject* root) {
   return creator;
 }
 
+// The screen's tutorial scripts, each with its description line; the service runs them when the
+// configuration switches them on.
+void AddTutorials(GameObject* root, PlinkoMainMenu* menu, GameControlGroup* panel, engine::Button* play) {
+  engine::ConstructionScope scope;
+  GameObject* tutorials = CenteredElement(root, "Tutorials", {1080, 1920}, {})->gameObject();
+  auto described = [tutorials](auto* tutorial) {
+    tutorial->descriptionText = PlainText(tutorial->gameObject(), "Description", {900, 200}, {0, -300}, 44);
+    tutorial->descriptionText->gameObject()->SetActive(false);
+    return tutorial;
+  };
+  auto* playTutorial = described(CenteredElement(tutorials, "PlayTutorial", {0, 0})->gameObject()->AddComponent<PlayTutorial>());
+  if (play) playTutorial->playButton = play->gameObject();
+  SelectionController* selection = panel->selectionController.get();
+  auto* risk = described(CenteredElement(tutorials, "RiskSelectionTutorial", {0, 0})->gameObject()->AddComponent<RiskSelectionTutorial>());
+  risk->selector = dynamic_cast<RiskSelector*>(selection->riskSelector.get());
+  risk->machine = menu->machine.get();
+  risk->slotController = menu->machine->GetSlotController();
+  auto* board = described(
+      CenteredElement(tutorials, "BoardSelectionTutorial", {0, 0})->gameObject()->AddComponent<ClassicBoardSelectionTutorial>());
+  if (auto* boards = dynamic_cast<BoardSelector*>(selection->boardSelector.get())) {
+    board->itemsParent = boards->itemContainer.get();
+    board->staticHighlights = {engine::Ref<GameObject>(boards->gameObject())};
+  }
+  board->tutorialDescription = "BOARD_SELECTION.TUTORIAL";
+  board->gameControlGroup = panel;
+  auto* basket = described(CenteredElement(tutorials, "BasketWithAdsTutorial", {0, 0})->gameObject()->AddComponent<BasketWithAdsTutorial>());
+  basket->slotController = menu->machine->GetSlotController();
+}
+
 }  // namespace
 
 std::string PlinkoBoardOptionName(const std::string& description) { return "Board " + description; }
@@ -264,7 +295,12 @@ PlinkoMainMenu* BuildPlinkoMainMenu(GameObject* parent) {
   engine::ShowPicture(menu->ballGlow.get(), "glow");
 
   menu->effectCreator = WinPopups(root);
-  menu->controlGroups.push_back(ControlPanel(root, menu));
+  GameControlGroup* panel = ControlPanel(root, menu);
+  menu->controlGroups.push_back(panel);
+  engine::Button* play = nullptr;
+  for (engine::Button* button : panel->GetComponentsInChildren<engine::Button>(true))
+    if (button->gameObject()->name() == kPlinkoPlayButtonName) play = button;
+  AddTutorials(root, menu, panel, play);
   root->SetActive(true);
   return menu;
 }

@@ -79,16 +79,7 @@ class PlinkoPowerUpsTest : public ::testing::Test {
     const auto path = plinko_test::StraightPath({x, 0}, {x, kPlinkoSlotRowY - kPlinkoChipLayerY - 40}, 12);
     Spawner()->Spawn(DeterministicChipArgs(1, 0, 44, path, bet));
   }
-  // Opens the offer of `type`, presses its video button and lets the stand-in video play to its end.
-  void WatchOffer(MenuType type) {
-    MenuManager::Navigate(type);
-    ASSERT_TRUE(app->run.StepUntil([&] { return MenuManager::Service()->CurrentMenu() == type && !MenuManager::Service()->IsNavigating(); }, 100));
-    auto* offer = dynamic_cast<BaseRewardedFeatureMenu<void>*>(MenuManager::Service()->GetMenu(type));
-    ASSERT_NE(offer, nullptr);
-    offer->rewardedVideoButton->OnWatchRewardClicked();
-    ASSERT_TRUE(app->run.StepUntil([&] { return MenuManager::Service()->CurrentMenu() == MenuType::Main && !MenuManager::Service()->IsNavigating(); }, 600))
-        << MenuTypeName(type);
-  }
+  void WatchOffer(MenuType type) { ASSERT_TRUE(app->WatchOffer(type)) << MenuTypeName(type); }
 
   std::unique_ptr<PlinkoApp> app;
 };

@@ -1,7 +1,7 @@
 // A Plinko app plays on a store file, pressing PLAY at moments drawn from a seed (one to three presses at a
 // time, each one bet and one chip), and is killed at a frame or a commit drawn from the seed. The stored
 // balance is then the start, less the bet of every chip whose landing the player was shown, plus what
-// those landings showed as won: a landed win is never lost, a bet is never stored without what it paid,
+// those landings (and the bonus bar they filled) showed as won: a landed win is never lost, a bet is never stored without what it paid,
 // and nothing is paid twice; the restart on the file shows that balance.
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 
 #include "engine/prefs/prefs_test_util.h"
 #include "engine/prefs/store_kill_test_util.h"
+#include "game/account/inventory_events.h"
 #include "game/account/stored_player_test_util.h"
 #include "game/foundation/runtime/app_root.h"
 #include "game/games/plinko/plinko_main_menu_test_util.h"
@@ -41,6 +42,11 @@ struct Shown {
     ++shown.landings;
     shown.bets += menu.CurrentBet();  // the bet cannot change while chips are on the board
     shown.won += e.WinAmount;
+  });
+  // The bonus bar's gems, shown when a chip fills it, count as won as well.
+  engine::Subscription bonus = EventBus::Instance().Get<GemPurchasedEvent>().Subscribe([&](const GemPurchasedEvent& e) {
+    if (e.Place != EconomyPlace::BonusBar) return;
+    for (const ProductItem& item : e.Items) shown.won += item.Value();
   });
   std::mt19937 random(seed);
   for (;;) {
