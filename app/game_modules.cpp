@@ -5,6 +5,7 @@
 #include "game/games/cellgames/cell_games_module.h"
 #include "game/games/chickenroad/chicken_road_module.h"
 #include "game/games/plinko/plinko_module.h"
+#include "game/games/scratch/scratch_module.h"
 
 namespace tovak::app {
 
@@ -13,6 +14,7 @@ void AddGameModules() {
   game::GameModuleRegistry::Add(game::PlinkoModule());
   game::GameModuleRegistry::Add(game::ChickenRoadModule());
   for (game::GameModule& module : game::CellGameModules()) game::GameModuleRegistry::Add(std::move(module));
+  game::GameModuleRegistry::Add(game::ScratchModule());
   // The kinds not built yet; a kind's folder replaces its record there.
   for (game::GameModule& module : PendingGameModules()) game::GameModuleRegistry::Add(std::move(module));
 }

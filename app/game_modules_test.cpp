@@ -13,6 +13,7 @@
 #include "game/games/chickenroad/chicken_road_module.h"
 #include "game/games/plinko/plinko_main_menu.h"
 #include "game/games/plinko/plinko_models.h"
+#include "game/games/scratch/scratch_models.h"
 #include "game/services/ads/ad_types.h"
 #include "game/shell/config/game_configs.h"
 #include "game/shell/startup/game_module_setup.h"
@@ -50,7 +51,7 @@ TEST_F(GameModulesTest, EveryAppOfTheFamilyReadsItsKindsModel) {
       {TovakApp::Fennick, "plinko_model_v3", plinko},           {TovakApp::Kelbry, "plinko_model_v3", plinko},
       {TovakApp::Wendle, "plinko_model_v3", plinko},            {TovakApp::Galtrip, "flight_model_v3", flight},
       {TovakApp::Rastle, "flight_model_v3", flight},            {TovakApp::Fyndel, "flight_model_v3", flight},
-      {TovakApp::Hesperon, "scratch_model", typeid(ScratchModel)},
+      {TovakApp::Hesperon, "scratch_model", typeid(game::ScratchModel)},
       {TovakApp::Istvel, "horse_race_model", race},             {TovakApp::Lunmark, "horse_race_model", race},
       {TovakApp::Jorrin, "chicken_road_model_v2", chicken},     {TovakApp::Mossard, "chicken_road_model_v2", chicken},
       {TovakApp::Nerrow, "chicken_road_model_v2", chicken},     {TovakApp::Pellwyn, "chicken_road_model_v2", chicken},
@@ -106,7 +107,10 @@ TEST_F(GameModulesTest, SegmentedModelsReadTheirSegmentsUnderTheirOwnNames) {
   ASSERT_EQ(twist->Segments.size(), 2u);
   EXPECT_EQ(twist->Segments[1].MinPlayCount, 40);
   EXPECT_FLOAT_EQ(twist->RewardedMultiplier, 1.5f);
-  const auto scratch = ParseAs<ScratchModel>("scratch_model", R"({"segmented_cards": [{"min_play_count": 7}], "segments": [{}, {}]})");
+  const auto scratch = ParseAs<game::ScratchModel>(
+      "scratch_model", R"({"bet_amounts": [10], "segmented_cards": [{"min_play_count": 7, "cards": [{"item_count": 4,
+      "winning_item_count": 2, "items": [{"probability": 0.5, "multiplier": 1}, {"probability": 0.5, "multiplier": 3}]}]}],
+      "segments": [{}, {}]})");
   ASSERT_EQ(scratch->Segments.size(), 1u);
   EXPECT_EQ(scratch->Segments[0].MinPlayCount, 7);
   EXPECT_EQ(ParseAs<PenaltyShootModel>("penalty_shoot_model", R"({"segments": [{"min_play_count": 3}]})")->Segments.size(), 1u);

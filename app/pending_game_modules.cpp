@@ -29,7 +29,6 @@ std::vector<game::GameModule> PendingGameModules() {
   std::vector<game::GameModule> modules;
   modules.push_back(Pending<FlightModel>("flight", {TovakApp::Galtrip, TovakApp::Rastle, TovakApp::Fyndel}, "flight_model_v3",
                                          {{"galtrip_reclaim_rewarded", 11}, {"galtrip_flight_insurance", 12}}));
-  modules.push_back(Pending<ScratchModel>("scratch", {TovakApp::Hesperon}, "scratch_model"));
   modules.push_back(Pending<HorseRaceModel>("horserace", {TovakApp::Istvel, TovakApp::Lunmark}, "horse_race_model"));
   modules.push_back(Pending<TwistModel>("twist", {TovakApp::Sorvik}, "twist_model", {{"twist_rewind_rewarded", 21}},
                                         {{"EarthTwistElement", 3},

@@ -31,9 +31,6 @@ struct TowerBlockModel : game::RewardedClaimEnabledModel {
 struct TwistSegment : game::PlayCountSegmentedModel {
   static auto JsonFields() { return game::PlayCountSegmentedModel::JsonFields(); }
 };
-struct ScratchSegment : game::PlayCountSegmentedModel {
-  static auto JsonFields() { return game::PlayCountSegmentedModel::JsonFields(); }
-};
 struct HiloSegment : game::PlayCountSegmentedModel {
   static auto JsonFields() { return game::PlayCountSegmentedModel::JsonFields(); }
 };
@@ -48,14 +45,6 @@ struct PenaltyShootSegment : game::PlayCountSegmentedModel {
 struct TwistModel : game::PlayCountSegmentedModelContainer<TwistSegment> {
   static auto JsonFields() {
     return std::tuple_cat(game::RewardedClaimEnabledModel::JsonFields(), std::tuple{game::JsonField("segments", &TwistModel::Segments)});
-  }
-};
-
-// Scratch cards: Hesperon. NOTE: its segment list is "segmented_cards", not "segments".
-struct ScratchModel : game::PlayCountSegmentedModelContainer<ScratchSegment> {
-  static auto JsonFields() {
-    return std::tuple_cat(game::RewardedClaimEnabledModel::JsonFields(),
-                          std::tuple{game::JsonField("segmented_cards", &ScratchModel::Segments)});
   }
 };
 

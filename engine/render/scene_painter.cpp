@@ -15,6 +15,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/mask.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/renderer.h"
 #include "engine/ui/text.h"
 #include "engine/ui/utf8.h"
@@ -64,7 +65,8 @@ const Collider2D* EnabledCollider(const GameObject& object) {
 
 }  // namespace
 
-ScenePainter::ScenePainter(SDL_Renderer* renderer) : renderer_(renderer), sprites_(renderer), text_(renderer) {}
+ScenePainter::ScenePainter(SDL_Renderer* renderer)
+    : renderer_(renderer), sprites_(renderer), uploads_(renderer), text_(renderer) {}
 
 void ScenePainter::Draw(Color background) {
   int width = 0, height = 0;
@@ -88,6 +90,7 @@ void ScenePainter::Draw(Color background) {
   clipping_ = false;
   text_.EndFrame();
   sprites_.EndFrame();
+  uploads_.EndFrame();
 }
 
 // ---- pictures ----
@@ -287,6 +290,8 @@ void ScenePainter::DrawCanvases() {
         if ((texture = Picture(sprite->name, WholePicture(mesh, own), item.localToWorld))) uv = own;
         else SpriteTextures::ReportMissing(sprite->name);
       }
+    } else if (const auto* raw = dynamic_cast<const RawImage*>(&graphic); raw && raw->renderTexture()) {
+      texture = uploads_.Find(*raw->renderTexture(), WholePicture(mesh, uv));
     } else if (const TexturePtr main = graphic.mainTexture()) {
       texture = Picture(main->name, WholePicture(mesh, uv), item.localToWorld);
     }

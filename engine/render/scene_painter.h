@@ -6,7 +6,8 @@
 //             object where it is) or else the sprite's rect, in the renderer's colour
 //   canvases  every graphic of the canvases' draw order, over the world: its mesh as triangles, textured
 //             with its sprite's picture where one exists (sprite_textures.h: vector pictures rasterised at
-//             the size they have on the output) and else in its own colours;
+//             the size they have on the output), a raw image with its render texture
+//             (render_texture_uploads.h), and else in its own colours;
 //             texts as runs of glyphs in their rich-text colours and sizes; each clipped to its item's clip
 //             rect (scroll viewports, masks) and faded by its item's alpha (canvas groups). Culled
 //             graphics and the graphic of a Mask that hides it are not drawn.
@@ -25,6 +26,7 @@
 #include "engine/core/math.h"
 #include "engine/physics/physics_world.h"
 #include "engine/ui/canvas_system.h"
+#include "engine/render/render_texture_uploads.h"
 #include "engine/render/sprite_textures.h"
 #include "engine/render/text_runs.h"
 
@@ -92,6 +94,7 @@ class ScenePainter {
 
   SDL_Renderer* renderer_;
   SpriteTextures sprites_;
+  RenderTextureUploads uploads_;
   TextRuns text_;
   View view_;
   bool clipping_ = false;
