@@ -4,6 +4,7 @@
 #include "game/foundation/runtime/game_module_registry.h"
 #include "game/games/cellgames/cell_games_module.h"
 #include "game/games/chickenroad/chicken_road_module.h"
+#include "game/games/limbo/limbo_module.h"
 #include "game/games/plinko/plinko_module.h"
 #include "game/games/scratch/scratch_module.h"
 
@@ -15,6 +16,7 @@ void AddGameModules() {
   game::GameModuleRegistry::Add(game::ChickenRoadModule());
   for (game::GameModule& module : game::CellGameModules()) game::GameModuleRegistry::Add(std::move(module));
   game::GameModuleRegistry::Add(game::ScratchModule());
+  game::GameModuleRegistry::Add(game::LimboModule());
   // The kinds not built yet; a kind's folder replaces its record there.
   for (game::GameModule& module : PendingGameModules()) game::GameModuleRegistry::Add(std::move(module));
 }

@@ -34,9 +34,6 @@ struct TwistSegment : game::PlayCountSegmentedModel {
 struct HiloSegment : game::PlayCountSegmentedModel {
   static auto JsonFields() { return game::PlayCountSegmentedModel::JsonFields(); }
 };
-struct LimboSegment : game::PlayCountSegmentedModel {
-  static auto JsonFields() { return game::PlayCountSegmentedModel::JsonFields(); }
-};
 struct PenaltyShootSegment : game::PlayCountSegmentedModel {
   static auto JsonFields() { return game::PlayCountSegmentedModel::JsonFields(); }
 };
@@ -52,13 +49,6 @@ struct TwistModel : game::PlayCountSegmentedModelContainer<TwistSegment> {
 struct HiloModel : game::PlayCountSegmentedModelContainer<HiloSegment> {
   static auto JsonFields() {
     return std::tuple_cat(game::RewardedClaimEnabledModel::JsonFields(), std::tuple{game::JsonField("segments", &HiloModel::Segments)});
-  }
-};
-
-// Limbo: Caddow.
-struct LimboModel : game::PlayCountSegmentedModelContainer<LimboSegment> {
-  static auto JsonFields() {
-    return std::tuple_cat(game::RewardedClaimEnabledModel::JsonFields(), std::tuple{game::JsonField("segments", &LimboModel::Segments)});
   }
 };
 
