@@ -100,9 +100,10 @@ def model(app):
     }
 
 
-def replace_model(path, value):
+def replace_model(path, value, name="limbo_model"):
+    """Replaces the value of the key `name` in the file at `path`, keeping the rest of the file as it is."""
     content = path.read_text()
-    key = '"limbo_model": '
+    key = f'"{name}": '
     start = content.index(key) + len(key)
     _, end = json.JSONDecoder().raw_decode(content, start)
     line_start = content.rindex("\n", 0, start) + 1

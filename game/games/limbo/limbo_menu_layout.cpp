@@ -13,6 +13,7 @@
 #include "engine/ui/picture_sprite.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/games/shared/game_screen_layouts.h"
 #include "game/mainmenu/button_group_selectors.h"
 #include "game/mainmenu/selection_controller.h"
 #include "game/shell/animations/rect_transform_utils.h"
@@ -28,128 +29,16 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
+using screen_layout::FaceButton;
+using screen_layout::kBar;
+using screen_layout::kButtonFace;
+using screen_layout::OptionRow;
 
 constexpr Color kBackdrop{0.1f, 0.12f, 0.3f, 1};  // a night sky
-constexpr Color kBar{0.06f, 0.08f, 0.2f, 1};
-constexpr Color kButtonFace{0.95f, 0.7f, 0.15f, 1};
-constexpr Color kOptionFace{0.2f, 0.25f, 0.5f, 1};
-constexpr Color kOptionSelected{0.45f, 0.6f, 0.95f, 1};
 constexpr Color kPlayFace{0.3f, 0.8f, 0.35f, 1};
 constexpr Color kGround{0.25f, 0.55f, 0.3f, 1};
 constexpr Color kSpring{0.75f, 0.75f, 0.8f, 1};
 constexpr Color kBall{1, 0.45f, 0.2f, 1};
-constexpr Vector2 kOptionSize{170, 90};
-
-engine::Button* FaceButton(GameObject* parent, std::string name, Vector2 size, Vector2 position, Color face, std::string caption,
-                           float fontSize, std::function<void()> action = {}) {
-  engine::Image* image = Picture(parent, std::move(name), size, position, face);
-  engine::ShowPicture(image, "button");
-  auto* button = image->gameObject()->AddComponent<engine::Button>();
-  button->targetGraphic = image;
-  PlainText(image->gameObject(), "Label", size, {}, fontSize, std::move(caption));
-  if (action) OnClick(button, std::move(action));
-  return button;
-}
-
-template <class TItem>
-engine::Prefab<TItem> OptionPrefab(AdPlaces place) {
-  return engine::Prefab<TItem>::Make("Option", [place](GameObject* parent) {
-    GameObject* object = GameObject::Create("Option", parent);
-    object->AddComponent<engine::RectTransform>()->SetSizeDelta(kOptionSize);
-    auto* face = object->AddComponent<engine::Image>();
-    face->color = kOptionFace;
-    engine::ShowPicture(face, "button");
-    auto* button = object->AddComponent<engine::Button>();
-    button->targetGraphic = face;
-    auto* item = object->AddComponent<TItem>();
-    OnClick(button, [item] { item->Select(); });
-    item->selectedImage = Picture(object, "Selected", kOptionSize, {}, kOptionSelected);
-    engine::ShowPicture(item->selectedImage.get(), "button");
-    item->descriptionTexts = {PlainText(object, "Name", {160, 50}, {0, 10}, 34)};
-    GameObject* rewarded = CenteredElement(object, "Unlock", {50, 50}, {70, 22})->gameObject();
-    auto* video = rewarded->AddComponent<BaseRewardedVideoBtn>();
-    video->adPlace = place;
-    video->loadingObj = CenteredElement(rewarded, "Loading", {40, 40}, {})->gameObject();
-    video->loadingObj->SetActive(false);
-    item->rewardedButton = video;
-    using ButtonType = BaseButtonRewardedSelectionItem::ButtonType;
-    std::vector<ItemsBy<ButtonType, GameObject>> groups;
-    for (int state = 0; state <= static_cast<int>(ButtonType::FirstLocked); ++state) {
-      const auto type = static_cast<ButtonType>(state);
-      GameObject* mark = CenteredElement(object, "State" + std::to_string(state), kOptionSize, {})->gameObject();
-      if (type == ButtonType::Rewarded)
-        engine::ShowPicture(Picture(mark, "VideoBadge", {30, 30}, {-55, -24}, Color::white()), "video-badge");
-      if (type == ButtonType::Locked || type == ButtonType::FirstLocked)
-        engine::ShowPicture(Picture(mark, "Padlock", {28, 28}, {-62, -24}, Color::white()), "padlock");
-      groups.emplace_back(type, std::vector<engine::Ref<GameObject>>{mark});
-    }
-    item->stateTransforms = StateBy<ButtonType, GameObject>(std::move(groups));
-    return item;
-  });
-}
-
-class LimboBoardSelector final : public BoardSelector {
- protected:
-  BoardSelectionItem* SetItem(BoardSelectionItem* item, int32_t index, int32_t selectedIndex) override {
-    BoardSelector::SetItem(item, index, selectedIndex);
-    item->gameObject()->SetName("Board " + DescriptionAt(index));
-    return item;
-  }
-};
-
-class LimboRiskSelector final : public RiskSelector {
- protected:
-  RiskFactorSelectionItem* SetItem(RiskFactorSelectionItem* item, int32_t index, int32_t selectedIndex) override {
-    RiskSelector::SetItem(item, index, selectedIndex);
-    item->gameObject()->SetName("Risk " + std::to_string(index));
-    return item;
-  }
-};
-
-template <class TSelector, class TItem>
-TSelector* OptionRow(GameObject* parent, std::string name, Vector2 position, AdPlaces place) {
-  GameObject* object = CenteredElement(parent, std::move(name), {540, kOptionSize.y}, position)->gameObject();
-  object->AddComponent<engine::CanvasGroup>();
-  auto* selector = object->AddComponent<TSelector>();
-  selector->adPlace = place;
-  auto* items = CenteredElement(object, "Options", {540, kOptionSize.y}, {});
-  auto* row = items->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
-  row->SetSpacing(12);
-  row->SetChildAlignment(engine::TextAnchor::MiddleCenter);
-  row->SetChildControlWidth(false);
-  row->SetChildControlHeight(false);
-  row->SetChildForceExpandWidth(false);
-  row->SetChildForceExpandHeight(false);
-  selector->itemContainer = items;
-  selector->forceLayoutRect = true;
-  selector->selectionItemTemplate = OptionPrefab<TItem>(place);
-  return selector;
-}
-
-engine::Button* BarButton(GameObject* parent, std::string name, float x, std::string caption, std::string_view icon,
-                          std::function<void()> action) {
-  engine::Button* button = FaceButton(parent, std::move(name), {120, 100}, {x, 0}, kButtonFace, std::move(caption), 20, std::move(action));
-  auto* label = button->GetComponentInChildren<engine::Text>(true);
-  label->rectTransform()->SetSizeDelta({120, 30});
-  label->rectTransform()->SetAnchoredPosition({0, -30});
-  engine::ShowPicture(Picture(button->gameObject(), "Icon", {60, 60}, {0, 12}, Color::white()), icon);
-  return button;
-}
-
-GameObject* TopBar(GameObject* root, LimboMenu* menu) {
-  engine::Image* bar = Picture(root, "TopBar", {1080, 160}, {0, 880}, kBar);
-  engine::ShowPicture(bar, "bar");
-  GameObject* object = bar->gameObject();
-  object->AddComponent<engine::CanvasGroup>();
-  auto* balance = CenteredElement(object, "Balance", {380, 100}, {0, 0})->gameObject()->AddComponent<GemDisplay>();
-  engine::ShowPicture(Picture(balance->gameObject(), "Gem", {76, 76}, {-150, 0}, Color::white()), "gem");
-  balance->displayText = PlainText(balance->gameObject(), "Amount", {380, 100}, {}, 56);
-  BarButton(object, "Store Button", -470, "STORE", "icon-store", [] { MenuManager::Navigate(MenuType::Store); });
-  BarButton(object, "Fortune Wheel Button", -340, "WHEEL", "icon-wheel", [menu] { menu->OnFortuneWheelBtnClicked(); });
-  BarButton(object, "Leaderboard Button", 340, "TOP", "icon-leaderboard", [menu] { menu->OnLeaderboardButtonClicked(); });
-  BarButton(object, "Settings Button", 470, "SETTINGS", "icon-settings", [] { MenuManager::Navigate(MenuType::Settings); });
-  return object;
-}
 
 // The scenery, the spring on it and the ball on the spring; the machine moves them.
 LimboMachine* Stage(GameObject* root) {
@@ -173,9 +62,9 @@ LimboGameControlGroup* ControlPanel(GameObject* root, LimboMenu* menu) {
   auto* panel = object->AddComponent<LimboGameControlGroup>();
   GameObject* options = CenteredElement(object, "Options", {1080, 100}, {0, 160})->gameObject();
   auto* selection = options->AddComponent<SelectionController>();
-  selection->riskSelector = OptionRow<LimboRiskSelector, RiskFactorSelectionItem>(options, "RiskSelector", {-270, 0},
+  selection->riskSelector = OptionRow<screen_layout::NamedRiskSelector, RiskFactorSelectionItem>(options, "RiskSelector", {-270, 0}, 540,
                                                                                   AdPlaces::risk_factor_selection_rewarded);
-  selection->boardSelector = OptionRow<LimboBoardSelector, BoardSelectionItem>(options, "BoardSelector", {270, 0},
+  selection->boardSelector = OptionRow<screen_layout::NamedBoardSelector, BoardSelectionItem>(options, "BoardSelector", {270, 0}, 540,
                                                                                AdPlaces::board_selection_rewarded);
   panel->selectionController = selection;
 
@@ -206,17 +95,8 @@ LimboGameControlGroup* ControlPanel(GameObject* root, LimboMenu* menu) {
 }  // namespace
 
 LimboMenu* BuildLimboMenu(GameObject* parent) {
-  GameObject* root = GameObject::Create("Main", parent);
-  root->SetActive(false);
-  RectTransformUtils::Stretch(root->AddComponent<engine::RectTransform>());
-  auto* backdrop = root->AddComponent<engine::Image>();
-  backdrop->color = kBackdrop;
-  engine::ShowPicture(backdrop, "background");
-  auto* menu = root->AddComponent<LimboMenu>();
-  menu->isRoot = true;
-
-  GameObject* topBar = TopBar(root, menu);
-  menu->blockedPanelsWhilePlaying = {topBar->GetComponent<engine::CanvasGroup>()};
+  GameObject* root = screen_layout::ScreenRoot(parent, kBackdrop);
+  auto* menu = screen_layout::AddScreenMenu<LimboMenu>(root);
 
   GameObject* readout = CenteredElement(root, "Readout", {900, 240}, {0, 560})->gameObject();
   auto* counter = readout->AddComponent<LimboMultiplierController>();
@@ -224,7 +104,7 @@ LimboMenu* BuildLimboMenu(GameObject* parent) {
   menu->multiplierController = counter;
 
   menu->machine = Stage(root);
-  menu->effectAttractor = topBar->transform();
+  menu->effectAttractor = menu->blockedPanelsWhilePlaying.front()->transform();  // the top bar
   menu->controlGroups.push_back(ControlPanel(root, menu));
   root->SetActive(true);
   return menu;

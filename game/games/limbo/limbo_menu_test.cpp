@@ -11,6 +11,7 @@
 
 #include "engine/testing/log_capture.h"
 #include "game/foundation/events/event_bus.h"
+#include "game/games/shared/round_record_test_util.h"
 #include "game/games/limbo/limbo_app_test_util.h"
 #include "game/games/limbo/limbo_menu_layout.h"
 
@@ -35,14 +36,7 @@ nlohmann::json FixedModel(float roll) {
                   {{"target_multiplier", 2.5}, {"range_steps", ranges}, {"limbo_data", rows}}}}}}}}}}};
 }
 
-struct Rounds {
-  std::vector<int64_t> spent;
-  std::vector<FinishEvent> finished;
-  engine::Subscription spend = EventBus::Instance().Get<GemSpentEvent>().Subscribe([this](const GemSpentEvent& e) {
-    for (const ProductItem& item : e.Items) spent.push_back(item.Value());
-  });
-  engine::Subscription finish = EventBus::Instance().Get<FinishEvent>().Subscribe([this](const FinishEvent& e) { finished.push_back(e); });
-};
+using Rounds = games_test::RoundRecord;
 
 // Presses the target pager's plus or minus button until it shows `target`.
 void StepTargetTo(LimboApp& app, float target) {
