@@ -69,28 +69,6 @@ engine::Prefab<HiloHistoryItem> HistoryItemPrefab() {
   });
 }
 
-HiloHistoryController* HistoryStrip(GameObject* parent, float y) {
-  engine::Image* back = Picture(parent, "HistoryStrip", {1040, 130}, {0, y}, kBar);
-  engine::ShowPicture(back, "panel");
-  GameObject* area = back->gameObject();
-  auto* scroll = area->AddComponent<engine::ScrollRect>();
-  scroll->vertical = false;
-  scroll->viewport = area->GetComponent<engine::RectTransform>();
-  auto* content = CenteredElement(area, "Items", {1040, 110}, {});
-  content->SetPivot({0, 0.5f});
-  content->SetAnchorMin({0, 0.5f});
-  content->SetAnchorMax({0, 0.5f});
-  content->SetSizeDelta({2400, 110});
-  content->SetAnchoredPosition({10, 0});
-  screen_layout::OptionRowLayout(content)->SetChildAlignment(engine::TextAnchor::MiddleLeft);
-  scroll->content = content;
-  auto* strip = area->AddComponent<HiloHistoryController>();
-  strip->hitItemContainer = content;
-  strip->hitItemScrollRect = scroll;
-  strip->hitItem = HistoryItemPrefab();
-  return strip;
-}
-
 HiloMachine* Table(GameObject* root) {
   engine::RectTransform* table = CenteredElement(root, "Table", {1080, 760}, {0, 380});
   auto* machine = table->gameObject()->AddComponent<HiloMachine>();
@@ -117,7 +95,7 @@ HiloGameControlGroup* ControlPanel(GameObject* root, HiloMainMenu* menu, engine:
   GameObject* object = CenteredElement(root, "ControlPanel", {1080, 560}, {0, -680})->gameObject();
   engine::ShowPicture(Picture(object, "Back", {1080, 560}, {}, kBar), "panel");
   auto* panel = object->AddComponent<HiloGameControlGroup>();
-  panel->historyController = HistoryStrip(object, 200);
+  panel->historyController = BuildHiloHistoryStrip(object, 200);
   panel->historyController->lastMultiplierText = PlainText(root, "LastMultiplier", {400, 60}, {0, -330}, 44);
 
   // While betting: the options, the bet pager and play.
@@ -172,6 +150,28 @@ HiloGameControlGroup* ControlPanel(GameObject* root, HiloMainMenu* menu, engine:
 }
 
 }  // namespace
+
+HiloHistoryController* BuildHiloHistoryStrip(GameObject* parent, float y) {
+  engine::Image* back = Picture(parent, "HistoryStrip", {1040, 130}, {0, y}, kBar);
+  engine::ShowPicture(back, "panel");
+  GameObject* area = back->gameObject();
+  auto* scroll = area->AddComponent<engine::ScrollRect>();
+  scroll->vertical = false;
+  scroll->viewport = area->GetComponent<engine::RectTransform>();
+  auto* content = CenteredElement(area, "Items", {1040, 110}, {});
+  content->SetPivot({0, 0.5f});
+  content->SetAnchorMin({0, 0.5f});
+  content->SetAnchorMax({0, 0.5f});
+  content->SetSizeDelta({2400, 110});
+  content->SetAnchoredPosition({10, 0});
+  screen_layout::OptionRowLayout(content)->SetChildAlignment(engine::TextAnchor::MiddleLeft);
+  scroll->content = content;
+  auto* strip = area->AddComponent<HiloHistoryController>();
+  strip->hitItemContainer = content;
+  strip->hitItemScrollRect = scroll;
+  strip->hitItem = HistoryItemPrefab();
+  return strip;
+}
 
 engine::Prefab<PlayingCard> HiloCardPrefab() {
   return engine::Prefab<PlayingCard>::Make("Card", [](GameObject* parent) {

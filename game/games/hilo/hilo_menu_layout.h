@@ -27,6 +27,9 @@ inline constexpr const char* kHiloSkipPlaceName = "skip_card_rewarded";
 // One card on the table: its face (suit artwork and rank), its back, its swipe card and face swapper.
 engine::Prefab<PlayingCard> HiloCardPrefab();
 
+// The history strip at height y of `parent`: a horizontal scroll list of pooled slots.
+HiloHistoryController* BuildHiloHistoryStrip(engine::GameObject* parent, float y);
+
 // Builds the screen under `parent`, active; the menu service hides it until it is shown.
 HiloMainMenu* BuildHiloMenu(engine::GameObject* parent);
 
