@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,8 +36,8 @@ class HiloApp {
   void ServeModel(const nlohmann::json& model) { run.server->SetValue("hilo_model", model.dump()); }
 
   // Starts the app and steps until the game screen shows with its first card dealt.
-  void Start() {
-    run.BuildScene();
+  void Start(const std::function<void(ShellScene&)>& configure = {}) {
+    run.BuildScene(configure);
     ASSERT_TRUE(run.StepUntil([&] { return run.FirstChangeTo(MenuType::Main) >= 0; }, 400));
     menu = dynamic_cast<HiloMainMenu*>(run.scene.mainMenu);
     ASSERT_NE(menu, nullptr);
