@@ -26,6 +26,11 @@ class HiloApp {
  public:
   explicit HiloApp(int64_t gems = 50000, const nlohmann::json& properties = nlohmann::json::object())
       : run(TovakApp::Brivet, startup_test::StoredReturningPlayer(gems, properties)) {
+    Register();
+  }
+  explicit HiloApp(std::shared_ptr<engine::KeyValueStore> player) : run(TovakApp::Brivet, std::move(player)) { Register(); }
+
+  static void Register() {
     RegisterRewardPopupLayouts();
     RegisterTutorialEvents();  // as the app's boot does
     GameModuleRegistry::Add(HiloModule());

@@ -92,7 +92,8 @@ void HiloMainMenu::OnBeforeHide() {
 // ---- a round
 
 bool HiloMainMenu::Play(bool isRewarded) {
-  if (in_round_ || !BaseMainMenuSegmented::Play(isRewarded)) return false;
+  // NOTE: refused from a round's end until the next deal too: the deal would drop a round just paid for.
+  if (in_round_ || round_over_ || !BaseMainMenuSegmented::Play(isRewarded)) return false;
   in_round_ = true;
   round_over_ = false;
   if (rectStater) rectStater->SetState(RectState::InGame);

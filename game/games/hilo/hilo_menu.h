@@ -47,7 +47,7 @@ class HiloMainMenu : public BaseMainMenuSegmented<HiloModel, HiloSegmentModel, H
   std::vector<std::string> BoardOptionDescriptions() const override;
   std::vector<int64_t> LoadBets() override;
   void UpdateBoard() override;
-  // Refused during a round; otherwise the base's play (balance, machine, network, the bet spent).
+  // Refused during a round and from its end until the next deal; otherwise the base's play (balance, machine, network, the bet spent).
   bool Play(bool isRewarded) override;
   void SendGameFinishEvent(int64_t reward, float multiplier) override;
   // Pays the win at once and shows it with the round's multiplier.

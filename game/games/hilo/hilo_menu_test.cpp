@@ -95,6 +95,9 @@ TEST(HiloMenuTest, ALostStepPaysNothingOffersTheReclaimAndCannotBeCollected) {
   EXPECT_FALSE(app.menu->ControlGroup()->ClaimEnabled()) << "nothing re-enables the collect after the end";
   app.menu->OnCollectButtonClicked();
   ASSERT_TRUE(app.run.StepUntil([&] { return app.CurrentMenu() == MenuType::MineFail; }, 300));
+  ASSERT_EQ(rounds.finished.size(), 1u);
+  EXPECT_FALSE(app.menu->Play(false)) << "no round between a round's end and the next deal";
+  EXPECT_EQ(rounds.spent.size(), 1u);
   ASSERT_TRUE(app.AwaitNextRound());
   ASSERT_EQ(rounds.finished.size(), 1u);
   EXPECT_EQ(rounds.finished[0].WinAmount, 0);
