@@ -6,9 +6,10 @@
 //   BM_LimboScreenFrame   the engine frame of the screen in a round (budget: 0.25 ms)
 //   BM_LimboFrameFloor    the plain-C++ floor: the counter's value, text and ball height computed alone
 //
-// Read the ratio of the two; allocs_per_steady_frame counts operator new over the timed frames where no
-// round started or ended, allocs_per_idle_frame those of the screen between rounds (the shell's own
-// share); allocs_per_frame counts every timed frame.
+// Read the ratio of the two; allocs_per_steady_frame counts operator new over the timed frames of the
+// counter's run (past the spin's stored-batch save) and must be 0; allocs_per_frame counts every timed
+// frame, the outcome's save, the pay, its analytics and the account's save among them;
+// allocs_per_idle_frame those of the screen between rounds (the shell's own share).
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +32,9 @@
 namespace {
 
 using namespace tovak;
+
+// Frames after a spin by which its stored batch's save (every draw, on the thread pool) is back.
+constexpr int32_t kSpinSettleFrames = 10;
 
 [[gnu::noinline]] void TimedFrame(game::startup_test::StartupWorld& run) { run.world->Step(); }
 
@@ -70,19 +74,22 @@ void BM_LimboScreenFrame(benchmark::State& state) {
   nextRound();
   long allocations = 0, steadyAllocations = 0;
   int64_t frames = 0, steadyFrames = 0;
+  int32_t roundFrames = 0;
   for (auto _ : state) {
     if (!menu->IsRolling()) {
       state.PauseTiming();
       nextRound();
+      roundFrames = 0;
       state.ResumeTiming();
     }
-    const int32_t finishedBefore = menu->RoundsFinished();
+    // Steady: the counter counting, once the spin's stored batch has been saved (its first frames).
+    const bool steady = ++roundFrames > kSpinSettleFrames && menu->multiplierController->IsCounting();
     const long before = bench::Allocations();
     TimedFrame(run);
     const long made = bench::Allocations() - before;
     allocations += made;
     ++frames;
-    if (menu->RoundsFinished() == finishedBefore && menu->IsRolling()) {
+    if (steady) {
       steadyAllocations += made;
       ++steadyFrames;
     }
