@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -184,6 +185,26 @@ TEST_F(HiloMachineTest, ASkipReplacesTheCardAndAnEmptyDeckEndsTheRound) {
   EXPECT_TRUE(ends[0].IsWon);
   EXPECT_EQ(ends[0].RemainingBetCount, 1);
   EXPECT_FALSE(Step(std::nullopt)) << "a skip on an empty deck deals nothing";
+}
+
+TEST_F(HiloMachineTest, ADealtCardSlidesInFromTheLeftAndATurnedCardShowsItsBack) {
+  Setup(1, 5);
+  machine->ResetMachine();
+  world.Step();
+  PlayingCard* card = machine->CurrentCard();
+  auto* swipe = dynamic_cast<PlayingSwipeCard*>(card->Swipe());
+  ASSERT_NE(swipe, nullptr);
+  EXPECT_LT(card->MyRect()->anchoredPosition().x, 0) << "it starts to the left";
+  EXPECT_LE(std::abs(swipe->StartTilt()), PlayingSwipeCard::kMaxTilt);
+  world.StepFor(600);
+  EXPECT_FLOAT_EQ(card->MyRect()->anchoredPosition().x, 0);
+  auto* faces = card->GetComponent<CardFaceSwapper>();
+  ASSERT_NE(faces, nullptr);
+  EXPECT_TRUE(faces->frontRoot->activeSelf());
+  card->MyRect()->SetLocalEulerAngles({0, 180, 0});
+  world.Step();
+  EXPECT_FALSE(faces->frontRoot->activeSelf());
+  EXPECT_TRUE(faces->backRoot->activeSelf());
 }
 
 }  // namespace
