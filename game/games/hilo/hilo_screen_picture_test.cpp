@@ -3,30 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
-
-#include "engine/render/render_test_util.h"
 #include "engine/testing/log_capture.h"
-#include "engine/ui/rect_transform.h"
 #include "game/games/hilo/hilo_app_test_util.h"
+#include "game/games/shared/screen_picture_test_util.h"
 
 namespace tovak::game {
 namespace {
 
-using engine::render::testing::Near;
 using engine::render::testing::Picture;
-using engine::render::testing::Rgba;
-
-int CountInside(const Picture& shot, const engine::Component* component, Rgba colour, int tolerance) {
-  const std::array<engine::Vector3, 4> corners = component->GetComponent<engine::RectTransform>()->GetWorldCorners();
-  const int x0 = std::max(0, static_cast<int>(corners[0].x)), x1 = std::min(shot.width, static_cast<int>(corners[2].x));
-  const int y0 = std::max(0, static_cast<int>(corners[0].y)), y1 = std::min(shot.height, static_cast<int>(corners[2].y));
-  int found = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) found += Near(shot.At(x, y), colour, tolerance);
-  return found;
-}
+using games_test::CountInside;
 
 TEST(HiloScreenPictureTest, ARoundShowsTheCardWithItsRankAndTheBetButtons) {
   engine::testing::LogCapture quiet;  // the start-up's expected warnings
@@ -41,7 +26,7 @@ TEST(HiloScreenPictureTest, ARoundShowsTheCardWithItsRankAndTheBetButtons) {
   ASSERT_NE(card, nullptr);
   EXPECT_GT(CountInside(shot, card, {250, 247, 237}, 16), 40000) << "the card's face";
   const engine::Color suit = card->centerRank->color;
-  const Rgba rank{static_cast<uint8_t>(suit.r * 255), static_cast<uint8_t>(suit.g * 255), static_cast<uint8_t>(suit.b * 255)};
+  const engine::render::testing::Rgba rank{static_cast<uint8_t>(suit.r * 255), static_cast<uint8_t>(suit.g * 255), static_cast<uint8_t>(suit.b * 255)};
   EXPECT_GT(CountInside(shot, card, rank, 40), 300) << "the rank in its suit's colour";
   EXPECT_GT(CountInside(shot, app.menu->ControlGroup()->higherOrSameBetText->transform()->parent()->GetComponent<engine::RectTransform>(),
                         {242, 178, 38}, 40),
