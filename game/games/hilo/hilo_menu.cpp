@@ -145,6 +145,8 @@ void HiloMainMenu::OnCollectButtonClicked() {
 void HiloMainMenu::OnCardMovedNext(const CardMovedNextEvent& e) {
   if (HiloGameControlGroup* panel = ControlGroup()) panel->SetBets(e);
   ConfigureSkipButton();
+  // A round's first card is on the table: a play pressed while it was dealt starts now.
+  if (!in_round_ && !round_over_) OnMachineReady();
 }
 
 void HiloMainMenu::OnUnableToMoveNext(const UnableToMoveNextEvent& e) {

@@ -77,6 +77,12 @@ TEST(HiloMenuTest, WonStepsCompoundAndACollectPaysTheTruncatedWinOnce) {
   EXPECT_EQ(rounds.finished[0].WinAmount, win);
   EXPECT_EQ(app.Balance(), start - 100 + win);
   EXPECT_EQ(app.machine->RemainingCardIds().size(), 51u) << "a fresh deck for the next round";
+
+  // A play pressed while the first card is still dealt starts the round once it lies on the table.
+  app.machine->ResetMachine();
+  EXPECT_FALSE(app.menu->Play(false));
+  ASSERT_TRUE(app.run.StepUntil([&] { return app.menu->InRound(); }, 200));
+  EXPECT_EQ(rounds.spent, (std::vector<int64_t>{100, 100}));
 }
 
 TEST(HiloMenuTest, ALostStepPaysNothingOffersTheReclaimAndCannotBeCollected) {

@@ -13,10 +13,9 @@ namespace {
 TEST(HiloRoundKillTest, AKilledRoundStoresEachShownRoundWithItsBetAndNothingElse) {
   games_test::RunRoundKillTest<hilo_test::HiloApp>([](hilo_test::HiloApp& app, std::mt19937& random) {
     HiloMainMenu& menu = *app.menu;
-    if (!menu.InRound()) return menu.Play(false);
-    if (menu.CurrentReward() > 0 && std::uniform_int_distribution<int>(0, 2)(random) == 0) menu.OnCollectButtonClicked();
+    if (!menu.InRound()) menu.Play(false);
+    else if (menu.CurrentReward() > 0 && std::uniform_int_distribution<int>(0, 2)(random) == 0) menu.OnCollectButtonClicked();
     else menu.MoveNext(std::uniform_int_distribution<int32_t>(0, 1)(random));
-    return false;
   });
 }
 

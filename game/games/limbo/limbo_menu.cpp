@@ -89,7 +89,8 @@ void LimboMenu::OnBeforeHide() {
 // ---- a round
 
 bool LimboMenu::Play(bool isRewarded) {
-  if (!BaseMainMenuSegmented::Play(isRewarded)) return false;
+  // NOTE: a press while a round rolls is refused, not kept for the round's end by the base's loader.
+  if (is_rolling_ || !BaseMainMenuSegmented::Play(isRewarded)) return false;
   // Set before the routine's first await, so a second press in the same frame is refused.
   is_rolling_ = true;
   StartRoutine([this](engine::CancellationToken token) { return RoundRoutine(token); });

@@ -61,6 +61,7 @@ TEST(LimboMenuTest, AWinPaysBetTimesTargetOnceAndReportsTheRoll) {
 
   ASSERT_TRUE(app.menu->Play(false));
   EXPECT_FALSE(app.menu->Play(false)) << "a second press while the round rolls";
+  EXPECT_FALSE(app.menu->ControlGroup()->PlayLoading()->activeSelf()) << "refused, not kept for later";
   app.run.StepFor(600);
   const float midway = app.menu->multiplierController->ShownValue();
   EXPECT_GT(midway, 0);

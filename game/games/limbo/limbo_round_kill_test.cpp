@@ -13,13 +13,13 @@ namespace {
 TEST(LimboRoundKillTest, AKilledRoundStoresEachShownRoundWithItsBetAndNothingElse) {
   games_test::RunRoundKillTest<limbo_test::LimboApp>([](limbo_test::LimboApp& app, std::mt19937& random) {
     LimboMenu& menu = *app.menu;
-    if (menu.IsRolling() || menu.IsGameRunning()) return false;  // the round runs by itself
+    if (menu.IsRolling() || menu.IsGameRunning()) return;  // the round runs by itself
     if (std::uniform_int_distribution<int>(0, 2)(random) == 0) {
       LimboTargetSelectionController* targets = menu.ControlGroup()->targetSelectionController.get();
       (std::uniform_int_distribution<int>(0, 1)(random) ? targets->plusButton : targets->minusButton)->Click();
-      return false;
+    } else {
+      menu.Play(false);
     }
-    return menu.Play(false);
   });
 }
 

@@ -7,8 +7,8 @@
 // shows that balance.
 //
 // TApp is the game's test app: made from a store, Start() to its screen, `menu` with CurrentBet(), and
-// `run`. `act` is one move of the player at a frame (a play, a bet, a collect, a popup closed); it
-// returns true when it started a round.
+// `run`. `act` is one move of the player at a frame on the game screen (a play, a bet, a collect); a
+// round counts as started when its bet is spent.
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ struct ShownRounds {
 };
 
 template <class TApp>
-void RunRoundKillTest(const std::function<bool(TApp&, std::mt19937&)>& act, int64_t startGems = 50000) {
+void RunRoundKillTest(const std::function<void(TApp&, std::mt19937&)>& act, int64_t startGems = 50000) {
   using engine::prefs_test::KilledAt;
   using engine::prefs_test::KillableFlow;
   engine::prefs_test::TempDir dir;
@@ -53,11 +53,12 @@ void RunRoundKillTest(const std::function<bool(TApp&, std::mt19937&)>& act, int6
       shown.bets += app.menu->CurrentBet();  // the bet cannot change during a round
       shown.won += e.WinAmount;
     });
+    engine::Subscription started = EventBus::Instance().Get<GemSpentEvent>().Subscribe([&](const GemSpentEvent&) { ++shown.rounds; });
     std::mt19937 random(seed);
     for (;;) {
       if (std::uniform_int_distribution<int>(0, 3)(random) == 0) {
         if (MenuManager::Service()->CurrentMenu() != MenuType::Main) MenuManager::ReturnPreviousMenu();
-        else shown.rounds += act(app, random);
+        else act(app, random);
       }
       app.run.Step();
       flow.FrameEnded(shown);
