@@ -5,7 +5,9 @@
 #include "game/games/cellgames/cell_games_module.h"
 #include "game/games/chickenroad/chicken_road_module.h"
 #include "game/games/crash/crash_module.h"
+#include "game/games/hilo/hilo_module.h"
 #include "game/games/horserace/horse_race_module.h"
+#include "game/games/limbo/limbo_module.h"
 #include "game/games/plinko/plinko_module.h"
 #include "game/games/scratch/scratch_module.h"
 
@@ -20,6 +22,8 @@ void AddGameModules() {
   game::GameModuleRegistry::Add(game::BalloonCrashModule());
   for (game::GameModule& module : game::CellGameModules()) game::GameModuleRegistry::Add(std::move(module));
   game::GameModuleRegistry::Add(game::ScratchModule());
+  game::GameModuleRegistry::Add(game::LimboModule());
+  game::GameModuleRegistry::Add(game::HiloModule());
   // The kinds not built yet; a kind's folder replaces its record there.
   for (game::GameModule& module : PendingGameModules()) game::GameModuleRegistry::Add(std::move(module));
 }

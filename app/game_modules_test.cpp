@@ -14,8 +14,10 @@
 #include "game/games/chickenroad/chicken_road_module.h"
 #include "game/games/crash/balloon_crash_main_menu.h"
 #include "game/games/crash/crash_main_menu.h"
+#include "game/games/hilo/hilo_models.h"
 #include "game/games/horserace/car_race_main_menu.h"
 #include "game/games/horserace/horse_race_models.h"
+#include "game/games/limbo/limbo_models.h"
 #include "game/games/plinko/plinko_main_menu.h"
 #include "game/games/plinko/plinko_models.h"
 #include "game/games/scratch/scratch_models.h"
@@ -66,7 +68,7 @@ TEST_F(GameModulesTest, EveryAppOfTheFamilyReadsItsKindsModel) {
       {TovakApp::Sorvik, "twist_model", typeid(TwistModel)},
       {TovakApp::Varrick, "classic_tower_model", typeid(game::ClassicTowerModel)},
       {TovakApp::Yorvel, "tower_block_model", block},           {TovakApp::Abrell, "tower_block_model", block},
-      {TovakApp::Brivet, "hilo_model", typeid(HiloModel)},      {TovakApp::Caddow, "limbo_model", typeid(LimboModel)},
+      {TovakApp::Brivet, "hilo_model", typeid(game::HiloModel)}, {TovakApp::Caddow, "limbo_model", typeid(game::LimboModel)},
       {TovakApp::Drellin, "thimble_model", typeid(game::ThimbleModel)},
       {TovakApp::Elmsby, "penalty_shoot_model", typeid(PenaltyShootModel)},
   };

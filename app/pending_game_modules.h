@@ -21,12 +21,6 @@ struct TowerBlockModel : game::RewardedClaimEnabledModel {
 struct TwistSegment : game::PlayCountSegmentedModel {
   static auto JsonFields() { return game::PlayCountSegmentedModel::JsonFields(); }
 };
-struct HiloSegment : game::PlayCountSegmentedModel {
-  static auto JsonFields() { return game::PlayCountSegmentedModel::JsonFields(); }
-};
-struct LimboSegment : game::PlayCountSegmentedModel {
-  static auto JsonFields() { return game::PlayCountSegmentedModel::JsonFields(); }
-};
 struct PenaltyShootSegment : game::PlayCountSegmentedModel {
   static auto JsonFields() { return game::PlayCountSegmentedModel::JsonFields(); }
 };
@@ -35,20 +29,6 @@ struct PenaltyShootSegment : game::PlayCountSegmentedModel {
 struct TwistModel : game::PlayCountSegmentedModelContainer<TwistSegment> {
   static auto JsonFields() {
     return std::tuple_cat(game::RewardedClaimEnabledModel::JsonFields(), std::tuple{game::JsonField("segments", &TwistModel::Segments)});
-  }
-};
-
-// Hi-Lo: Brivet.
-struct HiloModel : game::PlayCountSegmentedModelContainer<HiloSegment> {
-  static auto JsonFields() {
-    return std::tuple_cat(game::RewardedClaimEnabledModel::JsonFields(), std::tuple{game::JsonField("segments", &HiloModel::Segments)});
-  }
-};
-
-// Limbo: Caddow.
-struct LimboModel : game::PlayCountSegmentedModelContainer<LimboSegment> {
-  static auto JsonFields() {
-    return std::tuple_cat(game::RewardedClaimEnabledModel::JsonFields(), std::tuple{game::JsonField("segments", &LimboModel::Segments)});
   }
 };
 
