@@ -19,6 +19,7 @@
 #include "game/shell/menus/shell_menu_layouts.h"
 #include "game/shell/scrollviews/paging_controller.h"
 #include "game/shell/widgets/sound_library.h"
+#include "game/identity/leaderboard_button.h"
 
 namespace tovak::game {
 namespace {
@@ -73,6 +74,11 @@ GameObject* TopBar(GameObject* root, CarRaceMainMenu* menu) {
   for (const Item& item : items) {
     engine::Button* button = FaceButton(object, item.name, {110, 100}, {item.x, 0}, kButtonFace, "", item.action);
     engine::ShowPicture(Picture(button->gameObject(), "Icon", {64, 64}, {0, 0}, Color::white()), item.icon);
+    if (std::string_view(item.name) == "Leaderboard Button") {
+      // The rank-changed tooltip points at the leaderboard button.
+      auto* rankTooltip = button->gameObject()->AddComponent<LeaderboardButton>();
+      rankTooltip->tooltipParent = engine::AsRectTransform(button->transform());
+    }
   }
   return object;
 }

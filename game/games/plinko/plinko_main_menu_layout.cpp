@@ -18,6 +18,7 @@
 #include "game/games/plinko/plinko_tutorials.h"
 #include "game/games/shared/board_tutorial_scripts.h"
 #include "game/games/plinko/win_history.h"
+#include "game/identity/leaderboard_button.h"
 #include "game/mainmenu/button_group_selectors.h"
 #include "game/mainmenu/game_control_panel.h"
 #include "game/mainmenu/selection_controller.h"
@@ -166,7 +167,11 @@ GameObject* TopBar(GameObject* root, PlinkoMainMenu* menu) {
   balance->displayText = PlainText(balance->gameObject(), "Amount", {380, 100}, {}, 56);
   BarButton(object, kPlinkoStoreButtonName, -485, "STORE", "icon-store", [] { MenuManager::Navigate(MenuType::Store); });
   BarButton(object, kPlinkoFortuneWheelButtonName, -370, "WHEEL", "icon-wheel", [menu] { menu->OnFortuneWheelBtnClicked(); });
-  BarButton(object, kPlinkoLeaderboardButtonName, -255, "TOP", "icon-leaderboard", [menu] { menu->OnLeaderboardButtonClicked(); });
+  engine::Button* leaderboard =
+      BarButton(object, kPlinkoLeaderboardButtonName, -255, "TOP", "icon-leaderboard", [menu] { menu->OnLeaderboardButtonClicked(); });
+  // The rank-changed tooltip points at the leaderboard button.
+  auto* rankTooltip = leaderboard->gameObject()->AddComponent<LeaderboardButton>();
+  rankTooltip->tooltipParent = engine::AsRectTransform(leaderboard->transform());
   BarButton(object, kPlinkoMoreAppsButtonName, 255, "APPS", "icon-more-apps", [menu] { menu->OnOtherGamesButtonClicked(); });
   engine::Button* removeAds = BarButton(object, kPlinkoRemoveAdsButtonName, 370, "NO ADS", "icon-no-ads",
                                         [menu] { menu->OnRemoveAdsBtnClicked(); });

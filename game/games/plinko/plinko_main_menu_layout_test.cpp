@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/mask.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "game/foundation/events/events.h"
+#include "game/foundation/text/localization_utils.h"
 #include "game/games/plinko/plinko_main_menu_test_util.h"
 #include "game/mainmenu/store_and_settings_layouts.h"
 #include "game/meta/endlesschain/endless_chain_layouts.h"
@@ -174,6 +176,26 @@ TEST(PlinkoMainMenuLayoutTest, EveryShownTextFitsItsBoxOnEveryBoard) {
     }
     EXPECT_GE(checked, 30);
   }
+}
+
+// A rank change points the tooltip at the top bar's leaderboard button, for four seconds.
+TEST(PlinkoMainMenuLayoutTest, ARankChangePointsItsTooltipAtTheLeaderboardButton) {
+  plinko_test::PlinkoApp app(TovakApp::Corvane);
+  app.Start();
+  engine::Button* button = nullptr;
+  for (engine::Button* b : app.menu->GetComponentsInChildren<engine::Button>())
+    if (b->gameObject()->name() == kPlinkoLeaderboardButtonName) button = b;
+  ASSERT_NE(button, nullptr);
+  const std::string tip = LocalizationUtils::GetLocalizedString("LEADERBOARD.TOOLTIP.RANK_CHANGE");
+  auto shown = [&] {
+    int count = 0;
+    for (const engine::Text* text : button->GetComponentsInChildren<engine::Text>()) count += text->text == tip;
+    return count;
+  };
+  Raise(LeaderboardScoreChangedEvent());
+  EXPECT_EQ(shown(), 1);
+  app.run.StepFor(4200);
+  EXPECT_EQ(shown(), 0);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "game/shell/scrollviews/paging_controller.h"
 #include "game/shell/widgets/rewarded_video_button.h"
 #include "game/shell/widgets/sound_library.h"
+#include "game/identity/leaderboard_button.h"
 
 namespace tovak::game {
 namespace {
@@ -226,7 +227,11 @@ GameObject* TopBar(GameObject* root, ScratchMenu* menu) {
   balance->displayText = PlainText(balance->gameObject(), "Amount", {380, 100}, {}, 56);
   BarButton(object, "Store Button", -470, "STORE", "icon-store", [] { MenuManager::Navigate(MenuType::Store); });
   BarButton(object, "Fortune Wheel Button", -340, "WHEEL", "icon-wheel", [menu] { menu->OnFortuneWheelBtnClicked(); });
-  BarButton(object, "Leaderboard Button", 340, "TOP", "icon-leaderboard", [menu] { menu->OnLeaderboardButtonClicked(); });
+  engine::Button* leaderboard =
+      BarButton(object, "Leaderboard Button", 340, "TOP", "icon-leaderboard", [menu] { menu->OnLeaderboardButtonClicked(); });
+  // The rank-changed tooltip points at the leaderboard button.
+  auto* rankTooltip = leaderboard->gameObject()->AddComponent<LeaderboardButton>();
+  rankTooltip->tooltipParent = engine::AsRectTransform(leaderboard->transform());
   BarButton(object, "Settings Button", 470, "SETTINGS", "icon-settings", [] { MenuManager::Navigate(MenuType::Settings); });
   return object;
 }

@@ -9,6 +9,7 @@
 #include "game/shell/animations/rect_transform_utils.h"
 #include "game/shell/menus/menu_manager.h"
 #include "game/shell/menus/resource_display.h"
+#include "game/identity/leaderboard_button.h"
 
 namespace tovak::game::screen_layout {
 
@@ -104,7 +105,11 @@ GameObject* TopBar(GameObject* root, BaseMainMenuCore* menu) {
   balance->displayText = PlainText(balance->gameObject(), "Amount", {380, 100}, {}, 56);
   BarButton(object, "Store Button", -470, "STORE", "icon-store", [] { MenuManager::Navigate(MenuType::Store); });
   BarButton(object, "Fortune Wheel Button", -340, "WHEEL", "icon-wheel", [menu] { menu->OnFortuneWheelBtnClicked(); });
-  BarButton(object, "Leaderboard Button", 340, "TOP", "icon-leaderboard", [menu] { menu->OnLeaderboardButtonClicked(); });
+  engine::Button* leaderboard =
+      BarButton(object, "Leaderboard Button", 340, "TOP", "icon-leaderboard", [menu] { menu->OnLeaderboardButtonClicked(); });
+  // The rank-changed tooltip points at the leaderboard button.
+  auto* rankTooltip = leaderboard->gameObject()->AddComponent<LeaderboardButton>();
+  rankTooltip->tooltipParent = engine::AsRectTransform(leaderboard->transform());
   BarButton(object, "Settings Button", 470, "SETTINGS", "icon-settings", [] { MenuManager::Navigate(MenuType::Settings); });
   return object;
 }
