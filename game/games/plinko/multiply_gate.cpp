@@ -83,7 +83,7 @@ void MultiplyGateSpawner::OnTriggerEnter2D(engine::Collider2D& other) {
 }
 
 engine::Task<void> MultiplyGateSpawner::TryMultiplyAsync(engine::Vector2 contactPoint, float spreadWidth, engine::Ref<PlinkoChip> chip) {
-  if (!chip || !chip->passedGateIds.insert(Id()).second) co_return;
+  if (!chip || !chip->passedGateIds.insert(Id())) co_return;
   const int64_t bet = chip->Bet();
   ++multiplying_;
   sequence_.Complete();
