@@ -108,8 +108,9 @@ void TowerBlockMachine::ResetMachine() {
     // NOTE: only the newest reset makes the machine ready; a replaced one's completion is stale.
     if (!self || generation != self->reset_generation_ || !self->is_resetting_) return;
     self->is_resetting_ = false;
+    const bool wasResting = self->current_state_ == GameState::ReadyToPlay;
     self->SetState(GameState::ReadyToPlay);
-    self->OnResetCompleted.Invoke();
+    if (wasResting) self->OnResetCompleted.Invoke();
   };
   if (!cameraManager) {
     completed();

@@ -44,8 +44,8 @@ class TowerBlockMachine : public BaseMachine {
   engine::Ref<PerfectTextAnim> perfectTextAnim;
 
   engine::Event<GameState> OnStateChanged;
-  // A reset's camera animation completed and the machine is ready (raised also when it already rested
-  // in ReadyToPlay, which raises no state change).
+  // A reset's camera animation completed while the machine already rested in ReadyToPlay (a board or
+  // risk change), which raises no state change; the machine is ready again.
   engine::Event<> OnResetCompleted;
 
   static std::string_view NameOf(GameState state);

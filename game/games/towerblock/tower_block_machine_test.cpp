@@ -115,7 +115,7 @@ TEST_F(TowerBlockMachineTest, PraiseShowsAtThePerfectPointsAndTheLabelCountsTheL
   EXPECT_FALSE(praised());
   EXPECT_FALSE(praised());
   EXPECT_TRUE(praised()) << "SUPER_WIN at height 3";
-  EXPECT_EQ(machine->perfectTextAnim->text->text, "SUPER_WIN");
+  EXPECT_EQ(machine->perfectTextAnim->text->text, "SUPER WIN!") << "the localised SUPER_WIN";
   EXPECT_EQ(machine->progressText->text, "3/<color=#03FF69>10</color>");
   world.StepFor(1000);
   EXPECT_FALSE(praised()) << "none at height 4";
