@@ -20,6 +20,7 @@
 #include "game/games/plinko/plinko_models.h"
 #include "game/games/scratch/scratch_models.h"
 #include "game/games/shared/flight_models.h"
+#include "game/games/towerblock/tower_block_main_menu.h"
 #include "game/games/towerblock/tower_block_model.h"
 #include "game/services/ads/ad_types.h"
 #include "game/shell/config/game_configs.h"
@@ -109,6 +110,8 @@ TEST_F(GameModulesTest, TheRunsAppGetsItsKindsMainMenu) {
   game::RegisterRunGameModule(TovakApp::Jorrin);
   EXPECT_TRUE(engine::Resources::LoadPrefab<game::ChickenRoadMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
   game::RegisterRunGameModule(TovakApp::Yorvel);
+  EXPECT_TRUE(engine::Resources::LoadPrefab<game::TowerBlockMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
+  game::RegisterRunGameModule(TovakApp::Brivet);
   EXPECT_TRUE(engine::Resources::LoadPrefab<game::PlaceholderMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
   engine::Resources::UnregisterAllPrefabs();
 }
