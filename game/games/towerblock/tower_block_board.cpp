@@ -9,6 +9,7 @@
 #include "engine/ui/picture_sprite.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/games/towerblock/cloud_spawner.h"
 #include "game/shell/menus/shell_menu_layouts.h"
 
 namespace tovak::game {
@@ -30,6 +31,17 @@ engine::Prefab<TowerBlock> BlockPrefab() {
     auto* block = object->AddComponent<TowerBlock>();
     block->blockImage = face;
     return block;
+  });
+}
+
+engine::Prefab<Cloud> CloudPrefab() {
+  return engine::Prefab<Cloud>::Make("Cloud", [](GameObject* parent) {
+    engine::Image* face = Picture(parent, "Cloud", {230, 106}, {}, Color{1, 1, 1, 0.9f});
+    auto* cloud = face->gameObject()->AddComponent<Cloud>();
+    cloud->image = face;
+    cloud->sprites = {"cloud"};
+    engine::ShowPicture(face, "cloud");
+    return cloud;
   });
 }
 
@@ -76,6 +88,14 @@ TowerBlockBoard BuildTowerBlockBoard(GameObject* parent, Vector2 position, Vecto
   blocks->sprites = {"tower-block"};
   blocks->foundationBlock = foundation->rectTransform();
 
+  // New clouds appear along a strip near the top of the view and then drift down with the hills' layer.
+  engine::RectTransform* cloudStrip = CenteredElement(root, "CloudStrip", {size.x - 260, 10}, {0, size.y / 2 - 260});
+  auto* clouds = managers->AddComponent<CloudSpawner>();
+  clouds->blockManager = blocks;
+  clouds->cloudTemplate = CloudPrefab();
+  clouds->cloudContainer = hills;
+  clouds->spawnPositionParent = cloudStrip;
+
   auto* camera = managers->AddComponent<TowerCameraManager>();
   camera->layers = {ParallaxLayer{farLayer, 0.2f}, ParallaxLayer{hills, 0.5f}, ParallaxLayer{towerLayer, 1}};
 
@@ -112,6 +132,7 @@ TowerBlockBoard BuildTowerBlockBoard(GameObject* parent, Vector2 position, Vecto
   machine->progressText = progress;
   machine->perfectTextAnim = praise;
   board.machine = machine;
+  board.clouds = clouds;
   root->SetActive(true);
   return board;
 }

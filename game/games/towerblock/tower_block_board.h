@@ -1,17 +1,19 @@
 #pragma once
 // The tower-block board on the 1080 x 1920 reference canvas: the parallax layers (the far sky with its
-// clouds, the hills, the tower with its foundation and blocks), the crane above the tower with its arm,
+// clouds, the hills with the clouds each landing adds, the tower with its foundation and blocks), the crane above the tower with its arm,
 // hook and attach point, the multiplier scroll, the progress label, the praise text and the machine that
 // drives them. The game screen places it; the machine's tests build it alone. Main thread only.
 
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "game/games/towerblock/cloud_spawner.h"
 #include "game/games/towerblock/tower_block_machine.h"
 
 namespace tovak::game {
 
 struct TowerBlockBoard {
   TowerBlockMachine* machine = nullptr;
+  CloudSpawner* clouds = nullptr;
   engine::RectTransform* area = nullptr;  // the rect the machine's area layouts move
 };
 

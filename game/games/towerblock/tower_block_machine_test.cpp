@@ -160,6 +160,22 @@ TEST_F(TowerBlockMachineTest, TheCameraFollowsTheTowerAndEveryLandingShakesIt) {
   EXPECT_NEAR(tower->anchoredPosition().y, towerStart.y, 0.01) << "a reset returns the layers";
 }
 
+TEST_F(TowerBlockMachineTest, EachLandingAddsOneOrTwoCloudsAndAResetClearsThem) {
+  Setup({1.2f, 1.5f, 2, 3});
+  CloudSpawner* clouds = board.clouds;
+  EXPECT_EQ(clouds->ActiveCount(), 0);
+  machine->Play();
+  Drop(true);
+  const int32_t afterOne = clouds->ActiveCount();
+  EXPECT_GE(afterOne, 1);
+  EXPECT_LE(afterOne, 2);
+  Drop(false);
+  world.StepFor(600);
+  EXPECT_EQ(clouds->ActiveCount(), afterOne) << "a failed drop adds none";
+  machine->ResetMachine();
+  EXPECT_EQ(clouds->ActiveCount(), 0);
+}
+
 TEST_F(TowerBlockMachineTest, TheScrollShowsTheNextValueThenGlidesItIntoTheCurrentSlot) {
   Setup({1.2f, 1.5f, 2});
   MultiplierScroll* scroll = machine->multiplierScroll.get();
