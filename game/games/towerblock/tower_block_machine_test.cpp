@@ -194,6 +194,17 @@ TEST_F(TowerBlockMachineTest, TheScrollShowsTheNextValueThenGlidesItIntoTheCurre
   EXPECT_EQ(scroll->currentMultiplier->Text()->text, "X2");
   EXPECT_FALSE(scroll->nextMultiplier->IsShown()) << "no level beyond the last";
   EXPECT_EQ(MultiplierItem::TextOf(1.256f), "X1.26");
+
+  // A reset while a landing's texts still glide shows the reset state at once.
+  scroll->LoadMultipliers({1.2f, 1.5f, 2});
+  scroll->NextMultiplier();
+  world.Step(3);
+  scroll->LoadMultipliers({1.2f, 1.5f, 2});
+  EXPECT_FALSE(scroll->currentMultiplier->IsShown());
+  EXPECT_EQ(scroll->nextMultiplier->Text()->text, "X1.2");
+  world.StepFor(500);
+  EXPECT_FALSE(scroll->currentMultiplier->IsShown()) << "no stopped animation shows its slot afterwards";
+  EXPECT_TRUE(scroll->nextMultiplier->IsShown());
 }
 
 // A board or risk change sets the machine up again while it rests in ReadyToPlay: until the reset's
