@@ -10,6 +10,7 @@
 #include "game/games/limbo/limbo_module.h"
 #include "game/games/plinko/plinko_module.h"
 #include "game/games/scratch/scratch_module.h"
+#include "game/games/towerblock/tower_block_module.h"
 
 namespace tovak::app {
 
@@ -24,6 +25,7 @@ void AddGameModules() {
   game::GameModuleRegistry::Add(game::ScratchModule());
   game::GameModuleRegistry::Add(game::LimboModule());
   game::GameModuleRegistry::Add(game::HiloModule());
+  game::GameModuleRegistry::Add(game::TowerBlockModule());
   // The kinds not built yet; a kind's folder replaces its record there.
   for (game::GameModule& module : PendingGameModules()) game::GameModuleRegistry::Add(std::move(module));
 }

@@ -22,6 +22,8 @@
 #include "game/games/plinko/plinko_models.h"
 #include "game/games/scratch/scratch_models.h"
 #include "game/games/shared/flight_models.h"
+#include "game/games/towerblock/tower_block_main_menu.h"
+#include "game/games/towerblock/tower_block_model.h"
 #include "game/services/ads/ad_types.h"
 #include "game/shell/config/game_configs.h"
 #include "game/shell/startup/game_module_setup.h"
@@ -53,7 +55,7 @@ TEST_F(GameModulesTest, EveryAppOfTheFamilyReadsItsKindsModel) {
   };
   const auto plinko = std::type_index(typeid(game::PlinkoModel)), flight = std::type_index(typeid(game::FlightModel)),
              chicken = std::type_index(typeid(game::ChickenRoadModel)), mine = std::type_index(typeid(game::MineModel)),
-             race = std::type_index(typeid(game::HorseRaceModel)), block = std::type_index(typeid(TowerBlockModel));
+             race = std::type_index(typeid(game::HorseRaceModel)), block = std::type_index(typeid(game::TowerBlockModel));
   const std::vector<Row> table = {
       {TovakApp::Corvane, "plinko_model_v3", plinko},           {TovakApp::Dalmor, "plinko_model_v3", plinko},
       {TovakApp::Fennick, "plinko_model_v3", plinko},           {TovakApp::Kelbry, "plinko_model_v3", plinko},
@@ -110,6 +112,8 @@ TEST_F(GameModulesTest, TheRunsAppGetsItsKindsMainMenu) {
   game::RegisterRunGameModule(TovakApp::Jorrin);
   EXPECT_TRUE(engine::Resources::LoadPrefab<game::ChickenRoadMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
   game::RegisterRunGameModule(TovakApp::Yorvel);
+  EXPECT_TRUE(engine::Resources::LoadPrefab<game::TowerBlockMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
+  game::RegisterRunGameModule(TovakApp::Brivet);
   EXPECT_TRUE(engine::Resources::LoadPrefab<game::PlaceholderMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
   engine::Resources::UnregisterAllPrefabs();
 }
@@ -133,7 +137,8 @@ TEST_F(GameModulesTest, SegmentedModelsReadTheirSegmentsUnderTheirOwnNames) {
   EXPECT_EQ(ParseAs<PenaltyShootModel>("penalty_shoot_model", R"({"segments": [{"min_play_count": 3}]})")->Segments.size(), 1u);
   EXPECT_FLOAT_EQ(ParseAs<game::ChickenRoadModel>("chicken_road_model_v2", R"({"rewarded_multiplier": 2, "bets": [10],
       "roads": [{"chance_items": [{"lane_by_risk": [{"multiplier": 1.2, "probability": 0.9}]}]}]})")->RewardedMultiplier, 2.0f);
-  EXPECT_FLOAT_EQ(ParseAs<TowerBlockModel>("tower_block_model", "{}")->RewardedMultiplier, -1.0f);
+  EXPECT_FLOAT_EQ(ParseAs<game::TowerBlockModel>("tower_block_model", R"({"bets": [10],
+      "roads": [{"chance_items": [{"lane_by_risk": [{"multiplier": 1.2, "probability": 0.9}]}]}]})")->RewardedMultiplier, -1.0f);
 }
 
 // The stored numbers and the "ad_places" keys of every place, shared or a game's.

@@ -13,11 +13,6 @@
 
 namespace tovak::app {
 
-// Tower Block: Yorvel, Abrell.
-struct TowerBlockModel : game::RewardedClaimEnabledModel {
-  static auto JsonFields() { return game::RewardedClaimEnabledModel::JsonFields(); }
-};
-
 struct TwistSegment : game::PlayCountSegmentedModel {
   static auto JsonFields() { return game::PlayCountSegmentedModel::JsonFields(); }
 };
