@@ -113,7 +113,7 @@ TEST_F(GameModulesTest, TheRunsAppGetsItsKindsMainMenu) {
   EXPECT_TRUE(engine::Resources::LoadPrefab<game::ChickenRoadMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
   game::RegisterRunGameModule(TovakApp::Yorvel);
   EXPECT_TRUE(engine::Resources::LoadPrefab<game::TowerBlockMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
-  game::RegisterRunGameModule(TovakApp::Brivet);
+  game::RegisterRunGameModule(TovakApp::Elmsby);
   EXPECT_TRUE(engine::Resources::LoadPrefab<game::PlaceholderMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
   engine::Resources::UnregisterAllPrefabs();
 }
