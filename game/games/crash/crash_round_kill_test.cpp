@@ -71,7 +71,7 @@ void RunKills(TovakApp which, uint32_t seed) {
   int killedInFlight = 0;
   int killedAfterAWin = 0;
   engine::prefs_test::RunStoreKillRounds<Shown>(
-      dir / "app.prefs.sqlite", {.seed = seed, .rounds = 10, .minMoments = 1, .maxMoments = 200},
+      dir / "app.prefs.sqlite", {.seed = seed, .rounds = 20, .minMoments = 1, .maxMoments = 400},
       [which](KillableFlow<Shown>& flow, uint32_t childSeed) { PlayUntilKilled<TApp>(flow, childSeed, which); },
       [&](const KilledAt<Shown>& at, std::shared_ptr<engine::KeyValueStore> stored) {
         const int64_t expected = kStartGems - at.shown.bets + at.shown.won;
