@@ -36,7 +36,6 @@ std::vector<game::GameModule> PendingGameModules() {
   modules.push_back(Pending<TowerBlockModel>("towerblock", {TovakApp::Yorvel, TovakApp::Abrell}, "tower_block_model"));
   modules.push_back(Pending<HiloModel>("hilo", {TovakApp::Brivet}, "hilo_model", {{"skip_card_rewarded", 24}}));
   modules.push_back(Pending<LimboModel>("limbo", {TovakApp::Caddow}, "limbo_model"));
-  modules.push_back(Pending<PenaltyShootModel>("penaltyshoot", {TovakApp::Elmsby}, "penalty_shoot_model"));
   return modules;
 }
 

@@ -27,9 +27,6 @@ struct HiloSegment : game::PlayCountSegmentedModel {
 struct LimboSegment : game::PlayCountSegmentedModel {
   static auto JsonFields() { return game::PlayCountSegmentedModel::JsonFields(); }
 };
-struct PenaltyShootSegment : game::PlayCountSegmentedModel {
-  static auto JsonFields() { return game::PlayCountSegmentedModel::JsonFields(); }
-};
 
 // Twist: Sorvik.
 struct TwistModel : game::PlayCountSegmentedModelContainer<TwistSegment> {
@@ -49,14 +46,6 @@ struct HiloModel : game::PlayCountSegmentedModelContainer<HiloSegment> {
 struct LimboModel : game::PlayCountSegmentedModelContainer<LimboSegment> {
   static auto JsonFields() {
     return std::tuple_cat(game::RewardedClaimEnabledModel::JsonFields(), std::tuple{game::JsonField("segments", &LimboModel::Segments)});
-  }
-};
-
-// Penalty shoot-out: Elmsby.
-struct PenaltyShootModel : game::PlayCountSegmentedModelContainer<PenaltyShootSegment> {
-  static auto JsonFields() {
-    return std::tuple_cat(game::RewardedClaimEnabledModel::JsonFields(),
-                          std::tuple{game::JsonField("segments", &PenaltyShootModel::Segments)});
   }
 };
 
