@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "game/games/penaltyshoot/penalty_events.h"
 #include "game/games/penaltyshoot/penalty_models.h"
 #include "game/shell/startup/placeholder_menus.h"
 
@@ -12,7 +13,7 @@ GameModule PenaltyShootModule() {
       .kind = "penaltyshoot",
       .apps = {TovakApp::Elmsby},
       .model = GameModel{PenaltyShootModel::kRemoteKey, typeid(PenaltyShootModel), &ParsePenaltyShootModel},
-      .messages = {},
+      .messages = PenaltyMessageTypes(),
       .menuLayouts = {PlaceholderMainMenuLayout()},
       .adPlaces = {},
       .tutorialTypes = {},
