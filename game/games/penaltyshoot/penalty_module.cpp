@@ -4,7 +4,8 @@
 
 #include "game/games/penaltyshoot/penalty_events.h"
 #include "game/games/penaltyshoot/penalty_models.h"
-#include "game/shell/startup/placeholder_menus.h"
+#include "game/games/penaltyshoot/penalty_menu_layout.h"
+#include "game/shell/menus/shell_menu_layouts.h"
 
 namespace tovak::game {
 
@@ -14,7 +15,7 @@ GameModule PenaltyShootModule() {
       .apps = {TovakApp::Elmsby},
       .model = GameModel{PenaltyShootModel::kRemoteKey, typeid(PenaltyShootModel), &ParsePenaltyShootModel},
       .messages = PenaltyMessageTypes(),
-      .menuLayouts = {PlaceholderMainMenuLayout()},
+      .menuLayouts = {MenuLayoutOf<PenaltyShootMenu>(MenuType::Main, &BuildPenaltyShootMenu)},
       .adPlaces = {},
       .tutorialTypes = {},
       .achievements = {},
