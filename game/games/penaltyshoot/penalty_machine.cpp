@@ -127,6 +127,7 @@ engine::Task<void> PenaltyShootMachine::HandleShootAsync(engine::Ref<ShootPoint>
 
   if (isGoal) {
     Feed(Feedback::PegCollision);
+    if (goalNet && ball) goalNet->ApplyBallImpactAtWorld(ball->position());
     auto drop = PostImpactAsync();
     co_await drop;
   } else {

@@ -13,6 +13,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
+#include "game/games/penaltyshoot/goal_net_simulation.h"
 #include "game/games/penaltyshoot/penalty_goalkeeper.h"
 #include "game/games/penaltyshoot/penalty_models.h"
 #include "game/games/penaltyshoot/shoot_point.h"
@@ -30,6 +31,7 @@ class PenaltyShootMachine : public BaseMachine {
   engine::Ref<engine::RectTransform> floor;
   engine::Ref<engine::CanvasGroup> shootPointsCanvasGroup;
   engine::Ref<PenaltyGoalkeeperAnimator> goalkeeperAnimator;
+  engine::Ref<GoalNetSimulation> goalNet;  // struck where a scored ball meets it
   float flightDuration = 0.55f;
   float ballEndScale = 0.55f;  // the ball's scale where it meets the goal
   float postImpactDuration = 0.6f;

@@ -170,8 +170,9 @@ GameControlGroup* ControlPanel(GameObject* root, PenaltyShootMenu* menu) {
 PenaltyShootMachine* Goal(GameObject* root) {
   engine::RectTransform* field = CenteredElement(root, "Field", {1080, 1100}, {0, 120});
   GameObject* fieldObject = field->gameObject();
-  engine::Image* net = Picture(fieldObject, "Net", kGoalSize, {0, 250}, kNet);
-  engine::ShowPicture(net, "panel");
+  engine::RectTransform* netRect = CenteredElement(fieldObject, "Net", kGoalSize, {0, 250});
+  auto* net = netRect->gameObject()->AddComponent<GoalNetSimulation>();
+  net->color = kNet;
   net->raycastTarget = false;
   Picture(fieldObject, "LeftPost", {20, kGoalSize.y + 20}, {-kGoalSize.x / 2, 250}, kPost)->raycastTarget = false;
   Picture(fieldObject, "RightPost", {20, kGoalSize.y + 20}, {kGoalSize.x / 2, 250}, kPost)->raycastTarget = false;
@@ -180,6 +181,7 @@ PenaltyShootMachine* Goal(GameObject* root) {
 
   auto* machine = fieldObject->AddComponent<PenaltyShootMachine>();
   machine->floor = floor;
+  machine->goalNet = net;
 
   GameObject* keeperObject = CenteredElement(fieldObject, "Goalkeeper", {200, 280}, {0, 200})->gameObject();
   auto* keeper = keeperObject->AddComponent<PenaltyGoalkeeperAnimator>();
