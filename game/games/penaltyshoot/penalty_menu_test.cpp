@@ -9,15 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/account/account_view_model.h"
-#include "game/foundation/runtime/game_module_registry.h"
-#include "game/games/penaltyshoot/penalty_menu.h"
-#include "game/games/penaltyshoot/penalty_module.h"
-#include "game/mainmenu/insufficient_balance_menu.h"
-#include "game/mainmenu/reward_popup_layouts.h"
+#include "game/games/penaltyshoot/penalty_test_app.h"
 #include "game/shell/menus/menu_manager.h"
-#include "game/shell/startup/game_module_setup.h"
-#include "game/shell/startup/startup_test_util.h"
 
 namespace tovak::game {
 namespace {
@@ -46,31 +39,13 @@ TEST(PenaltyRewardTest, AGoalPaysTheBetTimesTheMultiplierTruncatedInSinglePrecis
 
 class PenaltyMenuTest : public ::testing::Test {
  protected:
-  PenaltyMenuTest() : run(TovakApp::Elmsby, startup_test::StoredReturningPlayer(50000)) {
-    RegisterRewardPopupLayouts();
-    RegisterInsufficientBalanceLayout();
-    GameModuleRegistry::Add(PenaltyShootModule());
-    RegisterRunGameModule(TovakApp::Elmsby);
-  }
-
   void Start(const nlohmann::json& model) {
-    run.server->SetValue("penalty_shoot_model", model.dump());
-    run.BuildScene();
-    ASSERT_TRUE(run.StepUntil([&] { return run.FirstChangeTo(MenuType::Main) >= 0; }, 200));
-    menu = dynamic_cast<PenaltyShootMenu*>(run.scene.mainMenu);
-    ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(run.StepUntil([&] { return menu->IsMachineReady() && !menu->machine->PointsInPlay().empty(); }, 200));
-    run.StepFor(300);
+    app.ServeModel(model);
+    app.Start();
+    menu = app.menu;
   }
-
-  int64_t Balance() const { return menu->Account()->SoftCurrencyBalance(); }
-
-  // A shot and its end: the machine idle again and the round over.
-  void AwaitShot() {
-    ASSERT_TRUE(run.StepUntil([&] { return !menu->IsMachineReady(); }, 10));
-    ASSERT_TRUE(run.StepUntil([&] { return menu->IsMachineReady() && !menu->IsGameRunning(); }, 600));
-    run.Step();
-  }
+  int64_t Balance() const { return app.Balance(); }
+  void AwaitShot() { app.AwaitShot(); }
 
   static nlohmann::json Model() {
     return nlohmann::json::parse(R"({"bets": [100, 200], "segments": [{"min_play_count": 0, "boards": [
@@ -80,7 +55,7 @@ class PenaltyMenuTest : public ::testing::Test {
                                    {"id": 5, "multiplier": 2, "win_probability": 1}]}]}]}]})");
   }
 
-  startup_test::StartupWorld run;
+  penalty_test::PenaltyApp app;
   PenaltyShootMenu* menu = nullptr;
 };
 
@@ -108,7 +83,7 @@ TEST_F(PenaltyMenuTest, ATapWhileAShotIsUnderWayStartsNoSecondShot) {
   Start(Model());
   const int64_t start = Balance();
   menu->machine->shootPoints[0]->OnShoot();
-  run.Step();
+  app.run.Step();
   EXPECT_FALSE(menu->HandlePlay(menu->machine->shootPoints[0].get(), false));
   AwaitShot();
   EXPECT_EQ(Balance(), start - 100 + 250);

@@ -10,14 +10,7 @@
 #include <vector>
 
 #include "engine/core/random.h"
-#include "game/account/account_view_model.h"
-#include "game/foundation/runtime/game_module_registry.h"
-#include "game/games/penaltyshoot/penalty_menu.h"
-#include "game/games/penaltyshoot/penalty_module.h"
-#include "game/mainmenu/insufficient_balance_menu.h"
-#include "game/mainmenu/reward_popup_layouts.h"
-#include "game/shell/startup/game_module_setup.h"
-#include "game/shell/startup/startup_test_util.h"
+#include "game/games/penaltyshoot/penalty_test_app.h"
 
 namespace tovak::game {
 namespace {
@@ -50,18 +43,12 @@ double CriticalValue(int dof) {
 }
 
 TEST(PenaltySessionTest, TwoHundredShotsPayWhatTheyScoreAndDrawAsConfigured) {
-  startup_test::StartupWorld run(TovakApp::Elmsby, startup_test::StoredReturningPlayer(50000));
-  RegisterRewardPopupLayouts();
-  RegisterInsufficientBalanceLayout();
-  GameModuleRegistry::Add(PenaltyShootModule());
-  RegisterRunGameModule(TovakApp::Elmsby);
+  penalty_test::PenaltyApp app;
   engine::Random::InitState(2024);
-  run.BuildScene();
-  ASSERT_TRUE(run.StepUntil([&] { return run.FirstChangeTo(MenuType::Main) >= 0; }, 200));
-  auto* menu = dynamic_cast<PenaltyShootMenu*>(run.scene.mainMenu);
-  ASSERT_NE(menu, nullptr);
-  ASSERT_TRUE(run.StepUntil([&] { return menu->IsMachineReady() && !menu->machine->PointsInPlay().empty(); }, 200));
-  run.StepFor(300);
+  app.Start();
+  if (::testing::Test::HasFatalFailure()) return;
+  PenaltyShootMenu* menu = app.menu;
+  startup_test::StartupWorld& run = app.run;
   auto* tally = menu->gameObject()->AddComponent<ShotTally>();
   tally->menu = menu;
   const std::vector<ShootPoint*> inPlay = menu->machine->PointsInPlay();
