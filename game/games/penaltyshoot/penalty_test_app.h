@@ -1,8 +1,10 @@
 #pragma once
 // The Elmsby app started as the app starts (StartupWorld: the stand-ins, the packaged configuration, the
-// shell's scene) with the penalty screen registered and a stored player with 50,000 gems.
+// shell's scene) with the penalty screen registered and a stored player (by default one with 50,000 gems).
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -19,7 +21,8 @@ namespace tovak::game::penalty_test {
 
 class PenaltyApp {
  public:
-  PenaltyApp() : run(TovakApp::Elmsby, startup_test::StoredReturningPlayer(50000)) {
+  explicit PenaltyApp(std::shared_ptr<engine::KeyValueStore> player = startup_test::StoredReturningPlayer(50000))
+      : run(TovakApp::Elmsby, std::move(player)) {
     RegisterRewardPopupLayouts();
     RegisterInsufficientBalanceLayout();
     GameModuleRegistry::Add(PenaltyShootModule());
