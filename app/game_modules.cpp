@@ -8,6 +8,7 @@
 #include "game/games/hilo/hilo_module.h"
 #include "game/games/horserace/horse_race_module.h"
 #include "game/games/limbo/limbo_module.h"
+#include "game/games/penaltyshoot/penalty_module.h"
 #include "game/games/plinko/plinko_module.h"
 #include "game/games/scratch/scratch_module.h"
 #include "game/games/towerblock/tower_block_module.h"
@@ -26,6 +27,7 @@ void AddGameModules() {
   game::GameModuleRegistry::Add(game::LimboModule());
   game::GameModuleRegistry::Add(game::HiloModule());
   game::GameModuleRegistry::Add(game::TowerBlockModule());
+  game::GameModuleRegistry::Add(game::PenaltyShootModule());
   // The kinds not built yet; a kind's folder replaces its record there.
   for (game::GameModule& module : PendingGameModules()) game::GameModuleRegistry::Add(std::move(module));
 }

@@ -18,6 +18,7 @@
 #include "game/games/horserace/car_race_main_menu.h"
 #include "game/games/horserace/horse_race_models.h"
 #include "game/games/limbo/limbo_models.h"
+#include "game/games/penaltyshoot/penalty_models.h"
 #include "game/games/plinko/plinko_main_menu.h"
 #include "game/games/plinko/plinko_models.h"
 #include "game/games/scratch/scratch_models.h"
@@ -72,7 +73,7 @@ TEST_F(GameModulesTest, EveryAppOfTheFamilyReadsItsKindsModel) {
       {TovakApp::Yorvel, "tower_block_model", block},           {TovakApp::Abrell, "tower_block_model", block},
       {TovakApp::Brivet, "hilo_model", typeid(game::HiloModel)}, {TovakApp::Caddow, "limbo_model", typeid(game::LimboModel)},
       {TovakApp::Drellin, "thimble_model", typeid(game::ThimbleModel)},
-      {TovakApp::Elmsby, "penalty_shoot_model", typeid(PenaltyShootModel)},
+      {TovakApp::Elmsby, "penalty_shoot_model", typeid(game::PenaltyShootModel)},
   };
   ASSERT_EQ(table.size(), game::AllTovakApps().size());
   std::set<std::string_view> keys;
@@ -113,7 +114,7 @@ TEST_F(GameModulesTest, TheRunsAppGetsItsKindsMainMenu) {
   EXPECT_TRUE(engine::Resources::LoadPrefab<game::ChickenRoadMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
   game::RegisterRunGameModule(TovakApp::Yorvel);
   EXPECT_TRUE(engine::Resources::LoadPrefab<game::TowerBlockMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
-  game::RegisterRunGameModule(TovakApp::Elmsby);
+  game::RegisterRunGameModule(TovakApp::Sorvik);
   EXPECT_TRUE(engine::Resources::LoadPrefab<game::PlaceholderMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
   engine::Resources::UnregisterAllPrefabs();
 }
@@ -134,7 +135,8 @@ TEST_F(GameModulesTest, SegmentedModelsReadTheirSegmentsUnderTheirOwnNames) {
       "segments": [{}, {}]})");
   ASSERT_EQ(scratch->Segments.size(), 1u);
   EXPECT_EQ(scratch->Segments[0].MinPlayCount, 7);
-  EXPECT_EQ(ParseAs<PenaltyShootModel>("penalty_shoot_model", R"({"segments": [{"min_play_count": 3}]})")->Segments.size(), 1u);
+  EXPECT_EQ(ParseAs<game::PenaltyShootModel>("penalty_shoot_model", R"({"bets": [10], "segments": [{"min_play_count": 3,
+      "boards": [{"risks": [{"shoot_points": [{"id": 4, "multiplier": 2, "win_probability": 0.5}]}]}]}]})")->Segments[0].MinPlayCount, 3);
   EXPECT_FLOAT_EQ(ParseAs<game::ChickenRoadModel>("chicken_road_model_v2", R"({"rewarded_multiplier": 2, "bets": [10],
       "roads": [{"chance_items": [{"lane_by_risk": [{"multiplier": 1.2, "probability": 0.9}]}]}]})")->RewardedMultiplier, 2.0f);
   EXPECT_FLOAT_EQ(ParseAs<game::TowerBlockModel>("tower_block_model", R"({"bets": [10],

@@ -33,7 +33,6 @@ std::vector<game::GameModule> PendingGameModules() {
                                          {"MarsTwistElement", 5},
                                          {"RocketTwistElement", 6},
                                          {"BlackHoleTwistElement", 7}}));
-  modules.push_back(Pending<PenaltyShootModel>("penaltyshoot", {TovakApp::Elmsby}, "penalty_shoot_model"));
   return modules;
 }
 

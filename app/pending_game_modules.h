@@ -16,22 +16,11 @@ namespace tovak::app {
 struct TwistSegment : game::PlayCountSegmentedModel {
   static auto JsonFields() { return game::PlayCountSegmentedModel::JsonFields(); }
 };
-struct PenaltyShootSegment : game::PlayCountSegmentedModel {
-  static auto JsonFields() { return game::PlayCountSegmentedModel::JsonFields(); }
-};
 
 // Twist: Sorvik.
 struct TwistModel : game::PlayCountSegmentedModelContainer<TwistSegment> {
   static auto JsonFields() {
     return std::tuple_cat(game::RewardedClaimEnabledModel::JsonFields(), std::tuple{game::JsonField("segments", &TwistModel::Segments)});
-  }
-};
-
-// Penalty shoot-out: Elmsby.
-struct PenaltyShootModel : game::PlayCountSegmentedModelContainer<PenaltyShootSegment> {
-  static auto JsonFields() {
-    return std::tuple_cat(game::RewardedClaimEnabledModel::JsonFields(),
-                          std::tuple{game::JsonField("segments", &PenaltyShootModel::Segments)});
   }
 };
 
