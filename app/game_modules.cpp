@@ -8,6 +8,7 @@
 #include "game/games/horserace/horse_race_module.h"
 #include "game/games/plinko/plinko_module.h"
 #include "game/games/scratch/scratch_module.h"
+#include "game/games/twist/twist_module.h"
 
 namespace tovak::app {
 
@@ -20,6 +21,7 @@ void AddGameModules() {
   game::GameModuleRegistry::Add(game::BalloonCrashModule());
   for (game::GameModule& module : game::CellGameModules()) game::GameModuleRegistry::Add(std::move(module));
   game::GameModuleRegistry::Add(game::ScratchModule());
+  game::GameModuleRegistry::Add(game::TwistModule());
   // The kinds not built yet; a kind's folder replaces its record there.
   for (game::GameModule& module : PendingGameModules()) game::GameModuleRegistry::Add(std::move(module));
 }

@@ -20,6 +20,7 @@
 #include "game/games/plinko/plinko_models.h"
 #include "game/games/scratch/scratch_models.h"
 #include "game/games/shared/flight_models.h"
+#include "game/games/twist/twist_models.h"
 #include "game/services/ads/ad_types.h"
 #include "game/shell/config/game_configs.h"
 #include "game/shell/startup/game_module_setup.h"
@@ -63,7 +64,7 @@ TEST_F(GameModulesTest, EveryAppOfTheFamilyReadsItsKindsModel) {
       {TovakApp::Nerrow, "chicken_road_model_v2", chicken},     {TovakApp::Pellwyn, "chicken_road_model_v2", chicken},
       {TovakApp::Tamberly, "chicken_road_model_v2", chicken},   {TovakApp::Zanthe, "chicken_road_model_v2", chicken},
       {TovakApp::Quenby, "mine_model_v2", mine},                {TovakApp::Ulvane, "mine_model_v2", mine},
-      {TovakApp::Sorvik, "twist_model", typeid(TwistModel)},
+      {TovakApp::Sorvik, "twist_model", typeid(game::TwistModel)},
       {TovakApp::Varrick, "classic_tower_model", typeid(game::ClassicTowerModel)},
       {TovakApp::Yorvel, "tower_block_model", block},           {TovakApp::Abrell, "tower_block_model", block},
       {TovakApp::Brivet, "hilo_model", typeid(HiloModel)},      {TovakApp::Caddow, "limbo_model", typeid(LimboModel)},
@@ -118,10 +119,10 @@ TEST_F(GameModulesTest, AddingThemAgainKeepsOneModulePerKind) {
 }
 
 TEST_F(GameModulesTest, SegmentedModelsReadTheirSegmentsUnderTheirOwnNames) {
-  const auto twist = ParseAs<TwistModel>("twist_model", R"({"rewarded_multiplier": 1.5, "segments": [{"min_play_count": 0}, {"min_play_count": 40}]})");
-  ASSERT_EQ(twist->Segments.size(), 2u);
-  EXPECT_EQ(twist->Segments[1].MinPlayCount, 40);
-  EXPECT_FLOAT_EQ(twist->RewardedMultiplier, 1.5f);
+  const auto hilo = ParseAs<HiloModel>("hilo_model", R"({"rewarded_multiplier": 1.5, "segments": [{"min_play_count": 0}, {"min_play_count": 40}]})");
+  ASSERT_EQ(hilo->Segments.size(), 2u);
+  EXPECT_EQ(hilo->Segments[1].MinPlayCount, 40);
+  EXPECT_FLOAT_EQ(hilo->RewardedMultiplier, 1.5f);
   const auto scratch = ParseAs<game::ScratchModel>(
       "scratch_model", R"({"bet_amounts": [10], "segmented_cards": [{"min_play_count": 7, "cards": [{"item_count": 4,
       "winning_item_count": 2, "items": [{"probability": 0.5, "multiplier": 1}, {"probability": 0.5, "multiplier": 3}]}]}],

@@ -27,12 +27,6 @@ game::GameModule Pending(std::string_view kind, std::vector<TovakApp> apps, std:
 
 std::vector<game::GameModule> PendingGameModules() {
   std::vector<game::GameModule> modules;
-  modules.push_back(Pending<TwistModel>("twist", {TovakApp::Sorvik}, "twist_model", {{"twist_rewind_rewarded", 21}},
-                                        {{"EarthTwistElement", 3},
-                                         {"SaturnTwistElement", 4},
-                                         {"MarsTwistElement", 5},
-                                         {"RocketTwistElement", 6},
-                                         {"BlackHoleTwistElement", 7}}));
   modules.push_back(Pending<TowerBlockModel>("towerblock", {TovakApp::Yorvel, TovakApp::Abrell}, "tower_block_model"));
   modules.push_back(Pending<HiloModel>("hilo", {TovakApp::Brivet}, "hilo_model", {{"skip_card_rewarded", 24}}));
   modules.push_back(Pending<LimboModel>("limbo", {TovakApp::Caddow}, "limbo_model"));

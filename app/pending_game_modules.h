@@ -18,9 +18,6 @@ struct TowerBlockModel : game::RewardedClaimEnabledModel {
   static auto JsonFields() { return game::RewardedClaimEnabledModel::JsonFields(); }
 };
 
-struct TwistSegment : game::PlayCountSegmentedModel {
-  static auto JsonFields() { return game::PlayCountSegmentedModel::JsonFields(); }
-};
 struct HiloSegment : game::PlayCountSegmentedModel {
   static auto JsonFields() { return game::PlayCountSegmentedModel::JsonFields(); }
 };
@@ -29,13 +26,6 @@ struct LimboSegment : game::PlayCountSegmentedModel {
 };
 struct PenaltyShootSegment : game::PlayCountSegmentedModel {
   static auto JsonFields() { return game::PlayCountSegmentedModel::JsonFields(); }
-};
-
-// Twist: Sorvik.
-struct TwistModel : game::PlayCountSegmentedModelContainer<TwistSegment> {
-  static auto JsonFields() {
-    return std::tuple_cat(game::RewardedClaimEnabledModel::JsonFields(), std::tuple{game::JsonField("segments", &TwistModel::Segments)});
-  }
 };
 
 // Hi-Lo: Brivet.
