@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "game/games/twist/twist_events.h"
 #include "game/games/twist/twist_models.h"
 #include "game/shell/startup/placeholder_menus.h"
 
@@ -12,7 +13,7 @@ GameModule TwistModule() {
       .kind = "twist",
       .apps = {TovakApp::Sorvik},
       .model = GameModel{TwistModel::kRemoteKey, typeid(TwistModel), &ParseTwistModel},
-      .messages = {},
+      .messages = TwistMessageTypes(),
       .menuLayouts = {PlaceholderMainMenuLayout()},
       .adPlaces = {{"twist_rewind_rewarded", 21}},
       .tutorialTypes = {{"EarthTwistElement", 3},
