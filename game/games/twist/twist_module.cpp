@@ -4,7 +4,9 @@
 
 #include "game/games/twist/twist_events.h"
 #include "game/games/twist/twist_models.h"
-#include "game/shell/startup/placeholder_menus.h"
+#include "game/games/shared/hyper_drive_offer.h"
+#include "game/games/twist/twist_menu_layout.h"
+#include "game/shell/menus/shell_menu_layouts.h"
 
 namespace tovak::game {
 
@@ -14,8 +16,9 @@ GameModule TwistModule() {
       .apps = {TovakApp::Sorvik},
       .model = GameModel{TwistModel::kRemoteKey, typeid(TwistModel), &ParseTwistModel},
       .messages = TwistMessageTypes(),
-      .menuLayouts = {PlaceholderMainMenuLayout()},
-      .adPlaces = {{"twist_rewind_rewarded", 21}},
+      .menuLayouts = {MenuLayoutOf<TwistMenu>(MenuType::Main, &BuildTwistMenu),
+                      TimedOfferLayout<HyperDriveMenu>(MenuType::HyperDrive, kTwistHyperDriveRewarded, "HYPER DRIVE")},
+      .adPlaces = {{"twist_rewind_rewarded", 21}, {"hyper_drive_rewarded", 26}},
       .tutorialTypes = {{"EarthTwistElement", 3},
                         {"SaturnTwistElement", 4},
                         {"MarsTwistElement", 5},
