@@ -7,17 +7,11 @@
 #include "game/foundation/text/localization_utils.h"
 #include "game/foundation/text/number_utils.h"
 #include "game/services/analytics/analytic_factory.h"
+#include "game/games/twist/twist_tutorials.h"
 #include "game/shell/config/game_configs.h"
 #include "game/tutorial/base_tutorial.h"
 
 namespace tovak::game {
-
-// The Twist tutorials' numbers (the module lists them).
-inline constexpr TutorialType kEarthTwistElement = static_cast<TutorialType>(3);
-inline constexpr TutorialType kSaturnTwistElement = static_cast<TutorialType>(4);
-inline constexpr TutorialType kMarsTwistElement = static_cast<TutorialType>(5);
-inline constexpr TutorialType kRocketTwistElement = static_cast<TutorialType>(6);
-inline constexpr TutorialType kBlackHoleTwistElement = static_cast<TutorialType>(7);
 
 // ---- the panel
 

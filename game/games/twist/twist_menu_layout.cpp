@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "game/games/shared/hyper_drive_offer.h"
 #include "game/games/twist/twist_board_layout.h"
+#include "game/games/twist/twist_tutorials.h"
 #include "game/mainmenu/button_group_selectors.h"
 #include "game/mainmenu/selection_controller.h"
 #include "game/shell/animations/rect_transform_utils.h"
@@ -176,6 +177,37 @@ void HyperDrive(GameObject* root, TwistMenu* menu) {
   menu->hyperDriveRingImage = ring;
 }
 
+template <class T>
+T* TutorialObject(GameObject* root, std::string name, std::string_view entry) {
+  GameObject* object = CenteredElement(root, std::move(name), {1080, 1920}, {})->gameObject();
+  RectTransformUtils::Stretch(object->GetComponent<engine::RectTransform>());
+  auto* tutorial = object->AddComponent<T>();
+  tutorial->description = LocalizedString{std::string(LocalizationUtils::Table), std::string(entry), {}};
+  engine::Text* line = PlainText(object, "Description", {1000, 220}, {}, 44);
+  tutorial->descriptionText = line;
+  line->gameObject()->SetActive(false);
+  return tutorial;
+}
+
+void Tutorials(GameObject* root, TwistMachine* machine) {
+  GameObject* reel = machine->twister ? machine->twister->gameObject() : nullptr;
+  auto element = [&]<class T>(T* tutorial, int32_t ring) {
+    tutorial->twistMachine = machine;
+    if (reel) tutorial->highlightObjects.emplace_back(reel);
+    if (ring >= 0 && static_cast<size_t>(ring) < machine->rings.size() && machine->rings[static_cast<size_t>(ring)])
+      tutorial->highlightObjects.emplace_back(machine->rings[static_cast<size_t>(ring)]->gameObject());
+  };
+  element(TutorialObject<EarthTutorial>(root, "EarthTutorial", "TWIST.TUTORIAL.EARTH"), 0);
+  element(TutorialObject<SaturnTutorial>(root, "SaturnTutorial", "TWIST.TUTORIAL.SATURN"), 1);
+  element(TutorialObject<MarsTutorial>(root, "MarsTutorial", "TWIST.TUTORIAL.MARS"), 2);
+  element(TutorialObject<RocketTutorial>(root, "RocketTutorial", "TWIST.TUTORIAL.ROCKET"), -1);
+  element(TutorialObject<BlackHoleTutorial>(root, "BlackHoleTutorial", "TWIST.TUTORIAL.BLACK_HOLE"), -1);
+  auto* instant = TutorialObject<InstantRewardTutorial>(root, "InstantRewardTutorial", "TWIST.TUTORIAL.INSTANT_REWARD");
+  instant->twistMachine = machine;
+  for (const engine::Ref<Ring>& ring : machine->rings)
+    instant->highlightsByRing.push_back({{engine::Ref<GameObject>(ring ? ring->gameObject() : nullptr)}});
+}
+
 }  // namespace
 
 TwistMenu* BuildTwistMenu(GameObject* parent) {
@@ -193,6 +225,7 @@ TwistMenu* BuildTwistMenu(GameObject* parent) {
   HyperDrive(root, menu);
   RewindButton(root, menu);
   menu->controlGroups.push_back(ControlPanel(root, menu));
+  Tutorials(root, menu->machine.get());
   root->SetActive(true);
   return menu;
 }

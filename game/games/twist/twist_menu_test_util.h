@@ -24,7 +24,10 @@
 #include "game/shell/menus/menu_manager.h"
 #include "game/shell/startup/game_module_setup.h"
 #include "game/shell/startup/startup_test_util.h"
+#include "game/tutorial/dialogue_template.h"
 #include "game/tutorial/tutorial_events.h"
+#include "game/tutorial/tutorial_overlay.h"
+#include "game/tutorial/tutorial_pointer_templates.h"
 
 namespace tovak::game::twist_test {
 
@@ -41,8 +44,16 @@ class TwistApp {
   // Serves `model` as the remote "twist_model" in place of the packaged one. Before Start.
   void ServeModel(const nlohmann::json& model) { run.server->SetValue("twist_model", model.dump()); }
 
-  void Start(bool expectReady = true) {
-    run.BuildScene([](ShellScene&) {});
+  // Starts the app and steps until the machine is ready; with the tutorial overlay (its service) over
+  // the shell's canvas when asked, as the app builds it.
+  void Start(bool expectReady = true, bool withTutorials = false) {
+    if (withTutorials) {
+      RegisterTutorialPointerTemplates();
+      RegisterDialogueBubbleTemplate();
+    }
+    run.BuildScene([withTutorials](ShellScene& scene) {
+      if (withTutorials) BuildTutorialOverlay(scene.canvas->gameObject());
+    });
     ASSERT_TRUE(run.StepUntil([&] { return run.FirstChangeTo(MenuType::Main) >= 0; }, 200));
     menu = dynamic_cast<TwistMenu*>(run.scene.mainMenu);
     ASSERT_NE(menu, nullptr);
