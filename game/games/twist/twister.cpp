@@ -132,7 +132,8 @@ engine::Task<void> Twister::Spin(std::deque<ElementType> plan, uint64_t generati
     if (entering) entering->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, CellY(0)});
     active_cells_.insert(active_cells_.begin(), engine::Ref<TwistItem>(entering));
     const float duration = StepDuration(k, steps);
-    std::vector<float> from;
+    std::vector<float>& from = step_from_y_;  // reused: a spin step allocates nothing once warm
+    from.clear();
     for (size_t c = 1; c < active_cells_.size(); ++c)
       from.push_back(active_cells_[c] ? active_cells_[c]->GetComponent<engine::RectTransform>()->anchoredPosition().y : CellY(static_cast<int32_t>(c)));
     float elapsed = 0;

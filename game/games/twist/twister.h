@@ -76,6 +76,7 @@ class Twister : public engine::Behaviour {
 
   std::vector<engine::Ref<TwistItem>> active_cells_;
   std::vector<std::vector<engine::Ref<TwistItem>>> pools_;  // the idle items per template
+  std::vector<float> step_from_y_;  // the moving cells' start positions of the running step
   uint64_t spin_generation_ = 0;  // a Stop ends the spin of an earlier generation
   bool is_spinning_ = false;
 };
