@@ -230,7 +230,7 @@ void TwistMenu::Payout(PayoutType type) {
 
 void TwistMenu::OnFinish(const FinishEvent&) {
   if (!machine) return;
-  UpdateState(false);
+  UpdateState(true);  // the collect buttons come back with the next spin
 }
 
 void TwistMenu::OnTutorialCompleted(const TutorialCompletedEvent& e) {
