@@ -8,6 +8,7 @@
 #include "game/foundation/text/number_utils.h"
 #include "game/services/analytics/analytic_factory.h"
 #include "game/games/twist/twist_tutorials.h"
+#include "game/identity/shell_hooks.h"
 #include "game/shell/config/game_configs.h"
 #include "game/tutorial/base_tutorial.h"
 
@@ -190,6 +191,9 @@ void TwistMenu::UpdateRewindButton(bool tryShow) {
   bool show = false;
   if (tryShow && risk && machine) show = risk->RewindThresholdMultiplier <= machine->CalculatePayout(PayoutType::All, CurrentBet()).second;
   button->SetActive(show);
+  if (show)
+    MenuHooks::ShowTooltip(TooltipArgs{LocalizationUtils::GetLocalizedString("TWIST.REWIND_TOOLTIP"),
+                                       engine::Ref<engine::RectTransform>(button->GetComponent<engine::RectTransform>()), TooltipPlacement::Bottom, 3, {}});
 }
 
 void TwistMenu::OnRewindVideoCompleted(const RewardedVideoShowCompleteArgs& args) {
