@@ -1,6 +1,5 @@
 #include "app/game_modules.h"
 
-#include "app/pending_game_modules.h"
 #include "game/foundation/runtime/game_module_registry.h"
 #include "game/games/cellgames/cell_games_module.h"
 #include "game/games/chickenroad/chicken_road_module.h"
@@ -12,6 +11,7 @@
 #include "game/games/plinko/plinko_module.h"
 #include "game/games/scratch/scratch_module.h"
 #include "game/games/towerblock/tower_block_module.h"
+#include "game/games/twist/twist_module.h"
 
 namespace tovak::app {
 
@@ -28,8 +28,7 @@ void AddGameModules() {
   game::GameModuleRegistry::Add(game::HiloModule());
   game::GameModuleRegistry::Add(game::TowerBlockModule());
   game::GameModuleRegistry::Add(game::PenaltyShootModule());
-  // The kinds not built yet; a kind's folder replaces its record there.
-  for (game::GameModule& module : PendingGameModules()) game::GameModuleRegistry::Add(std::move(module));
+  game::GameModuleRegistry::Add(game::TwistModule());
 }
 
 }  // namespace tovak::app

@@ -5,7 +5,6 @@
 #include <set>
 #include <stdexcept>
 
-#include "app/pending_game_modules.h"
 #include "engine/resources/resources.h"
 #include "game/foundation/runtime/game_module_registry.h"
 #include "game/games/cellgames/cell_game_menus.h"
@@ -25,12 +24,13 @@
 #include "game/games/shared/flight_models.h"
 #include "game/games/towerblock/tower_block_main_menu.h"
 #include "game/games/towerblock/tower_block_model.h"
+#include "game/games/twist/twist_menu.h"
+#include "game/games/twist/twist_models.h"
 #include "game/services/ads/ad_types.h"
 #include "game/shell/config/game_configs.h"
 #include "game/shell/startup/game_module_setup.h"
 #include "game/shell/config/machine_model_registry.h"
 #include "game/shell/menus/menu_manager.h"
-#include "game/shell/startup/placeholder_menus.h"
 
 namespace tovak::app {
 namespace {
@@ -68,7 +68,7 @@ TEST_F(GameModulesTest, EveryAppOfTheFamilyReadsItsKindsModel) {
       {TovakApp::Nerrow, "chicken_road_model_v2", chicken},     {TovakApp::Pellwyn, "chicken_road_model_v2", chicken},
       {TovakApp::Tamberly, "chicken_road_model_v2", chicken},   {TovakApp::Zanthe, "chicken_road_model_v2", chicken},
       {TovakApp::Quenby, "mine_model_v2", mine},                {TovakApp::Ulvane, "mine_model_v2", mine},
-      {TovakApp::Sorvik, "twist_model", typeid(TwistModel)},
+      {TovakApp::Sorvik, "twist_model", typeid(game::TwistModel)},
       {TovakApp::Varrick, "classic_tower_model", typeid(game::ClassicTowerModel)},
       {TovakApp::Yorvel, "tower_block_model", block},           {TovakApp::Abrell, "tower_block_model", block},
       {TovakApp::Brivet, "hilo_model", typeid(game::HiloModel)}, {TovakApp::Caddow, "limbo_model", typeid(game::LimboModel)},
@@ -115,7 +115,7 @@ TEST_F(GameModulesTest, TheRunsAppGetsItsKindsMainMenu) {
   game::RegisterRunGameModule(TovakApp::Yorvel);
   EXPECT_TRUE(engine::Resources::LoadPrefab<game::TowerBlockMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
   game::RegisterRunGameModule(TovakApp::Sorvik);
-  EXPECT_TRUE(engine::Resources::LoadPrefab<game::PlaceholderMainMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
+  EXPECT_TRUE(engine::Resources::LoadPrefab<game::TwistMenu>(game::MenuManager::TemplatePath(game::MenuType::Main)));
   engine::Resources::UnregisterAllPrefabs();
 }
 
@@ -125,10 +125,6 @@ TEST_F(GameModulesTest, AddingThemAgainKeepsOneModulePerKind) {
 }
 
 TEST_F(GameModulesTest, SegmentedModelsReadTheirSegmentsUnderTheirOwnNames) {
-  const auto twist = ParseAs<TwistModel>("twist_model", R"({"rewarded_multiplier": 1.5, "segments": [{"min_play_count": 0}, {"min_play_count": 40}]})");
-  ASSERT_EQ(twist->Segments.size(), 2u);
-  EXPECT_EQ(twist->Segments[1].MinPlayCount, 40);
-  EXPECT_FLOAT_EQ(twist->RewardedMultiplier, 1.5f);
   const auto scratch = ParseAs<game::ScratchModel>(
       "scratch_model", R"({"bet_amounts": [10], "segmented_cards": [{"min_play_count": 7, "cards": [{"item_count": 4,
       "winning_item_count": 2, "items": [{"probability": 0.5, "multiplier": 1}, {"probability": 0.5, "multiplier": 3}]}]}],
