@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/random.h"
+#include "game/foundation/sampling/random_distribution.h"
 #include "game/games/crash/crash_offer_menus.h"
 #include "game/games/crash/crash_test_util.h"
 
@@ -86,6 +87,9 @@ Round Observe(BalloonCrashMainMenu& menu) {
   return {menu.machine->LastDrawnRow(), menu.machine->TargetMultiplier(), menu.machine->CurrentMultiplier(), menu.machine->IsFlying()};
 }
 
+CachedRandomDistribution* Sampler(CrashMainMenu& menu) { return menu.Distribution(); }
+CachedRandomDistribution* Sampler(BalloonCrashMainMenu& menu) { return menu.machine->Distribution(); }
+
 template <class TApp>
 void PlaySession(TovakApp which) {
   const std::vector<double> weights = ConfiguredWeights(which);
@@ -93,6 +97,11 @@ void PlaySession(TovakApp which) {
   TApp app(which, crash_test::StoredPlayer(kStartGems));
   app.Start();
   auto& menu = *app.menu;
+  // The session's draws are reproducible: a seeded source, and the batch drawn at load discarded.
+  CachedRandomDistribution* sampler = Sampler(menu);
+  ASSERT_NE(sampler, nullptr);
+  sampler->SetUniformSource(MakeSeededUniformSource(7));
+  sampler->Refresh();
   ASSERT_EQ(menu.SelectedRiskIndex(), 0);
   ASSERT_EQ(menu.SelectedBoardIndex(), 0);
   crash_test::Finishes finishes;

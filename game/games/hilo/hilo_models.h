@@ -23,6 +23,7 @@
 #include "game/foundation/events/event_names.h"
 #include "game/foundation/persistence/json_converters.h"
 #include "game/foundation/sampling/random_distribution.h"
+#include "game/games/shared/collect_button_state.h"
 
 namespace tovak::game {
 
@@ -33,7 +34,6 @@ inline constexpr int32_t kHiloBetTypeCount = 6;
 enum class CardSuite : int32_t { Hearts = 0, Diamonds = 1, Clubs = 2, Spades = 3 };
 // The panel's two arrangements, and the look of its collect button.
 enum class HiloControlGroupState : int32_t { Betting = 0, InGame = 1 };
-enum class CollectButtonState : int32_t { Active = 0, Inactive = 1 };
 
 // From a round multiplier of MinMultiplier on, a step is won with Probability (until a row with a larger
 // MinMultiplier applies).

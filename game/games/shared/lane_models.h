@@ -15,11 +15,9 @@
 
 #include "game/foundation/persistence/json_converters.h"
 #include "game/foundation/sampling/random_distribution.h"
+#include "game/games/shared/collect_button_state.h"
 
 namespace tovak::game {
-
-// The look of a collect button (the lane-game panel and the Hi-Lo panel).
-enum class CollectButtonState : int32_t { Active = 0, Inactive = 1 };
 
 class LaneModel {
  public:
