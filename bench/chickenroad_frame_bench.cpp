@@ -94,6 +94,9 @@ class BusiestRoadScreen {
       if (!menu->IsGameRunning() && menu->IsMachineReady()) menu->Play(false);
       else if (machine.CurrentState() == GameState::Idle)
         machine.CurrentLaneIndex() + 1 >= kCollectAfter ? menu->OnCollectButtonClick() : menu->OnMoveButtonClick();
+    } else if (current != game::MenuType::None) {
+      // Whatever else the rounds bring up (a level-up, a second chance, an offer) is closed.
+      game::MenuManager::ReturnPreviousMenu();
     }
   }
 
