@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/random.h"
+#include "game/foundation/sampling/random_distribution.h"
 #include "game/games/penaltyshoot/penalty_test_app.h"
 
 namespace tovak::game {
@@ -52,6 +53,11 @@ TEST(PenaltySessionTest, TwoHundredShotsPayWhatTheyScoreAndDrawAsConfigured) {
   auto* tally = menu->gameObject()->AddComponent<ShotTally>();
   tally->menu = menu;
   const std::vector<ShootPoint*> inPlay = menu->machine->PointsInPlay();
+  // The session's draws are reproducible: each point's sampler from a seeded source, before its first draw.
+  for (size_t i = 0; i < inPlay.size(); ++i) {
+    inPlay[i]->Model()->TryCreateDistribution();
+    inPlay[i]->Model()->Distributor()->SetUniformSource(MakeSeededUniformSource(100 + i));
+  }
   double goalChance = 0;
   for (ShootPoint* point : inPlay) goalChance += point->Model()->WinProbability / static_cast<double>(inPlay.size());
 

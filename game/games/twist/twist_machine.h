@@ -86,7 +86,7 @@ class TwistMachine : public BaseMachine {
   const TwistPayoutCalculator& PayoutCalculator() const { return payout_calculator_; }
   // The risk the machine is set up over; null before a setup.
   const TwistRiskModel* Risk() const { return risk_; }
-  const CachedRandomDistribution* Distribution() const { return distribution_.get(); }
+  CachedRandomDistribution* Distribution() const { return distribution_.get(); }
 
  private:
   std::shared_ptr<const TwistModel> model_;

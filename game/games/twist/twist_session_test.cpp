@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/foundation/events/event_bus.h"
+#include "game/foundation/sampling/random_distribution.h"
 #include "game/games/twist/ring_track.h"
 #include "game/games/twist/twist_menu_test_util.h"
 
@@ -26,6 +27,10 @@ TEST(TwistSessionTest, TwoHundredSpinsKeepTheBalanceAndFollowTheWeights) {
       [&](const TwistMachineCompletedEvent& e) { drawn.push_back(e.Element); });
   const TwistRiskModel* risk = app.machine->Risk();
   ASSERT_NE(risk, nullptr);
+  // The session's draws are reproducible: a seeded source, and any batch drawn at load discarded.
+  ASSERT_NE(app.machine->Distribution(), nullptr);
+  app.machine->Distribution()->SetUniformSource(MakeSeededUniformSource(7));
+  app.machine->Distribution()->Refresh();
   std::vector<RingPosition> rings;
   for (int32_t r = 0; r < kTwistRingCount; ++r) rings.push_back({&risk->Rings[static_cast<size_t>(r)], 0});
 
