@@ -74,8 +74,11 @@ engine::Task<void> AccountViewModel::InitializeAccountAsync() { return Initializ
 
 engine::Task<void> AccountViewModel::InitializeAccount() {
   account_ = account_factory_ ? account_factory_() : std::make_unique<PrefsAccountService>();
-  save_timer_ = std::make_unique<Timer>(kSaveIntervalMs, 0.0, Timer::Callback{},
-                                       Timer::Callback([this](Timer&) { OnSaveTimerOver(); }));
+  // One routine for the app's life, ticking every interval: restarting a countdown at each interval would
+  // start a new routine (and allocate) every five seconds of every frame loop.
+  save_timer_ = std::make_unique<Timer>(0.0, Timer::kMaxMilliseconds - 1, Timer::Callback([this](Timer&) { OnSaveTimerOver(); }),
+                                       Timer::Callback{});
+  save_timer_->SetElapsedInterval(kSaveIntervalMs);
   auto load = account_->InitializeAsync({});
   co_await load;
   first_run_ = Read<bool>(PlayerDataKeys::FirstSession, true);
@@ -476,7 +479,6 @@ void AccountViewModel::OnSaveTimerOver() {
     data_changed_ = false;
     SaveData(false);
   }
-  if (save_timer_) save_timer_->Start(kSaveIntervalMs);
 }
 
 }  // namespace tovak::game
