@@ -33,6 +33,7 @@
 #include "game/account/account_view_model.h"
 #include "game/foundation/events/event_bus.h"
 #include "game/foundation/runtime/game_module_registry.h"
+#include "game/foundation/sampling/random_distribution.h"
 #include "game/games/chickenroad/chicken_road_main_menu.h"
 #include "game/games/chickenroad/chicken_road_module.h"
 #include "game/mainmenu/finish_menu.h"
@@ -75,6 +76,10 @@ class BusiestRoadScreen {
       state.SkipWithError("the 20-lane road did not become ready");
       return false;
     }
+    // The deaths are drawn from seeded sources, so every run plays the same rounds.
+    for (size_t k = 0; k < menu->machine->ActiveLanes().size(); ++k)
+      menu->machine->ActiveLanes()[k]->Model()->EnsureDeathSampler().SetUniformSource(
+          game::MakeSeededUniformSource(100 + k));
     // Warm-up rounds: every pool, popup and Box2D block the frames need is made here.
     for (int frame = 0; frame < 60 * 60; ++frame) Play(), run.world->Step();
     return true;
@@ -110,7 +115,7 @@ class BusiestRoadScreen {
         return true;
       Play();
       return false;
-    }, 60 * 60);
+    }, 60 * 60 * 10);
     if (!standing) return false;
     run.StepFor(1500);
     if (const game::AccountViewModel* account = menu->Account(); account && account->DataChanged())
