@@ -105,6 +105,9 @@ TEST_P(ScratchSessionTest, TwoHundredCardsPayTheirDrawnPrizesAndDrawAsConfigured
   RandomDistribution* sampler = app.machine->Generator()->CurrentSegment().Cards.at(static_cast<size_t>(c.card)).Distributor();
   ASSERT_NE(sampler, nullptr);
   sampler->SetUniformSource(MakeSeededUniformSource(7));
+  // The batch drawn before the seed is set aside: a one-sample batch already handed out, so the next draw
+  // makes a new batch from the seeded source.
+  sampler->ResumeBatch({sampler->Data().front()}, 0);
   app.Card()->Discard();
   ASSERT_TRUE(app.run.StepUntil(ready, 100));
   app.run.StepFor(500);
