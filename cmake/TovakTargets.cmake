@@ -5,6 +5,9 @@
 add_library(tovak_options INTERFACE)
 target_compile_options(tovak_options INTERFACE
   -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wnon-virtual-dtor -Wno-missing-field-initializers)
+# Debug sections are compressed in objects and binaries (a fifth less disk for a sanitized build).
+target_compile_options(tovak_options INTERFACE -gz)
+target_link_options(tovak_options INTERFACE -gz)
 if(TOVAK_WERROR)
   target_compile_options(tovak_options INTERFACE -Werror)
 endif()
@@ -33,7 +36,13 @@ function(tovak_library name)
     target_link_libraries(${name} INTERFACE tovak_options ${ARG_DEPS})
     return()
   endif()
-  add_library(${name} STATIC ${sources})
+  # The sanitized presets link each library once as a shared object: as static archives a copy of the
+  # whole tree went into each of the hundred test and bench executables (26 GB instead of 8 GB of disk).
+  if(TOVAK_SHARED_LIBRARIES)
+    add_library(${name} SHARED ${sources})
+  else()
+    add_library(${name} STATIC ${sources})
+  endif()
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC tovak_options ${ARG_DEPS})
 endfunction()
