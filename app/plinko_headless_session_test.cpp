@@ -131,7 +131,7 @@ TEST_F(PlinkoHeadlessSessionTest, ScriptedRoundsUnderThePowerUpsPayWhatTheyRepor
   int64_t paidFinishes = 0;
   int64_t paidGems = 0;
   int64_t paidPayouts = 0;
-  std::map<std::string, int64_t> otherEarnings;
+  int64_t bonusGems = 0;
   std::map<std::string, int> videos;
   for (const sdk::analytics::Record& r : sdk::analytics::JsonLinesFile::ReadAll(dir_ / (std::string(kApp) + ".analytics.jsonl"))) {
     const std::string event = r.value("event", "");
@@ -143,9 +143,16 @@ TEST_F(PlinkoHeadlessSessionTest, ScriptedRoundsUnderThePowerUpsPayWhatTheyRepor
     } else if (event == "earn_virtual_currency") {
       const std::string path = p.at("path").get<std::string>();
       const int64_t value = p.at("value").get<int64_t>();
-      if (path == "welcome") start += value;
-      else if (path == "none") paidPayouts += value, ++paidGems;
-      else otherEarnings[path] += value;
+      if (path == "welcome") {
+        start += value;
+      } else if (path == "none") {  // a landing's payout
+        paidPayouts += value;
+        ++paidGems;
+      } else if (path == "bonus_bar") {
+        bonusGems += value;
+      } else {
+        ADD_FAILURE() << "gems from nothing the session does: " << r.dump();
+      }
     } else if (event == "game_finish") {
       ++finishes;
       bet = p.at("bet_amount").get<int64_t>();
@@ -179,11 +186,9 @@ TEST_F(PlinkoHeadlessSessionTest, ScriptedRoundsUnderThePowerUpsPayWhatTheyRepor
   EXPECT_EQ(player.value("scc", int64_t{0}), plays) << "the saved play count";
 
   // The balance identity, on the saved balance.
-  int64_t other = 0;
-  for (const auto& [path, value] : otherEarnings) other += value;
   const int64_t saved = StoredRecord(*store, "owned_products").at("Gem").value("value", int64_t{-1});
   EXPECT_GT(start, 0);
-  EXPECT_EQ(saved, start - plays * bet + computedPaid + other) << "other earnings: " << ::testing::PrintToString(otherEarnings);
+  EXPECT_EQ(saved, start - plays * bet + computedPaid + bonusGems) << bonusGems << " gems from the bonus bar";
 }
 
 }  // namespace
