@@ -1,32 +1,19 @@
 // The cell-game screens as a person sees them: drawn off-screen, with the games' pictures on their boards.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
 #include <vector>
 
 #include "engine/render/render_test_util.h"
 #include "engine/testing/log_capture.h"
 #include "engine/ui/rect_transform.h"
 #include "game/games/cellgames/cell_game_app_test_util.h"
+#include "game/games/shared/screen_picture_test_util.h"
 
 namespace tovak::game {
 namespace {
 
-using engine::render::testing::Near;
 using engine::render::testing::Picture;
 using engine::render::testing::Rgba;
-
-// How many pixels inside the component's rect are near `colour`.
-int CountInside(const Picture& shot, const engine::Component* component, Rgba colour, int tolerance = 8) {
-  const std::array<engine::Vector3, 4> corners = component->GetComponent<engine::RectTransform>()->GetWorldCorners();
-  const int x0 = std::max(0, static_cast<int>(corners[0].x)), x1 = std::min(shot.width, static_cast<int>(corners[2].x));
-  const int y0 = std::max(0, static_cast<int>(corners[0].y)), y1 = std::min(shot.height, static_cast<int>(corners[2].y));
-  int found = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) found += Near(shot.At(x, y), colour, tolerance);
-  return found;
-}
 
 TEST(CellGameScreenPictureTest, AMinesRoundShowsItsRevealedGemAndThePayoutButton) {
   engine::testing::LogCapture quiet;  // the start-up's expected warnings
@@ -43,9 +30,9 @@ TEST(CellGameScreenPictureTest, AMinesRoundShowsItsRevealedGemAndThePayoutButton
   ASSERT_TRUE(app.menu->GameInProgress());
   const Picture shot = engine::render::testing::DrawOffscreen(1080, 1920);
   ASSERT_EQ(shot.width, 1080);
-  EXPECT_GT(CountInside(shot, cell, {47, 180, 240}), 40) << "the gem's face";
+  EXPECT_GT(games_test::CountInside(shot, cell, {47, 180, 240}, 8), 40) << "the gem's face";
   // Every other cell is covered by its tile.
-  EXPECT_GT(CountInside(shot, app.Machine()->ActiveCellList()[1], {80, 104, 196}, 24), 200);
+  EXPECT_GT(games_test::CountInside(shot, app.Machine()->ActiveCellList()[1], {80, 104, 196}, 24), 200);
 }
 
 TEST(CellGameScreenPictureTest, ThimblesShowTheirCups) {
@@ -55,7 +42,7 @@ TEST(CellGameScreenPictureTest, ThimblesShowTheirCups) {
   if (::testing::Test::HasFatalFailure()) return;
   app.run.StepFor(1000);
   const Picture shot = engine::render::testing::DrawOffscreen(1080, 1920);
-  for (Cell* cup : app.Machine()->ActiveCellList()) EXPECT_GT(CountInside(shot, cup, {192, 57, 43}), 200) << "a red cup";
+  for (Cell* cup : app.Machine()->ActiveCellList()) EXPECT_GT(games_test::CountInside(shot, cup, {192, 57, 43}, 8), 200) << "a red cup";
 }
 
 TEST(CellGameScreenPictureTest, TheTowerShowsItsBottomRowOpen) {
@@ -65,8 +52,8 @@ TEST(CellGameScreenPictureTest, TheTowerShowsItsBottomRowOpen) {
   if (::testing::Test::HasFatalFailure()) return;
   app.run.StepFor(1000);
   const Picture shot = engine::render::testing::DrawOffscreen(1080, 1920);
-  for (Cell* slot : app.Machine()->GetCellsInRow(0)) EXPECT_GT(CountInside(shot, slot, {80, 104, 196}, 24), 200) << "an open slot";
-  for (Cell* slot : app.Machine()->GetCellsInRow(1)) EXPECT_LT(CountInside(shot, slot, {80, 104, 196}, 24), 50) << "a closed row";
+  for (Cell* slot : app.Machine()->GetCellsInRow(0)) EXPECT_GT(games_test::CountInside(shot, slot, {80, 104, 196}, 24), 200) << "an open slot";
+  for (Cell* slot : app.Machine()->GetCellsInRow(1)) EXPECT_LT(games_test::CountInside(shot, slot, {80, 104, 196}, 24), 50) << "a closed row";
 }
 
 }  // namespace

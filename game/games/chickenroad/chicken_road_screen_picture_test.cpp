@@ -1,33 +1,19 @@
 // The road-crossing screen as a person sees it: drawn off-screen, with the game's pictures.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
 #include <vector>
 
 #include "engine/render/render_test_util.h"
 #include "engine/testing/log_capture.h"
 #include "engine/ui/rect_transform.h"
 #include "game/games/chickenroad/chicken_road_test_util.h"
+#include "game/games/shared/screen_picture_test_util.h"
 
 namespace tovak::game {
 namespace {
 
-using engine::render::testing::Near;
 using engine::render::testing::Picture;
 using engine::render::testing::Rgba;
-
-// Pixels inside `rect` near one of the colours, each counted per colour.
-std::vector<int> Count(const Picture& shot, const engine::RectTransform* rect, const std::vector<Rgba>& colours, int tolerance = 6) {
-  const std::array<engine::Vector3, 4> corners = rect->GetWorldCorners();
-  const int x0 = std::max(0, static_cast<int>(corners[0].x)), x1 = std::min(shot.width, static_cast<int>(corners[2].x));
-  const int y0 = std::max(0, static_cast<int>(corners[0].y)), y1 = std::min(shot.height, static_cast<int>(corners[2].y));
-  std::vector<int> found(colours.size(), 0);
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x)
-      for (size_t i = 0; i < colours.size(); ++i) found[i] += Near(shot.At(x, y), colours[i], tolerance);
-  return found;
-}
 
 // On the first lane of a running round: the chicken with its comb and beak (assets/pictures/chicken.svg)
 // stands on the road, the crossed lane's plate shows the gold of plate-gained.svg, and the panel shows GO.
@@ -43,15 +29,15 @@ TEST(ChickenRoadScreenPictureTest, TheRoadShowsTheChickenItsLanesAndTheControls)
 
   const Picture shot = engine::render::testing::DrawOffscreen(1080, 1920);
   ASSERT_EQ(shot.width, 1080);
-  const auto chicken = Count(shot, app.machine->ActiveCharacter()->rectTransform.get(), {{232, 49, 42}, {242, 165, 22}, {34, 34, 34}});
+  const auto chicken = games_test::CountEachInside(shot, app.machine->ActiveCharacter()->rectTransform.get(), {{232, 49, 42}, {242, 165, 22}, {34, 34, 34}}, 6);
   EXPECT_GT(chicken[0], 40) << "the comb";
   EXPECT_GT(chicken[1], 40) << "the beak and legs";
   EXPECT_GT(chicken[2], 10) << "the eye";
-  const auto plate = Count(shot, app.machine->ActiveLanes()[0]->multiplierImage->rectTransform(), {{154, 98, 12}}, 8);
+  const auto plate = games_test::CountEachInside(shot, app.machine->ActiveLanes()[0]->multiplierImage->rectTransform(), {{154, 98, 12}}, 8);
   EXPECT_GT(plate[0], 40) << "the crossed lane's gold plate rim";
   auto* panel = app.menu->ControlGroup();
   EXPECT_TRUE(panel->goCanvasGroup->gameObject()->activeInHierarchy());
-  const auto lane = Count(shot, engine::AsRectTransform(app.machine->ActiveLanes()[1]->transform()), {{92, 97, 107}}, 10);
+  const auto lane = games_test::CountEachInside(shot, engine::AsRectTransform(app.machine->ActiveLanes()[1]->transform()), {{92, 97, 107}}, 10);
   EXPECT_GT(lane[0], 5000) << "the asphalt of the next lane";
 }
 

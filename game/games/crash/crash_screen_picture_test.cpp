@@ -4,31 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
-
 #include "engine/render/render_test_util.h"
 #include "engine/testing/log_capture.h"
 #include "engine/ui/rect_transform.h"
 #include "game/games/crash/crash_test_util.h"
+#include "game/games/shared/screen_picture_test_util.h"
 
 namespace tovak::game {
 namespace {
 
-using engine::render::testing::Near;
 using engine::render::testing::Picture;
 using engine::render::testing::Rgba;
-
-// The pixels inside `rect` near `colour`.
-int CountIn(const Picture& shot, const engine::RectTransform& rect, Rgba colour, int tolerance) {
-  const std::array<engine::Vector3, 4> corners = rect.GetWorldCorners();
-  const int x0 = std::max(0, static_cast<int>(corners[0].x)), x1 = std::min(shot.width, static_cast<int>(corners[2].x));
-  const int y0 = std::max(0, static_cast<int>(corners[0].y)), y1 = std::min(shot.height, static_cast<int>(corners[2].y));
-  int found = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) found += Near(shot.At(x, y), colour, tolerance);
-  return found;
-}
 
 // The rocket app flies its rocket, the plane app its plane: each picture's own accent (the rocket's red fins
 // of assets/pictures/rocket.svg, the plane's blue wing tips of plane.svg) inside the flying object's rect,
@@ -53,12 +39,12 @@ TEST(CrashScreenPictureTest, TheRocketOrPlaneFliesOverItsSkyWithTheCounterAndThe
     const Picture shot = engine::render::testing::DrawOffscreen(1080, 1920);
     ASSERT_EQ(shot.width, 1080);
     const engine::RectTransform& craft = *app.menu->machine->flyingObjectRect;
-    EXPECT_GT(CountIn(shot, craft, {71, 180, 240}, 12), 20) << "window";
-    EXPECT_GT(CountIn(shot, craft, c.accent, 14), 20) << "its own accent";
-    EXPECT_EQ(CountIn(shot, craft, c.otherAccent, 14), 0) << "the other craft's accent";
+    EXPECT_GT(games_test::CountInside(shot, &craft, {71, 180, 240}, 12), 20) << "window";
+    EXPECT_GT(games_test::CountInside(shot, &craft, c.accent, 14), 20) << "its own accent";
+    EXPECT_EQ(games_test::CountInside(shot, &craft, c.otherAccent, 14), 0) << "the other craft's accent";
     // The orange cash-out look of the play button.
     const auto* play = app.menu->ControlGroup()->playButton->GetComponent<engine::RectTransform>();
-    EXPECT_GT(CountIn(shot, *play, {242, 153, 26}, 30), 2000) << "cash-out look";
+    EXPECT_GT(games_test::CountInside(shot, play, {242, 153, 26}, 30), 2000) << "cash-out look";
     EXPECT_EQ(app.menu->machine->GetMultiplierController()->multiplierText->text.back(), 'x');
   }
 }
@@ -75,9 +61,9 @@ TEST(CrashScreenPictureTest, TheBalloonRisesWithItsCatchButton) {
   const Picture shot = engine::render::testing::DrawOffscreen(1080, 1920);
   // The balloon picture's knot (assets/pictures/balloon.svg, tinted by the phase colour) and highlight.
   const engine::RectTransform& balloon = *app.menu->machine->balloonRoot;
-  EXPECT_GT(CountIn(shot, balloon, {255, 255, 255}, 40), 20) << "highlight";
+  EXPECT_GT(games_test::CountInside(shot, &balloon, {255, 255, 255}, 40), 20) << "highlight";
   const auto* play = app.menu->ControlGroup()->playButton->GetComponent<engine::RectTransform>();
-  EXPECT_GT(CountIn(shot, *play, {242, 153, 26}, 30), 2000) << "catch look";
+  EXPECT_GT(games_test::CountInside(shot, play, {242, 153, 26}, 30), 2000) << "catch look";
 }
 
 }  // namespace

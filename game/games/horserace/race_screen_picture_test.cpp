@@ -1,34 +1,20 @@
 // The race screen as a person sees it: drawn off-screen, with the game's pictures.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
-
 #include "engine/render/render_test_util.h"
 #include "engine/testing/log_capture.h"
 #include "engine/ui/rect_transform.h"
 #include "game/games/horserace/horse_race_test_util.h"
+#include "game/games/shared/screen_picture_test_util.h"
 
 namespace tovak::game {
 namespace {
 
-using engine::render::testing::Near;
 using engine::render::testing::Picture;
 using engine::render::testing::Rgba;
 
 Rgba ToRgba(engine::Color c) {
   return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f), static_cast<int>(c.b * 255 + 0.5f)};
-}
-
-// How many pixels of `shot` inside `rect` are near `colour`.
-int CountNear(const Picture& shot, const engine::RectTransform* rect, Rgba colour, int tolerance) {
-  const std::array<engine::Vector3, 4> corners = rect->GetWorldCorners();
-  const int x0 = std::max(0, static_cast<int>(corners[0].x)), x1 = std::min(shot.width, static_cast<int>(corners[2].x));
-  const int y0 = std::max(0, static_cast<int>(corners[0].y)), y1 = std::min(shot.height, static_cast<int>(corners[2].y));
-  int found = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) found += Near(shot.At(x, y), colour, tolerance);
-  return found;
 }
 
 // Mid-race: every horse runs on the turf in its colour (the coat's light face is its tint), the bet
@@ -52,13 +38,13 @@ TEST(RaceScreenPictureTest, TheTrackShowsEveryHorseInItsColourBesideTheBetButton
   for (size_t i = 0; i < horses; ++i) {
     SCOPED_TRACE("horse " + std::to_string(i));
     const Rgba tint = ToRgba(menu.horseData[i].tint);
-    EXPECT_GT(CountNear(shot, track, tint, 8), 30) << "the runner on the track";
+    EXPECT_GT(games_test::CountInside(shot, track, tint, 8), 30) << "the runner on the track";
     // The head's coat shades from the tint to a darker grey across it.
     const engine::RectTransform* head = menu.betButtons[i]->headImg->rectTransform();
-    EXPECT_GT(CountNear(shot, head, tint, 30), 30) << "the head on its bet button";
+    EXPECT_GT(games_test::CountInside(shot, head, tint, 30), 30) << "the head on its bet button";
   }
   const engine::RectTransform* play = menu.ControlGroup()->playButton->GetComponent<engine::RectTransform>();
-  EXPECT_GT(CountNear(shot, play, {255, 255, 255}, 10), 200) << "the play button's caption";
+  EXPECT_GT(games_test::CountInside(shot, play, {255, 255, 255}, 10), 200) << "the play button's caption";
 }
 
 }  // namespace

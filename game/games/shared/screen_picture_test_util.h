@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/render/render_test_util.h"
@@ -19,6 +20,14 @@ inline int CountInside(const engine::render::testing::Picture& shot, const engin
   int found = 0;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) found += engine::render::testing::Near(shot.At(x, y), colour, tolerance);
+  return found;
+}
+
+// The same for each of `colours`, in their order.
+inline std::vector<int> CountEachInside(const engine::render::testing::Picture& shot, const engine::Component* component,
+                                        const std::vector<engine::render::testing::Rgba>& colours, int tolerance) {
+  std::vector<int> found;
+  for (const engine::render::testing::Rgba& colour : colours) found.push_back(CountInside(shot, component, colour, tolerance));
   return found;
 }
 
