@@ -118,8 +118,9 @@ struct Parser {
   bool Size(std::string_view v) {
     float value = 0;
     float result = 0;
-    if (!v.empty() && v.back() == '%') {
-      if (!ParseFloat(v.substr(0, v.size() - 1), value)) return false;
+    // A percentage of the base size, the sign written after the number or before it ("150%", "%150").
+    if (!v.empty() && (v.back() == '%' || v.front() == '%')) {
+      if (!ParseFloat(v.back() == '%' ? v.substr(0, v.size() - 1) : v.substr(1), value)) return false;
       result = baseSize * value / 100.0f;
     } else if (v.size() > 2 && EqualsNoCase(v.substr(v.size() - 2), "em")) {
       if (!ParseFloat(v.substr(0, v.size() - 2), value)) return false;

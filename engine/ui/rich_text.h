@@ -2,7 +2,7 @@
 // Rich text: the tags a text understands and the characters they leave.
 //
 //   <sprite name=gem> <sprite name="gem"> <sprite=3>   an inline sprite, one character
-//   <size=40> <size=150%> <size=+10> <size=-10> </size>  the font size (nested)
+//   <size=40> <size=150%> <size=%150> <size=+10> <size=-10> </size>  the font size (nested)
 //   <color=#RRGGBB> <color=#RRGGBBAA> <color=red> </color>  the colour (nested; red, green, blue, white,
 //                                                          black, yellow, orange, purple)
 //   <b> </b> <i> </i>                                   bold and italic (kept, no effect on the metrics)

@@ -23,6 +23,7 @@ TEST(TextTest, RichTextLeavesItsCharactersAndTheirStyles) {
       {"abc", true, 3},
       {"<sprite name=\"gem\">1.5K", true, 5},
       {"<size=40>A</size>b", true, 2},
+      {"<size=%150>A</size>b", true, 2},
       {"<color=#FF000080>R</color>G", true, 2},
       {"<b>bold</b> and <i>it</i>", true, 11},
       {"a<br>b", true, 3},
@@ -44,15 +45,16 @@ TEST(TextTest, RichTextLeavesItsCharactersAndTheirStyles) {
   text->richText = true;
   text->fontSize = 20;
   text->color = {0, 0, 1, 1};
-  text->text = "<sprite name=gem><size=150%>A</size><color=#FF000080>b</color><sprite=3>";
+  text->text = "<sprite name=gem><size=150%>A</size><color=#FF000080>b</color><sprite=3><size=%50>c</size>";
   const TextInfo& info = text->textInfo();
-  ASSERT_EQ(info.characterCount, 4);
+  ASSERT_EQ(info.characterCount, 5);
   EXPECT_TRUE(info.characterInfo[0].isSprite);
   EXPECT_EQ(info.characterInfo[0].spriteName, "gem");
   EXPECT_EQ(info.characterInfo[1].pointSize, 30);
   EXPECT_EQ(info.characterInfo[1].color, (Color{0, 0, 1, 1}));
   EXPECT_EQ(info.characterInfo[2].color, (Color{1, 0, 0, 128.0f / 255.0f}));
   EXPECT_EQ(info.characterInfo[3].spriteName, "#3");
+  EXPECT_EQ(info.characterInfo[4].pointSize, 10);
 }
 
 TEST(TextTest, PreferredSizeFollowsTheFontMetrics) {
