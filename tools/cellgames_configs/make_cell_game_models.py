@@ -20,14 +20,13 @@ Run from the repository root: python3 tools/cellgames_configs/make_cell_game_mod
 Only the model's value in each file is replaced; the rest of the file is kept as it is.
 """
 
-import json
 import pathlib
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.dont_write_bytecode = True
-sys.path.insert(0, str(ROOT / "tools" / "plinko_configs"))
-from make_plinko_models import pretty  # noqa: E402  the packaged files' one JSON layout
+sys.path.insert(0, str(ROOT / "tools"))
+from packaged_model import replace_model  # noqa: E402
 
 COMMON = {
     "decision_type": 0,
@@ -158,16 +157,6 @@ def tower_model(app):
         segments.append({"min_play_count": plays, "boards": boards})
     return dict(COMMON, bets=settings["bets"], segments=segments,
                 first_step_tutorial_count=settings["first_step_tutorial_count"])
-
-
-def replace_model(path, key, value):
-    content = path.read_text()
-    marker = json.dumps(key) + ": "
-    start = content.index(marker) + len(marker)
-    _, end = json.JSONDecoder().raw_decode(content, start)
-    line_start = content.rindex("\n", 0, start) + 1
-    indent = start - len(marker) - line_start
-    path.write_text(content[:start] + pretty(value, indent) + content[end:])
 
 
 def main():

@@ -24,9 +24,8 @@ import struct
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-sys.path.insert(0, str(ROOT / "tools" / "limbo_configs"))
-sys.dont_write_bytecode = True
-from make_limbo_models import replace_model  # noqa: E402  one way to replace a model in a packaged file
+sys.path.insert(0, str(ROOT / "tools"))
+from packaged_model import replace_model  # noqa: E402
 
 BOARDS = [5, 10, 20]
 RISKS = [  # (multiplier factor, skips)
@@ -107,7 +106,7 @@ def model(app):
 def main():
     for app in APPS:
         value = model(app)
-        replace_model(ROOT / "assets" / "Apps" / app / "GameConfigs.json", value, "hilo_model")
+        replace_model(ROOT / "assets" / "Apps" / app / "GameConfigs.json", "hilo_model", value)
         for segment in value["segments"]:
             for board in segment["boards"]:
                 for index, risk_model in enumerate(board["risks"]):

@@ -30,8 +30,8 @@ from fractions import Fraction
 from functools import lru_cache
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-sys.path.insert(0, str(ROOT / "tools" / "plinko_configs"))
-from make_plinko_models import pretty  # noqa: E402  the packaged files' one JSON layout
+sys.path.insert(0, str(ROOT / "tools"))
+from packaged_model import replace_model  # noqa: E402
 
 
 def kind(fewest, most, lowest, highest):
@@ -153,20 +153,10 @@ def expected_return(settings):
     return total
 
 
-def replace_model(path, text):
-    content = path.read_text()
-    key = '"horse_race_model": '
-    start = content.index(key) + len(key)
-    _, end = json.JSONDecoder().raw_decode(content, start)
-    line_start = content.rindex("\n", 0, start) + 1
-    indent = start - len(key) - line_start
-    path.write_text(content[:start] + pretty(text, indent) + content[end:])
-
-
 def main():
     returns = {}
     for app, settings in APPS.items():
-        replace_model(ROOT / "assets" / "Apps" / app / "GameConfigs.json", model(app))
+        replace_model(ROOT / "assets" / "Apps" / app / "GameConfigs.json", "horse_race_model", model(app))
         returns[app] = round(expected_return(settings), 5)
         print(f"{app}: expected return per unit bet {returns[app]:.5f}")
     (pathlib.Path(__file__).parent / "expected_returns.json").write_text(json.dumps(returns, indent=2) + "\n")

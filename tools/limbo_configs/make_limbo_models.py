@@ -17,14 +17,12 @@ Run from the repository root: python3 tools/limbo_configs/make_limbo_models.py
 Only the "limbo_model" value of each file is replaced; the rest of the file is kept as it is.
 """
 
-import json
 import pathlib
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-sys.path.insert(0, str(ROOT / "tools" / "plinko_configs"))
-sys.dont_write_bytecode = True
-from make_plinko_models import pretty  # noqa: E402  the packaged files' one JSON layout
+sys.path.insert(0, str(ROOT / "tools"))
+from packaged_model import replace_model  # noqa: E402
 
 RANGE_STEPS = [(1.1, 2, 0.1), (2, 5, 0.5), (5, 10, 1), (10, 50, 5), (50, 100, 10), (100, 500, 50), (500, 1000, 100)]
 RISK_BOARDS = [[10, 20], [50, 100], [500, 1000]]
@@ -100,21 +98,10 @@ def model(app):
     }
 
 
-def replace_model(path, value, name="limbo_model"):
-    """Replaces the value of the key `name` in the file at `path`, keeping the rest of the file as it is."""
-    content = path.read_text()
-    key = f'"{name}": '
-    start = content.index(key) + len(key)
-    _, end = json.JSONDecoder().raw_decode(content, start)
-    line_start = content.rindex("\n", 0, start) + 1
-    indent = start - len(key) - line_start
-    path.write_text(content[:start] + pretty(value, indent) + content[end:])
-
-
 def main():
     for app in APPS:
         value = model(app)
-        replace_model(ROOT / "assets" / "Apps" / app / "GameConfigs.json", value)
+        replace_model(ROOT / "assets" / "Apps" / app / "GameConfigs.json", "limbo_model", value)
         for segment in value["segments"]:
             for risk, risk_model in enumerate(segment["models_by_risk"]):
                 for board_model in risk_model["boards"]:

@@ -25,6 +25,8 @@ import pathlib
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tools"))
+from packaged_model import replace_model  # noqa: E402
 
 # Left half and the middle slot; the right half mirrors it.
 MULTIPLIERS = {
@@ -237,44 +239,6 @@ def features():
     }
 
 
-def pretty(value, indent, width=150):
-    """JSON with a value on one line when it fits, else one member per line."""
-    flat = json.dumps(value)
-    if len(flat) + indent <= width or not isinstance(value, (dict, list)) or not value:
-        return flat
-    pad = " " * (indent + 2)
-    if isinstance(value, list) and len(value) > 40 and all(isinstance(v, (int, float)) and not isinstance(v, bool) for v in value):
-        # A long list of numbers: packed, several to a line.
-        lines, line = [], ""
-        for text in (json.dumps(v) for v in value):
-            if line and len(pad) + len(line) + len(text) + 2 > width:
-                lines.append(pad + line)
-                line = ""
-            line = f"{line}, {text}" if line else text
-        lines.append(pad + line)
-        return "[\n" + ",\n".join(lines) + "\n" + " " * indent + "]"
-    if isinstance(value, dict):
-        items = [f"{pad}{json.dumps(k)}: {pretty(v, indent + 2, width)}" for k, v in value.items()]
-        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
-    items = [pad + pretty(v, indent + 2, width) for v in value]
-    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
-
-
-def replace_model(path, text, name="plinko_model_v3"):
-    content = path.read_text()
-    key = f'"{name}": '
-    if key not in content:
-        # A new key goes in before the Plinko model, at its indentation.
-        anchor = content.index('"plinko_model_v3": ')
-        line_start = content.rindex("\n", 0, anchor) + 1
-        content = content[:anchor] + key + "null,\n" + content[line_start:anchor] + content[anchor:]
-    start = content.index(key) + len(key)
-    _, end = json.JSONDecoder().raw_decode(content, start)
-    line_start = content.rindex("\n", 0, start) + 1
-    indent = start - len(key) - line_start
-    path.write_text(content[:start] + pretty(text, indent) + content[end:])
-
-
 # The automatic offers of the power-ups between rounds (shield 14, free balls 15, gate 16, jackpot 17), each
 # tried every 10 minutes once its first delay has passed; the offer itself still waits for its cool-down.
 POWER_UP_OFFERS = [
@@ -311,11 +275,11 @@ def main():
     for app in APPS:
         path = ROOT / "assets" / "Apps" / app / "GameConfigs.json"
         value = model(app)
-        replace_model(path, value)
+        replace_model(path, "plinko_model_v3", value)
         print_returns(app, value)
         for name, value in features().items():
-            replace_model(path, value, name)
-        replace_model(path, with_power_up_offers(path), "auto_lb")
+            replace_model(path, name, value, new_before="plinko_model_v3")
+        replace_model(path, "auto_lb", with_power_up_offers(path))
 
 
 if __name__ == "__main__":

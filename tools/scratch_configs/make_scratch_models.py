@@ -14,14 +14,12 @@ Run from the repository root: python3 tools/scratch_configs/make_scratch_models.
 Only the "scratch_model" value of each file is replaced; the rest of the file is kept as it is.
 """
 
-import json
 import pathlib
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-sys.path.insert(0, str(ROOT / "tools" / "plinko_configs"))
-sys.dont_write_bytecode = True
-from make_plinko_models import pretty  # noqa: E402  the packaged files' one JSON layout
+sys.path.insert(0, str(ROOT / "tools"))
+from packaged_model import replace_model  # noqa: E402
 
 SKEW = 1.1
 REWARDED_FACTOR = 2
@@ -76,20 +74,10 @@ def model(app):
     }
 
 
-def replace_model(path, value):
-    content = path.read_text()
-    key = '"scratch_model": '
-    start = content.index(key) + len(key)
-    _, end = json.JSONDecoder().raw_decode(content, start)
-    line_start = content.rindex("\n", 0, start) + 1
-    indent = start - len(key) - line_start
-    path.write_text(content[:start] + pretty(value, indent) + content[end:])
-
-
 def main():
     for app in APPS:
         value = model(app)
-        replace_model(ROOT / "assets" / "Apps" / app / "GameConfigs.json", value)
+        replace_model(ROOT / "assets" / "Apps" / app / "GameConfigs.json", "scratch_model", value)
         for segment in value["segmented_cards"]:
             for index, card_model in enumerate(segment["cards"]):
                 print(f"{app} from play {segment['min_play_count']}, card {index} ({card_model['item_count']} cells): "
