@@ -86,13 +86,16 @@ void BM_HiloScreenFrame(benchmark::State& state) {
     const size_t won = machine->PreviousMultipliers().size();
     const size_t deck = machine->RemainingCardIds().size();
     const int32_t finished = menu->RoundsFinished();
+    // A step lands over several frames: its outcome, the dealt card leaving the deck, and the frame the
+    // card settles in and the offer for it is made, where the machine stops moving.
+    const bool moving = machine->IsMoving();
     state.ResumeTiming();
     const long before = bench::Allocations();
     TimedFrame(run);
     const long made = bench::Allocations() - before;
     allocations += made;
     ++frames;
-    if (machine->PreviousMultipliers().size() == won && machine->RemainingCardIds().size() == deck && menu->RoundsFinished() == finished) {
+    if (machine->PreviousMultipliers().size() == won && machine->RemainingCardIds().size() == deck && menu->RoundsFinished() == finished && machine->IsMoving() == moving) {
       steadyAllocations += made;
       ++steadyFrames;
     }
