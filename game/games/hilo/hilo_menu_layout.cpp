@@ -14,7 +14,6 @@
 #include "game/games/hilo/hilo_play_tutorial.h"
 #include "game/games/shared/game_screen_layouts.h"
 #include "game/mainmenu/selection_controller.h"
-#include "game/shell/animations/rect_transform_utils.h"
 #include "game/shell/menus/shell_menu_layouts.h"
 #include "game/shell/scrollviews/paging_controller.h"
 

@@ -1,27 +1,20 @@
 #include "game/games/limbo/limbo_menu_layout.h"
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/core/prefab.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
-#include "engine/ui/layout_group.h"
 #include "engine/ui/picture_sprite.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/games/shared/game_screen_layouts.h"
 #include "game/mainmenu/button_group_selectors.h"
 #include "game/mainmenu/selection_controller.h"
-#include "game/shell/animations/rect_transform_utils.h"
-#include "game/shell/menus/menu_manager.h"
-#include "game/shell/menus/resource_display.h"
 #include "game/shell/menus/shell_menu_layouts.h"
 #include "game/shell/scrollviews/paging_controller.h"
-#include "game/shell/widgets/rewarded_video_button.h"
 
 namespace tovak::game {
 namespace {
