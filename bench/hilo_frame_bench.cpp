@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "allocation_counter.h"
+#include "latency_samples.h"
 #include "engine/testing/log_capture.h"
 #include "game/foundation/runtime/game_module_registry.h"
 #include "game/games/hilo/hilo_menu.h"
@@ -78,6 +79,7 @@ void BM_HiloScreenFrame(benchmark::State& state) {
     act();
     run.Step();
   }
+  bench::LatencySamples samples(state);
   long allocations = 0, steadyAllocations = 0;
   int64_t frames = 0, steadyFrames = 0;
   for (auto _ : state) {
@@ -91,7 +93,7 @@ void BM_HiloScreenFrame(benchmark::State& state) {
     const bool moving = machine->IsMoving();
     state.ResumeTiming();
     const long before = bench::Allocations();
-    TimedFrame(run);
+    samples.Time([&] { TimedFrame(run); });
     const long made = bench::Allocations() - before;
     allocations += made;
     ++frames;
@@ -100,6 +102,7 @@ void BM_HiloScreenFrame(benchmark::State& state) {
       ++steadyFrames;
     }
   }
+  samples.Report(state);
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
   state.counters["allocs_per_steady_frame"] = static_cast<double>(steadyAllocations) / static_cast<double>(std::max<int64_t>(steadyFrames, 1));
   state.counters["rounds"] = menu->RoundsFinished();
