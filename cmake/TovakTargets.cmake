@@ -1,6 +1,8 @@
 # Project-wide compile options and the two helpers every folder uses:
 #   tovak_library(<name> DEPS <targets...>)  - one library from the folder's non-test sources
 #   tovak_tests(<name> DEPS <targets...>)    - one test executable from the folder's *_test.cpp, registered with CTest
+#   tovak_split_tests(<tests> <entry> <filter>) - the long tests of <tests> that the gtest filter picks as a
+#                                              CTest entry of their own
 
 add_library(tovak_options INTERFACE)
 target_compile_options(tovak_options INTERFACE
@@ -47,6 +49,8 @@ function(tovak_library name)
   target_link_libraries(${name} PUBLIC tovak_options ${ARG_DEPS})
 endfunction()
 
+set(TOVAK_TEST_ENV "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
+
 function(tovak_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   if(NOT TOVAK_BUILD_TESTS)
@@ -61,6 +65,20 @@ function(tovak_tests name)
   target_compile_definitions(${name} PRIVATE TOVAK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     TOVAK_SHARED_TESTDATA_DIR="${CMAKE_SOURCE_DIR}/../shared/testdata")
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 300
-    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "${TOVAK_TEST_ENV}")
+endfunction()
+
+# Long tests (a session per app, a kill test) run for a minute or two under the sanitizers: each filter
+# gets a CTest entry of its own, so the test run spreads them over its jobs, and the executable's own
+# entry leaves them out.
+function(tovak_split_tests tests entry filter)
+  if(NOT TARGET ${tests})
+    return()
+  endif()
+  add_test(NAME ${entry} COMMAND ${tests} --gtest_filter=${filter})
+  set_tests_properties(${entry} PROPERTIES TIMEOUT 900 ENVIRONMENT "${TOVAK_TEST_ENV}")
+  set_property(TARGET ${tests} APPEND PROPERTY TOVAK_SPLIT_FILTERS ${filter})
+  get_property(filters TARGET ${tests} PROPERTY TOVAK_SPLIT_FILTERS)
+  list(JOIN filters ":" excluded)
+  set_tests_properties(${tests} PROPERTIES ENVIRONMENT "${TOVAK_TEST_ENV};GTEST_FILTER=-${excluded}")
 endfunction()

@@ -18,6 +18,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "game/games/cellgames/cell_game_tutorials.h"
+#include "game/games/shared/game_screen_layouts.h"
 #include "game/mainmenu/button_group_selectors.h"
 #include "game/mainmenu/selection_controller.h"
 #include "game/shell/animations/rect_transform_utils.h"
@@ -61,91 +62,31 @@ engine::Button* FaceButton(GameObject* parent, std::string name, Vector2 size, V
   return button;
 }
 
-// An option of a board or risk row: a face that selects it, its name, the selected mark, the unlock
-// video and one mark per unlock state.
-template <class TItem>
-engine::Prefab<TItem> OptionPrefab(AdPlaces place) {
-  return engine::Prefab<TItem>::Make("Option", [place](GameObject* parent) {
-    GameObject* object = GameObject::Create("Option", parent);
-    object->AddComponent<engine::RectTransform>()->SetSizeDelta(kOptionSize);
-    auto* face = object->AddComponent<engine::Image>();
-    face->color = kOptionFace;
-    engine::ShowPicture(face, "button");
-    auto* button = object->AddComponent<engine::Button>();
-    button->targetGraphic = face;
-    auto* item = object->AddComponent<TItem>();
-    OnClick(button, [item] { item->Select(); });
-    item->selectedImage = Shown(object, "Selected", kOptionSize, {}, kOptionSelected, "button");
-    item->descriptionTexts = {PlainText(object, "Name", {190, 80}, {0, 6}, 32)};
-    GameObject* rewarded = CenteredElement(object, "Unlock", {50, 50}, {80, 25})->gameObject();
-    auto* video = rewarded->AddComponent<BaseRewardedVideoBtn>();
-    video->adPlace = place;
-    video->loadingObj = CenteredElement(rewarded, "Loading", {40, 40}, {})->gameObject();
-    video->loadingObj->SetActive(false);
-    item->rewardedButton = video;
-    using ButtonType = BaseButtonRewardedSelectionItem::ButtonType;
-    std::vector<ItemsBy<ButtonType, GameObject>> groups;
-    for (int state = 0; state <= static_cast<int>(ButtonType::FirstLocked); ++state) {
-      const auto type = static_cast<ButtonType>(state);
-      GameObject* mark = CenteredElement(object, "State" + std::to_string(state), kOptionSize, {})->gameObject();
-      if (type == ButtonType::Rewarded) Shown(mark, "VideoBadge", {30, 30}, {-74, -30}, Color::white(), "video-badge");
-      if (type == ButtonType::Locked || type == ButtonType::FirstLocked) Shown(mark, "Padlock", {30, 30}, {-74, -30}, Color::white(), "padlock");
-      groups.emplace_back(type, std::vector<engine::Ref<GameObject>>{mark});
-    }
-    item->stateTransforms = StateBy<ButtonType, GameObject>(std::move(groups));
-    return item;
-  });
+// The look of the board and risk options.
+screen_layout::OptionRowLook RowLook() {
+  screen_layout::OptionLook option;
+  option.size = kOptionSize;
+  option.face = kOptionFace;
+  option.selected = kOptionSelected;
+  option.nameSize = {190, 80};
+  option.namePosition = {0, 6};
+  option.nameFontSize = 32;
+  option.unlockPosition = {80, 25};
+  option.badgePosition = {-74, -30};
+  option.padlockSize = {30, 30};
+  option.padlockPosition = {-74, -30};
+  return {.height = kOptionSize.y, .spacing = 12, .option = option};
 }
-
-// Selectors whose options carry names a script can tap.
-class CellBoardSelector final : public BoardSelector {
- protected:
-  BoardSelectionItem* SetItem(BoardSelectionItem* item, int32_t index, int32_t selectedIndex) override {
-    BoardSelector::SetItem(item, index, selectedIndex);
-    item->gameObject()->SetName("Board " + DescriptionAt(index));
-    return item;
-  }
-};
-
-class CellRiskSelector final : public RiskSelector {
- protected:
-  RiskFactorSelectionItem* SetItem(RiskFactorSelectionItem* item, int32_t index, int32_t selectedIndex) override {
-    RiskSelector::SetItem(item, index, selectedIndex);
-    item->gameObject()->SetName("Risk " + std::to_string(index));
-    return item;
-  }
-};
 
 template <class TSelector, class TItem>
 TSelector* OptionRow(GameObject* parent, std::string name, float y, AdPlaces place) {
-  GameObject* object = CenteredElement(parent, std::move(name), {1040, kOptionSize.y}, {0, y})->gameObject();
-  object->AddComponent<engine::CanvasGroup>();
-  auto* selector = object->AddComponent<TSelector>();
-  selector->adPlace = place;
-  auto* items = CenteredElement(object, "Options", {1040, kOptionSize.y}, {});
-  auto* row = items->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
-  row->SetSpacing(12);
-  row->SetChildAlignment(engine::TextAnchor::MiddleCenter);
-  row->SetChildControlWidth(false);
-  row->SetChildControlHeight(false);
-  row->SetChildForceExpandWidth(false);
-  row->SetChildForceExpandHeight(false);
-  selector->itemContainer = items;
-  selector->forceLayoutRect = true;
-  selector->selectionItemTemplate = OptionPrefab<TItem>(place);
-  return selector;
+  return screen_layout::OptionRow<TSelector, TItem>(parent, std::move(name), {0, y}, 1040, place, RowLook());
 }
 
 // The screen's root: stretched, with the backdrop picture.
 template <class TMenu>
 TMenu* Root(GameObject* parent) {
-  GameObject* root = GameObject::Create("Main", parent);
-  root->SetActive(false);
-  RectTransformUtils::Stretch(root->AddComponent<engine::RectTransform>());
-  auto* backdrop = root->AddComponent<engine::Image>();
-  backdrop->color = kBackdrop;
-  engine::ShowPicture(backdrop, "background");
-  auto* menu = root->AddComponent<TMenu>();
+  auto* menu = screen_layout::ScreenRoot(parent, kBackdrop)->AddComponent<TMenu>();
   menu->isRoot = true;
   return menu;
 }
@@ -212,8 +153,8 @@ MineGameControlGroup* ControlPanel(GameObject* root, TMenu* menu, SelectionRelat
   GameObject* options = CenteredElement(object, "Options", {1080, 220}, {0, 110})->gameObject();
   auto* selection = options->AddComponent<SelectionController>();
   selection->relationship = relationship;
-  selection->boardSelector = OptionRow<CellBoardSelector, BoardSelectionItem>(options, "BoardSelector", 54, AdPlaces::board_selection_rewarded);
-  selection->riskSelector = OptionRow<CellRiskSelector, RiskFactorSelectionItem>(options, "RiskSelector", -54, AdPlaces::risk_factor_selection_rewarded);
+  selection->boardSelector = OptionRow<screen_layout::NamedBoardSelector, BoardSelectionItem>(options, "BoardSelector", 54, AdPlaces::board_selection_rewarded);
+  selection->riskSelector = OptionRow<screen_layout::NamedRiskSelector, RiskFactorSelectionItem>(options, "RiskSelector", -54, AdPlaces::risk_factor_selection_rewarded);
   panel->selectionController = selection;
 
   GameObject* betArea = CenteredElement(object, "BetArea", {560, 120}, {-240, -110})->gameObject();

@@ -10,25 +10,21 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
-#include "engine/ui/layout_group.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/picture_sprite.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
-#include "game/mainmenu/button_group_selectors.h"
 #include "game/mainmenu/selection_controller.h"
-#include "game/shell/animations/rect_transform_utils.h"
 #include "game/shell/config/game_configs.h"
-#include "game/shell/menus/menu_manager.h"
-#include "game/shell/menus/resource_display.h"
 #include "game/shell/menus/shell_menu_layouts.h"
-#include "game/shell/scrollviews/paging_controller.h"
 #include "game/shell/widgets/rewarded_video_button.h"
 #include "game/shell/widgets/sound_library.h"
 #include "game/games/chickenroad/chicken_road_module.h"
 #include "game/games/chickenroad/road_crossing_tutorials.h"
 #include "game/games/chickenroad/vehicle_kinds.h"
+#include "game/games/shared/game_screen_layouts.h"
+#include "game/games/shared/lane_game_panel_layout.h"
 
 namespace tovak::game {
 namespace {
@@ -40,9 +36,7 @@ using engine::Vector2;
 constexpr Color kGrass{0.3f, 0.62f, 0.32f, 1};
 constexpr Color kBar{0.14f, 0.2f, 0.16f, 1};
 constexpr Color kYellow{0.98f, 0.78f, 0.2f, 1};
-constexpr Color kGreen{0.3f, 0.8f, 0.35f, 1};
 constexpr Color kOption{0.2f, 0.34f, 0.24f, 1};
-constexpr Color kOptionOn{0.98f, 0.78f, 0.2f, 1};
 constexpr Vector2 kLane{180, 1100};
 constexpr float kFirstLaneCenter = 385;  // the start strip, then the first jump (a lane plus xOffset)
 constexpr Vector2 kCar{110, 180};
@@ -60,16 +54,6 @@ engine::RectTransform* RoadElement(GameObject* parent, std::string name, Vector2
 engine::Image* Shown(engine::Image* image, std::string_view picture) {
   engine::ShowPicture(image, picture);
   return image;
-}
-
-engine::Button* FaceButton(GameObject* parent, std::string name, Vector2 size, Vector2 position, Color face, std::string caption,
-                           std::function<void()> action) {
-  engine::Image* image = Shown(Picture(parent, std::move(name), size, position, face), "button");
-  auto* button = image->gameObject()->AddComponent<engine::Button>();
-  button->targetGraphic = image;
-  PlainText(image->gameObject(), "Label", size, {}, 48, std::move(caption));
-  if (action) OnClick(button, std::move(action));
-  return button;
 }
 
 // The vehicle of a lane: a car in the car colours, its two headlights at the front (it drives towards
@@ -216,8 +200,6 @@ engine::Prefab<EffectFish> FishPrefab() {
 }  // namespace
 
 std::string ChickenRoadLaneName(int32_t laneIndex) { return "Lane " + std::to_string(laneIndex); }
-std::string ChickenRoadBoardOptionName(const std::string& description) { return "Board " + description; }
-std::string ChickenRoadRiskOptionName(int32_t index) { return "Risk " + std::to_string(index); }
 
 ChickenRoadBoard BuildChickenRoad(GameObject* parent, Vector2 position, bool pellwynLanes) {
   ChickenRoadBoard board;
@@ -293,128 +275,6 @@ ChickenRoadBoard BuildChickenRoad(GameObject* parent, Vector2 position, bool pel
 
 namespace {
 
-// An option of a road or risk selector: its name, the selected mark, the unlock video and one object
-// per unlock state.
-template <class TItem>
-engine::Prefab<TItem> OptionTemplate(AdPlaces place) {
-  return engine::Prefab<TItem>::Make("Option", [place](GameObject* parent) {
-    constexpr Vector2 size{190, 96};
-    engine::Image* face = Shown(Picture(parent, "Option", size, {}, kOption), "button");
-    GameObject* object = face->gameObject();
-    auto* button = object->AddComponent<engine::Button>();
-    button->targetGraphic = face;
-    auto* item = object->AddComponent<TItem>();
-    OnClick(button, [item] { item->Select(); });
-    item->selectedImage = Shown(Picture(object, "Selected", size, {}, kOptionOn), "button");
-    item->descriptionTexts = {PlainText(object, "Name", {180, 50}, {0, 14}, 38)};
-    GameObject* unlock = CenteredElement(object, "Unlock", {56, 56}, {70, 22})->gameObject();
-    auto* video = unlock->AddComponent<BaseRewardedVideoBtn>();
-    video->adPlace = place;
-    video->loadingObj = CenteredElement(unlock, "Loading", {36, 36}, {})->gameObject();
-    video->loadingObj->SetActive(false);
-    item->rewardedButton = video;
-    using ButtonType = BaseButtonRewardedSelectionItem::ButtonType;
-    std::vector<ItemsBy<ButtonType, GameObject>> marks;
-    for (int state = 0; state <= static_cast<int>(ButtonType::FirstLocked); ++state) {
-      GameObject* mark = CenteredElement(object, "State" + std::to_string(state), size, {})->gameObject();
-      const auto type = static_cast<ButtonType>(state);
-      if (type == ButtonType::Rewarded) Shown(Picture(mark, "VideoBadge", {32, 32}, {0, -28}, Color::white()), "video-badge");
-      if (type == ButtonType::Locked || type == ButtonType::FirstLocked)
-        Shown(Picture(mark, "Padlock", {30, 30}, {0, -28}, Color::white()), "padlock");
-      marks.emplace_back(type, std::vector<engine::Ref<GameObject>>{mark});
-    }
-    item->stateTransforms = StateBy<ButtonType, GameObject>(std::move(marks));
-    return item;
-  });
-}
-
-class RoadBoardSelector final : public BoardSelector {
- protected:
-  BoardSelectionItem* SetItem(BoardSelectionItem* item, int32_t index, int32_t selectedIndex) override {
-    BoardSelector::SetItem(item, index, selectedIndex);
-    item->gameObject()->SetName(ChickenRoadBoardOptionName(DescriptionAt(index)));
-    return item;
-  }
-};
-
-class RoadRiskSelector final : public RiskSelector {
- protected:
-  RiskFactorSelectionItem* SetItem(RiskFactorSelectionItem* item, int32_t index, int32_t selectedIndex) override {
-    RiskSelector::SetItem(item, index, selectedIndex);
-    item->gameObject()->SetName(ChickenRoadRiskOptionName(index));
-    return item;
-  }
-};
-
-template <class TSelector, class TItem>
-TSelector* Options(GameObject* parent, std::string name, float y, AdPlaces place) {
-  GameObject* object = CenteredElement(parent, std::move(name), {1000, 100}, {0, y})->gameObject();
-  object->AddComponent<engine::CanvasGroup>();
-  auto* selector = object->AddComponent<TSelector>();
-  selector->adPlace = place;
-  engine::RectTransform* row = CenteredElement(object, "Row", {1000, 100}, {});
-  auto* layout = row->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
-  layout->SetSpacing(24);
-  layout->SetChildAlignment(engine::TextAnchor::MiddleCenter);
-  layout->SetChildControlWidth(false);
-  layout->SetChildControlHeight(false);
-  layout->SetChildForceExpandWidth(false);
-  layout->SetChildForceExpandHeight(false);
-  selector->itemContainer = row;
-  selector->forceLayoutRect = true;
-  selector->selectionItemTemplate = OptionTemplate<TItem>(place);
-  return selector;
-}
-
-ChickenRoadGameControlGroup* Panel(GameObject* root, ChickenRoadMainMenu* menu) {
-  GameObject* object = CenteredElement(root, "ControlPanel", {1080, 400}, {0, -750})->gameObject();
-  auto* panel = object->AddComponent<ChickenRoadGameControlGroup>();
-  GameObject* options = CenteredElement(object, "Options", {1080, 220}, {0, 95})->gameObject();
-  auto* selection = options->AddComponent<SelectionController>();
-  selection->relationship = SelectionRelationship::BoardDependentRisk;
-  selection->boardSelector = Options<RoadBoardSelector, BoardSelectionItem>(options, "BoardSelector", 55, AdPlaces::board_selection_rewarded);
-  selection->riskSelector = Options<RoadRiskSelector, RiskFactorSelectionItem>(options, "RiskSelector", -55, AdPlaces::risk_factor_selection_rewarded);
-  panel->selectionController = selection;
-
-  GameObject* bets = CenteredElement(object, "BetArea", {560, 120}, {-250, -110})->gameObject();
-  auto* betGroup = bets->AddComponent<engine::CanvasGroup>();
-  panel->betSelector = bets->AddComponent<PagingController>();
-  panel->prevBetButton = FaceButton(bets, "Bet Minus", {110, 110}, {-215, 0}, kYellow, "-", {});
-  panel->nextBetButton = FaceButton(bets, "Bet Plus", {110, 110}, {215, 0}, kYellow, "+", {});
-  panel->betText = PlainText(bets, "BetText", {300, 110}, {}, 54);
-
-  engine::Button* play = FaceButton(object, kChickenRoadPlayButtonName, {250, 130}, {160, -110}, kGreen, "PLAY",
-                                    [menu] { menu->OnPlayButtonClick(false); });
-  engine::Button* go = FaceButton(object, kChickenRoadGoButtonName, {250, 130}, {160, -110}, kGreen, "GO", [menu] { menu->OnMoveButtonClick(); });
-  panel->goCanvasGroup = go->gameObject()->AddComponent<engine::CanvasGroup>();
-  using Main = ChickenRoadGameControlGroup::ButtonStates;
-  panel->buttonState = StateBy<Main, GameObject>({{Main::Play, {play->gameObject()}}, {Main::Go, {go->gameObject()}}});
-  panel->buttonState.SetState(Main::Play);
-  engine::Button* collect = FaceButton(object, kChickenRoadCollectButtonName, {230, 130}, {420, -110}, kYellow, "CASH",
-                                       [menu] { menu->OnCollectButtonClick(); });
-  panel->collectCanvasGroup = collect->gameObject()->AddComponent<engine::CanvasGroup>();
-  panel->playLoading = PlainText(object, "PlayLoading", {250, 30}, {160, -30}, 28, "...")->gameObject();
-  panel->playLoading->SetActive(false);
-  panel->blockWhilePlaying = {selection->boardSelector->GetComponent<engine::CanvasGroup>(),
-                              selection->riskSelector->GetComponent<engine::CanvasGroup>(), betGroup};
-  return panel;
-}
-
-GameObject* TopBar(GameObject* root) {
-  engine::Image* bar = Shown(Picture(root, "TopBar", {1080, 160}, {0, 880}, kBar), "bar");
-  GameObject* object = bar->gameObject();
-  object->AddComponent<engine::CanvasGroup>();
-  auto* balance = CenteredElement(object, "Balance", {380, 100}, {})->gameObject()->AddComponent<GemDisplay>();
-  Shown(Picture(balance->gameObject(), "Gem", {76, 76}, {-150, 0}, Color::white()), "gem");
-  balance->displayText = PlainText(balance->gameObject(), "Amount", {380, 100}, {}, 56);
-  engine::Button* store = FaceButton(object, "Store Button", {130, 110}, {-450, 0}, kYellow, "", [] { MenuManager::Navigate(MenuType::Store); });
-  Shown(Picture(store->gameObject(), "Icon", {70, 70}, {}, Color::white()), "icon-store");
-  engine::Button* settings =
-      FaceButton(object, "Settings Button", {130, 110}, {450, 0}, kYellow, "", [] { MenuManager::Navigate(MenuType::Settings); });
-  Shown(Picture(settings->gameObject(), "Icon", {70, 70}, {}, Color::white()), "icon-settings");
-  return object;
-}
-
 // The game's tutorial scripts, each with its description line.
 void Tutorials(GameObject* root, const ChickenRoadBoard& board, ChickenRoadGameControlGroup* panel) {
   GameObject* object = CenteredElement(root, "Tutorials", {1080, 1920}, {})->gameObject();
@@ -434,15 +294,10 @@ void Tutorials(GameObject* root, const ChickenRoadBoard& board, ChickenRoadGameC
 }  // namespace
 
 ChickenRoadMainMenu* BuildChickenRoadMainMenu(GameObject* parent) {
-  GameObject* root = GameObject::Create("Main", parent);
-  root->SetActive(false);
-  RectTransformUtils::Stretch(root->AddComponent<engine::RectTransform>());
-  auto* backdrop = root->AddComponent<engine::Image>();
-  backdrop->color = kGrass;
-  engine::ShowPicture(backdrop, "background");
+  GameObject* root = screen_layout::ScreenRoot(parent, kGrass);
   auto* menu = root->AddComponent<ChickenRoadMainMenu>();
   menu->isRoot = true;
-  GameObject* topBar = TopBar(root);
+  GameObject* topBar = screen_layout::StoreAndSettingsBar(root, kBar, kYellow);
   menu->blockedPanelsWhilePlaying = {topBar->GetComponent<engine::CanvasGroup>()};
   const bool pellwyn = GameConfigs::Instance().TovakApp() == TovakApp::Pellwyn;
   const ChickenRoadBoard board = BuildChickenRoad(root, {0, 100}, pellwyn);
@@ -450,7 +305,14 @@ ChickenRoadMainMenu* BuildChickenRoadMainMenu(GameObject* parent) {
   menu->characterManager = board.characterManager;
   menu->effectAttractor = topBar->transform();
   BuildCharacterSelectionButton(topBar, {-290, 0}, board);
-  ChickenRoadGameControlGroup* panel = Panel(root, menu);
+  ChickenRoadGameControlGroup* panel = BuildLaneGamePanel(root, {.playName = kChickenRoadPlayButtonName,
+                                                                 .goName = kChickenRoadGoButtonName,
+                                                                 .goCaption = "GO",
+                                                                 .collectName = kChickenRoadCollectButtonName,
+                                                                 .optionFace = kOption,
+                                                                 .onPlay = [menu] { menu->OnPlayButtonClick(false); },
+                                                                 .onGo = [menu] { menu->OnMoveButtonClick(); },
+                                                                 .onCollect = [menu] { menu->OnCollectButtonClick(); }});
   menu->controlGroups.push_back(panel);
   Tutorials(root, board, panel);
   root->SetActive(true);

@@ -26,8 +26,6 @@ inline constexpr const char* kChickenRoadCharacterButtonName = "Character Button
 inline constexpr const char* kChickenRoadConfirmCharacterButtonName = "Confirm Character";
 
 std::string ChickenRoadLaneName(int32_t laneIndex);
-std::string ChickenRoadBoardOptionName(const std::string& description);
-std::string ChickenRoadRiskOptionName(int32_t index);
 
 struct ChickenRoadBoard {
   ChickenRoadMachine* machine = nullptr;

@@ -19,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "game/games/crash/meteor_background.h"
 #include "game/games/crash/plane_visual_controller.h"
+#include "game/games/shared/game_screen_layouts.h"
 #include "game/mainmenu/button_group_selectors.h"
 #include "game/mainmenu/selection_controller.h"
 #include "game/shell/animations/rect_transform_utils.h"
@@ -59,78 +60,23 @@ engine::Button* CaptionButton(GameObject* parent, std::string name, Vector2 size
   return button;
 }
 
-// A board or risk option: a face that selects it, its name, the selected mark, the unlock video and one
-// object per unlock state.
-template <class TItem>
-engine::Prefab<TItem> OptionTemplate(AdPlaces place) {
-  return engine::Prefab<TItem>::Make("Option", [place](GameObject* parent) {
-    engine::Image* face = Picture(parent, "Option", kOption, {}, kOptionFace);
-    engine::ShowPicture(face, "button");
-    GameObject* object = face->gameObject();
-    auto* button = object->AddComponent<engine::Button>();
-    button->targetGraphic = face;
-    auto* item = object->AddComponent<TItem>();
-    OnClick(button, [item] { item->Select(); });
-    item->selectedImage = Picture(object, "Selected", kOption, {}, kOptionSelected);
-    engine::ShowPicture(item->selectedImage.get(), "button");
-    item->descriptionTexts = {PlainText(object, "Name", {190, 50}, {0, 14}, 38)};
-    GameObject* unlock = CenteredElement(object, "Unlock", {56, 56}, {78, 24})->gameObject();
-    auto* video = unlock->AddComponent<BaseRewardedVideoBtn>();
-    video->adPlace = place;
-    video->loadingObj = CenteredElement(unlock, "Loading", {36, 36}, {})->gameObject();
-    video->loadingObj->SetActive(false);
-    item->rewardedButton = video;
-    using ButtonType = BaseButtonRewardedSelectionItem::ButtonType;
-    std::vector<ItemsBy<ButtonType, GameObject>> groups;
-    for (int state = 0; state <= static_cast<int>(ButtonType::FirstLocked); ++state) {
-      const auto type = static_cast<ButtonType>(state);
-      GameObject* mark = CenteredElement(object, "Look" + std::to_string(state), kOption, {})->gameObject();
-      if (type == ButtonType::Rewarded) engine::ShowPicture(Picture(mark, "Video", {32, 32}, {-60, -26}, Color::white()), "video-badge");
-      if (type == ButtonType::Locked || type == ButtonType::FirstLocked)
-        engine::ShowPicture(Picture(mark, "Padlock", {30, 30}, {-60, -26}, Color::white()), "padlock");
-      groups.emplace_back(type, std::vector<engine::Ref<GameObject>>{mark});
-    }
-    item->stateTransforms = StateBy<ButtonType, GameObject>(std::move(groups));
-    return item;
-  });
-}
-
-class CrashBoardSelector final : public BoardSelector {
- protected:
-  BoardSelectionItem* SetItem(BoardSelectionItem* item, int32_t index, int32_t selectedIndex) override {
-    BoardSelector::SetItem(item, index, selectedIndex);
-    item->gameObject()->SetName(CrashBoardOptionName(DescriptionAt(index)));
-    return item;
-  }
-};
-
-class CrashRiskSelector final : public RiskSelector {
- protected:
-  RiskFactorSelectionItem* SetItem(RiskFactorSelectionItem* item, int32_t index, int32_t selectedIndex) override {
-    RiskSelector::SetItem(item, index, selectedIndex);
-    item->gameObject()->SetName(CrashRiskOptionName(index));
-    return item;
-  }
-};
-
-template <class TSelector, class TItem>
-TSelector* Options(GameObject* parent, std::string name, float y, AdPlaces place) {
-  GameObject* object = CenteredElement(parent, std::move(name), {1000, kOption.y}, {0, y})->gameObject();
-  object->AddComponent<engine::CanvasGroup>();
-  auto* selector = object->AddComponent<TSelector>();
-  selector->adPlace = place;
-  auto* items = CenteredElement(object, "Items", {1000, kOption.y}, {});
-  auto* row = items->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
-  row->SetSpacing(20);
-  row->SetChildAlignment(engine::TextAnchor::MiddleCenter);
-  row->SetChildControlWidth(false);
-  row->SetChildControlHeight(false);
-  row->SetChildForceExpandWidth(false);
-  row->SetChildForceExpandHeight(false);
-  selector->itemContainer = items;
-  selector->forceLayoutRect = true;
-  selector->selectionItemTemplate = OptionTemplate<TItem>(place);
-  return selector;
+// The look of the board and risk options.
+screen_layout::OptionRowLook RowLook() {
+  screen_layout::OptionLook option;
+  option.size = kOption;
+  option.face = kOptionFace;
+  option.selected = kOptionSelected;
+  option.nameSize = {190, 50};
+  option.namePosition = {0, 14};
+  option.nameFontSize = 38;
+  option.unlockSize = {56, 56};
+  option.unlockPosition = {78, 24};
+  option.loadingSize = {36, 36};
+  option.badgeSize = {32, 32};
+  option.badgePosition = {-60, -26};
+  option.padlockSize = {30, 30};
+  option.padlockPosition = {-60, -26};
+  return {.height = kOption.y, .spacing = 20, .option = option};
 }
 
 struct Bar {
@@ -166,10 +112,10 @@ PanelParts ControlPanel(GameControlGroup* panel, BaseMainMenuCore* menu) {
   GameObject* options = CenteredElement(object, "Options", {1080, 230}, {0, 95})->gameObject();
   auto* selection = options->AddComponent<SelectionController>();
   selection->relationship = SelectionRelationship::RiskDependentBoard;
-  selection->riskSelector = Options<CrashRiskSelector, RiskFactorSelectionItem>(options, "RiskSelector", 58,
-                                                                                 AdPlaces::risk_factor_selection_rewarded);
-  selection->boardSelector = Options<CrashBoardSelector, BoardSelectionItem>(options, "BoardSelector", -58,
-                                                                              AdPlaces::board_selection_rewarded);
+  selection->riskSelector = screen_layout::OptionRow<screen_layout::NamedRiskSelector, RiskFactorSelectionItem>(
+      options, "RiskSelector", {0, 58}, 1000, AdPlaces::risk_factor_selection_rewarded, RowLook());
+  selection->boardSelector = screen_layout::OptionRow<screen_layout::NamedBoardSelector, BoardSelectionItem>(
+      options, "BoardSelector", {0, -58}, 1000, AdPlaces::board_selection_rewarded, RowLook());
   panel->selectionController = selection;
 
   GameObject* betArea = CenteredElement(object, "BetArea", {620, 120}, {-210, -110})->gameObject();
@@ -228,17 +174,6 @@ MultiplierController* Counter(GameObject* area, float y, PlanePhaseController** 
   return counter;
 }
 
-// The root of a screen over a backdrop of `sky`.
-GameObject* ScreenRoot(GameObject* parent, Color sky) {
-  GameObject* root = GameObject::Create("Main", parent);
-  root->SetActive(false);
-  RectTransformUtils::Stretch(root->AddComponent<engine::RectTransform>());
-  auto* backdrop = root->AddComponent<engine::Image>();
-  backdrop->color = sky;
-  engine::ShowPicture(backdrop, "background");
-  return root;
-}
-
 // The earning panel: "+ N" over the flight area after a collect.
 GameObject* EarningPanel(GameObject* root, engine::Ref<engine::Text>& text) {
   engine::Image* panel = Picture(root, "EarningPanel", {520, 110}, {0, -360}, Color{0, 0, 0, 0.45f});
@@ -250,15 +185,12 @@ GameObject* EarningPanel(GameObject* root, engine::Ref<engine::Text>& text) {
 
 }  // namespace
 
-std::string CrashBoardOptionName(const std::string& description) { return "Board " + description; }
-std::string CrashRiskOptionName(int32_t index) { return "Risk " + std::to_string(index); }
-
 const char* CrashFlyingObjectPicture(TovakApp app) { return app == TovakApp::Rastle ? "plane" : "rocket"; }
 
 // ---- the rocket screen
 
 CrashMainMenu* BuildCrashMainMenu(GameObject* parent) {
-  GameObject* root = ScreenRoot(parent, kSky);
+  GameObject* root = screen_layout::ScreenRoot(parent, kSky);
   auto* menu = root->AddComponent<CrashMainMenu>();
   menu->isRoot = true;
   const Bar bar = TopBar(root);
@@ -362,7 +294,7 @@ CrashMainMenu* BuildCrashMainMenu(GameObject* parent) {
 // ---- the balloon screen
 
 BalloonCrashMainMenu* BuildBalloonCrashMainMenu(GameObject* parent) {
-  GameObject* root = ScreenRoot(parent, kBalloonSky);
+  GameObject* root = screen_layout::ScreenRoot(parent, kBalloonSky);
   auto* menu = root->AddComponent<BalloonCrashMainMenu>();
   menu->isRoot = true;
   const Bar bar = TopBar(root);

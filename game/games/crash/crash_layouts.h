@@ -23,9 +23,6 @@ inline constexpr const char* kCrashBetPlusName = "Bet Plus";
 inline constexpr const char* kCrashWatchButtonName = "Watch Button";
 inline constexpr const char* kCrashRejectButtonName = "Reject Button";
 
-// The object name of a board option ("Board " + its description) and of a risk option ("Risk " + index).
-std::string CrashBoardOptionName(const std::string& description);
-std::string CrashRiskOptionName(int32_t index);
 // The picture of the flying object: the plane app's plane, else the rocket.
 const char* CrashFlyingObjectPicture(TovakApp app);
 

@@ -16,6 +16,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/games/scratch/scratch_play_tutorial.h"
+#include "game/games/shared/game_screen_layouts.h"
 #include "game/mainmenu/button_group_selectors.h"
 #include "game/mainmenu/game_control_panel.h"
 #include "game/mainmenu/selection_controller.h"
@@ -47,16 +48,7 @@ constexpr Vector2 kCardSize{900, 1000};
 constexpr Vector2 kCellArea{800, 800};
 constexpr Vector2 kOptionSize{200, 104};
 
-engine::Button* FaceButton(GameObject* parent, std::string name, Vector2 size, Vector2 position, Color face, std::string caption,
-                           float fontSize, std::function<void()> action = {}) {
-  engine::Image* image = Picture(parent, std::move(name), size, position, face);
-  engine::ShowPicture(image, "button");
-  auto* button = image->gameObject()->AddComponent<engine::Button>();
-  button->targetGraphic = image;
-  PlainText(image->gameObject(), "Label", size, {}, fontSize, std::move(caption));
-  if (action) OnClick(button, std::move(action));
-  return button;
-}
+using screen_layout::FaceButton;
 
 // One labelled cell: its face, the prize amount and the dimming of a lost cell.
 engine::Prefab<ScratchItem> CellPrefab() {
@@ -141,99 +133,22 @@ engine::Prefab<TovakScratchCard> ScratchCardPrefab() {
 
 namespace {
 
-template <class TItem>
-engine::Prefab<TItem> OptionPrefab(AdPlaces place) {
-  return engine::Prefab<TItem>::Make("Option", [place](GameObject* parent) {
-    GameObject* object = GameObject::Create("Option", parent);
-    object->AddComponent<engine::RectTransform>()->SetSizeDelta(kOptionSize);
-    auto* face = object->AddComponent<engine::Image>();
-    face->color = kOptionFace;
-    engine::ShowPicture(face, "button");
-    auto* button = object->AddComponent<engine::Button>();
-    button->targetGraphic = face;
-    auto* item = object->AddComponent<TItem>();
-    OnClick(button, [item] { item->Select(); });
-    item->selectedImage = Picture(object, "Selected", kOptionSize, {}, kOptionSelected);
-    engine::ShowPicture(item->selectedImage.get(), "button");
-    item->descriptionTexts = {PlainText(object, "Name", {190, 56}, {0, 16}, 40)};
-    GameObject* rewarded = CenteredElement(object, "Unlock", {60, 60}, {80, 25})->gameObject();
-    auto* video = rewarded->AddComponent<BaseRewardedVideoBtn>();
-    video->adPlace = place;
-    video->loadingObj = CenteredElement(rewarded, "Loading", {40, 40}, {})->gameObject();
-    video->loadingObj->SetActive(false);
-    item->rewardedButton = video;
-    using ButtonType = BaseButtonRewardedSelectionItem::ButtonType;
-    std::vector<ItemsBy<ButtonType, GameObject>> groups;
-    for (int state = 0; state <= static_cast<int>(ButtonType::FirstLocked); ++state) {
-      const auto type = static_cast<ButtonType>(state);
-      GameObject* mark = CenteredElement(object, "State" + std::to_string(state), kOptionSize, {})->gameObject();
-      if (type == ButtonType::Rewarded)
-        engine::ShowPicture(Picture(mark, "VideoBadge", {34, 34}, {-62, -28}, Color::white()), "video-badge");
-      if (type == ButtonType::Locked || type == ButtonType::FirstLocked)
-        engine::ShowPicture(Picture(mark, "Padlock", {30, 30}, {-74, -28}, Color::white()), "padlock");
-      groups.emplace_back(type, std::vector<engine::Ref<GameObject>>{mark});
-    }
-    item->stateTransforms = StateBy<ButtonType, GameObject>(std::move(groups));
-    return item;
-  });
-}
-
-class ScratchCardSelector final : public BoardSelector {
- protected:
-  BoardSelectionItem* SetItem(BoardSelectionItem* item, int32_t index, int32_t selectedIndex) override {
-    BoardSelector::SetItem(item, index, selectedIndex);
-    item->gameObject()->SetName(ScratchCardOptionName(DescriptionAt(index)));
-    return item;
-  }
-};
-
-template <class TSelector, class TItem>
-TSelector* OptionRow(GameObject* parent, std::string name, float y, AdPlaces place) {
-  GameObject* object = CenteredElement(parent, std::move(name), {1000, kOptionSize.y}, {0, y})->gameObject();
-  object->AddComponent<engine::CanvasGroup>();
-  auto* selector = object->AddComponent<TSelector>();
-  selector->adPlace = place;
-  auto* items = CenteredElement(object, "Options", {1000, kOptionSize.y}, {});
-  auto* row = items->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
-  row->SetSpacing(20);
-  row->SetChildAlignment(engine::TextAnchor::MiddleCenter);
-  row->SetChildControlWidth(false);
-  row->SetChildControlHeight(false);
-  row->SetChildForceExpandWidth(false);
-  row->SetChildForceExpandHeight(false);
-  selector->itemContainer = items;
-  selector->forceLayoutRect = true;
-  selector->selectionItemTemplate = OptionPrefab<TItem>(place);
-  return selector;
-}
-
-engine::Button* BarButton(GameObject* parent, std::string name, float x, std::string caption, std::string_view icon,
-                          std::function<void()> action) {
-  engine::Button* button = FaceButton(parent, std::move(name), {120, 100}, {x, 0}, kButtonFace, std::move(caption), 20, std::move(action));
-  auto* label = button->GetComponentInChildren<engine::Text>(true);
-  label->rectTransform()->SetSizeDelta({120, 30});
-  label->rectTransform()->SetAnchoredPosition({0, -30});
-  engine::ShowPicture(Picture(button->gameObject(), "Icon", {60, 60}, {0, 12}, Color::white()), icon);
-  return button;
-}
-
-GameObject* TopBar(GameObject* root, ScratchMenu* menu) {
-  engine::Image* bar = Picture(root, "TopBar", {1080, 160}, {0, 880}, kBar);
-  engine::ShowPicture(bar, "bar");
-  GameObject* object = bar->gameObject();
-  object->AddComponent<engine::CanvasGroup>();
-  auto* balance = CenteredElement(object, "Balance", {380, 100}, {0, 0})->gameObject()->AddComponent<GemDisplay>();
-  engine::ShowPicture(Picture(balance->gameObject(), "Gem", {76, 76}, {-150, 0}, Color::white()), "gem");
-  balance->displayText = PlainText(balance->gameObject(), "Amount", {380, 100}, {}, 56);
-  BarButton(object, "Store Button", -470, "STORE", "icon-store", [] { MenuManager::Navigate(MenuType::Store); });
-  BarButton(object, "Fortune Wheel Button", -340, "WHEEL", "icon-wheel", [menu] { menu->OnFortuneWheelBtnClicked(); });
-  engine::Button* leaderboard =
-      BarButton(object, "Leaderboard Button", 340, "TOP", "icon-leaderboard", [menu] { menu->OnLeaderboardButtonClicked(); });
-  // The rank-changed tooltip points at the leaderboard button.
-  auto* rankTooltip = leaderboard->gameObject()->AddComponent<LeaderboardButton>();
-  rankTooltip->tooltipParent = engine::AsRectTransform(leaderboard->transform());
-  BarButton(object, "Settings Button", 470, "SETTINGS", "icon-settings", [] { MenuManager::Navigate(MenuType::Settings); });
-  return object;
+// The look of the card and risk options.
+screen_layout::OptionRowLook RowLook() {
+  screen_layout::OptionLook option;
+  option.size = kOptionSize;
+  option.face = kOptionFace;
+  option.selected = kOptionSelected;
+  option.nameSize = {190, 56};
+  option.namePosition = {0, 16};
+  option.nameFontSize = 40;
+  option.unlockSize = {60, 60};
+  option.unlockPosition = {80, 25};
+  option.badgeSize = {34, 34};
+  option.badgePosition = {-62, -28};
+  option.padlockSize = {30, 30};
+  option.padlockPosition = {-74, -28};
+  return {.height = kOptionSize.y, .spacing = 20, .option = option};
 }
 
 GameControlGroup* ControlPanel(GameObject* root, ScratchMenu* menu) {
@@ -241,10 +156,12 @@ GameControlGroup* ControlPanel(GameObject* root, ScratchMenu* menu) {
   auto* panel = object->AddComponent<GameControlGroup>();
   GameObject* options = CenteredElement(object, "Options", {1080, 120}, {0, 100})->gameObject();
   auto* selection = options->AddComponent<SelectionController>();
-  selection->boardSelector = OptionRow<ScratchCardSelector, BoardSelectionItem>(options, "CardSelector", 0,
-                                                                                AdPlaces::board_selection_rewarded);
-  selection->riskSelector = OptionRow<RiskSelector, RiskFactorSelectionItem>(options, "RiskSelector", 0,
-                                                                             AdPlaces::risk_factor_selection_rewarded);
+  auto* cards = screen_layout::OptionRow<screen_layout::NamedBoardSelector, BoardSelectionItem>(
+      options, "CardSelector", {}, 1000, AdPlaces::board_selection_rewarded, RowLook());
+  cards->optionPrefix = "Card ";
+  selection->boardSelector = cards;
+  selection->riskSelector = screen_layout::OptionRow<RiskSelector, RiskFactorSelectionItem>(
+      options, "RiskSelector", {}, 1000, AdPlaces::risk_factor_selection_rewarded, RowLook());
   panel->selectionController = selection;
 
   GameObject* betArea = CenteredElement(object, "BetArea", {640, 120}, {-200, -70})->gameObject();
@@ -263,21 +180,10 @@ GameControlGroup* ControlPanel(GameObject* root, ScratchMenu* menu) {
 
 }  // namespace
 
-std::string ScratchCardOptionName(const std::string& description) { return "Card " + description; }
-
 ScratchMenu* BuildScratchMenu(GameObject* parent) {
-  GameObject* root = GameObject::Create("Main", parent);
-  root->SetActive(false);
-  RectTransformUtils::Stretch(root->AddComponent<engine::RectTransform>());
-  auto* backdrop = root->AddComponent<engine::Image>();
-  backdrop->color = kBackdrop;
-  engine::ShowPicture(backdrop, "background");
-  auto* menu = root->AddComponent<ScratchMenu>();
-  menu->isRoot = true;
+  GameObject* root = screen_layout::ScreenRoot(parent, kBackdrop);
+  auto* menu = screen_layout::AddScreenMenu<ScratchMenu>(root);
   menu->scratchSound = LoadSound(sounds::kReveal);
-
-  GameObject* topBar = TopBar(root, menu);
-  menu->blockedPanelsWhilePlaying = {topBar->GetComponent<engine::CanvasGroup>()};
 
   engine::RectTransform* table = CenteredElement(root, "Table", {1080, 1100}, {0, 120});
   auto* machine = table->gameObject()->AddComponent<ScratchMachine>();

@@ -7,8 +7,6 @@
 // card type, its cell count), "Store Button", "Settings Button", "Fortune Wheel Button", "Leaderboard
 // Button"; the scratch surface is "Scratch Surface". Main thread only.
 
-#include <string>
-
 #include "engine/core/game_object.h"
 #include "game/games/scratch/scratch_menu.h"
 
@@ -19,9 +17,6 @@ inline constexpr const char* kScratchBetMinusName = "Bet Minus";
 inline constexpr const char* kScratchBetPlusName = "Bet Plus";
 inline constexpr const char* kScratchSurfaceName = "Scratch Surface";
 inline constexpr const char* kScratchTutorialEntry = "SCRATCH.TUTORIAL.PLAY";
-
-// The object name of a card-type option: "Card " + its cell count.
-std::string ScratchCardOptionName(const std::string& description);
 
 // One card as the machine's pool makes it (for tests that build a card on its own).
 engine::Prefab<TovakScratchCard> ScratchCardPrefab();

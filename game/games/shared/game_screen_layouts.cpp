@@ -17,10 +17,15 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 
+engine::Image* ShownPicture(GameObject* parent, std::string name, Vector2 size, Vector2 position, Color tint, std::string_view picture) {
+  engine::Image* image = Picture(parent, std::move(name), size, position, tint);
+  engine::ShowPicture(image, picture);
+  return image;
+}
+
 engine::Button* FaceButton(GameObject* parent, std::string name, Vector2 size, Vector2 position, Color face, std::string caption,
                            float fontSize, std::function<void()> action) {
-  engine::Image* image = Picture(parent, std::move(name), size, position, face);
-  engine::ShowPicture(image, "button");
+  engine::Image* image = ShownPicture(parent, std::move(name), size, position, face, "button");
   auto* button = image->gameObject()->AddComponent<engine::Button>();
   button->targetGraphic = image;
   PlainText(image->gameObject(), "Label", size, {}, fontSize, std::move(caption));
@@ -28,51 +33,53 @@ engine::Button* FaceButton(GameObject* parent, std::string name, Vector2 size, V
   return button;
 }
 
-void BuildOptionButton(GameObject* object, BaseButtonRewardedSelectionItem* item, AdPlaces place) {
-  object->AddComponent<engine::RectTransform>()->SetSizeDelta(kOptionSize);
+void BuildOptionButton(GameObject* object, BaseButtonRewardedSelectionItem* item, AdPlaces place, const OptionLook& look) {
+  object->AddComponent<engine::RectTransform>()->SetSizeDelta(look.size);
   auto* face = object->AddComponent<engine::Image>();
-  face->color = kOptionFace;
+  face->color = look.face;
   engine::ShowPicture(face, "button");
   auto* button = object->AddComponent<engine::Button>();
   button->targetGraphic = face;
   OnClick(button, [item] { item->Select(); });
-  item->selectedImage = Picture(object, "Selected", kOptionSize, {}, kOptionSelected);
-  engine::ShowPicture(item->selectedImage.get(), "button");
-  item->descriptionTexts = {PlainText(object, "Name", {160, 50}, {0, 10}, 34)};
-  GameObject* rewarded = CenteredElement(object, "Unlock", {50, 50}, {70, 22})->gameObject();
+  item->selectedImage = ShownPicture(object, "Selected", look.size, {}, look.selected, "button");
+  item->descriptionTexts = {PlainText(object, "Name", look.nameSize, look.namePosition, look.nameFontSize)};
+  GameObject* rewarded = CenteredElement(object, "Unlock", look.unlockSize, look.unlockPosition)->gameObject();
   auto* video = rewarded->AddComponent<BaseRewardedVideoBtn>();
   video->adPlace = place;
-  video->loadingObj = CenteredElement(rewarded, "Loading", {40, 40}, {})->gameObject();
+  video->loadingObj = CenteredElement(rewarded, "Loading", look.loadingSize, {})->gameObject();
   video->loadingObj->SetActive(false);
   item->rewardedButton = video;
   using ButtonType = BaseButtonRewardedSelectionItem::ButtonType;
   std::vector<ItemsBy<ButtonType, GameObject>> groups;
   for (int state = 0; state <= static_cast<int>(ButtonType::FirstLocked); ++state) {
     const auto type = static_cast<ButtonType>(state);
-    GameObject* mark = CenteredElement(object, "State" + std::to_string(state), kOptionSize, {})->gameObject();
-    if (type == ButtonType::Rewarded) engine::ShowPicture(Picture(mark, "VideoBadge", {30, 30}, {-55, -24}, Color::white()), "video-badge");
+    GameObject* mark = CenteredElement(object, "State" + std::to_string(state), look.size, {})->gameObject();
+    if (type == ButtonType::Rewarded) ShownPicture(mark, "VideoBadge", look.badgeSize, look.badgePosition, Color::white(), "video-badge");
     if (type == ButtonType::Locked || type == ButtonType::FirstLocked)
-      engine::ShowPicture(Picture(mark, "Padlock", {28, 28}, {-62, -24}, Color::white()), "padlock");
+      ShownPicture(mark, "Padlock", look.padlockSize, look.padlockPosition, Color::white(), "padlock");
     groups.emplace_back(type, std::vector<engine::Ref<GameObject>>{mark});
   }
   item->stateTransforms = StateBy<ButtonType, GameObject>(std::move(groups));
 }
 
+std::string BoardOptionName(const std::string& description) { return "Board " + description; }
+std::string RiskOptionName(int32_t index) { return "Risk " + std::to_string(index); }
+
 BoardSelectionItem* NamedBoardSelector::SetItem(BoardSelectionItem* item, int32_t index, int32_t selectedIndex) {
   BoardSelector::SetItem(item, index, selectedIndex);
-  item->gameObject()->SetName("Board " + DescriptionAt(index));
+  item->gameObject()->SetName(optionPrefix + DescriptionAt(index));
   return item;
 }
 
 RiskFactorSelectionItem* NamedRiskSelector::SetItem(RiskFactorSelectionItem* item, int32_t index, int32_t selectedIndex) {
   RiskSelector::SetItem(item, index, selectedIndex);
-  item->gameObject()->SetName("Risk " + std::to_string(index));
+  item->gameObject()->SetName(RiskOptionName(index));
   return item;
 }
 
-engine::HorizontalLayoutGroup* OptionRowLayout(engine::RectTransform* items) {
+engine::HorizontalLayoutGroup* OptionRowLayout(engine::RectTransform* items, float spacing) {
   auto* row = items->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
-  row->SetSpacing(12);
+  row->SetSpacing(spacing);
   row->SetChildAlignment(engine::TextAnchor::MiddleCenter);
   row->SetChildControlWidth(false);
   row->SetChildControlHeight(false);
@@ -114,13 +121,27 @@ GameObject* TopBar(GameObject* root, BaseMainMenuCore* menu) {
   return object;
 }
 
-GameObject* ScreenRoot(GameObject* parent, Color backdrop) {
+GameObject* StoreAndSettingsBar(GameObject* root, Color bar, Color buttonFace) {
+  GameObject* object = ShownPicture(root, "TopBar", {1080, 160}, {0, 880}, bar, "bar")->gameObject();
+  object->AddComponent<engine::CanvasGroup>();
+  auto* balance = CenteredElement(object, "Balance", {380, 100}, {})->gameObject()->AddComponent<GemDisplay>();
+  ShownPicture(balance->gameObject(), "Gem", {76, 76}, {-150, 0}, Color::white(), "gem");
+  balance->displayText = PlainText(balance->gameObject(), "Amount", {380, 100}, {}, 56);
+  engine::Button* store = FaceButton(object, "Store Button", {130, 110}, {-450, 0}, buttonFace, "", 48, [] { MenuManager::Navigate(MenuType::Store); });
+  ShownPicture(store->gameObject(), "Icon", {70, 70}, {}, Color::white(), "icon-store");
+  engine::Button* settings =
+      FaceButton(object, "Settings Button", {130, 110}, {450, 0}, buttonFace, "", 48, [] { MenuManager::Navigate(MenuType::Settings); });
+  ShownPicture(settings->gameObject(), "Icon", {70, 70}, {}, Color::white(), "icon-settings");
+  return object;
+}
+
+GameObject* ScreenRoot(GameObject* parent, Color backdrop, std::string_view picture) {
   GameObject* root = GameObject::Create("Main", parent);
   root->SetActive(false);
   RectTransformUtils::Stretch(root->AddComponent<engine::RectTransform>());
   auto* image = root->AddComponent<engine::Image>();
   image->color = backdrop;
-  engine::ShowPicture(image, "background");
+  engine::ShowPicture(image, picture);
   return root;
 }
 

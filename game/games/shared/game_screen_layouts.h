@@ -1,9 +1,9 @@
 #pragma once
-// Pieces of the game screens' layouts that the Limbo and Hi-Lo screens build alike, on the 1080 x 1920
-// reference canvas: a captioned face button, the row of risk or board options (a selector over pooled
-// option buttons with their rewarded and locked marks) and the top bar (the balance and the store, fortune
-// wheel, leaderboard and settings buttons, named "Store Button", "Fortune Wheel Button", "Leaderboard
-// Button", "Settings Button"). Main thread only.
+// Pieces of the game screens' layouts that the game kinds build alike, on the 1080 x 1920 reference
+// canvas: a shown picture, a captioned face button, the row of risk or board options (a selector over
+// pooled option buttons with their rewarded and locked marks, each screen with its own measures) and the
+// top bars (the balance with the store and settings buttons, named "Store Button" and "Settings Button";
+// the full bar adds "Fortune Wheel Button" and "Leaderboard Button"). Main thread only.
 
 #include <functional>
 #include <string>
@@ -32,6 +32,10 @@ inline constexpr engine::Color kOptionFace{0.2f, 0.25f, 0.5f, 1};
 inline constexpr engine::Color kOptionSelected{0.45f, 0.6f, 0.95f, 1};
 inline constexpr engine::Vector2 kOptionSize{170, 90};
 
+// An image under `parent` in `tint` showing the packaged picture `picture`.
+engine::Image* ShownPicture(engine::GameObject* parent, std::string name, engine::Vector2 size, engine::Vector2 position, engine::Color tint,
+                            std::string_view picture);
+
 // A button on the "button" picture in `face` with a caption; `action` on click when given.
 engine::Button* FaceButton(engine::GameObject* parent, std::string name, engine::Vector2 size, engine::Vector2 position, engine::Color face,
                            std::string caption, float fontSize, std::function<void()> action = {});
@@ -39,10 +43,14 @@ engine::Button* FaceButton(engine::GameObject* parent, std::string name, engine:
 // The top bar at the top of `root`, its buttons acting on `menu`; the bar carries a canvas group.
 engine::GameObject* TopBar(engine::GameObject* root, BaseMainMenuCore* menu);
 
-// The inactive root "Main" of a game screen, stretched over the canvas on its backdrop, with its menu
-// component (a root menu) and the top bar, whose panel the menu blocks during a round. The caller builds
-// the rest under the root and activates it.
-engine::GameObject* ScreenRoot(engine::GameObject* parent, engine::Color backdrop);
+// The smaller top bar of the lane games: the balance between the store and settings buttons, which show
+// their icons only. It carries a canvas group.
+engine::GameObject* StoreAndSettingsBar(engine::GameObject* root, engine::Color bar, engine::Color buttonFace);
+
+// The inactive root "Main" of a game screen, stretched over the canvas on its backdrop `picture`. The
+// caller builds the rest under the root and activates it.
+engine::GameObject* ScreenRoot(engine::GameObject* parent, engine::Color backdrop, std::string_view picture = "background");
+// Its menu component (a root menu) and the top bar, whose panel the menu blocks during a round.
 template <class TMenu>
 TMenu* AddScreenMenu(engine::GameObject* root) {
   auto* menu = root->AddComponent<TMenu>();
@@ -52,22 +60,47 @@ TMenu* AddScreenMenu(engine::GameObject* root) {
   return menu;
 }
 
+// The measures and colours of an option button; the defaults are the Limbo and Hi-Lo screens' own.
+struct OptionLook {
+  engine::Vector2 size = kOptionSize;
+  engine::Color face = kOptionFace;
+  engine::Color selected = kOptionSelected;
+  engine::Vector2 nameSize{160, 50};
+  engine::Vector2 namePosition{0, 10};
+  float nameFontSize = 34;
+  engine::Vector2 unlockSize{50, 50};
+  engine::Vector2 unlockPosition{70, 22};
+  engine::Vector2 loadingSize{40, 40};
+  engine::Vector2 badgeSize{30, 30};
+  engine::Vector2 badgePosition{-55, -24};
+  engine::Vector2 padlockSize{28, 28};
+  engine::Vector2 padlockPosition{-62, -24};
+};
+
 // The option button of a selector: its face, the selected look, its name text, the rewarded-video unlock
 // for `place` and one mark per button state.
-void BuildOptionButton(engine::GameObject* object, BaseButtonRewardedSelectionItem* item, AdPlaces place);
+void BuildOptionButton(engine::GameObject* object, BaseButtonRewardedSelectionItem* item, AdPlaces place, const OptionLook& look = {});
 
 template <class TItem>
-engine::Prefab<TItem> OptionPrefab(AdPlaces place) {
-  return engine::Prefab<TItem>::Make("Option", [place](engine::GameObject* parent) {
+engine::Prefab<TItem> OptionPrefab(AdPlaces place, OptionLook look = {}) {
+  return engine::Prefab<TItem>::Make("Option", [place, look](engine::GameObject* parent) {
     engine::GameObject* object = engine::GameObject::Create("Option", parent);
     auto* item = object->AddComponent<TItem>();
-    BuildOptionButton(object, item, place);
+    BuildOptionButton(object, item, place, look);
     return item;
   });
 }
 
-// The option selectors whose buttons a script finds by name: "Board <label>" and "Risk <index>".
+// The names a script finds the options by: "Board <label>" and "Risk <index>".
+std::string BoardOptionName(const std::string& description);
+std::string RiskOptionName(int32_t index);
+
+// The option selectors whose buttons carry those names; a board selector can name its options with
+// another prefix (the scratch cards are "Card <label>").
 class NamedBoardSelector final : public BoardSelector {
+ public:
+  std::string optionPrefix = "Board ";
+
  protected:
   BoardSelectionItem* SetItem(BoardSelectionItem* item, int32_t index, int32_t selectedIndex) override;
 };
@@ -76,20 +109,28 @@ class NamedRiskSelector final : public RiskSelector {
   RiskFactorSelectionItem* SetItem(RiskFactorSelectionItem* item, int32_t index, int32_t selectedIndex) override;
 };
 
-// Lays the horizontal row of options under a selector of type TSelector.
-engine::HorizontalLayoutGroup* OptionRowLayout(engine::RectTransform* items);
+// Lays the horizontal row of options under a selector of type TSelector, `spacing` apart.
+engine::HorizontalLayoutGroup* OptionRowLayout(engine::RectTransform* items, float spacing = 12);
+
+// A row of options: its height and spacing, and the look of each option.
+struct OptionRowLook {
+  float height = kOptionSize.y;
+  float spacing = 12;
+  OptionLook option;
+};
 
 template <class TSelector, class TItem>
-TSelector* OptionRow(engine::GameObject* parent, std::string name, engine::Vector2 position, float width, AdPlaces place) {
-  engine::GameObject* object = CenteredElement(parent, std::move(name), {width, kOptionSize.y}, position)->gameObject();
+TSelector* OptionRow(engine::GameObject* parent, std::string name, engine::Vector2 position, float width, AdPlaces place,
+                     const OptionRowLook& look = {}) {
+  engine::GameObject* object = CenteredElement(parent, std::move(name), {width, look.height}, position)->gameObject();
   object->AddComponent<engine::CanvasGroup>();
   auto* selector = object->AddComponent<TSelector>();
   selector->adPlace = place;
-  engine::RectTransform* items = CenteredElement(object, "Options", {width, kOptionSize.y}, {});
-  OptionRowLayout(items);
+  engine::RectTransform* items = CenteredElement(object, "Options", {width, look.height}, {});
+  OptionRowLayout(items, look.spacing);
   selector->itemContainer = items;
   selector->forceLayoutRect = true;
-  selector->selectionItemTemplate = OptionPrefab<TItem>(place);
+  selector->selectionItemTemplate = OptionPrefab<TItem>(place, look.option);
   return selector;
 }
 

@@ -20,6 +20,7 @@
 
 #include "engine/prefs/prefs_test_util.h"
 #include "engine/prefs/store_kill_test_util.h"
+#include "game/account/account_view_model.h"
 #include "game/account/stored_player_test_util.h"
 #include "game/foundation/events/event_bus.h"
 #include "game/foundation/events/events.h"
@@ -35,6 +36,23 @@ struct ShownRounds {
   int64_t bets = 0;    // the bets of the ended rounds
   int64_t won = 0;     // what they showed as won
 };
+
+// A restart on the stored file reaches the game screen within `frames` and, past the account's timed save,
+// shows the balance `expected`.
+template <class TApp>
+void ExpectTheRestartShows(TApp& restart, int64_t expected, int frames) {
+  restart.run.BuildScene();
+  EXPECT_TRUE(restart.run.StepUntil([&] { return restart.run.FirstChangeTo(MenuType::Main) >= 0; }, frames));
+  restart.run.StepFor(6000);  // past the account's timed save
+  EXPECT_EQ(AppRoot::Current()->Account()->SoftCurrencyBalance(), expected) << "the restart paid again or lost";
+}
+
+// The store a kill round starts from: a returning player with `gems`.
+inline std::function<void(std::shared_ptr<engine::KeyValueStore>)> ReturningPlayerWith(int64_t gems) {
+  return [gems](std::shared_ptr<engine::KeyValueStore> store) {
+    startup_test::StoredReturningPlayer(gems, nlohmann::json::object(), std::move(store));
+  };
+}
 
 template <class TApp>
 void RunRoundKillTest(const std::function<void(TApp&, std::mt19937&)>& act, int64_t startGems = 50000) {
@@ -72,15 +90,10 @@ void RunRoundKillTest(const std::function<void(TApp&, std::mt19937&)>& act, int6
         killedAfterARound += at.shown.ended > 0;
         EXPECT_EQ(testing::ReadStoredPlayer(stored).gems, expected) << at.shown.ended << " rounds ended, " << at.shown.won << " won";
         TApp restart(stored);
-        restart.run.BuildScene();
-        EXPECT_TRUE(restart.run.StepUntil([&] { return restart.run.FirstChangeTo(MenuType::Main) >= 0; }, 400));
-        restart.run.StepFor(6000);  // past the account's timed save
-        EXPECT_EQ(AppRoot::Current()->Account()->SoftCurrencyBalance(), expected) << "the restart paid again or lost";
+        ExpectTheRestartShows(restart, expected, 400);
         return true;
       },
-      [startGems](std::shared_ptr<engine::KeyValueStore> store) {
-        startup_test::StoredReturningPlayer(startGems, nlohmann::json::object(), std::move(store));
-      });
+      ReturningPlayerWith(startGems));
   EXPECT_GT(killedMidRound, 0);
   EXPECT_GT(killedAfterARound, 0);
 }

@@ -9,7 +9,7 @@
 #include "game/foundation/events/events.h"
 #include "game/games/shared/play_tutorial_scripts.h"
 #include "game/games/shared/risk_tutorial_scripts.h"
-#include "game/mainmenu/game_machine_bases.h"
+#include "game/games/shared/stand_in_machine_test_util.h"
 #include "game/tutorial/tutorial_steps_test_util.h"
 
 namespace tovak::game {
@@ -18,11 +18,7 @@ namespace {
 using tutorial_steps_test::Recorded;
 using tutorial_steps_test::StepWorld;
 
-class StandInMachine final : public BaseMachine {
- public:
-  bool ready = false;
-  bool IsReadyToUse() const override { return ready; }
-};
+using tutorial_scripts_test::StandInMachine;
 
 class TutorialScriptsTest : public ::testing::Test {
  protected:

@@ -5,8 +5,6 @@
 // input script can tap them: "Play Button", "Go Button", "Collect Button", "Bet Minus", "Bet Plus",
 // "Board 10" (per tower, its level count), "Risk 0", "Store Button", "Settings Button". Main thread only.
 
-#include <string>
-
 #include "engine/core/game_object.h"
 #include "game/games/towerblock/tower_block_main_menu.h"
 
@@ -15,9 +13,6 @@ namespace tovak::game {
 inline constexpr const char* kTowerBlockPlayButtonName = "Play Button";
 inline constexpr const char* kTowerBlockGoButtonName = "Go Button";
 inline constexpr const char* kTowerBlockCollectButtonName = "Collect Button";
-
-std::string TowerBlockBoardOptionName(const std::string& description);
-std::string TowerBlockRiskOptionName(int32_t index);
 
 // Builds the screen under `parent`; the menu service hides it until it is shown.
 TowerBlockMainMenu* BuildTowerBlockMainMenu(engine::GameObject* parent);
