@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "allocation_counter.h"
+#include "latency_samples.h"
 #include "engine/testing/log_capture.h"
 #include "game/foundation/runtime/game_module_registry.h"
 #include "game/games/hilo/hilo_menu.h"
@@ -78,6 +79,7 @@ void BM_HiloScreenFrame(benchmark::State& state) {
     act();
     run.Step();
   }
+  bench::LatencySamples samples(state);
   long allocations = 0, steadyAllocations = 0;
   int64_t frames = 0, steadyFrames = 0;
   for (auto _ : state) {
@@ -86,17 +88,21 @@ void BM_HiloScreenFrame(benchmark::State& state) {
     const size_t won = machine->PreviousMultipliers().size();
     const size_t deck = machine->RemainingCardIds().size();
     const int32_t finished = menu->RoundsFinished();
+    // A step lands over several frames: its outcome, the dealt card leaving the deck, and the frame the
+    // card settles in and the offer for it is made, where the machine stops moving.
+    const bool moving = machine->IsMoving();
     state.ResumeTiming();
     const long before = bench::Allocations();
-    TimedFrame(run);
+    samples.Time([&] { TimedFrame(run); });
     const long made = bench::Allocations() - before;
     allocations += made;
     ++frames;
-    if (machine->PreviousMultipliers().size() == won && machine->RemainingCardIds().size() == deck && menu->RoundsFinished() == finished) {
+    if (machine->PreviousMultipliers().size() == won && machine->RemainingCardIds().size() == deck && menu->RoundsFinished() == finished && machine->IsMoving() == moving) {
       steadyAllocations += made;
       ++steadyFrames;
     }
   }
+  samples.Report(state);
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
   state.counters["allocs_per_steady_frame"] = static_cast<double>(steadyAllocations) / static_cast<double>(std::max<int64_t>(steadyFrames, 1));
   state.counters["rounds"] = menu->RoundsFinished();

@@ -18,6 +18,7 @@
 #include <cstdio>
 
 #include "allocation_counter.h"
+#include "latency_samples.h"
 #include "engine/testing/log_capture.h"
 #include "game/foundation/events/event_bus.h"
 #include "game/foundation/runtime/game_module_registry.h"
@@ -72,6 +73,7 @@ void BM_LimboScreenFrame(benchmark::State& state) {
   for (int i = 0; i < 100; ++i) run.Step();
   state.counters["allocs_per_idle_frame"] = static_cast<double>(bench::Allocations() - idleBefore) / 100;
   nextRound();
+  bench::LatencySamples samples(state);
   long allocations = 0, steadyAllocations = 0;
   int64_t frames = 0, steadyFrames = 0;
   int32_t roundFrames = 0;
@@ -85,7 +87,7 @@ void BM_LimboScreenFrame(benchmark::State& state) {
     // Steady: the counter counting, once the spin's stored batch has been saved (its first frames).
     const bool steady = ++roundFrames > kSpinSettleFrames && menu->multiplierController->IsCounting();
     const long before = bench::Allocations();
-    TimedFrame(run);
+    samples.Time([&] { TimedFrame(run); });
     const long made = bench::Allocations() - before;
     allocations += made;
     ++frames;
@@ -94,6 +96,7 @@ void BM_LimboScreenFrame(benchmark::State& state) {
       ++steadyFrames;
     }
   }
+  samples.Report(state);
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
   state.counters["allocs_per_steady_frame"] = static_cast<double>(steadyAllocations) / static_cast<double>(std::max<int64_t>(steadyFrames, 1));
   state.counters["rounds"] = menu->RoundsFinished();

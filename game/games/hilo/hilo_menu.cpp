@@ -6,7 +6,6 @@
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "game/foundation/events/event_bus.h"
-#include "game/foundation/runtime/service_manager.h"
 #include "game/foundation/text/format.h"
 #include "game/games/shared/cell_game_popups.h"
 #include "game/mainmenu/reclaim_menu.h"
@@ -183,20 +182,13 @@ engine::Task<void> HiloMainMenu::Complete(bool won) {
 
 // ---- the skip offer
 
-bool HiloMainMenu::PlayTutorialRunning() const {
-  ITutorialService* tutorials = nullptr;
-  if (!ServiceManager::TryGet(tutorials) || !tutorials->IsTutorialActive()) return false;
-  const BaseTutorial* current = tutorials->CurrentTutorial();
-  return current && current->TutorialType() == TutorialType::Play;
-}
-
 bool HiloMainMenu::IsSkipOffered() const {
   const auto model = MachineModel();
   const HiloRiskModel* risk = machine ? machine->CurrentRiskModel() : nullptr;
   if (!model || !risk || !in_round_ || round_over_ || is_moving_next_card_) return false;
   if (machine->RemainingCardIds().empty()) return false;
   const bool when = model->SkipType == SkipType::Always || CurrentReward() <= 0;
-  return when && !PlayTutorialRunning() && risk->SkipCount > 0 && used_skip_count_ < risk->SkipCount;
+  return when && !HiloPlayTutorialRunning() && risk->SkipCount > 0 && used_skip_count_ < risk->SkipCount;
 }
 
 void HiloMainMenu::ConfigureSkipButton() {

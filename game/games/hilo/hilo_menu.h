@@ -82,7 +82,6 @@ class HiloMainMenu : public BaseMainMenuSegmented<HiloModel, HiloSegmentModel, H
   void OnCardMovedNext(const CardMovedNextEvent& e);
   void OnUnableToMoveNext(const UnableToMoveNextEvent& e);
   void OnTutorialCompleted(const TutorialCompletedEvent& e);
-  bool PlayTutorialRunning() const;
 
   bool in_round_ = false;
   bool round_over_ = false;

@@ -7,14 +7,12 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
-#include "engine/ui/picture_sprite.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "game/games/hilo/hilo_play_tutorial.h"
 #include "game/games/shared/game_screen_layouts.h"
 #include "game/mainmenu/selection_controller.h"
-#include "game/shell/animations/rect_transform_utils.h"
 #include "game/shell/menus/shell_menu_layouts.h"
 #include "game/shell/scrollviews/paging_controller.h"
 
@@ -25,6 +23,7 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 using screen_layout::FaceButton;
+using screen_layout::ShownPicture;
 using screen_layout::kBar;
 using screen_layout::kButtonFace;
 
@@ -47,10 +46,8 @@ engine::Prefab<HiloHistoryItem> HistoryItemPrefab() {
     GameObject* object = GameObject::Create("HistoryItem", parent);
     object->AddComponent<engine::RectTransform>()->SetSizeDelta({100, 110});
     auto* item = object->AddComponent<HiloHistoryItem>();
-    engine::Image* empty = Picture(object, "Empty", {90, 110}, {}, kSlot);
-    engine::ShowPicture(empty, "slot");
-    engine::Image* achieved = Picture(object, "Achieved", {90, 110}, {}, kCardFace);
-    engine::ShowPicture(achieved, "panel");
+    engine::Image* empty = ShownPicture(object, "Empty", {90, 110}, {}, kSlot, "slot");
+    engine::Image* achieved = ShownPicture(object, "Achieved", {90, 110}, {}, kCardFace, "panel");
     item->activeOutlineImage = Picture(achieved->gameObject(), "Outline", {90, 8}, {0, -51}, Color::white());
     item->rankText = PlainText(achieved->gameObject(), "Rank", {90, 50}, {0, 20}, 40);
     item->multiplierText = PlainText(achieved->gameObject(), "Multiplier", {90, 30}, {0, -22}, 24);
@@ -93,7 +90,7 @@ engine::Button* BetButton(GameObject* parent, HiloMainMenu* menu, const char* na
 
 HiloGameControlGroup* ControlPanel(GameObject* root, HiloMainMenu* menu, engine::Button*& playButton) {
   GameObject* object = CenteredElement(root, "ControlPanel", {1080, 560}, {0, -680})->gameObject();
-  engine::ShowPicture(Picture(object, "Back", {1080, 560}, {}, kBar), "panel");
+  ShownPicture(object, "Back", {1080, 560}, {}, kBar, "panel");
   auto* panel = object->AddComponent<HiloGameControlGroup>();
   panel->historyController = BuildHiloHistoryStrip(object, 200);
   panel->historyController->lastMultiplierText = PlainText(root, "LastMultiplier", {400, 60}, {0, -330}, 44);
@@ -135,7 +132,7 @@ HiloGameControlGroup* ControlPanel(GameObject* root, HiloMainMenu* menu, engine:
   panel->collectStates = States<CollectButtonState>({{CollectButtonState::Active, active}, {CollectButtonState::Inactive, inactive}});
 
   engine::Button* skip = FaceButton(inGame, kHiloSkipButtonName, {300, 90}, {0, -130}, kButtonFace, "SKIP", 34);
-  engine::ShowPicture(Picture(skip->gameObject(), "VideoBadge", {40, 40}, {-110, 0}, Color::white()), "video-badge");
+  ShownPicture(skip->gameObject(), "VideoBadge", {40, 40}, {-110, 0}, Color::white(), "video-badge");
   auto* video = skip->gameObject()->AddComponent<BaseRewardedVideoBtn>();
   video->adPlace = kHiloSkipPlace;
   video->loadingObj = CenteredElement(skip->gameObject(), "Loading", {40, 40}, {110, 0})->gameObject();
@@ -152,8 +149,7 @@ HiloGameControlGroup* ControlPanel(GameObject* root, HiloMainMenu* menu, engine:
 }  // namespace
 
 HiloHistoryController* BuildHiloHistoryStrip(GameObject* parent, float y) {
-  engine::Image* back = Picture(parent, "HistoryStrip", {1040, 130}, {0, y}, kBar);
-  engine::ShowPicture(back, "panel");
+  engine::Image* back = ShownPicture(parent, "HistoryStrip", {1040, 130}, {0, y}, kBar, "panel");
   GameObject* area = back->gameObject();
   auto* scroll = area->AddComponent<engine::ScrollRect>();
   scroll->vertical = false;
@@ -180,12 +176,10 @@ engine::Prefab<PlayingCard> HiloCardPrefab() {
     auto* group = object->AddComponent<engine::CanvasGroup>();
     auto* card = object->AddComponent<PlayingCard>();
     GameObject* front = CenteredElement(object, "Front", kCardSize, {})->gameObject();
-    card->colorBackground = Picture(front, "Face", kCardSize, {}, kCardFace);
-    engine::ShowPicture(card->colorBackground.get(), "panel");
+    card->colorBackground = ShownPicture(front, "Face", kCardSize, {}, kCardFace, "panel");
     card->shadeOverlay = Picture(front, "Shade", {kCardSize.x - 40, kCardSize.y - 40}, {}, Color{1, 1, 1, 0.12f});
     card->centerRank = PlainText(front, "Rank", kCardSize, {}, 220);
-    GameObject* back = Picture(object, "Back", kCardSize, {}, kCardBack)->gameObject();
-    engine::ShowPicture(back->GetComponent<engine::Image>(), "panel");
+    GameObject* back = ShownPicture(object, "Back", kCardSize, {}, kCardBack, "panel")->gameObject();
     auto* swipe = object->AddComponent<PlayingSwipeCard>();
     swipe->targetRect = object->GetComponent<engine::RectTransform>();
     swipe->canvasGroup = group;

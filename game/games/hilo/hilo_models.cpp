@@ -20,14 +20,14 @@ namespace {
 
 constexpr int32_t kStepSamples = 100;
 
-bool PlayTutorialRunning() {
+}  // namespace
+
+bool HiloPlayTutorialRunning() {
   ITutorialService* tutorials = nullptr;
   if (!ServiceManager::TryGet(tutorials) || !tutorials->IsTutorialActive()) return false;
   const BaseTutorial* current = tutorials->CurrentTutorial();
   return current && current->TutorialType() == TutorialType::Play;
 }
-
-}  // namespace
 
 HiloRiskModel::Samplers& HiloRiskModel::State() const {
   if (samplers_) return *samplers_;
@@ -54,7 +54,7 @@ RandomDistribution* HiloRiskModel::RowSampler(int32_t row) const {
 }
 
 bool HiloRiskModel::IsContinue(float multiplier) const {
-  if (PlayTutorialRunning()) return true;
+  if (HiloPlayTutorialRunning()) return true;
   RandomDistribution* sampler = RowSampler(RowFor(multiplier));
   return sampler && sampler->GetValue() == 0;
 }
@@ -62,13 +62,13 @@ bool HiloRiskModel::IsContinue(float multiplier) const {
 // ---- the offer
 
 float HiloBetModel::MultiplierOf(HiloBetType type) const {
-  const auto found = Multipliers.find(type);
-  return found == Multipliers.end() ? 0 : found->second;
+  const auto index = static_cast<size_t>(type);
+  return index < Multipliers.size() ? Multipliers[index] : 0;
 }
 
 int32_t HiloBetModel::FittingOf(HiloBetType type) const {
-  const auto found = FittingCardsCount.find(type);
-  return found == FittingCardsCount.end() ? 0 : found->second;
+  const auto index = static_cast<size_t>(type);
+  return index < FittingCardsCount.size() ? FittingCardsCount[index] : 0;
 }
 
 HiloBetModel CalculateHiloBet(int32_t rank, float multiplierFactor, float previousMultiplier) {
@@ -80,15 +80,18 @@ HiloBetModel CalculateHiloBet(int32_t rank, float multiplierFactor, float previo
   // NOTE: a strict bet with no card to meet it would divide by zero; it is left out of the offer (0).
   auto strict = [&](int32_t count) { return count > 0 ? compound(52.0f / static_cast<float>(count) * f) : 0.0f; };
   const float same = f * 17.333334f;
-  return HiloBetModel(
-      {{HiloBetType::LowerOrSame, lower}, {HiloBetType::LowerSame, 3}, {HiloBetType::Lower, lower},
-       {HiloBetType::HigherOrSame, higher}, {HiloBetType::HigherSame, 3}, {HiloBetType::Higher, higher}},
-      {{HiloBetType::LowerOrSame, compound(52.0f / static_cast<float>(lower + 3) * f)},
-       {HiloBetType::HigherOrSame, compound(52.0f / static_cast<float>(higher + 3) * f)},
-       {HiloBetType::Lower, strict(lower)},
-       {HiloBetType::Higher, strict(higher)},
-       {HiloBetType::LowerSame, same},
-       {HiloBetType::HigherSame, same}});
+  HiloBetModel offer;
+  auto set = [&offer](HiloBetType type, int32_t fitting, float multiplier) {
+    offer.FittingCardsCount[static_cast<size_t>(type)] = fitting;
+    offer.Multipliers[static_cast<size_t>(type)] = multiplier;
+  };
+  set(HiloBetType::LowerOrSame, lower, compound(52.0f / static_cast<float>(lower + 3) * f));
+  set(HiloBetType::HigherOrSame, higher, compound(52.0f / static_cast<float>(higher + 3) * f));
+  set(HiloBetType::Lower, lower, strict(lower));
+  set(HiloBetType::Higher, higher, strict(higher));
+  set(HiloBetType::LowerSame, 3, same);
+  set(HiloBetType::HigherSame, 3, same);
+  return offer;
 }
 
 int64_t HiloReward(int64_t bet, float multiplier) {

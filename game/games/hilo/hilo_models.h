@@ -9,8 +9,8 @@
 // 32-bit float and truncated toward zero.
 
 #include <any>
+#include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +34,10 @@ inline constexpr int32_t kHiloBetTypeCount = 6;
 enum class CardSuite : int32_t { Hearts = 0, Diamonds = 1, Clubs = 2, Spades = 3 };
 // The panel's two arrangements, and the look of its collect button.
 enum class HiloControlGroupState : int32_t { Betting = 0, InGame = 1 };
+
+// Whether the tutorial service runs the play tutorial now: its guided steps are always won and no skip
+// is offered meanwhile. Main thread.
+bool HiloPlayTutorialRunning();
 
 // From a round multiplier of MinMultiplier on, a step is won with Probability (until a row with a larger
 // MinMultiplier applies).
@@ -109,13 +113,10 @@ struct HiloModel : PlayCountSegmentedModelContainer<HiloSegmentModel> {
 
 // The offer for the card on the table: per bet type the cards of a full deck that meet it and its
 // multiplier. A bet with multiplier 0 is not offered (no card can meet it).
+// Indexed by bet type; a plain value, so an offer is made and passed on every step without allocating.
 struct HiloBetModel {
-  std::map<HiloBetType, int32_t> FittingCardsCount;
-  std::map<HiloBetType, float> Multipliers;
-
-  HiloBetModel() = default;
-  HiloBetModel(std::map<HiloBetType, int32_t> fittingCardsCount, std::map<HiloBetType, float> multipliers)
-      : FittingCardsCount(std::move(fittingCardsCount)), Multipliers(std::move(multipliers)) {}
+  std::array<int32_t, kHiloBetTypeCount> FittingCardsCount{};
+  std::array<float, kHiloBetTypeCount> Multipliers{};
 
   float MultiplierOf(HiloBetType type) const;
   int32_t FittingOf(HiloBetType type) const;

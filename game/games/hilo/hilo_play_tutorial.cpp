@@ -1,5 +1,7 @@
 #include "game/games/hilo/hilo_play_tutorial.h"
 
+#include <vector>
+
 #include "game/foundation/text/localization_utils.h"
 #include "game/tutorial/click_action.h"
 #include "game/tutorial/dialogue_types.h"
@@ -17,11 +19,8 @@ std::unique_ptr<ITutorialAction> HiloPlayTutorial::Guess(engine::GameObject* but
 }
 
 TutorialActionSequence HiloPlayTutorial::Build() {
-  std::vector<engine::GameObject*> objects;
-  for (const auto& object : highlightObjects)
-    if (object) objects.push_back(object.get());
-  ApplyHighlight(objects, true);
-  co_yield std::make_unique<WaitForClickAction>(playButton.get(), true, pointerArgs, true);
+  TutorialActionSequence play = PlayTutorial::Build();
+  while (std::unique_ptr<ITutorialAction> step = play.Next()) co_yield std::move(step);
   co_yield std::make_unique<WaitForSecondsAction>(0.3f);
   co_yield Guess(higherOrSameButton.get(), kHigherOrSameKey);
   co_yield std::make_unique<WaitForSecondsAction>(1.0f);

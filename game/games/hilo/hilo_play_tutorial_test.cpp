@@ -1,6 +1,6 @@
-// The Hi-Lo play tutorial in the started app: it points at play, then at the higher-or-same and the
-// lower-or-same buttons in turn, every step it guides is won whatever the table says, and a scripted
-// input completes it.
+// The Hi-Lo play tutorial in the started app: it points at play (the play tutorial's step), then lifts
+// the machine with the higher-or-same and then the lower-or-same button, without a pointer of its own;
+// every step it guides is won whatever the table says, and a scripted input completes it.
 
 #include "game/games/hilo/hilo_play_tutorial.h"
 
@@ -51,6 +51,13 @@ TEST(HiloPlayTutorialTest, AScriptedPlayAndTwoGuessesCompleteItAndItsStepsAreWon
   ASSERT_TRUE(parsed.script) << parsed.error;
   engine::InputScriptPlayer player(*parsed.script);
   player.Start();
+  // The play step points at play; the first guess lifts the machine and its button, with no pointer.
+  ASSERT_TRUE(app.run.StepUntil([&] { return tutorial->ActivePointer() != nullptr; }, 120));
+  EXPECT_TRUE(tutorial->IsHighlighted(tutorial->playButton.get()));
+  ASSERT_TRUE(app.run.StepUntil([&] { return tutorial->IsHighlighted(tutorial->higherOrSameButton.get()); }, 300));
+  EXPECT_TRUE(tutorial->IsHighlighted(tutorial->machine.get()));
+  EXPECT_FALSE(tutorial->IsHighlighted(tutorial->playButton.get()));
+  EXPECT_EQ(tutorial->ActivePointer(), nullptr);
   ASSERT_TRUE(app.run.StepUntil([&] { return player.IsFinished(); }, 900));
   app.run.StepFor(500);
   EXPECT_FALSE(overlay.controller->IsTutorialActive());

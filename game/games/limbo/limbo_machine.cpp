@@ -9,6 +9,7 @@
 #include "engine/tween/transform_tweens.h"
 #include "game/foundation/persistence/json_converters_numbers.h"
 #include "game/foundation/text/format.h"
+#include "game/games/limbo/limbo_number_text.h"
 
 namespace tovak::game {
 
@@ -189,7 +190,7 @@ void LimboMultiplierController::Step() {
   }
   if (p >= 1) counting_ = false;
   shown_ = shown;
-  if (multiplierText) multiplierText->text = "x" + FormatValue(shown, "0.##");
+  if (multiplierText) WriteTwoDecimalsText(multiplierText->text, "x", shown);
 }
 
 void LimboMultiplierController::ShowResultColor(bool isWin) {

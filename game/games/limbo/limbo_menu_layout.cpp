@@ -1,27 +1,19 @@
 #include "game/games/limbo/limbo_menu_layout.h"
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/core/prefab.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
-#include "engine/ui/layout_group.h"
-#include "engine/ui/picture_sprite.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/games/shared/game_screen_layouts.h"
 #include "game/mainmenu/button_group_selectors.h"
 #include "game/mainmenu/selection_controller.h"
-#include "game/shell/animations/rect_transform_utils.h"
-#include "game/shell/menus/menu_manager.h"
-#include "game/shell/menus/resource_display.h"
 #include "game/shell/menus/shell_menu_layouts.h"
 #include "game/shell/scrollviews/paging_controller.h"
-#include "game/shell/widgets/rewarded_video_button.h"
 
 namespace tovak::game {
 namespace {
@@ -30,6 +22,7 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 using screen_layout::FaceButton;
+using screen_layout::ShownPicture;
 using screen_layout::kBar;
 using screen_layout::kButtonFace;
 using screen_layout::OptionRow;
@@ -44,12 +37,9 @@ constexpr Color kBall{1, 0.45f, 0.2f, 1};
 LimboMachine* Stage(GameObject* root) {
   engine::RectTransform* stage = CenteredElement(root, "Stage", {1080, 1000}, {0, -40});
   auto* machine = stage->gameObject()->AddComponent<LimboMachine>();
-  engine::Image* ground = Picture(stage->gameObject(), "Environment", {1000, 260}, {0, -380}, kGround);
-  engine::ShowPicture(ground, "panel");
-  engine::Image* spring = Picture(stage->gameObject(), "Spring", {220, 60}, {0, -230}, kSpring);
-  engine::ShowPicture(spring, "bar");
-  engine::Image* ball = Picture(stage->gameObject(), "Ball", {130, 130}, {0, -130}, kBall);
-  engine::ShowPicture(ball, "chip");
+  engine::Image* ground = ShownPicture(stage->gameObject(), "Environment", {1000, 260}, {0, -380}, kGround, "panel");
+  engine::Image* spring = ShownPicture(stage->gameObject(), "Spring", {220, 60}, {0, -230}, kSpring, "bar");
+  engine::Image* ball = ShownPicture(stage->gameObject(), "Ball", {130, 130}, {0, -130}, kBall, "chip");
   machine->environment = ground->transform();
   machine->spring = spring->transform();
   machine->ball = ball->transform();
@@ -58,7 +48,7 @@ LimboMachine* Stage(GameObject* root) {
 
 LimboGameControlGroup* ControlPanel(GameObject* root, LimboMenu* menu) {
   GameObject* object = CenteredElement(root, "ControlPanel", {1080, 440}, {0, -730})->gameObject();
-  engine::ShowPicture(Picture(object, "Back", {1080, 440}, {}, kBar), "panel");
+  ShownPicture(object, "Back", {1080, 440}, {}, kBar, "panel");
   auto* panel = object->AddComponent<LimboGameControlGroup>();
   GameObject* options = CenteredElement(object, "Options", {1080, 100}, {0, 160})->gameObject();
   auto* selection = options->AddComponent<SelectionController>();
