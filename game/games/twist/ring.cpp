@@ -15,7 +15,7 @@ namespace tovak::game {
 
 void Ring::Configure(const RingModel& model, bool keepProgress) {
   model_ = model;
-  if (!keepProgress) current_step_idx_ = 0;
+  if (!keepProgress) current_step_idx_ = end_step_idx_ = 0;
   CreateLabelsAndDividers();
   SetStepAsync(current_step_idx_).ForgetOwnedBy(OwnedTasks());
 }
@@ -79,7 +79,7 @@ engine::Task<void> Ring::FillTo(float target, engine::CancellationToken token) {
 engine::Task<std::vector<RingStep>> Ring::SetStepAsync(int32_t stepIndex, std::vector<RingStep> completed) {
   // The chain of positions is known before anything moves; the ring then shows each in turn.
   std::vector<RingStep> chain;
-  RingTrack::Move(model_, stepIndex, chain);
+  end_step_idx_ = RingTrack::Move(model_, stepIndex, chain);
   const engine::CancellationToken token = DestroyToken();
   for (const RingStep& reached : chain) {
     const int32_t previous = current_step_idx_;

@@ -44,6 +44,9 @@ class Ring : public engine::Behaviour {
   RingStep GetStep(int32_t offset) const { return RingTrack::StepAt(model_, current_step_idx_, offset); }
 
   int32_t CurrentStepIdx() const { return current_step_idx_; }
+  // Where the latest move ends once its instant-reward steps have sent the ring back (CurrentStepIdx
+  // while none runs).
+  int32_t EndStepIdx() const { return end_step_idx_; }
   bool HasProgress() const { return current_step_idx_ > 0; }
   int32_t StepCount() const { return RingTrack::StepCount(model_); }
   RingPosition Position() const { return {&model_, current_step_idx_}; }
@@ -56,6 +59,7 @@ class Ring : public engine::Behaviour {
 
   RingModel model_;
   int32_t current_step_idx_ = 0;
+  int32_t end_step_idx_ = 0;
   std::vector<engine::Ref<engine::Text>> active_labels_;
   std::vector<engine::Ref<engine::Image>> active_dividers_;
 };
