@@ -88,6 +88,8 @@ class TwistMachine : public BaseMachine {
   std::optional<ElementType> LastElementType() const { return last_element_type_; }
   const TwistHistoryManager& History() const { return history_; }
   const TwistPayoutCalculator& PayoutCalculator() const { return payout_calculator_; }
+  int32_t BoardIndex() const { return board_index_; }
+  int32_t RiskIndex() const { return risk_index_; }
   // The risk the machine is set up over; null before a setup.
   const TwistRiskModel* Risk() const { return risk_; }
   CachedRandomDistribution* Distribution() const { return distribution_.get(); }

@@ -120,7 +120,10 @@ void TwistMenu::SetupCore() {
   const auto model = MachineModel();
   const TwistSegmentModel* segment = CurrentSegment();
   if (!machine || !model || !segment) return;
-  machine->Setup(model, *segment, SelectedBoardIndex(), SelectedRiskIndex(), segment_update_required_);
+  // NOTE: a new setup of the board the rings are on (a configuration update between two spins) keeps
+  // their progress, as a segment change does: clearing it would take what the collect buttons showed.
+  const bool sameBoard = machine->HasProgress() && machine->BoardIndex() == SelectedBoardIndex() && machine->RiskIndex() == SelectedRiskIndex();
+  machine->Setup(model, *segment, SelectedBoardIndex(), SelectedRiskIndex(), segment_update_required_ || sameBoard);
   if (TwistGameControlGroup* panel = ControlGroup()) panel->SetButtons(0, 0, false, machine->HasProgress(), true);
 }
 

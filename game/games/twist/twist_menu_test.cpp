@@ -180,6 +180,19 @@ TEST(TwistMenuTest, ARestartShowsTheRoundAtItsBetAndEndingItRemovesIt) {
   EXPECT_FALSE(PrefsUtils::HasKey(kTwistRoundKey)) << "a collected round is not shown again";
 }
 
+TEST(TwistMenuTest, AConfigurationUpdateBetweenSpinsKeepsTheRings) {
+  TwistApp app;
+  app.ServeModel(TestModel());
+  app.Start();
+  app.NextElements({ElementType::Blue, ElementType::Blue});
+  for (int i = 0; i < 2; ++i) app.Spin();
+  const int64_t all = app.machine->CalculatePayout(PayoutType::All, app.menu->CurrentBet()).first;
+  Raise(MachineConfigChangedEvent());
+  app.run.StepFor(1000);
+  EXPECT_EQ(Indices(*app.machine), (std::vector<int32_t>{2, 0, 0}));
+  EXPECT_EQ(app.machine->CalculatePayout(PayoutType::All, app.menu->CurrentBet()).first, all);
+}
+
 // A stored round the model cannot show any more is dropped with a warning; the screen starts afresh.
 TEST(TwistMenuTest, AStoredRoundThatNoLongerFitsIsDropped) {
   struct Case {
