@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <string>
 
 #include "engine/async/awaitables.h"
 #include "engine/core/game_object.h"
@@ -15,42 +14,61 @@ namespace tovak::game {
 
 void Ring::Configure(const RingModel& model, bool keepProgress) {
   model_ = model;
-  if (!keepProgress) current_step_idx_ = 0;
+  if (!keepProgress) current_step_idx_ = end_step_idx_ = 0;
   CreateLabelsAndDividers();
   SetStepAsync(current_step_idx_).ForgetOwnedBy(OwnedTasks());
 }
 
+void Ring::EnsurePools(engine::RectTransform* container) {
+  if (pooled_under_ == container) return;
+  pooled_under_ = container;
+  if (!labelTemplate) {
+    labelTemplate = engine::Prefab<engine::Text>::Make("Ring Label", [](engine::GameObject* parent) {
+      return PlainText(parent, "Label", {120, 44}, {}, 30, "");
+    });
+  }
+  if (!dividerTemplate) {
+    dividerTemplate = engine::Prefab<engine::Image>::Make("Ring Divider", [](engine::GameObject* parent) {
+      return Picture(parent, "Divider", {8, 36}, {}, engine::Color::white());
+    });
+  }
+  label_pool_ = ObjectPool<engine::Text>(labelTemplate, container->transform(), 0, kMaxPooledItems, true);
+  divider_pool_ = ObjectPool<engine::Image>(dividerTemplate, container->transform(), 0, kMaxPooledItems, true);
+}
+
 void Ring::CreateLabelsAndDividers() {
-  for (auto& label : active_labels_)
-    if (label) engine::Object::Destroy(label->gameObject());
-  for (auto& divider : active_dividers_)
-    if (divider) engine::Object::Destroy(divider->gameObject());
+  label_pool_.ResetPool();
+  divider_pool_.ResetPool();
   active_labels_.clear();
   active_dividers_.clear();
   engine::RectTransform* container = itemsContainer.get();
   if (!container) return;
+  EnsurePools(container);
   const int32_t n = StepCount();
   const float radius = container->rect().width * 0.5f - itemsRadiusOffset;
   // Text reads upright on both halves of the circle.
   auto rotation = [](float degrees) {
     return engine::Quaternion::Euler(0, 0, degrees > 90 && degrees < 270 ? 180 - degrees : -degrees);
   };
-  auto at = [radius](float degrees) {
+  auto place = [radius, &rotation](engine::Component* item, float degrees) {
     const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
-    return engine::Vector2{radius * std::cos(radians), radius * std::sin(radians)};
+    item->GetComponent<engine::RectTransform>()->SetAnchoredPosition({radius * std::cos(radians), radius * std::sin(radians)});
+    item->transform()->SetLocalRotation(rotation(degrees));
   };
   for (int32_t i = 0; i < n; ++i) {
     const RingStep& step = model_.Steps[static_cast<size_t>(i)];
-    const float labelAngle = 360.0f / static_cast<float>(n) * (static_cast<float>(i) + 0.5f);
-    const std::string text = Format(step.IsInstantReward() ? "+{0}X" : "{0}X", {step.Value});
-    engine::Text* label = PlainText(container->gameObject(), "Label " + std::to_string(i), {120, 44}, at(labelAngle), labelFontSize, text);
-    label->transform()->SetLocalRotation(rotation(labelAngle));
-    label->color = inactiveColor;
-    active_labels_.emplace_back(label);
-    const float dividerAngle = 360.0f / static_cast<float>(n) * (static_cast<float>(i) + 1);
-    engine::Image* divider = Picture(container->gameObject(), "Divider " + std::to_string(i), {8, 36}, at(dividerAngle), inactiveColor);
-    divider->transform()->SetLocalRotation(rotation(dividerAngle));
-    active_dividers_.emplace_back(divider);
+    if (engine::Text* label = label_pool_.GetObject()) {
+      place(label, 360.0f / static_cast<float>(n) * (static_cast<float>(i) + 0.5f));
+      label->fontSize = labelFontSize;
+      label->text = Format(step.IsInstantReward() ? "+{0}X" : "{0}X", {step.Value});
+      label->color = inactiveColor;
+      active_labels_.emplace_back(label);
+    }
+    if (engine::Image* divider = divider_pool_.GetObject()) {
+      place(divider, 360.0f / static_cast<float>(n) * (static_cast<float>(i) + 1));
+      divider->color = inactiveColor;
+      active_dividers_.emplace_back(divider);
+    }
   }
 }
 
@@ -79,7 +97,7 @@ engine::Task<void> Ring::FillTo(float target, engine::CancellationToken token) {
 engine::Task<std::vector<RingStep>> Ring::SetStepAsync(int32_t stepIndex, std::vector<RingStep> completed) {
   // The chain of positions is known before anything moves; the ring then shows each in turn.
   std::vector<RingStep> chain;
-  RingTrack::Move(model_, stepIndex, chain);
+  end_step_idx_ = RingTrack::Move(model_, stepIndex, chain);
   const engine::CancellationToken token = DestroyToken();
   for (const RingStep& reached : chain) {
     const int32_t previous = current_step_idx_;

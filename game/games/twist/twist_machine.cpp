@@ -127,6 +127,18 @@ engine::Task<void> TwistMachine::Rewind(int32_t stepCount) {
   spinning_ = false;
 }
 
+void TwistMachine::RestoreProgress(const std::vector<int32_t>& positions) {
+  for (size_t i = 0; i < rings.size() && i < positions.size(); ++i)
+    if (Ring* ring = rings[i].get()) ring->SetStepAsync(positions[i]).ForgetOwnedBy(ring->OwnedTasks());
+}
+
+std::vector<int32_t> TwistMachine::RingEnds() const {
+  std::vector<int32_t> ends;
+  ends.reserve(rings.size());
+  for (const engine::Ref<Ring>& ring : rings) ends.push_back(ring ? ring->EndStepIdx() : 0);
+  return ends;
+}
+
 void TwistMachine::StartOver(PayoutType type) {
   history_.Clear();
   for (const engine::Ref<Ring>& ring : rings)

@@ -76,6 +76,10 @@ class TwistMachine : public BaseMachine {
   // Clears the history; rings to 0 for All, one step back for Partial (not awaited).
   void StartOver(PayoutType type);
   std::pair<int64_t, float> CalculatePayout(PayoutType type, int64_t bet) const;
+  // Moves ring i to positions[i] (not awaited), where a stored round left it; the history stays empty.
+  void RestoreProgress(const std::vector<int32_t>& positions);
+  // Each ring's position once its running move has ended, in ring order.
+  std::vector<int32_t> RingEnds() const;
 
   bool IsReady() const { return !twister || !twister->IsSpinning(); }
   bool IsReadyToUse() const override { return distribution_ && !spinning_ && IsReady() && !HasProgress(); }
@@ -84,6 +88,8 @@ class TwistMachine : public BaseMachine {
   std::optional<ElementType> LastElementType() const { return last_element_type_; }
   const TwistHistoryManager& History() const { return history_; }
   const TwistPayoutCalculator& PayoutCalculator() const { return payout_calculator_; }
+  int32_t BoardIndex() const { return board_index_; }
+  int32_t RiskIndex() const { return risk_index_; }
   // The risk the machine is set up over; null before a setup.
   const TwistRiskModel* Risk() const { return risk_; }
   CachedRandomDistribution* Distribution() const { return distribution_.get(); }

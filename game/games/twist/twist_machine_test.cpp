@@ -183,6 +183,34 @@ TEST_F(TwistMachineTest, NoSamplerForARiskOutsideTheBoard) {
   EXPECT_FALSE(Spin());
 }
 
+TEST_F(TwistMachineTest, ANewSetupReusesTheRingsLabelsAndDividers) {
+  Ring& ring = *machine->rings[0];
+  auto configure = [&](int32_t steps) {
+    RingModel model;
+    model.RewindStepCount = 2;
+    model.Steps.assign(static_cast<size_t>(steps), RingStep(RingStepType::Regular, 7, 0));
+    ring.Configure(model, false);
+  };
+  auto objects = [](const auto& refs) {
+    std::vector<engine::GameObject*> out;
+    for (const auto& ref : refs) out.push_back(ref->gameObject());
+    return out;
+  };
+  configure(4);
+  const std::vector<engine::GameObject*> labels = objects(ring.Labels()), dividers = objects(ring.Dividers());
+  const int32_t children = ring.itemsContainer->gameObject()->childCount();
+  configure(4);
+  EXPECT_EQ(objects(ring.Labels()), labels);
+  EXPECT_EQ(objects(ring.Dividers()), dividers);
+  configure(3);
+  ASSERT_EQ(ring.Labels().size(), 3u);
+  EXPECT_FALSE(labels[3]->activeSelf()) << "the fourth label waits in the pool";
+  EXPECT_EQ(ring.Labels()[2]->text, "7X");
+  configure(6);
+  EXPECT_EQ(ring.itemsContainer->gameObject()->childCount(), children + 4) << "two more labels and dividers, the rest reused";
+  EXPECT_TRUE(labels[3]->activeSelf());
+}
+
 TEST(TwisterPlanTest, TheTargetStepEndsInTheMiddleCell) {
   EXPECT_EQ(Twister::TargetStep(10, 3), 8);
   EXPECT_EQ(Twister::TargetStep(10, 5), 7);

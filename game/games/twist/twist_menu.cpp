@@ -3,12 +3,19 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/debug.h"
+#include "game/account/account_view_model.h"
+#include "game/account/inventory_events.h"
 #include "game/foundation/events/event_bus.h"
+#include "game/foundation/text/format.h"
 #include "game/foundation/text/localization_utils.h"
 #include "game/foundation/text/number_utils.h"
 #include "game/services/analytics/analytic_factory.h"
+#include "game/games/twist/twist_round_record.h"
 #include "game/games/twist/twist_tutorials.h"
 #include "game/identity/shell_hooks.h"
+#include "game/mainmenu/reward_collect.h"
+#include "game/shell/menus/menu_manager.h"
 #include "game/shell/config/game_configs.h"
 #include "game/tutorial/base_tutorial.h"
 
@@ -78,6 +85,15 @@ std::vector<int64_t> TwistMenu::LoadBets() {
   return model ? model->Bets : std::vector<int64_t>{};
 }
 
+int32_t TwistMenu::DefaultBetIndex() const {
+  const auto model = MachineModel();
+  if (round_bet_ > 0 && model) {
+    const auto found = std::find(model->Bets.begin(), model->Bets.end(), round_bet_);
+    if (found != model->Bets.end()) return static_cast<int32_t>(found - model->Bets.begin());
+  }
+  return BaseMainMenuSegmented::DefaultBetIndex();
+}
+
 const TwistRiskModel* TwistMenu::SelectedRisk() const {
   const TwistSegmentModel* segment = CurrentSegment();
   const int32_t board = SelectedBoardIndex(), risk = SelectedRiskIndex();
@@ -104,7 +120,10 @@ void TwistMenu::SetupCore() {
   const auto model = MachineModel();
   const TwistSegmentModel* segment = CurrentSegment();
   if (!machine || !model || !segment) return;
-  machine->Setup(model, *segment, SelectedBoardIndex(), SelectedRiskIndex(), segment_update_required_);
+  // NOTE: a new setup of the board the rings are on (a configuration update between two spins) keeps
+  // their progress, as a segment change does: clearing it would take what the collect buttons showed.
+  const bool sameBoard = machine->HasProgress() && machine->BoardIndex() == SelectedBoardIndex() && machine->RiskIndex() == SelectedRiskIndex();
+  machine->Setup(model, *segment, SelectedBoardIndex(), SelectedRiskIndex(), segment_update_required_ || sameBoard);
   if (TwistGameControlGroup* panel = ControlGroup()) panel->SetButtons(0, 0, false, machine->HasProgress(), true);
 }
 
@@ -122,6 +141,7 @@ void TwistMenu::OnAfterShow(const MenuParameter& param) {
   if (rewindVideoButton) twist_subscriptions_.Add(rewindVideoButton->VideoCompleted.Subscribe({this, &TwistMenu::OnRewindVideoCompleted}));
   UpdateRewindButton(false);
   UpdateHyperDriveCounter(0, 0);
+  RestoreRound();
 }
 
 void TwistMenu::OnBeforeHide() {
@@ -135,11 +155,14 @@ bool TwistMenu::Play(bool isRewarded) {
   if (!machine || !machine->CanSpin() || spin_in_progress_) return false;
   if (!BaseMainMenuSegmented::Play(isRewarded)) return false;
   spin_in_progress_ = true;
+  round_bet_ = CurrentBet();
   HandlePlay().ForgetOwnedBy(OwnedTasks());
   return true;
 }
 
 engine::Task<void> TwistMenu::HandlePlay() {
+  // An instant reward whose tutorial ended without paying it is paid before the next spin.
+  PayOwedInstantReward();
   earned_instant_reward_ = 0;
   if (TwistGameControlGroup* panel = ControlGroup()) panel->SetButtons(0, 0, true, machine->HasProgress(), true);
   UpdateRewindButton(false);
@@ -159,13 +182,18 @@ engine::Task<void> TwistMenu::HandlePlay() {
         if (step.IsInstantReward()) instant += TwistReward(step.Value, bet);
   }
   earned_instant_reward_ = instant;
-  // The spin's bet is settled with it; an instant reward is paid now unless its tutorial pays it.
-  if (earned_instant_reward_ > 0 && !TryShowTutorial().first) CollectGameRewards({ProductItem(ProductType::Gem, earned_instant_reward_)});
+  // An instant reward is paid now unless its tutorial pays it; then it is owed, and stored as owed.
+  if (earned_instant_reward_ > 0) {
+    if (TryShowTutorial().first) instant_reward_owed_ += earned_instant_reward_;
+    else CollectGameRewards({ProductItem(ProductType::Gem, earned_instant_reward_)});
+  }
+  // Settles the spin's bet: the bet, the instant rewards and the rings' positions go in one commit.
   UpdateGameState(false);
   if (!segment_update_required_ && ProgressRemainingPlayCount()) {
     segment_update_required_ = true;
     UpdateBoard();
   }
+  StoreRound();
   UpdateState(earned_instant_reward_ > 0);
   UpdateGameplayAvoidedItems(machine && machine->HasProgress());
 }
@@ -203,7 +231,9 @@ void TwistMenu::OnRewindVideoCompleted(const RewardedVideoShowCompleteArgs& args
   [](engine::Ref<TwistMenu> menu, TwistMachine* twist) -> engine::Task<void> {
     auto rewind = twist->Rewind(2);
     co_await rewind;
-    if (menu) menu->UpdateState(false);
+    if (!menu) co_return;
+    menu->UpdateState(false);
+    menu->StoreRound();
   }(self, machine.get()).ForgetOwnedBy(OwnedTasks());
 }
 
@@ -225,7 +255,8 @@ void TwistMenu::Payout(PayoutType type) {
   const auto [reward, multiplier] = machine->CalculatePayout(type, CurrentBet());
   if (reward <= 0) return;
   machine->StartOver(type);
-  FinishAndGiveReward(reward, multiplier);
+  FinishAndGiveReward(reward, multiplier);  // commits the payment at the end of this frame
+  StoreRound();                             // with the rings it came from
   UpdateHyperDriveCounter(0, 0);
   UpdateGameState(machine->HasProgress());
   UpdateState(true);
@@ -239,17 +270,88 @@ void TwistMenu::OnFinish(const FinishEvent&) {
 
 void TwistMenu::OnTutorialCompleted(const TutorialCompletedEvent& e) {
   BaseTutorial* tutorial = e.Tutorial.get();
-  if (tutorial && tutorial->TutorialType() == TutorialType::InstantRewardAndMoveBack && earned_instant_reward_ > 0) {
-    const int64_t reward = std::exchange(earned_instant_reward_, 0);
-    CollectGameRewards({ProductItem(ProductType::Gem, reward)});
-  }
+  if (tutorial && tutorial->TutorialType() == TutorialType::InstantRewardAndMoveBack) PayOwedInstantReward();
+}
+
+void TwistMenu::PayOwedInstantReward() {
+  const int64_t owed = std::exchange(instant_reward_owed_, 0);
+  if (owed <= 0) return;
+  CollectGameRewards({ProductItem(ProductType::Gem, owed)});
+  // The payment and the record that no longer owes it go in one commit.
+  StoreRound();
+  if (AccountViewModel* account = Account()) account->WriteToStore();
 }
 
 void TwistMenu::CollectGameRewards(std::vector<ProductItem> rewards) {
   if (engine::GameObject* button = rewindButton.get()) button->SetActive(false);
+  int64_t paid = 0;
   for (const ProductItem& item : rewards)
-    if (item.ProductType() == ProductType::Gem) paid_total_ += item.Value();
-  BaseMainMenuSegmented::CollectGameRewards(std::move(rewards));
+    if (item.ProductType() == ProductType::Gem) paid += item.Value();
+  paid_total_ += paid;
+  if (!UseClaimMenu()) {
+    BaseMainMenuSegmented::CollectGameRewards(std::move(rewards));
+    return;
+  }
+  // NOTE: paid now, not when the popup is collected, so that the frame which moved the rings commits what
+  // they paid; the popup shows it, and pays what a watched video adds beyond it when that is handed over.
+  Raise(GemPurchasedEvent(rewards, EconomyPlace::Play));
+  std::optional<std::vector<ProductItem>> adRewards = CalculateRewardedRewards(rewards);
+  if (!adRewards) {
+    MenuManager::Navigate(MenuType::RewardCollect,
+                          std::make_shared<const RewardCollect::Args>(RewardCollect::Args::Shown(std::move(rewards), EconomyPlace::Play)));
+    return;
+  }
+  auto topUp = [paid](int64_t collected) {
+    if (collected > paid) Raise(GemPurchasedEvent({ProductItem(ProductType::Gem, collected - paid)}, EconomyPlace::Rewarded));
+  };
+  MenuManager::Navigate(MenuType::RewardCollect, std::make_shared<const RewardCollect::Args>(std::move(rewards), std::move(adRewards),
+                                                                                             EconomyPlace::Play, std::move(topUp)));
+}
+
+// ---- the stored round
+
+void TwistMenu::StoreRound() {
+  const TwistSegmentModel* segment = CurrentSegment();
+  if (!machine) return;
+  const std::vector<int32_t> ends = machine->RingEnds();
+  const bool progress = std::any_of(ends.begin(), ends.end(), [](int32_t end) { return end > 0; });
+  if (!progress) round_bet_ = 0;
+  if (!segment || (!progress && instant_reward_owed_ <= 0)) {
+    TwistRoundStore::Clear();
+    return;
+  }
+  TwistRoundRecord record;
+  record.Segment = segment->MinPlayCount;
+  record.Board = SelectedBoardIndex();
+  record.Risk = SelectedRiskIndex();
+  record.Bet = CurrentBet();
+  record.Rings = ends;
+  record.OwedInstantReward = instant_reward_owed_;
+  TwistRoundStore::Save(record);
+}
+
+void TwistMenu::RestoreRound() {
+  const auto model = MachineModel();
+  const TwistSegmentModel* segment = CurrentSegment();
+  TwistGameControlGroup* panel = ControlGroup();
+  if (!model || !segment || !machine || !panel) return;  // kept for a later show
+  const std::optional<TwistRoundRecord> record = TwistRoundStore::Load();
+  if (!record) return;
+  const std::string why = WhyTwistRoundCannotResume(*record, *segment, model->Bets, machine->rings.size());
+  if (!why.empty()) {
+    engine::Debug::LogWarning(Format("The stored Twist round does not fit the model ({0}); it is dropped", {why}));
+    TwistRoundStore::Clear();
+    return;
+  }
+  round_bet_ = record->Bet;
+  if (SelectionController* selection = panel->GetSelectionController()) selection->ConfigureSelectedIndices(record->Risk, record->Board);
+  UpdateBoard();  // the round's board, risk and bet
+  machine->RestoreProgress(record->Rings);
+  instant_reward_owed_ = record->OwedInstantReward;
+  PayOwedInstantReward();
+  if (!machine->HasProgress()) round_bet_ = 0;
+  UpdateState(false);
+  UpdateGameplayAvoidedItems(machine->HasProgress());
 }
 
 void TwistMenu::SendGameFinishEvent(int64_t reward, float multiplier) {

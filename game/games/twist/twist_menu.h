@@ -71,6 +71,8 @@ class TwistMenu : public BaseMainMenuSegmented<TwistModel, TwistSegmentModel, Tw
   int32_t BoardOptionCount() const override;
   std::vector<std::string> BoardOptionDescriptions() const override;
   std::vector<int64_t> LoadBets() override;
+  // The round's bet while rings hold progress, so that a new setup of the board keeps it.
+  int32_t DefaultBetIndex() const override;
   void UpdateBoard() override;
   bool Play(bool isRewarded) override;
   void CollectGameRewards(std::vector<ProductItem> rewards) override;
@@ -86,6 +88,8 @@ class TwistMenu : public BaseMainMenuSegmented<TwistModel, TwistSegmentModel, Tw
   bool IsHyperDriveActive() const { return hyper_drive_remaining_plays_ > 0; }
   int32_t HyperDriveRemainingPlays() const { return hyper_drive_remaining_plays_; }
   int64_t EarnedInstantReward() const { return earned_instant_reward_; }
+  // An earned instant reward waiting for its tutorial to pay it.
+  int64_t OwedInstantReward() const { return instant_reward_owed_; }
   bool IsSpinInProgress() const { return spin_in_progress_; }
   // What the player has been paid by this screen, in gems (instant rewards and collects); for tests.
   int64_t PaidTotal() const { return paid_total_; }
@@ -108,11 +112,20 @@ class TwistMenu : public BaseMainMenuSegmented<TwistModel, TwistSegmentModel, Tw
   void OnFinish(const FinishEvent& e);
   void OnTutorialCompleted(const TutorialCompletedEvent& e);
   void OnHyperDriveEarned(const HyperDriveEarnedEvent& e);
+  // The round as it stands once the running ring moves end, stored (or removed when nothing is left to
+  // collect or pay) for the commit at the end of this frame.
+  void StoreRound();
+  // Shows the stored round again: its board, risk and bet, the rings where they were, an owed instant
+  // reward paid. A record that no longer fits the model is dropped with a warning.
+  void RestoreRound();
+  void PayOwedInstantReward();
   void OnRewindVideoCompleted(const RewardedVideoShowCompleteArgs& args);
 
   bool segment_update_required_ = false;
   bool spin_in_progress_ = false;
   int64_t earned_instant_reward_ = 0;
+  int64_t instant_reward_owed_ = 0;
+  int64_t round_bet_ = 0;  // the bet of the round the rings hold; 0 between rounds
   int64_t paid_total_ = 0;
   int32_t hyper_drive_total_plays_ = 0, hyper_drive_remaining_plays_ = 0;
   engine::SubscriptionSet twist_subscriptions_;

@@ -6,7 +6,9 @@
 
 #include "engine/testing/log_capture.h"
 #include "game/foundation/events/event_bus.h"
+#include "game/foundation/persistence/object_utils.h"
 #include "game/games/twist/twist_menu_test_util.h"
+#include "game/games/twist/twist_round_record.h"
 #include "game/games/twist/twist_test_util.h"
 #include "game/services/ads/ad_events.h"
 
@@ -144,6 +146,80 @@ TEST(TwistMenuTest, AHyperDriveAdvancesMatchingRingsSeveralStepsAndCountsDown) {
   EXPECT_NEAR(fills[2], 1.0f / 3, 1e-6f);
   app.Spin();
   EXPECT_EQ(Indices(*app.machine)[0], std::min(4, 2 * steps + 1)) << "one step again once it has ended";
+}
+
+TEST(TwistMenuTest, ARestartShowsTheRoundAtItsBetAndEndingItRemovesIt) {
+  const auto store = startup_test::StoredReturningPlayer(50000, nlohmann::json::object());
+  int64_t balance = 0;
+  {
+    TwistApp app(store);
+    app.ServeModel(TestModel());
+    app.Start();
+    app.NextElements({ElementType::Blue, ElementType::Blue, ElementType::Green});
+    TwistGameControlGroup* panel = app.menu->ControlGroup();
+    panel->nextBetButton->Click();
+    panel->nextBetButton->Click();
+    ASSERT_EQ(app.menu->CurrentBet(), 100);
+    for (int i = 0; i < 3; ++i) app.Spin();
+    balance = app.Balance();
+  }
+  TwistApp app(store);
+  app.ServeModel(TestModel());
+  app.Start();
+  app.run.StepFor(1000);
+  EXPECT_EQ(Indices(*app.machine), (std::vector<int32_t>{2, 1, 0}));
+  EXPECT_EQ(app.menu->CurrentBet(), 100) << "the round's bet, not the first one";
+  EXPECT_EQ(app.Balance(), balance);
+  TwistGameControlGroup* panel = app.menu->ControlGroup();
+  EXPECT_EQ(panel->PayoutState(), PayoutButtonState::Both);
+  EXPECT_EQ(panel->allPayoutTexts[0]->text, TwistGameControlGroup::PayoutText(300, "TWIST.ALL_COLLECT"));
+  EXPECT_TRUE(PrefsUtils::HasKey(kTwistRoundKey));
+  app.menu->OnAllPayoutClicked();
+  app.run.StepFor(300);
+  EXPECT_EQ(app.Balance(), balance + 300);
+  EXPECT_FALSE(PrefsUtils::HasKey(kTwistRoundKey)) << "a collected round is not shown again";
+}
+
+TEST(TwistMenuTest, AConfigurationUpdateBetweenSpinsKeepsTheRings) {
+  TwistApp app;
+  app.ServeModel(TestModel());
+  app.Start();
+  app.NextElements({ElementType::Blue, ElementType::Blue});
+  for (int i = 0; i < 2; ++i) app.Spin();
+  const int64_t all = app.machine->CalculatePayout(PayoutType::All, app.menu->CurrentBet()).first;
+  Raise(MachineConfigChangedEvent());
+  app.run.StepFor(1000);
+  EXPECT_EQ(Indices(*app.machine), (std::vector<int32_t>{2, 0, 0}));
+  EXPECT_EQ(app.machine->CalculatePayout(PayoutType::All, app.menu->CurrentBet()).first, all);
+}
+
+// A stored round the model cannot show any more is dropped with a warning; the screen starts afresh.
+TEST(TwistMenuTest, AStoredRoundThatNoLongerFitsIsDropped) {
+  struct Case {
+    const char* name;
+    TwistRoundRecord record;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"board", {0, 1, 0, 10, {1, 0, 0}, 0}, "no board 1"},
+      {"risk", {0, 0, 2, 10, {1, 0, 0}, 0}, "no risk 2"},
+      {"rings", {0, 0, 0, 10, {1, 0}, 0}, "2 rings stored"},
+      {"position", {0, 0, 0, 10, {1, 5, 0}, 0}, "ring 1 at 5"},
+      {"bet", {0, 0, 0, 75, {1, 0, 0}, 0}, "bet 75 not offered"},
+      {"owed", {0, 0, 0, 10, {1, 0, 0}, -5}, "owed -5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto store = startup_test::StoredReturningPlayer(50000, nlohmann::json::object());
+    store->SetString(kTwistRoundKey, nlohmann::json{{"d", nlohmann::json::parse(ObjectUtils::ToJson(c.record))}}.dump());
+    TwistApp app(store);
+    app.ServeModel(TestModel());
+    engine::testing::LogCapture log;
+    app.Start();
+    EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Warning, std::string("does not fit the model (") + c.why + ")"));
+    EXPECT_FALSE(app.machine->HasProgress());
+    EXPECT_FALSE(PrefsUtils::HasKey(kTwistRoundKey));
+  }
 }
 
 TEST(TwistMenuTest, ARefusedRemoteModelIsNeverPlayed) {

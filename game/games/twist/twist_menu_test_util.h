@@ -33,7 +33,9 @@ namespace tovak::game::twist_test {
 
 class TwistApp {
  public:
-  explicit TwistApp(int64_t gems = 50000) : run(TovakApp::Sorvik, startup_test::StoredReturningPlayer(gems, nlohmann::json::object())) {
+  explicit TwistApp(int64_t gems = 50000) : TwistApp(startup_test::StoredReturningPlayer(gems, nlohmann::json::object())) {}
+  // On a store of the test's choice (a player stored before, or what an earlier run left).
+  explicit TwistApp(std::shared_ptr<engine::KeyValueStore> player) : run(TovakApp::Sorvik, std::move(player)) {
     RegisterRewardPopupLayouts();
     RegisterInsufficientBalanceLayout();
     GameModuleRegistry::Add(TwistModule());
@@ -44,8 +46,9 @@ class TwistApp {
   // Serves `model` as the remote "twist_model" in place of the packaged one. Before Start.
   void ServeModel(const nlohmann::json& model) { run.server->SetValue("twist_model", model.dump()); }
 
-  // Starts the app and steps until the machine is ready; with the tutorial overlay (its service) over
-  // the shell's canvas when asked, as the app builds it.
+  // Starts the app and steps until the machine is ready (with expectReady; a restored round is not ready
+  // for a new round, only to spin); with the tutorial overlay (its service) over the shell's canvas when
+  // asked, as the app builds it.
   void Start(bool expectReady = true, bool withTutorials = false) {
     if (withTutorials) {
       RegisterTutorialPointerTemplates();
@@ -60,7 +63,7 @@ class TwistApp {
     machine = menu->machine.get();
     ASSERT_NE(machine, nullptr);
     if (!expectReady) return;
-    ASSERT_TRUE(run.StepUntil([&] { return machine->Distribution() && machine->IsReadyToUse(); }, 400));
+    ASSERT_TRUE(run.StepUntil([&] { return machine->Distribution() && machine->CanSpin(); }, 400));
     run.StepFor(600);
   }
 
@@ -86,6 +89,7 @@ class TwistApp {
     run.StepFor(700);
   }
   int64_t Balance() const { return menu->Account()->SoftCurrencyBalance(); }
+  MenuType CurrentMenu() const { return MenuManager::Service()->CurrentMenu(); }
   // Closes an open reward-collect popup with its plain claim.
   void ClaimIfOpen() {
     IMenuService* menus = MenuManager::Service();

@@ -87,6 +87,34 @@ TEST(TwistTutorialsTest, TheInstantRewardTutorialLightsTheRingConcernedAndPaysWh
   EXPECT_EQ(app.Balance(), start - 3 * bet + 5 * bet);
 }
 
+TEST(TwistTutorialsTest, AnInstantRewardOwedToAnOpenTutorialIsPaidAtTheRestart) {
+  const auto store = startup_test::StoredReturningPlayer(50000, nlohmann::json::object());
+  int64_t balance = 0, bet = 0;
+  {
+    TwistApp app(store);
+    app.ServeModel(testing::TwistTestModelJson());
+    app.run.server->SetValue("tutorials", Tutorials({8}).dump());
+    app.Start(true, true);
+    if (::testing::Test::HasFatalFailure()) return;
+    app.NextElements({ElementType::Red, ElementType::Red, ElementType::Red});
+    bet = app.menu->CurrentBet();
+    auto* tutorial = TutorialOf<InstantRewardTutorial>(app);
+    ASSERT_NE(tutorial, nullptr);
+    for (int i = 0; i < 3; ++i) app.Spin();
+    ASSERT_TRUE(tutorial->IsRoutineRunning());
+    ASSERT_EQ(app.menu->OwedInstantReward(), 5 * bet);
+    balance = app.Balance();
+  }
+  TwistApp app(store);
+  app.ServeModel(testing::TwistTestModelJson());
+  app.Start();
+  app.run.StepFor(1000);
+  app.ClaimIfOpen();
+  EXPECT_EQ(app.Balance(), balance + 5 * bet);
+  EXPECT_EQ(app.menu->OwedInstantReward(), 0);
+  EXPECT_EQ(app.machine->rings[2]->CurrentStepIdx(), 1) << "sent back by the instant reward";
+}
+
 TEST(TwistTutorialsTest, AnInstantRewardWithoutARingEntryLightsNothing) {
   InstantRewardTutorial probe;
   probe.highlightsByRing.resize(3);

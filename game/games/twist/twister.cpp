@@ -46,8 +46,24 @@ float Twister::CellY(int32_t cell) const {
 // ---- items
 
 void Twister::Awake() {
+  // Each element's pool starts with as many items as the cells and the entering item can show of it at
+  // once, so a spin only ever reuses items: a steady frame makes none.
+  const size_t idleCap = static_cast<size_t>(std::max(spinSteps, 1));
+  const size_t warm = std::min(idleCap, static_cast<size_t>(std::max(cellCount, 0)) + 1);
+  engine::GameObject* parent = container ? container->gameObject() : gameObject();
   pools_.assign(twistItemTemplates.size(), {});
+  for (size_t t = 0; t < twistItemTemplates.size(); ++t) {
+    pools_[t].reserve(idleCap);
+    for (size_t i = 0; i < warm; ++i) {
+      TwistItem* made = engine::Instantiate(twistItemTemplates[t].prefab, parent);
+      if (!made) break;
+      made->elementType = twistItemTemplates[t].element;
+      made->gameObject()->SetActive(false);
+      pools_[t].emplace_back(made);
+    }
+  }
   active_cells_.clear();
+  active_cells_.reserve(static_cast<size_t>(std::max(cellCount, 0)) + 1);
   for (int32_t i = 0; i < cellCount; ++i) {
     TwistItem* item = TakeItem(RandomElement());
     if (item) item->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, CellY(i)});
