@@ -35,6 +35,10 @@ void GoalNetSimulation::ApplyBallImpactAtWorld(engine::Vector3 world, float radi
   cloth.ApplyBallImpact(WorldToNetLocal(world), radius, force);
 }
 
+void GoalNetSimulation::ApplyDragForce(engine::Vector2 localPosition, engine::Vector2 direction, float radius, float force) {
+  cloth.ApplyDragForce(localPosition, direction, radius, force, engine::Time::deltaTime());
+}
+
 engine::Vector2 GoalNetSimulation::WorldToNetLocal(engine::Vector3 world) const {
   const engine::Vector3 local = transform()->InverseTransformPoint(world);
   return {local.x, local.y};

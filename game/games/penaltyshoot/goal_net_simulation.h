@@ -20,6 +20,9 @@ class GoalNetSimulation : public engine::Graphic {
   void BuildNet();
   // A ball's impact at a world point, applied over the impact duration (defaults for negative values).
   void ApplyBallImpactAtWorld(engine::Vector3 world, float radius = -1, float force = -1);
+  // Drags the free points near a net-local point along `direction` with this frame's delta time (negative
+  // radius or force: the drag defaults).
+  void ApplyDragForce(engine::Vector2 localPosition, engine::Vector2 direction, float radius = -1, float force = -1);
   engine::Vector2 WorldToNetLocal(engine::Vector3 world) const;
   engine::Vector3 NetLocalToWorld(engine::Vector2 local) const;
   float GetNetBottomLocalY() const;

@@ -68,6 +68,12 @@ class PenaltyMachineTest : public ::testing::Test {
     machine_->ball = ball_;
     machine_->shootPointsCanvasGroup = group_;
     machine_->goalkeeperAnimator = keeper_;
+    auto* flight = root->AddComponent<PenaltyBallFlight>();
+    flight->ball = ball_;
+    auto* postImpact = root->AddComponent<PenaltyBallPostImpact>();
+    postImpact->ball = ball_;
+    machine_->ballFlight = flight;
+    machine_->ballPostImpact = postImpact;
     listener_ = root->AddComponent<Listener>();
     world_.Step();
   }

@@ -181,7 +181,6 @@ PenaltyShootMachine* Goal(GameObject* root) {
 
   auto* machine = fieldObject->AddComponent<PenaltyShootMachine>();
   machine->floor = floor;
-  machine->goalNet = net;
 
   GameObject* keeperObject = CenteredElement(fieldObject, "Goalkeeper", {200, 280}, {0, 200})->gameObject();
   auto* keeper = keeperObject->AddComponent<PenaltyGoalkeeperAnimator>();
@@ -213,6 +212,16 @@ PenaltyShootMachine* Goal(GameObject* root) {
   ball->raycastTarget = false;
   machine->ball = ball->rectTransform();
   keeper->ball = machine->ball;
+  auto* flight = fieldObject->AddComponent<PenaltyBallFlight>();
+  flight->ball = machine->ball;
+  flight->goalkeeperNet = net;
+  flight->ballEndScale = 0.4f;
+  auto* postImpact = fieldObject->AddComponent<PenaltyBallPostImpact>();
+  postImpact->ball = machine->ball;
+  postImpact->goalkeeperNet = net;
+  postImpact->floor = floor;
+  machine->ballFlight = flight;
+  machine->ballPostImpact = postImpact;
   return machine;
 }
 
