@@ -70,6 +70,7 @@ void PenaltyShootMachine::Setup(std::shared_ptr<const PenaltyShootModel> model, 
 void PenaltyShootMachine::ResetMachine() {
   StopAnimations();
   PutBallBack();
+  if (goalkeeperAnimator) goalkeeperAnimator->ResetPose();
   for (const auto& point : shootPoints)
     if (point) point->gameObject()->SetActive(false);
   // A configuration was checked at load: every id names one of the ten targets.
@@ -146,6 +147,7 @@ engine::Task<void> PenaltyShootMachine::HandleShootAsync(engine::Ref<ShootPoint>
   co_await rest;
 
   PutBallBack();
+  if (goalkeeperAnimator) goalkeeperAnimator->ResetPose();
   SetTargetsInteractable(true);
   is_animating_ = false;
   Raise(PenaltyShootCompleteEvent(point, isGoal));

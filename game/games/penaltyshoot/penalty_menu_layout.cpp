@@ -2,8 +2,11 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <string>
 #include <utility>
 
+#include "engine/animation/animator.h"
 #include "engine/core/math.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -166,6 +169,20 @@ GameControlGroup* ControlPanel(GameObject* root, PenaltyShootMenu* menu) {
   return panel;
 }
 
+// The keeper figures' animations: standing ready, and a dive per zone that returns to standing once played.
+engine::AnimatorControllerPtr KeeperDiveController() {
+  constexpr float kDiveSeconds = 0.6f, kBlendSeconds = 0.05f;
+  auto controller = std::make_shared<engine::RuntimeAnimatorController>("Goalkeeper");
+  controller->AddState({"Idle", nullptr, 1, true, 1});
+  for (const KeeperZone& zone : KeeperZones()) {
+    const std::string trigger(zone.trigger);
+    controller->AddState({trigger, nullptr, kDiveSeconds, false, 1});
+    controller->AddTransition({"", trigger, trigger, kBlendSeconds});
+    controller->AddTransition({trigger, "", "Idle", kBlendSeconds});
+  }
+  return controller;
+}
+
 // The goal: posts and bar, the net behind, the keeper figures, the targets in front, the ball on the spot.
 PenaltyShootMachine* Goal(GameObject* root) {
   engine::RectTransform* field = CenteredElement(root, "Field", {1080, 1100}, {0, 120});
@@ -184,10 +201,12 @@ PenaltyShootMachine* Goal(GameObject* root) {
 
   GameObject* keeperObject = CenteredElement(fieldObject, "Goalkeeper", {200, 280}, {0, 200})->gameObject();
   auto* keeper = keeperObject->AddComponent<PenaltyGoalkeeperAnimator>();
+  const engine::AnimatorControllerPtr dives = KeeperDiveController();
   for (size_t r = 0; r < kKeeperKits.size(); ++r) {
     engine::Image* figure = Picture(keeperObject, "Keeper " + std::to_string(r), {200, 280}, {}, kKeeperKits[r]);
     engine::ShowPicture(figure, "goalkeeper");
     figure->raycastTarget = false;
+    figure->gameObject()->AddComponent<engine::Animator>()->SetRuntimeAnimatorController(dives);
     keeper->goalkeeperFigures.push_back(figure->gameObject());
   }
   machine->goalkeeperAnimator = keeper;
