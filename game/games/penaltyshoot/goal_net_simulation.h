@@ -6,6 +6,7 @@
 #include "engine/core/math.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/material.h"
+#include "engine/ui/sprite.h"
 #include "game/games/penaltyshoot/goal_net_cloth.h"
 
 namespace tovak::game {
@@ -13,8 +14,14 @@ namespace tovak::game {
 class GoalNetSimulation : public engine::Graphic {
  public:
   GoalNetCloth cloth;
+  engine::TexturePtr netTexture;  // none: the plain colour
   engine::Vector2 uvTiling{1, 1};
   engine::Vector2 uvOffset{0, 0};
+
+  // The net's texture, under the mesh's texture coordinates; null draws the plain colour.
+  engine::TexturePtr mainTexture() const override { return netTexture; }
+  // A new texture, drawn from the next frame.
+  void SetNetTexture(engine::TexturePtr texture);
 
   // The grid for the current rect, then a redraw.
   void BuildNet();

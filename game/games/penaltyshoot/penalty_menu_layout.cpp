@@ -35,7 +35,7 @@ using engine::Vector2;
 constexpr Color kPitch{0.16f, 0.52f, 0.22f, 1};
 constexpr Color kBar{0.08f, 0.25f, 0.12f, 1};
 constexpr Color kPost{0.96f, 0.96f, 0.96f, 1};
-constexpr Color kNet{0.85f, 0.9f, 0.95f, 0.35f};
+constexpr Color kNet{0.92f, 0.95f, 1, 0.8f};  // the tint of the net's white cords
 constexpr Color kTarget{1, 0.85f, 0.2f, 0.9f};
 constexpr Color kButtonFace{0.95f, 0.7f, 0.15f, 1};
 constexpr Color kOptionFace{0.2f, 0.42f, 0.25f, 1};
@@ -190,6 +190,7 @@ PenaltyShootMachine* Goal(GameObject* root) {
   engine::RectTransform* netRect = CenteredElement(fieldObject, "Net", kGoalSize, {0, 250});
   auto* net = netRect->gameObject()->AddComponent<GoalNetSimulation>();
   net->color = kNet;
+  net->SetNetTexture(std::make_shared<engine::Texture2D>(engine::Texture2D{"goal-net", 0, 0}));
   net->raycastTarget = false;
   Picture(fieldObject, "LeftPost", {20, kGoalSize.y + 20}, {-kGoalSize.x / 2, 250}, kPost)->raycastTarget = false;
   Picture(fieldObject, "RightPost", {20, kGoalSize.y + 20}, {kGoalSize.x / 2, 250}, kPost)->raycastTarget = false;
