@@ -15,6 +15,7 @@
 #include "engine/ui/picture_sprite.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/games/penaltyshoot/penalty_play_tutorial.h"
 #include "game/mainmenu/button_group_selectors.h"
 #include "game/mainmenu/game_control_panel.h"
 #include "game/mainmenu/selection_controller.h"
@@ -144,7 +145,7 @@ GameObject* TopBar(GameObject* root, PenaltyShootMenu* menu) {
   return object;
 }
 
-GameControlGroup* ControlPanel(GameObject* root, PenaltyShootMenu* menu) {
+GameControlGroup* ControlPanel(GameObject* root, PenaltyShootMenu* menu, GameObject*& playButton) {
   GameObject* object = CenteredElement(root, "ControlPanel", {1080, 480}, {0, -700})->gameObject();
   auto* panel = object->AddComponent<GameControlGroup>();
   GameObject* options = CenteredElement(object, "Options", {1080, 240}, {0, 120})->gameObject();
@@ -161,7 +162,9 @@ GameControlGroup* ControlPanel(GameObject* root, PenaltyShootMenu* menu) {
   panel->nextBetButton = FaceButton(betArea, kPenaltyBetPlusName, {120, 110}, {250, 0}, kButtonFace, "+", 44);
   panel->betText = PlainText(betArea, "BetText", {360, 110}, {0, 0}, 56);
 
-  FaceButton(object, kPenaltyPlayButtonName, {340, 130}, {330, -130}, kPlayFace, "SHOOT", 44, [menu] { menu->OnPlayButtonClick(false); });
+  playButton = FaceButton(object, kPenaltyPlayButtonName, {340, 130}, {330, -130}, kPlayFace, "SHOOT", 44,
+                          [menu] { menu->OnPlayButtonClick(false); })
+                   ->gameObject();
   panel->playLoading = PlainText(object, "PlayLoading", {340, 30}, {330, -50}, 28, "...")->gameObject();
   panel->playLoading->SetActive(false);
   panel->blockWhilePlaying = {selection->boardSelector->GetComponent<engine::CanvasGroup>(),
@@ -261,7 +264,20 @@ PenaltyShootMenu* BuildPenaltyShootMenu(GameObject* parent) {
   GameObject* topBar = TopBar(root, menu);
   menu->blockedPanelsWhilePlaying = {topBar->GetComponent<engine::CanvasGroup>()};
   menu->machine = Goal(root);
-  menu->controlGroups.push_back(ControlPanel(root, menu));
+  GameObject* playButton = nullptr;
+  menu->controlGroups.push_back(ControlPanel(root, menu, playButton));
+
+  // The first-time tutorial: the pulsing shoot points, then the play button for a random shot.
+  GameObject* tutorialObject = CenteredElement(root, "PenaltyShootPlayTutorial", {1080, 1920}, {})->gameObject();
+  RectTransformUtils::Stretch(tutorialObject->GetComponent<engine::RectTransform>());
+  auto* tutorial = tutorialObject->AddComponent<PenaltyShootPlayTutorial>();
+  tutorial->machine = menu->machine;
+  tutorial->shootPointCanvasGroup = menu->machine->shootPointsCanvasGroup;
+  tutorial->playButton = playButton;
+  tutorial->highlightObjects = {engine::Ref<GameObject>(playButton)};
+  engine::Text* line = PlainText(tutorialObject, "Description", {1000, 160}, {}, 46);
+  tutorial->descriptionText = line;
+  line->gameObject()->SetActive(false);
   root->SetActive(true);
   return menu;
 }
