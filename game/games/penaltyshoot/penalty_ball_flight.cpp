@@ -27,9 +27,10 @@ engine::Vector3 PenaltyBallFlight::EvaluateQuadraticBezier(engine::Vector3 p0, e
 engine::Task<void> PenaltyBallFlight::AnimateAsync(ShootPoint* point, bool isGoal) {
   Kill();
   engine::RectTransform* rect = ball.get();
-  if (!rect || !point) co_return;
+  const engine::RectTransform* targetRect = point ? point->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rect || !targetRect) co_return;
   const engine::Vector3 start = RectTransformUtils::GetWorldCenter(rect);
-  const engine::Vector3 target = RectTransformUtils::GetWorldCenter(point->GetComponent<engine::RectTransform>());
+  const engine::Vector3 target = RectTransformUtils::GetWorldCenter(targetRect);
   const engine::Vector3 control = CalculateBezierControlPoint(start, target);
   const float startScale = ballStartScale, endScale = ballEndScale;
   const engine::AnimationCurve scaleCurve = ballScaleCurve;

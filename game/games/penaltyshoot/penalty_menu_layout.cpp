@@ -213,6 +213,9 @@ PenaltyShootMachine* Goal(GameObject* root) {
     figure->gameObject()->AddComponent<engine::Animator>()->SetRuntimeAnimatorController(dives);
     keeper->goalkeeperFigures.push_back(figure->gameObject());
   }
+  // A saved ball flies off the keeper well clear of the goal (world units are reference pixels here).
+  keeper->deflectionHeight = 80;
+  keeper->deflectionExitDistance = 420;
   machine->goalkeeperAnimator = keeper;
 
   GameObject* targets = CenteredElement(fieldObject, "ShootPoints", kGoalSize, {0, 250})->gameObject();
