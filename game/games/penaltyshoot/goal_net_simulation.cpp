@@ -1,5 +1,7 @@
 #include "game/games/penaltyshoot/goal_net_simulation.h"
 
+#include <utility>
+
 #include "engine/core/time.h"
 #include "engine/ui/rect_transform.h"
 
@@ -8,6 +10,12 @@ namespace tovak::game {
 engine::Rect GoalNetSimulation::NetRect() const {
   const engine::RectTransform* rt = rectTransform();
   return rt ? rt->rect() : engine::Rect{};
+}
+
+void GoalNetSimulation::SetNetTexture(engine::TexturePtr texture) {
+  netTexture = std::move(texture);
+  SetMaterialDirty();
+  SetVerticesDirty();
 }
 
 void GoalNetSimulation::BuildNet() {
@@ -33,6 +41,10 @@ void GoalNetSimulation::Update() {
 
 void GoalNetSimulation::ApplyBallImpactAtWorld(engine::Vector3 world, float radius, float force) {
   cloth.ApplyBallImpact(WorldToNetLocal(world), radius, force);
+}
+
+void GoalNetSimulation::ApplyDragForce(engine::Vector2 localPosition, engine::Vector2 direction, float radius, float force) {
+  cloth.ApplyDragForce(localPosition, direction, radius, force, engine::Time::deltaTime());
 }
 
 engine::Vector2 GoalNetSimulation::WorldToNetLocal(engine::Vector3 world) const {

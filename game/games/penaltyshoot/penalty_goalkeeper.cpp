@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/async/awaitables.h"
 #include "engine/core/random.h"
@@ -21,6 +22,7 @@ const std::vector<KeeperZone>& KeeperZones() {
 }
 
 void PenaltyGoalkeeperAnimator::ConfigureVisual(int32_t riskIndex) {
+  ResetPose();
   risk_index_ = riskIndex;
   for (const auto& figure : goalkeeperFigures)
     if (figure) figure->SetActive(false);
@@ -44,6 +46,39 @@ engine::GameObject* PenaltyGoalkeeperAnimator::CurrentFigure() const {
   return goalkeeperFigures[static_cast<size_t>(risk_index_)].get();
 }
 
+engine::Animator* PenaltyGoalkeeperAnimator::CurrentAnimator() const {
+  engine::GameObject* figure = CurrentFigure();
+  return figure ? figure->GetComponent<engine::Animator>() : nullptr;
+}
+
+void PenaltyGoalkeeperAnimator::RememberRestPoses() {
+  while (rest_poses_.size() < goalkeeperFigures.size()) {
+    RestPose pose;
+    if (engine::GameObject* figure = goalkeeperFigures[rest_poses_.size()].get())
+      if (auto* rect = figure->GetComponent<engine::RectTransform>()) pose = {rect->anchoredPosition(), rect->localEulerAngles()};
+    rest_poses_.push_back(pose);
+  }
+}
+
+void PenaltyGoalkeeperAnimator::ResetPose() {
+  if (dive_pose_.IsValid()) dive_pose_.Kill();
+  dive_pose_ = {};
+  RememberRestPoses();
+  for (size_t i = 0; i < goalkeeperFigures.size(); ++i) {
+    engine::GameObject* figure = goalkeeperFigures[i].get();
+    auto* rect = figure ? figure->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) continue;
+    rect->SetAnchoredPosition(rest_poses_[i].position);
+    rect->SetLocalEulerAngles(rest_poses_[i].euler);
+  }
+}
+
+const KeeperDivePose* PenaltyGoalkeeperAnimator::PoseOf(std::string_view trigger) const {
+  for (const KeeperDivePose& pose : divePoses)
+    if (pose.trigger == trigger) return &pose;
+  return nullptr;
+}
+
 std::string PenaltyGoalkeeperAnimator::FindTriggerIdBy(const ShootPoint* point,
                                                        const std::vector<engine::Ref<ShootPoint>>& shootPoints) const {
   for (size_t i = 0; i < shootPoints.size() && i < point_index_to_trigger_.size(); ++i)
@@ -63,12 +98,43 @@ std::vector<ShootPoint*> PenaltyGoalkeeperAnimator::FindDistantPointsBy(std::str
 }
 
 engine::Task<void> PenaltyGoalkeeperAnimator::DiveAsync(std::string trigger) {
+  engine::Ref<PenaltyGoalkeeperAnimator> self(this);
   auto reaction = engine::Delay(static_cast<int>(std::lround(goalkeeperReactionDelay * 1000)));
   co_await reaction;
-  last_trigger_ = std::move(trigger);
+  if (!self) co_return;
+  engine::Ref<engine::Animator> animator = CurrentAnimator();
+  if (animator) animator->SetTrigger(trigger);
+  last_trigger_ = trigger;
   auto frame = engine::NextFrame();
   co_await frame;
-  auto dive = engine::Delay(static_cast<int>(std::lround(diveDuration * 1000)));
+  if (!self) co_return;
+  float length = 0;
+  if (animator) {
+    length = animator->GetNextAnimatorStateInfo(0).length;
+    if (length <= 0) length = animator->GetCurrentAnimatorStateInfo(0).length;
+  }
+  // The figure moves into the zone's pose over the dive.
+  RememberRestPoses();
+  const size_t figureIndex = static_cast<size_t>(risk_index_);
+  engine::GameObject* figure = CurrentFigure();
+  auto* rect = figure ? figure->GetComponent<engine::RectTransform>() : nullptr;
+  if (const KeeperDivePose* pose = PoseOf(trigger); rect && pose && figureIndex < rest_poses_.size() && length > 0) {
+    const RestPose rest = rest_poses_[figureIndex];
+    const engine::Vector2 offset = pose->offset;
+    const float angle = pose->angle;
+    auto progress = std::make_shared<float>(0.0f);
+    if (dive_pose_.IsValid()) dive_pose_.Kill();
+    dive_pose_ = engine::tween::To(
+        [progress] { return *progress; },
+        [progress, rect, rest, offset, angle](float v) {
+          *progress = v;
+          rect->SetAnchoredPosition(rest.position + offset * v);
+          rect->SetLocalEulerAngles({rest.euler.x, rest.euler.y, rest.euler.z + angle * v});
+        },
+        1.0f, length);
+    dive_pose_.SetEase(engine::Ease::OutQuad).SetTarget(rect);
+  }
+  auto dive = engine::Delay(static_cast<int>(std::lround(length * 1000)));
   co_await dive;
 }
 
@@ -112,6 +178,8 @@ engine::Task<void> PenaltyGoalkeeperAnimator::DeflectBallAsync() {
 void PenaltyGoalkeeperAnimator::Kill() {
   if (deflection_.IsValid()) deflection_.Kill();
   deflection_ = {};
+  if (dive_pose_.IsValid()) dive_pose_.Kill();
+  dive_pose_ = {};
 }
 
 }  // namespace tovak::game

@@ -20,10 +20,6 @@ void Feed(Feedback feedback, float volume = -1) {
   if (ServiceManager::TryGet(provider) && provider) provider->Feed(feedback, 1, volume);
 }
 
-auto UntilEnded(const engine::Tween& tween) {
-  return engine::WaitUntil([tween] { return !tween.IsActive() || tween.IsComplete(); });
-}
-
 }  // namespace
 
 const PenaltyShootBoardModel* PenaltyShootMachine::CurrentBoardModel() const {
@@ -62,16 +58,19 @@ void PenaltyShootMachine::Setup(std::shared_ptr<const PenaltyShootModel> model, 
   risk_index_ = riskIndex;
   const PenaltyShootRiskModel* risk = CurrentRiskModel();
   risk_ = risk ? *risk : PenaltyShootRiskModel{};
+  const float endScale = BallEndScale();
   if (goalkeeperAnimator) {
     goalkeeperAnimator->ConfigureVisual(riskIndex);
-    goalkeeperAnimator->Init(ballEndScale, riskIndex);
+    goalkeeperAnimator->Init(endScale, riskIndex);
   }
+  if (ballPostImpact) ballPostImpact->Init(endScale);
   ResetMachine();
 }
 
 void PenaltyShootMachine::ResetMachine() {
   StopAnimations();
   PutBallBack();
+  if (goalkeeperAnimator) goalkeeperAnimator->ResetPose();
   for (const auto& point : shootPoints)
     if (point) point->gameObject()->SetActive(false);
   // A configuration was checked at load: every id names one of the ten targets.
@@ -117,19 +116,23 @@ engine::Task<void> PenaltyShootMachine::HandleShootAsync(engine::Ref<ShootPoint>
     }(goalkeeperAnimator->DiveAsync(trigger), diveDone);
   }
   // The flight and the dive run together; the shot goes on when the first of them has ended.
-  engine::Task<void> flight = FlyAsync(point.get());
-  if (goalkeeperAnimator) {
+  engine::Task<void> flight;
+  if (ballFlight) flight = ballFlight->AnimateAsync(point.get(), isGoal);
+  if (goalkeeperAnimator && ballFlight) {
     auto first = engine::WhenAny(flight, dive);
     co_await first;
-  } else {
+  } else if (ballFlight) {
     co_await flight;
+  } else if (goalkeeperAnimator) {
+    co_await dive;
   }
 
   if (isGoal) {
     Feed(Feedback::PegCollision);
-    if (goalNet && ball) goalNet->ApplyBallImpactAtWorld(ball->position());
-    auto drop = PostImpactAsync();
-    co_await drop;
+    if (ballPostImpact) {
+      auto drop = ballPostImpact->AnimateAsync();
+      co_await drop;
+    }
   } else {
     Feed(Feedback::BallCatch);
     if (goalkeeperAnimator) {
@@ -144,44 +147,13 @@ engine::Task<void> PenaltyShootMachine::HandleShootAsync(engine::Ref<ShootPoint>
   co_await rest;
 
   PutBallBack();
+  if (goalkeeperAnimator) goalkeeperAnimator->ResetPose();
   SetTargetsInteractable(true);
   is_animating_ = false;
   Raise(PenaltyShootCompleteEvent(point, isGoal));
 }
 
-engine::Task<void> PenaltyShootMachine::FlyAsync(ShootPoint* point) {
-  if (!ball || !point) co_return;
-  engine::RectTransform* rect = ball.get();
-  const engine::Vector3 from = rect->position();
-  const engine::Vector3 to = point->transform()->position();
-  const engine::Vector3 startScale = rect->localScale();
-  const float endScale = ballEndScale;
-  auto progress = std::make_shared<float>(0.0f);
-  flight_ = engine::tween::To(
-      [progress] { return *progress; },
-      [progress, rect, from, to, startScale, endScale](float v) {
-        *progress = v;
-        rect->SetPosition(from + (to - from) * v);
-        const float s = startScale.x + (endScale - startScale.x) * v;
-        rect->SetLocalScale({s, s, s});
-      },
-      1.0f, flightDuration);
-  flight_.SetEase(engine::Ease::OutQuad).SetTarget(rect);
-  auto done = UntilEnded(flight_);
-  co_await done;
-}
-
-engine::Task<void> PenaltyShootMachine::PostImpactAsync() {
-  if (!ball) co_return;
-  engine::RectTransform* rect = ball.get();
-  const engine::Vector3 from = rect->position();
-  const float floorY = floor ? floor->position().y : from.y;
-  post_impact_ = engine::tween::To([rect] { return rect->position().y; },
-                                   [rect, from](float y) { rect->SetPosition({from.x, y, from.z}); }, floorY, postImpactDuration);
-  post_impact_.SetEase(engine::Ease::OutBounce).SetTarget(rect);
-  auto done = UntilEnded(post_impact_);
-  co_await done;
-}
+float PenaltyShootMachine::BallEndScale() const { return ballFlight ? ballFlight->BallEndScale() : 1.0f; }
 
 void PenaltyShootMachine::PutBallBack() {
   if (!ball) return;
@@ -191,10 +163,8 @@ void PenaltyShootMachine::PutBallBack() {
 }
 
 void PenaltyShootMachine::StopAnimations() {
-  if (flight_.IsValid()) flight_.Kill();
-  if (post_impact_.IsValid()) post_impact_.Kill();
-  flight_ = {};
-  post_impact_ = {};
+  if (ballFlight) ballFlight->Kill();
+  if (ballPostImpact) ballPostImpact->Kill();
   if (goalkeeperAnimator) goalkeeperAnimator->Kill();
 }
 

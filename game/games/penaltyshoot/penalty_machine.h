@@ -10,10 +10,10 @@
 
 #include "engine/async/task.h"
 #include "engine/core/object.h"
-#include "engine/tween/tween.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
-#include "game/games/penaltyshoot/goal_net_simulation.h"
+#include "game/games/penaltyshoot/penalty_ball_flight.h"
+#include "game/games/penaltyshoot/penalty_ball_post_impact.h"
 #include "game/games/penaltyshoot/penalty_goalkeeper.h"
 #include "game/games/penaltyshoot/penalty_models.h"
 #include "game/games/penaltyshoot/shoot_point.h"
@@ -31,10 +31,8 @@ class PenaltyShootMachine : public BaseMachine {
   engine::Ref<engine::RectTransform> floor;
   engine::Ref<engine::CanvasGroup> shootPointsCanvasGroup;
   engine::Ref<PenaltyGoalkeeperAnimator> goalkeeperAnimator;
-  engine::Ref<GoalNetSimulation> goalNet;  // struck where a scored ball meets it
-  float flightDuration = 0.55f;
-  float ballEndScale = 0.55f;  // the ball's scale where it meets the goal
-  float postImpactDuration = 0.6f;
+  engine::Ref<PenaltyBallFlight> ballFlight;          // the flight to the target (and the net's impact)
+  engine::Ref<PenaltyBallPostImpact> ballPostImpact;  // a scored ball's way down to the floor
 
   // ---- reads
   bool IsReadyToUse() const override { return !is_animating_; }
@@ -59,8 +57,7 @@ class PenaltyShootMachine : public BaseMachine {
 
  private:
   engine::Task<void> HandleShootAsync(engine::Ref<ShootPoint> point, bool isGoal);
-  engine::Task<void> FlyAsync(ShootPoint* point);
-  engine::Task<void> PostImpactAsync();
+  float BallEndScale() const;
   void PutBallBack();
   void StopAnimations();
   void SetTargetsInteractable(bool value);
@@ -73,8 +70,6 @@ class PenaltyShootMachine : public BaseMachine {
   PenaltyShootRiskModel risk_;
   engine::Vector3 ball_start_scale_{1, 1, 1};
   bool is_animating_ = false;
-  engine::Tween flight_;
-  engine::Tween post_impact_;
 };
 
 }  // namespace tovak::game

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/animation/animator.h"
 #include "engine/core/random.h"
 #include "engine/testing/world.h"
 #include "engine/ui/canvas_group.h"
@@ -68,6 +70,12 @@ class PenaltyMachineTest : public ::testing::Test {
     machine_->ball = ball_;
     machine_->shootPointsCanvasGroup = group_;
     machine_->goalkeeperAnimator = keeper_;
+    auto* flight = root->AddComponent<PenaltyBallFlight>();
+    flight->ball = ball_;
+    auto* postImpact = root->AddComponent<PenaltyBallPostImpact>();
+    postImpact->ball = ball_;
+    machine_->ballFlight = flight;
+    machine_->ballPostImpact = postImpact;
     listener_ = root->AddComponent<Listener>();
     world_.Step();
   }
@@ -189,6 +197,55 @@ TEST(PenaltyGoalkeeperTest, ZonesAndTheirDistantTargets) {
   const std::vector<ShootPoint*> expected = {points[0].get(), points[2].get(), points[4].get(), points[7].get(), points[5].get()};
   EXPECT_EQ(distant, expected);
   EXPECT_EQ(keeper->FindDistantPointsBy("MiddleCatch", ten).size(), 9u);
+}
+
+TEST(PenaltyGoalkeeperTest, ADiveFiresTheTriggerLastsItsStateAndMovesTheFigureIntoTheZone) {
+  engine::testing::World world;
+  PenaltyGoalkeeperAnimator* keeper = world.Create("Keeper")->AddComponent<PenaltyGoalkeeperAnimator>();
+  auto controller = std::make_shared<engine::RuntimeAnimatorController>();
+  controller->AddState({"Idle", nullptr, 1, true, 1});
+  for (const KeeperZone& zone : KeeperZones()) {
+    controller->AddState({std::string(zone.trigger), nullptr, 0.8f, false, 1});
+    controller->AddTransition({"", std::string(zone.trigger), std::string(zone.trigger), 0.05f});
+  }
+  for (int r = 0; r < 2; ++r) {
+    engine::GameObject* figure = world.Create("Figure", keeper->gameObject());
+    figure->AddComponent<engine::RectTransform>()->SetAnchoredPosition({10, 200});
+    figure->AddComponent<engine::Animator>()->SetRuntimeAnimatorController(controller);
+    keeper->goalkeeperFigures.push_back(figure);
+  }
+  keeper->ConfigureVisual(1);
+  world.Step();
+  auto* rect = keeper->goalkeeperFigures[1]->GetComponent<engine::RectTransform>();
+  struct Case {
+    const char* trigger;
+    int dx, dy;  // the direction the figure ends in from its rest pose
+  };
+  for (const Case c : {Case{"LeftCatch", -1, 0}, Case{"RightCatch", 1, 0}, Case{"MiddleCatch", 0, 1}, Case{"BelowCatch", 0, -1}}) {
+    engine::Task<void> dive = keeper->DiveAsync(c.trigger);
+    world.StepFor(120 + 17 + 400);  // the reaction, one frame, half the dive state's 0.8 s
+    EXPECT_FALSE(dive.IsCompleted()) << c.trigger << ": the dive lasts its state's length";
+    const engine::Vector2 midway = rect->anchoredPosition();
+    world.Run(dive, 60);
+    const auto& requests = keeper->CurrentAnimator()->requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().kind, engine::AnimatorRequest::Kind::SetTrigger);
+    EXPECT_EQ(requests.back().name, c.trigger);
+    const engine::Vector2 end = rect->anchoredPosition();
+    const engine::Vector2 moved{end.x - 10, end.y - 200};
+    EXPECT_GT(moved.x * static_cast<float>(c.dx) + moved.y * static_cast<float>(c.dy), 50) << c.trigger;
+    if (c.dx != 0) {
+      EXPECT_NE(rect->localEulerAngles().z, 0) << c.trigger << " tilts the figure";
+    }
+    EXPECT_GT(std::abs(midway.x - 10) + std::abs(midway.y - 200), 10) << c.trigger << " moving midway";
+    EXPECT_LT(std::abs(midway.x - 10) + std::abs(midway.y - 200), std::abs(moved.x) + std::abs(moved.y)) << c.trigger;
+    keeper->ResetPose();
+    EXPECT_EQ(rect->anchoredPosition().x, 10);
+    EXPECT_EQ(rect->anchoredPosition().y, 200);
+    EXPECT_EQ(rect->localEulerAngles().z, 0);
+  }
+  // The figure of the other risk stayed where it was.
+  EXPECT_EQ(keeper->goalkeeperFigures[0]->GetComponent<engine::RectTransform>()->anchoredPosition().x, 10);
 }
 
 TEST(PenaltyLabelTest, TheMultiplierShowsWithAtMostTwoDecimals) {

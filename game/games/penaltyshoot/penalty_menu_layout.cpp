@@ -2,8 +2,11 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <string>
 #include <utility>
 
+#include "engine/animation/animator.h"
 #include "engine/core/math.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -12,6 +15,7 @@
 #include "engine/ui/picture_sprite.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/games/penaltyshoot/penalty_play_tutorial.h"
 #include "game/mainmenu/button_group_selectors.h"
 #include "game/mainmenu/game_control_panel.h"
 #include "game/mainmenu/selection_controller.h"
@@ -32,7 +36,7 @@ using engine::Vector2;
 constexpr Color kPitch{0.16f, 0.52f, 0.22f, 1};
 constexpr Color kBar{0.08f, 0.25f, 0.12f, 1};
 constexpr Color kPost{0.96f, 0.96f, 0.96f, 1};
-constexpr Color kNet{0.85f, 0.9f, 0.95f, 0.35f};
+constexpr Color kNet{0.92f, 0.95f, 1, 0.8f};  // the tint of the net's white cords
 constexpr Color kTarget{1, 0.85f, 0.2f, 0.9f};
 constexpr Color kButtonFace{0.95f, 0.7f, 0.15f, 1};
 constexpr Color kOptionFace{0.2f, 0.42f, 0.25f, 1};
@@ -141,7 +145,7 @@ GameObject* TopBar(GameObject* root, PenaltyShootMenu* menu) {
   return object;
 }
 
-GameControlGroup* ControlPanel(GameObject* root, PenaltyShootMenu* menu) {
+GameControlGroup* ControlPanel(GameObject* root, PenaltyShootMenu* menu, GameObject*& playButton) {
   GameObject* object = CenteredElement(root, "ControlPanel", {1080, 480}, {0, -700})->gameObject();
   auto* panel = object->AddComponent<GameControlGroup>();
   GameObject* options = CenteredElement(object, "Options", {1080, 240}, {0, 120})->gameObject();
@@ -158,12 +162,28 @@ GameControlGroup* ControlPanel(GameObject* root, PenaltyShootMenu* menu) {
   panel->nextBetButton = FaceButton(betArea, kPenaltyBetPlusName, {120, 110}, {250, 0}, kButtonFace, "+", 44);
   panel->betText = PlainText(betArea, "BetText", {360, 110}, {0, 0}, 56);
 
-  FaceButton(object, kPenaltyPlayButtonName, {340, 130}, {330, -130}, kPlayFace, "SHOOT", 44, [menu] { menu->OnPlayButtonClick(false); });
+  playButton = FaceButton(object, kPenaltyPlayButtonName, {340, 130}, {330, -130}, kPlayFace, "SHOOT", 44,
+                          [menu] { menu->OnPlayButtonClick(false); })
+                   ->gameObject();
   panel->playLoading = PlainText(object, "PlayLoading", {340, 30}, {330, -50}, 28, "...")->gameObject();
   panel->playLoading->SetActive(false);
   panel->blockWhilePlaying = {selection->boardSelector->GetComponent<engine::CanvasGroup>(),
                               selection->riskSelector->GetComponent<engine::CanvasGroup>(), betGroup};
   return panel;
+}
+
+// The keeper figures' animations: standing ready, and a dive per zone that returns to standing once played.
+engine::AnimatorControllerPtr KeeperDiveController() {
+  constexpr float kDiveSeconds = 0.6f, kBlendSeconds = 0.05f;
+  auto controller = std::make_shared<engine::RuntimeAnimatorController>("Goalkeeper");
+  controller->AddState({"Idle", nullptr, 1, true, 1});
+  for (const KeeperZone& zone : KeeperZones()) {
+    const std::string trigger(zone.trigger);
+    controller->AddState({trigger, nullptr, kDiveSeconds, false, 1});
+    controller->AddTransition({"", trigger, trigger, kBlendSeconds});
+    controller->AddTransition({trigger, "", "Idle", kBlendSeconds});
+  }
+  return controller;
 }
 
 // The goal: posts and bar, the net behind, the keeper figures, the targets in front, the ball on the spot.
@@ -173,6 +193,7 @@ PenaltyShootMachine* Goal(GameObject* root) {
   engine::RectTransform* netRect = CenteredElement(fieldObject, "Net", kGoalSize, {0, 250});
   auto* net = netRect->gameObject()->AddComponent<GoalNetSimulation>();
   net->color = kNet;
+  net->SetNetTexture(std::make_shared<engine::Texture2D>(engine::Texture2D{"goal-net", 0, 0}));
   net->raycastTarget = false;
   Picture(fieldObject, "LeftPost", {20, kGoalSize.y + 20}, {-kGoalSize.x / 2, 250}, kPost)->raycastTarget = false;
   Picture(fieldObject, "RightPost", {20, kGoalSize.y + 20}, {kGoalSize.x / 2, 250}, kPost)->raycastTarget = false;
@@ -181,16 +202,20 @@ PenaltyShootMachine* Goal(GameObject* root) {
 
   auto* machine = fieldObject->AddComponent<PenaltyShootMachine>();
   machine->floor = floor;
-  machine->goalNet = net;
 
   GameObject* keeperObject = CenteredElement(fieldObject, "Goalkeeper", {200, 280}, {0, 200})->gameObject();
   auto* keeper = keeperObject->AddComponent<PenaltyGoalkeeperAnimator>();
+  const engine::AnimatorControllerPtr dives = KeeperDiveController();
   for (size_t r = 0; r < kKeeperKits.size(); ++r) {
     engine::Image* figure = Picture(keeperObject, "Keeper " + std::to_string(r), {200, 280}, {}, kKeeperKits[r]);
     engine::ShowPicture(figure, "goalkeeper");
     figure->raycastTarget = false;
+    figure->gameObject()->AddComponent<engine::Animator>()->SetRuntimeAnimatorController(dives);
     keeper->goalkeeperFigures.push_back(figure->gameObject());
   }
+  // A saved ball flies off the keeper well clear of the goal (world units are reference pixels here).
+  keeper->deflectionHeight = 80;
+  keeper->deflectionExitDistance = 420;
   machine->goalkeeperAnimator = keeper;
 
   GameObject* targets = CenteredElement(fieldObject, "ShootPoints", kGoalSize, {0, 250})->gameObject();
@@ -213,6 +238,16 @@ PenaltyShootMachine* Goal(GameObject* root) {
   ball->raycastTarget = false;
   machine->ball = ball->rectTransform();
   keeper->ball = machine->ball;
+  auto* flight = fieldObject->AddComponent<PenaltyBallFlight>();
+  flight->ball = machine->ball;
+  flight->goalkeeperNet = net;
+  flight->ballEndScale = 0.4f;
+  auto* postImpact = fieldObject->AddComponent<PenaltyBallPostImpact>();
+  postImpact->ball = machine->ball;
+  postImpact->goalkeeperNet = net;
+  postImpact->floor = floor;
+  machine->ballFlight = flight;
+  machine->ballPostImpact = postImpact;
   return machine;
 }
 
@@ -232,7 +267,20 @@ PenaltyShootMenu* BuildPenaltyShootMenu(GameObject* parent) {
   GameObject* topBar = TopBar(root, menu);
   menu->blockedPanelsWhilePlaying = {topBar->GetComponent<engine::CanvasGroup>()};
   menu->machine = Goal(root);
-  menu->controlGroups.push_back(ControlPanel(root, menu));
+  GameObject* playButton = nullptr;
+  menu->controlGroups.push_back(ControlPanel(root, menu, playButton));
+
+  // The first-time tutorial: the pulsing shoot points, then the play button for a random shot.
+  GameObject* tutorialObject = CenteredElement(root, "PenaltyShootPlayTutorial", {1080, 1920}, {})->gameObject();
+  RectTransformUtils::Stretch(tutorialObject->GetComponent<engine::RectTransform>());
+  auto* tutorial = tutorialObject->AddComponent<PenaltyShootPlayTutorial>();
+  tutorial->machine = menu->machine;
+  tutorial->shootPointCanvasGroup = menu->machine->shootPointsCanvasGroup;
+  tutorial->playButton = playButton;
+  tutorial->highlightObjects = {engine::Ref<GameObject>(playButton)};
+  engine::Text* line = PlainText(tutorialObject, "Description", {1000, 160}, {}, 46);
+  tutorial->descriptionText = line;
+  line->gameObject()->SetActive(false);
   root->SetActive(true);
   return menu;
 }

@@ -1,5 +1,6 @@
 // The penalty screen as a person sees it, drawn off-screen with the game's pictures: the goal's targets in
-// their colour, the white football on the penalty spot, and the net's mesh between the posts.
+// their colour, the white football on the penalty spot, and the net's textured mesh between the posts (its
+// white cords with the pitch showing through the gaps).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -40,6 +41,22 @@ TEST(PenaltyScreenPictureTest, TheGoalShowsItsTargetsAndTheBallOnTheSpot) {
     const auto corners = point->GetComponent<engine::RectTransform>()->GetWorldCorners();
     EXPECT_GT(CountIn(shot, corners, &IsTargetYellow), 300) << point->gameObject()->name();
   }
+  // A corner of the net clear of the targets, the keeper, the posts and the floor.
+  GoalNetSimulation* net = app.menu->machine->ballFlight->goalkeeperNet.get();
+  ASSERT_NE(net, nullptr);
+  ASSERT_NE(net->mainTexture(), nullptr);
+  const engine::Vector3 low = net->NetLocalToWorld({-435, -210}), high = net->NetLocalToWorld({-285, -185});
+  int cords = 0, gaps = 0, samples = 0;
+  for (int y = static_cast<int>(low.y); y < static_cast<int>(high.y); ++y)
+    for (int x = static_cast<int>(low.x); x < static_cast<int>(high.x); ++x) {
+      const Rgba c = shot.At(x, y);
+      cords += c.r > 170 && c.g > 170 && c.b > 170;
+      gaps += c.g > c.r + 40 && c.g > c.b + 40;  // the pitch's green
+      ++samples;
+    }
+  ASSERT_GT(samples, 1000);
+  EXPECT_GT(cords, samples / 20) << "the net's cords";
+  EXPECT_GT(gaps, samples / 3) << "the pitch through the mesh";
 }
 
 }  // namespace

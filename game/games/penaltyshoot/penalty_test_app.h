@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -32,9 +33,9 @@ class PenaltyApp {
   // Serves `model` as the remote "penalty_shoot_model" in place of the packaged one. Before Start.
   void ServeModel(const nlohmann::json& model) { run.server->SetValue("penalty_shoot_model", model.dump()); }
 
-  // Starts the app and steps until the goal shows its targets.
-  void Start() {
-    run.BuildScene();
+  // Starts the app (`configure` runs on the built scene) and steps until the goal shows its targets.
+  void Start(const std::function<void(ShellScene&)>& configure = {}) {
+    run.BuildScene(configure);
     ASSERT_TRUE(run.StepUntil([&] { return run.FirstChangeTo(MenuType::Main) >= 0; }, 200));
     menu = dynamic_cast<PenaltyShootMenu*>(run.scene.mainMenu);
     ASSERT_NE(menu, nullptr);
