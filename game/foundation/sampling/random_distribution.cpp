@@ -4,6 +4,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "engine/core/random.h"
+
 namespace tovak::game {
 
 UniformSource MakeSeededUniformSource(uint64_t seed) {
@@ -11,10 +13,7 @@ UniformSource MakeSeededUniformSource(uint64_t seed) {
   return [engine] { return static_cast<double>((*engine)() >> 11) * 0x1.0p-53; };
 }
 
-UniformSource MakeUniformSource() {
-  std::random_device device;
-  return MakeSeededUniformSource((static_cast<uint64_t>(device()) << 32) ^ device());
-}
+UniformSource MakeUniformSource() { return MakeSeededUniformSource(engine::Random::NextU64()); }
 
 RandomDistribution::RandomDistribution()
     : rng_(MakeUniformSource()),

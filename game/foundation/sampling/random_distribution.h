@@ -15,7 +15,8 @@ namespace tovak::game {
 // A source of uniform doubles in [0, 1). Each sampler owns one; tests give it a fixed sequence.
 using UniformSource = std::function<double()>;
 
-// A non-reproducibly seeded generator for a new sampler.
+// A generator for a new sampler, seeded from the run's random numbers (engine::Random): a run started with
+// a seed draws the same outcomes again, an unseeded run draws fresh ones.
 UniformSource MakeUniformSource();
 // A reproducible one (tests, tools).
 UniformSource MakeSeededUniformSource(uint64_t seed);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/random.h"
 #include "game/foundation/sampling/uniform_sequence_test_util.h"
 
 #include <cmath>
@@ -43,6 +44,19 @@ TEST(RandomDistributionTest, HandsOutInOrderAndRedrawsWhenUsedUp) {
   EXPECT_EQ(sampler.GetValue(), 2);  // position 0 of a new batch
   EXPECT_EQ(sampler.GetValue(), 1);
   EXPECT_EQ(sampler.GetValue(), 0);
+}
+
+// The run's seed (--seed) reaches the samplers: the same seed draws the same outcomes again.
+TEST(RandomDistributionTest, ANewSamplerDrawsFromTheRunsSeed) {
+  auto draws = [](uint64_t seed) {
+    engine::Random::InitState(seed);
+    RandomDistribution sampler({0, 1, 2, 3}, {0.25f, 0.25f, 0.25f, 0.25f}, 32);
+    std::vector<int32_t> values;
+    for (int i = 0; i < 32; ++i) values.push_back(sampler.GetValue());
+    return values;
+  };
+  EXPECT_EQ(draws(7), draws(7));
+  EXPECT_NE(draws(7), draws(8));
 }
 
 TEST(RandomDistributionTest, MismatchedLengthsFailWhenABatchIsNeeded) {
