@@ -1,30 +1,39 @@
 // Whole headless frames of the Plinko game screen over whole rounds of 100 chips with a multiply gate
-// open (plinko_screen_bench_util.h sets it up): the chips' replay, the gate's physical chips, Box2D's step
-// with the peg, slot, gate and zone contacts, the landings and what they pay and show, the tweens and
-// the UI.
+// open (plinko_screen_bench_util.h sets it up), on the app's own kind of store: a SQLite file committed
+// on the prefs' writer thread. Every frame is timed, one after the other: the drop, the chips' replay,
+// the gate's physical chips, Box2D's step with the peg, slot, gate and zone contacts, the landings and
+// what they pay and show, the tweens, the UI, the account's timed saves and every frame-end commit, and
+// the idle frames in which a closed gate opens again before the next drop.
 //
-//   BM_PlinkoScreenFrame   every frame of the rounds (budget: 0.25 ms each); landing_* counters are the
-//                          frames in which at least one chip landed
+//   BM_PlinkoScreenFrame   every frame of the rounds (budget: median 0.25 ms, worst 1 ms, no allocation);
+//                          landing_* counters are the frames in which at least one chip landed, drop_*
+//                          the frames that drop a batch; worst_frame_* say what the worst frame held
 //   BM_PlinkoFrameFloor    the plain floor: the same board on Box2D alone (168 static pegs, 17 slot
 //                          sensors), 100 kinematic chips placed along the same recorded paths each step,
 //                          and a landing that adds the slot's payout to a sum and a history ring
 //
-// Read the ratio of the two; allocs_per_frame counts operator new over the timed frames and must be 0;
-// mean_ns, p99_ns and worst_ns are per frame.
+// Read the ratio of the two; allocs_per_frame counts operator new over the timed frames (every thread)
+// and must be 0; mean_ns, median_ns, p99_ns and worst_ns are per frame.
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "allocation_counter.h"
 #include "engine/core/math.h"
 #include "engine/physics/physics2d.h"
+#include "engine/prefs/prefs.h"
+#include "engine/prefs/sqlite_store.h"
 #include "engine/resources/resources.h"
 #include "engine/testing/log_capture.h"
 #include "game/games/plinko/plinko_board_layout.h"
@@ -35,9 +44,24 @@ namespace {
 
 using namespace tovak;
 
+// The run's own SQLite file beside its write-ahead log, all removed when the run ends.
+struct RunStorePath {
+  std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("tovak_plinko_frames_" + std::to_string(::getpid()) + ".sqlite");
+  ~RunStorePath() {
+    std::error_code ignored;
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix, ignored);
+  }
+};
+
 // One timed frame, kept out of line so that a profiler can be pointed at the timed frames alone
 // (perf report --parent, callgrind --toggle-collect).
 [[gnu::noinline]] void TimedFrame(game::startup_test::StartupWorld& run) { run.world->Step(); }
+// The frame that drops a batch, apart for the same reason.
+[[gnu::noinline]] void DropFrame(game::startup_test::StartupWorld& run) {
+  game::Raise(game::FreeBallsEarnedEvent(bench::BusiestPlinkoScreen::kChips));
+  run.world->Step();
+}
 
 // Frame times in nanoseconds, reserved up front so that recording allocates nothing in the loop.
 struct FrameTimes {
@@ -45,55 +69,108 @@ struct FrameTimes {
   void Add(double value) {
     if (ns.size() < ns.capacity()) ns.push_back(value);
   }
-  // "<prefix>mean_ns", "<prefix>p99_ns" and "<prefix>worst_ns".
+  // "<prefix>mean_ns", "<prefix>median_ns", "<prefix>p99_ns" and "<prefix>worst_ns".
   void Report(benchmark::State& state, const std::string& prefix) {
     if (ns.empty()) return;
     double sum = 0;
     for (double v : ns) sum += v;
-    const size_t p99 = std::min(ns.size() - 1, ns.size() * 99 / 100);
-    std::nth_element(ns.begin(), ns.begin() + static_cast<std::ptrdiff_t>(p99), ns.end());
+    const double worst = *std::max_element(ns.begin(), ns.end());
+    const auto at = [&](size_t index) {
+      std::nth_element(ns.begin(), ns.begin() + static_cast<std::ptrdiff_t>(index), ns.end());
+      return ns[index];
+    };
     state.counters[prefix + "mean_ns"] = sum / static_cast<double>(ns.size());
-    state.counters[prefix + "p99_ns"] = ns[p99];
-    state.counters[prefix + "worst_ns"] = *std::max_element(ns.begin(), ns.end());
+    state.counters[prefix + "p99_ns"] = at(std::min(ns.size() - 1, ns.size() * 99 / 100));
+    state.counters[prefix + "median_ns"] = at(ns.size() / 2);
+    state.counters[prefix + "worst_ns"] = worst;
   }
   std::vector<double> ns;
 };
 
 void BM_PlinkoScreenFrame(benchmark::State& state) {
   engine::testing::LogCapture quiet;  // the start-up's expected warnings
-  bench::BusiestPlinkoScreen screen;
-  if (!screen.Start(state)) return;
-  FrameTimes all(state), landing(state);
-  long allocations = 0, landingAllocations = 0;
-  int64_t frames = 0, landingFrames = 0;
-  const int64_t landedBefore = screen.landed;
-  for (auto _ : state) {
-    screen.NextFrame(state);
-    const int64_t landedAtStart = screen.landed;
-    const long before = bench::Allocations();
-    const auto start = std::chrono::steady_clock::now();
-    TimedFrame(screen.run);
-    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-    const long made = bench::Allocations() - before;
-    all.Add(ns);
-    allocations += made;
-    ++frames;
-    if (screen.landed != landedAtStart) {
-      landing.Add(ns);
-      landingAllocations += made;
-      ++landingFrames;
-    }
+  RunStorePath path;
+  std::shared_ptr<engine::KeyValueStore> store = engine::SqliteStore::Open(path.file);
+  if (!store) {
+    state.SkipWithError("the store file did not open");
+    return;
   }
-  const auto perFrame = [](double total, int64_t count) { return count ? total / static_cast<double>(count) : 0.0; };
-  state.counters["allocs_per_frame"] = perFrame(static_cast<double>(allocations), frames);
-  state.counters["landing_frames"] = static_cast<double>(landingFrames);
-  state.counters["landing_allocs_per_frame"] = perFrame(static_cast<double>(landingAllocations), landingFrames);
-  state.counters["landings"] = static_cast<double>(screen.landed - landedBefore);
-  state.counters["rounds"] = static_cast<double>(screen.rounds);
-  all.Report(state, "");
-  landing.Report(state, "landing_");
+  {
+    bench::BusiestPlinkoScreen screen(store);
+    if (!screen.Start(state)) return;
+    engine::Prefs::AttachTo(screen.run.world->GetEngine(), engine::PrefsCommit::OnWriterThread);
+    FrameTimes all(state), landing(state), drop(state);
+    long allocations = 0, landingAllocations = 0, dropAllocations = 0;
+    int64_t frames = 0, landingFrames = 0, dropFrames = 0;
+    double worst = 0;
+    int64_t worstLandings = 0, worstFrameOfRound = 0;
+    int64_t frameOfRound = 0;
+    const int64_t landedBefore = screen.landed;
+    int64_t rounds = 0;
+    int gateFrames = 0;  // frames left of a closed gate's opening before the next drop
+    for (auto _ : state) {
+      // Between rounds: a closed gate is opened again (its tween runs a second of frames), then a drop.
+      bool dropping = false;
+      if (screen.RoundOver()) {
+        if (!screen.GateOpen() && gateFrames == 0) {
+          game::Raise(game::MultiplyGateEarnedEvent());
+          gateFrames = static_cast<int>(1000 / bench::BusiestPlinkoScreen::kFrameMs);
+        }
+        if (gateFrames > 0) --gateFrames;
+        if (gateFrames == 0) {
+          dropping = true;
+          ++rounds;
+          frameOfRound = 0;
+        }
+      }
+      const int64_t landedAtStart = screen.landed;
+      const long before = bench::Allocations();
+      const auto start = std::chrono::steady_clock::now();
+      if (dropping) {
+        DropFrame(screen.run);
+      } else {
+        TimedFrame(screen.run);
+      }
+      const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+      const long made = bench::Allocations() - before;
+      const int64_t landings = screen.landed - landedAtStart;
+      all.Add(ns);
+      allocations += made;
+      ++frames;
+      if (landings > 0) {
+        landing.Add(ns);
+        landingAllocations += made;
+        ++landingFrames;
+      }
+      if (dropping) {
+        drop.Add(ns);
+        dropAllocations += made;
+        ++dropFrames;
+      }
+      if (ns > worst) {
+        worst = ns;
+        worstLandings = landings;
+        worstFrameOfRound = frameOfRound;
+      }
+      ++frameOfRound;
+    }
+    engine::Prefs::FinishWriting();
+    const auto perFrame = [](double total, int64_t count) { return count ? total / static_cast<double>(count) : 0.0; };
+    state.counters["allocs_per_frame"] = perFrame(static_cast<double>(allocations), frames);
+    state.counters["landing_frames"] = static_cast<double>(landingFrames);
+    state.counters["landing_allocs_per_frame"] = perFrame(static_cast<double>(landingAllocations), landingFrames);
+    state.counters["drop_allocs_per_frame"] = perFrame(static_cast<double>(dropAllocations), dropFrames);
+    state.counters["landings"] = static_cast<double>(screen.landed - landedBefore);
+    state.counters["rounds"] = static_cast<double>(rounds);
+    state.counters["worst_frame_landings"] = static_cast<double>(worstLandings);
+    state.counters["worst_frame_of_round"] = static_cast<double>(worstFrameOfRound);
+    all.Report(state, "");
+    landing.Report(state, "landing_");
+    drop.Report(state, "drop_");
+  }
+  engine::Prefs::SetStore(nullptr);
 }
-BENCHMARK(BM_PlinkoScreenFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlinkoScreenFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 // ---- the floor: Box2D alone and plain arrays ----
 

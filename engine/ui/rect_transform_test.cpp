@@ -8,6 +8,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/testing/world.h"
+#include "engine/ui/rect_transform_utility.h"
 
 namespace tovak::engine {
 
@@ -341,6 +342,29 @@ TEST_F(RectTransformTest, SetInsetAndSizeFromParentEdge) {
     EXPECT_EQ(vertical ? low.y : low.x, c.edgeMin);
     EXPECT_EQ(vertical ? high.y : high.x, c.edgeMax);
   }
+}
+
+// The bounds take the active rects of the whole subtree, in the root's space, and leave inactive ones out.
+TEST_F(RectTransformTest, RelativeBoundsCoverTheActiveRectsOfTheSubtree) {
+  RectTransform* root = MakeRoot();
+  RectTransform* child = Make("Child", root);
+  child->SetSizeDelta({100, 50});
+  child->SetAnchoredPosition({450, 0});  // reaches past the root's right edge, to 500
+  RectTransform* grandchild = Make("Grandchild", child);
+  grandchild->SetSizeDelta({20, 20});
+  grandchild->SetAnchoredPosition({0, 400});  // from 390 to 410 above the root's centre
+  RectTransform* hidden = Make("Hidden", root);
+  hidden->SetSizeDelta({4000, 4000});
+  hidden->gameObject()->SetActive(false);
+
+  const Bounds bounds = RectTransformUtility::CalculateRelativeRectTransformBounds(*root);
+  EXPECT_EQ(bounds.min(), (Vector3{-400, -300, 0}));
+  EXPECT_EQ(bounds.max(), (Vector3{500, 410, 0}));
+  const Bounds ofChild = RectTransformUtility::CalculateRelativeRectTransformBounds(*root, *child);
+  EXPECT_EQ(ofChild.min(), (Vector3{400, -25, 0}));
+  EXPECT_EQ(ofChild.max(), (Vector3{500, 410, 0}));
+  root->gameObject()->SetActive(false);
+  EXPECT_EQ(RectTransformUtility::CalculateRelativeRectTransformBounds(*root).size(), Vector3::zero());
 }
 
 }  // namespace

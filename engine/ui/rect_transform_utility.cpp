@@ -1,5 +1,6 @@
 #include "engine/ui/rect_transform_utility.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -41,20 +42,29 @@ bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rec
 }
 
 Bounds RectTransformUtility::CalculateRelativeRectTransformBounds(const Transform& root, const Transform& child) {
-  const GameObject* object = child.gameObject();
-  if (!object) return Bounds{};
-  const std::vector<RectTransform*> rects = object->GetComponentsInChildren<RectTransform>(false);
-  if (rects.empty()) return Bounds{};
+  if (!child.gameObject()) return Bounds{};
   constexpr float inf = std::numeric_limits<float>::infinity();
   Vector3 lo{inf, inf, inf}, hi{-inf, -inf, -inf};
+  bool any = false;
   const Matrix4x4 toRoot = root.worldToLocalMatrix();
-  for (const RectTransform* r : rects) {
-    for (const Vector3& corner : r->GetWorldCorners()) {
-      const Vector3 p = toRoot.MultiplyPoint(corner);
-      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+  // NOTE: the active rects of the subtree are walked in place rather than gathered into a list: a
+  // popup measured on every landing allocates nothing here.
+  const auto visit = [&](const auto& self, const Transform& node) -> void {
+    const GameObject* object = node.gameObject();
+    if (!object || !object->activeInHierarchy()) return;
+    if (const auto* rect = dynamic_cast<const RectTransform*>(&node)) {
+      any = true;
+      for (const Vector3& corner : rect->GetWorldCorners()) {
+        const Vector3 p = toRoot.MultiplyPoint(corner);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+      }
     }
-  }
+    for (int i = 0; i < node.childCount(); ++i)
+      if (const Transform* next = node.GetChild(i)) self(self, *next);
+  };
+  visit(visit, child);
+  if (!any) return Bounds{};
   Bounds bounds;
   bounds.SetMinMax(lo, hi);
   return bounds;

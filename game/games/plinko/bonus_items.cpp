@@ -45,13 +45,14 @@ void Store(const BonusUsage& usage) {
 std::optional<std::string> FindBonusModelFault(const BonusModel& model) {
   for (size_t l = 0; l < model.BonusBarModels.size(); ++l) {
     const BonusBarModel& level = model.BonusBarModels[l];
-    const std::string at = Format("bar_model[{0}]", {static_cast<int64_t>(l)});
+    // Named only for a fault: the check runs on every play.
+    const auto at = [l] { return Format("bar_model[{0}]", {static_cast<int64_t>(l)}); };
     if (level.RequiredCollectCount < 1)
-      return std::string(kBonusKey) + ": " + at + ".required_collect_count: must be at least 1";
+      return std::string(kBonusKey) + ": " + at() + ".required_collect_count: must be at least 1";
     for (size_t r = 0; r < level.Rewards.size(); ++r) {
       const int32_t type = static_cast<int32_t>(level.Rewards[r].ProductType());
       if (type < static_cast<int32_t>(ProductType::Gem) || type > static_cast<int32_t>(ProductType::LuckyChest))
-        return std::string(kBonusKey) + ": " + Format("{0}.rewards[{1}]", {at, static_cast<int64_t>(r)}) + ": " +
+        return std::string(kBonusKey) + ": " + Format("{0}.rewards[{1}]", {at(), static_cast<int64_t>(r)}) + ": " +
                Format("Product type '{0}' is not supported as bonus reward", {type});
     }
   }

@@ -2,18 +2,18 @@
 // PlinkoChip: the ball of the Plinko board, a pooled object tagged "PlinkoChip" that pegs and slots
 // react to. PlinkoChip<T> adds the set-up from its arguments and a lifetime: a chip that reaches no slot
 // leaves the board (goes back to its pool) after lifeTime seconds of real time, not counting the time the
-// application was out of focus. Main thread only.
+// application was out of focus. The lifetime is counted in the chip's own Update rather than by a timer
+// routine, so a batch of chips dropping at once starts no routine. Main thread only.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "engine/physics/collider2d.h"
 #include "engine/ui/rect_transform.h"
-#include "game/foundation/runtime/timer.h"
+#include "engine/core/time.h"
 #include "game/games/plinko/chip_args.h"
 
 namespace tovak::game {
@@ -33,6 +33,32 @@ class GateIds {
 
  private:
   std::vector<int64_t> ids_;
+};
+
+// Real time counted while running (seconds of the engine's unscaled clock, passed in by the caller).
+class RealTimeCount {
+ public:
+  void Restart(double now) {
+    counted_ = 0;
+    since_ = now;
+    running_ = true;
+  }
+  void Pause(double now) {
+    if (running_) counted_ += now - since_;
+    running_ = false;
+  }
+  void Resume(double now) {
+    if (running_) return;
+    since_ = now;
+    running_ = true;
+  }
+  bool IsRunning() const { return running_; }
+  double CountedSeconds(double now) const { return counted_ + (running_ ? now - since_ : 0.0); }
+
+ private:
+  double counted_ = 0;
+  double since_ = 0;
+  bool running_ = false;
 };
 
 class PlinkoChip : public engine::Behaviour {
@@ -84,27 +110,25 @@ class PlinkoChipOf : public PlinkoChip {
     gameObject()->SetActive(true);
   }
 
-  // The lifetime count-down; null before the chip was first active.
-  const Timer* Countdown() const { return countdown_.get(); }
+  // Seconds of the lifetime counted since the chip was last activated.
+  double LifeCountedSeconds() const { return life_.CountedSeconds(Now()); }
 
  protected:
-  void Awake() override {
-    countdown_ = std::make_unique<Timer>(static_cast<double>(LifeTime()), 0.0, Timer::Callback{},
-                                         [this](Timer&) { gameObject()->SetActive(false); });
-  }
-  void OnEnable() override {
-    if (countdown_) countdown_->Start(static_cast<double>(LifeTime()));
-  }
+  void OnEnable() override { life_.Restart(Now()); }
   void OnDisable() override {
-    if (countdown_) countdown_->Stop();
+    life_.Pause(Now());
     PlinkoChip::OnDisable();
   }
+  void Update() override {
+    if (life_.IsRunning() && life_.CountedSeconds(Now()) * 1000.0 >= static_cast<double>(LifeTime()))
+      gameObject()->SetActive(false);
+  }
   void OnApplicationFocus(bool hasFocus) override {
-    if (!countdown_ || !isActiveAndEnabled()) return;
+    if (!isActiveAndEnabled()) return;
     if (hasFocus) {
-      countdown_->Start();
+      life_.Resume(Now());
     } else {
-      countdown_->Stop();
+      life_.Pause(Now());
     }
   }
 
@@ -112,7 +136,9 @@ class PlinkoChipOf : public PlinkoChip {
   T latest_args_{};
   engine::Ref<engine::RectTransform> my_rect_;
   engine::Ref<engine::CircleCollider2D> collider_;
-  std::unique_ptr<Timer> countdown_;
+  RealTimeCount life_;
+
+  static double Now() { return engine::Time::realtimeSinceStartupAsDouble(); }
 };
 
 }  // namespace tovak::game

@@ -10,18 +10,23 @@
 namespace tovak::game {
 
 void DeterministicPlinkoChip::Setup(const DeterministicChipArgs& args) {
-  points_.assign(args.Points().begin(), args.Points().end());
   index_ = 0;
   PlinkoChipOf<DeterministicChipArgs>::Setup(args);
 }
 
+const std::vector<engine::Vector2>* DeterministicPlinkoChip::Points() const {
+  const DeterministicChipArgs::PathPtr& path = LatestArgs().Path;
+  return path && !path->empty() ? path.get() : nullptr;
+}
+
 void DeterministicPlinkoChip::FixedUpdate() {
-  if (points_.empty()) return;
-  if (index_ >= points_.size()) {
+  const std::vector<engine::Vector2>* points = Points();
+  if (!points) return;
+  if (index_ >= points->size()) {
     gameObject()->SetActive(false);
     return;
   }
-  if (engine::RectTransform* rect = MyRect()) rect->SetAnchoredPosition(points_[index_]);
+  if (engine::RectTransform* rect = MyRect()) rect->SetAnchoredPosition((*points)[index_]);
   ++index_;
   AfterReplayStep();
 }

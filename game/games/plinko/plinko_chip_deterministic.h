@@ -21,12 +21,13 @@ class DeterministicPlinkoChip : public PlinkoChipOf<DeterministicChipArgs>, publ
   std::vector<EffectsByZone> zoneEffects;
 
   // A non-empty path is set.
-  bool IsReady() const { return !points_.empty(); }
+  bool IsReady() const { return Points() != nullptr; }
   // The next point's index into the path.
   size_t NextPointIndex() const { return index_; }
   const std::string& LastZoneTriggered() const { return last_zone_triggered_; }
 
-  // Also takes the path (reusing the chip's buffer) and starts it at its first point.
+  // Also starts the path at its first point; the chip replays the shared recorded path itself, so a
+  // drop copies no points.
   void Setup(const DeterministicChipArgs& args) override;
 
   void OnTriggerEnter2D(engine::Collider2D& other) override { OnZoneOverlap(other); }
@@ -41,8 +42,9 @@ class DeterministicPlinkoChip : public PlinkoChipOf<DeterministicChipArgs>, publ
 
  private:
   void OnZoneOverlap(engine::Collider2D& other);
+  // The path of the latest set-up; null while it has no point.
+  const std::vector<engine::Vector2>* Points() const;
 
-  std::vector<engine::Vector2> points_;
   size_t index_ = 0;
   std::string last_zone_triggered_;
 };

@@ -220,7 +220,9 @@ void PlinkoMainMenu::OnChipCollected(const SlotCollectedChipEvent& e) {
 
 void PlinkoMainMenu::ShowWinText(const PlinkoLanding& landing, float product) {
   if (!effectCreator || !effectCreator->isActiveAndEnabled()) return;
-  effectCreator->Create(landing.Effect, WinText(product), landing.Color, landing.Position, engine::Vector3{0, 0, 0});
+  const std::string& text =
+      win_texts_.Get(product, Culture::Current(), [](float value, const Culture&) { return WinText(value); });
+  effectCreator->Create(landing.Effect, text, landing.Color, landing.Position, engine::Vector3{0, 0, 0});
 }
 
 void PlinkoMainMenu::OnGameCompleted(const PlinkoCompletedEvent&) { UpdateGameState(false); }

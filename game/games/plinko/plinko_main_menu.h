@@ -18,6 +18,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "game/foundation/events/events.h"
+#include "game/games/plinko/number_text_cache.h"
 #include "game/games/plinko/plinko_events.h"
 #include "game/games/plinko/plinko_machine.h"
 #include "game/games/plinko/plinko_models.h"
@@ -98,6 +99,9 @@ class PlinkoMainMenu : public BaseMainMenu<PlinkoModel, GameControlGroup> {
   // The balance segment of the bet ladders for the player's balance; none without segments.
   std::optional<BetsByRiskSegment> FindBetSegment() const;
   void FlashGlow();
+
+  // The win texts shown so far: a landing shows a text formatted once.
+  NumberTextCache win_texts_;
   // The floating win text over the slot, when the screen has a popup creator.
   void ShowWinText(const PlinkoLanding& landing, float product);
 

@@ -8,6 +8,7 @@
 #include "engine/ui/layout_group.h"
 #include "game/foundation/text/culture.h"
 #include "game/foundation/text/format.h"
+#include "game/games/plinko/number_text_cache.h"
 #include "game/games/plinko/slot.h"
 
 namespace tovak::game {
@@ -63,7 +64,11 @@ engine::Prefab<WinHistoryItem> MakeWinHistoryItemPrefab() {
 void WinHistoryItem::Setup(engine::Color color, float multiplier) {
   if (background) background->color = color;
   if (multiplierText) {
-    multiplierText->text = Format("{0}x", {multiplier}, Culture::Current());
+    // The few multipliers of a board are formatted once for all the items.
+    static NumberTextCache texts;
+    multiplierText->text = texts.Get(multiplier, Culture::Current(), [](float value, const Culture& culture) {
+      return Format("{0}x", {value}, culture);
+    });
     multiplierText->SetVerticesDirty();
   }
   if (canvasGroup) {

@@ -1,5 +1,8 @@
 #include "game/services/analytics/analytic_events.h"
 
+#include <array>
+#include <charconv>
+#include <cstddef>
 #include <utility>
 
 #include "game/foundation/text/string_utils.h"
@@ -17,14 +20,28 @@ namespace Standard = sdk::analytics;
 constexpr int32_t kPushTokenPieceLength = 100;
 
 std::string Text(std::string_view text) { return std::string(text); }
-std::string TrueFalse(bool value) { return value ? "True" : "False"; }
+std::string_view TrueFalse(bool value) { return value ? "True" : "False"; }
 std::string StorePath(StorePaths path) { return StringUtils::ToLowerEnglish(StorePathsName(path)); }
 
-AnalyticEvents::Parameter Param(std::string_view name, std::string_view value) {
-  return {std::string(name), std::string(value)};
+using ParameterView = AnalyticEvents::ParameterView;
+ParameterView Param(std::string_view name, std::string_view value) { return {name, value}; }
+ParameterView Param(std::string_view name, int64_t value) { return {name, value}; }
+ParameterView Param(std::string_view name, double value) { return {name, value}; }
+
+// The record of kind R in `slot`, which keeps its buffers when it already holds one.
+template <class R>
+R& Hold(AnalyticEvents::EventRecord& slot) {
+  if (R* held = std::get_if<R>(&slot)) return *held;
+  return slot.emplace<R>();
 }
-AnalyticEvents::Parameter Param(std::string_view name, int64_t value) { return {std::string(name), value}; }
-AnalyticEvents::Parameter Param(std::string_view name, double value) { return {std::string(name), value}; }
+
+void AssignText(std::string_view text, sdk::analytics::ParameterValue& into) {
+  if (auto* held = std::get_if<std::string>(&into)) {
+    held->assign(text);
+  } else {
+    into.emplace<std::string>(text);
+  }
+}
 
 }  // namespace
 
@@ -73,14 +90,74 @@ void AnalyticEvents::LogEventWithValue(std::string name, nlohmann::json value) {
 }
 
 void AnalyticEvents::LogEvent(EventRecord record) {
-  state_->queue.Enqueue(std::move(record));
+  state_->queue.Push() = std::move(record);
+  Queued();
+}
+
+void AnalyticEvents::QueueEvent(std::string_view name, std::initializer_list<ParameterView> parameters) {
+  auto& event = Hold<EventDataWitParam>(state_->queue.Push());
+  event.name.assign(name);
+  std::vector<Parameter>& list = event.parameters;
+  size_t count = 0;
+  for (const ParameterView& parameter : parameters) {
+    if (count == list.size()) list.emplace_back();
+    Parameter& into = list[count++];
+    into.name.assign(parameter.name);
+    if (const auto* text = std::get_if<std::string_view>(&parameter.value)) {
+      AssignText(*text, into.value);
+    } else if (const auto* whole = std::get_if<int64_t>(&parameter.value)) {
+      into.value = *whole;
+    } else {
+      into.value = std::get<double>(parameter.value);
+    }
+  }
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(count), list.end());
+  Queued();
+}
+
+void AnalyticEvents::QueueProperty(std::string_view property, std::string_view value) {
+  auto& record = Hold<EventDataWithProperty>(state_->queue.Push());
+  record.name.assign(property);
+  record.value.assign(value);
+  Queued();
+}
+
+void AnalyticEvents::QueueTextValue(std::string_view name, std::string_view text) {
+  auto& record = Hold<EventDataWitValue>(state_->queue.Push());
+  record.name.assign(name);
+  if (record.value.is_string()) {
+    record.value.get_ref<std::string&>().assign(text);
+  } else {
+    record.value = std::string(text);
+  }
+  Queued();
+}
+
+void AnalyticEvents::Queued() {
   if (state_->isReadyToSend) ProcessEvents();
 }
 
 void AnalyticEvents::ProcessEvents() { Process(*state_); }
 
 void AnalyticEvents::Process(State& state) {
-  while (state.queue.Count() > 0) Deliver(state.queue.Dequeue());
+  while (state.queue.Count() > 0) {
+    if (state.isDelivering) {
+      // A record queued by a delivery (the SDK's own log line): delivered from a record of its own, so
+      // the outer delivery's record stays as it is.
+      EventRecord record;
+      state.queue.Pop(record);
+      Deliver(record);
+      continue;
+    }
+    // NOTE: taken out before the SDK call, so a call that throws loses only its record.
+    state.queue.Pop(state.delivering);
+    state.isDelivering = true;
+    struct Done {
+      bool& flag;
+      ~Done() { flag = false; }
+    } done{state.isDelivering};
+    Deliver(state.delivering);
+  }
 }
 
 void AnalyticEvents::Deliver(const EventRecord& record) {
@@ -111,126 +188,128 @@ struct EventWriter {
   AnalyticEvents& events;
 
   void operator()(const analytics::StoreOpen& e) const {
-    events.LogEventWithParam(Text(AnalyticEventNames::StoreOpen), {Param(ParameterNames::Path, StorePath(e.path))});
+    events.QueueEvent(AnalyticEventNames::StoreOpen, {Param(ParameterNames::Path, StorePath(e.path))});
   }
   void operator()(const analytics::LogStartCheckout&) const {
-    events.LogEventWithParam(Text(AnalyticEventNames::BeginCheckout), {});
+    events.QueueEvent(AnalyticEventNames::BeginCheckout, {});
   }
   void operator()(const analytics::LogPurchase& e) const {
-    events.LogEventWithParam(Text(Standard::StandardEvents::Purchase),
-                             {Param(ParameterNames::Path, StorePath(e.path)), Param(ParameterNames::Value, e.price),
-                              Param(ParameterNames::Currency, e.currencyCode)});
+    events.QueueEvent(Standard::StandardEvents::Purchase,
+                      {Param(ParameterNames::Path, StorePath(e.path)), Param(ParameterNames::Value, e.price),
+                       Param(ParameterNames::Currency, e.currencyCode)});
   }
   void operator()(const analytics::SetPushToken& e) const {
     std::vector<AnalyticEvents::Parameter> pieces;
     const std::vector<std::string> lines = StringUtils::WrapText(e.pushToken, kPushTokenPieceLength);
     pieces.reserve(lines.size());
     for (size_t i = 0; i < lines.size(); ++i)
-      pieces.push_back(Param(Text(AnalyticEventNames::PushToken) + "_" + std::to_string(i), lines[i]));
+      pieces.push_back({Text(AnalyticEventNames::PushToken) + "_" + std::to_string(i), lines[i]});
     events.LogEventWithParam(Text(AnalyticEventNames::PushToken), std::move(pieces));
   }
   void operator()(const analytics::WatchRewardedVideoClicked& e) const {
-    events.LogEventWithParam(Text(AnalyticEventNames::RewardedVideoButtonClick),
-                             {Param(ParameterNames::Place, e.place)});
+    events.QueueEvent(AnalyticEventNames::RewardedVideoButtonClick,
+                      {Param(ParameterNames::Place, e.place)});
   }
   void operator()(const analytics::RewardedVideoShowComplete& e) const {
-    events.LogEventWithParam(Text(AnalyticEventNames::RewardedVideoShowComplete),
-                             {Param(ParameterNames::Place, e.place), Param(ParameterNames::Type, e.status)});
+    events.QueueEvent(AnalyticEventNames::RewardedVideoShowComplete,
+                      {Param(ParameterNames::Place, e.place), Param(ParameterNames::Type, e.status)});
   }
   void operator()(const analytics::ShowInterstitial& e) const {
-    events.LogEventWithParam(Text(AnalyticEventNames::ShowInterstitial), {Param(ParameterNames::Place, e.place)});
+    events.QueueEvent(AnalyticEventNames::ShowInterstitial, {Param(ParameterNames::Place, e.place)});
   }
   void operator()(const analytics::InterstitialShowComplete& e) const {
-    events.LogEventWithParam(Text(AnalyticEventNames::InterstitialShowComplete),
-                             {Param(ParameterNames::Type, e.status)});
+    events.QueueEvent(AnalyticEventNames::InterstitialShowComplete,
+                      {Param(ParameterNames::Type, e.status)});
   }
   void operator()(const analytics::BannerLoadComplete& e) const {
-    events.LogEventWithParam(Text(AnalyticEventNames::BannerLoadComplete),
-                             {Param(ParameterNames::Place, e.place), Param(ParameterNames::Type, e.status)});
+    events.QueueEvent(AnalyticEventNames::BannerLoadComplete,
+                      {Param(ParameterNames::Place, e.place), Param(ParameterNames::Type, e.status)});
   }
   void operator()(const analytics::AdMedianInitialize& e) const {
-    events.LogEventWithParam(Text(AnalyticEventNames::AdMedianInitialize), {Param(ParameterNames::Type, e.state)});
+    events.QueueEvent(AnalyticEventNames::AdMedianInitialize, {Param(ParameterNames::Type, e.state)});
   }
   void operator()(const analytics::OnBannerClicked& e) const {
-    events.LogEventWithParam(Text(AnalyticEventNames::BannerClicked), {Param(ParameterNames::AdUnitName, e.adUnitId)});
+    events.QueueEvent(AnalyticEventNames::BannerClicked, {Param(ParameterNames::AdUnitName, e.adUnitId)});
   }
   void operator()(const analytics::OnAdRevenuePaidEvent& e) const {
     const AdRevenueInfo& adInfo = e.adInfo;
-    events.LogEventWithParam(
-        Text(Standard::StandardEvents::AdImpression),
+    events.QueueEvent(
+        Standard::StandardEvents::AdImpression,
         {Param(ParameterNames::AdPlatform, kAdPlatformName), Param(ParameterNames::AdSource, adInfo.NetworkName),
          Param(ParameterNames::AdUnitName, adInfo.AdUnitIdentifier), Param(ParameterNames::AdFormat, adInfo.AdFormat),
          Param(ParameterNames::Value, adInfo.Revenue), Param(ParameterNames::Currency, AnalyticValues::UsDollar),
          Param(ParameterNames::Precision, adInfo.RevenuePrecision)});
   }
   void operator()(const analytics::LevelUp& e) const {
-    events.LogEventWithParam(Text(Standard::StandardEvents::LevelUp),
-                             {Param(Standard::StandardParameters::Level, static_cast<int64_t>(e.level))});
+    events.QueueEvent(Standard::StandardEvents::LevelUp,
+                      {Param(Standard::StandardParameters::Level, static_cast<int64_t>(e.level))});
   }
   void operator()(const analytics::SetAttributes& e) const {
-    events.LogEventWithProperty(Text(ParameterNames::CampaignName), Text(e.campaignName));
-    events.LogEventWithProperty(Text(ParameterNames::CampaignNetwork), Text(e.campaignNetwork));
-    events.LogEventWithProperty(Text(ParameterNames::AdGroup), Text(e.adGroup));
+    events.QueueProperty(ParameterNames::CampaignName, e.campaignName);
+    events.QueueProperty(ParameterNames::CampaignNetwork, e.campaignNetwork);
+    events.QueueProperty(ParameterNames::AdGroup, e.adGroup);
   }
   void operator()(const analytics::Rate& e) const {
-    events.LogEventWithParam(Text(AnalyticEventNames::RateApp),
-                             {Param(ParameterNames::Amount, int64_t{e.isRated ? 1 : 0})});
+    events.QueueEvent(AnalyticEventNames::RateApp,
+                      {Param(ParameterNames::Amount, int64_t{e.isRated ? 1 : 0})});
   }
   void operator()(const analytics::RateUsShowed&) const {
-    events.LogEventWithParam(Text(AnalyticEventNames::RateUsShowed), {});
+    events.QueueEvent(AnalyticEventNames::RateUsShowed, {});
   }
   void operator()(const analytics::BalanceUpdate& e) const {
-    events.LogEventWithProperty(Text(ParameterNames::Balance), std::to_string(e.value));
+    std::array<char, 24> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), e.value);
+    const auto length = static_cast<size_t>(written.ptr - digits.data());
+    events.QueueProperty(ParameterNames::Balance, std::string_view(digits.data(), length));
   }
   void operator()(const analytics::InsufficientBalance&) const {
-    events.LogEventWithParam(Text(AnalyticEventNames::InsufficientBalance), {});
+    events.QueueEvent(AnalyticEventNames::InsufficientBalance, {});
   }
   void operator()(const analytics::FortuneWheelRewardClaimed& e) const {
-    events.LogEventWithParam(Text(AnalyticEventNames::FortuneWheelRewardClaimed),
-                             {Param(ParameterNames::Type, e.wheelType),
-                              Param(ParameterNames::Rewarded, TrueFalse(e.rewarded))});
+    events.QueueEvent(AnalyticEventNames::FortuneWheelRewardClaimed,
+                      {Param(ParameterNames::Type, e.wheelType),
+                       Param(ParameterNames::Rewarded, TrueFalse(e.rewarded))});
   }
   void operator()(const analytics::LuckyChestRewardClaimed& e) const {
-    events.LogEventWithParam(Text(AnalyticEventNames::LuckyChestRewardClaimed),
-                             {Param(ParameterNames::Rewarded, TrueFalse(e.rewarded))});
+    events.QueueEvent(AnalyticEventNames::LuckyChestRewardClaimed,
+                      {Param(ParameterNames::Rewarded, TrueFalse(e.rewarded))});
   }
   void operator()(const analytics::Log& e) const {
-    events.LogEventWithValue(Text(AnalyticEventNames::Log), nlohmann::json(Text(e.message)));
+    events.QueueTextValue(AnalyticEventNames::Log, e.message);
   }
   void operator()(const analytics::BalanceChange& e) const {
     const std::string_view name = e.changeAmount < 1 ? Standard::StandardEvents::SpendVirtualCurrency
                                                      : Standard::StandardEvents::EarnVirtualCurrency;
-    events.LogEventWithParam(Text(name), {Param(ParameterNames::Currency, e.currencyType),
-                                          Param(ParameterNames::Path, e.place),
-                                          Param(ParameterNames::Value, e.changeAmount)});
+    events.QueueEvent(name, {Param(ParameterNames::Currency, e.currencyType), Param(ParameterNames::Path, e.place),
+                             Param(ParameterNames::Value, e.changeAmount)});
   }
   void operator()(const analytics::GameFinish& e) const {
-    events.LogEventWithParam(Text(AnalyticEventNames::GameFinish),
-                             {Param(ParameterNames::Amount, e.rewardAmount),
-                              Param(ParameterNames::BetAmount, e.betAmount),
-                              Param(ParameterNames::BoardIndex, static_cast<int64_t>(e.boardIndex)),
-                              Param(ParameterNames::RiskIndex, static_cast<int64_t>(e.riskIndex)),
-                              Param(ParameterNames::Multiplier, static_cast<double>(e.multiplier)),
-                              Param(ParameterNames::Segment, static_cast<int64_t>(e.segment)),
-                              Param(ParameterNames::Rewarded, std::string_view(e.isRewarded ? "1" : "0"))});
+    events.QueueEvent(AnalyticEventNames::GameFinish,
+                      {Param(ParameterNames::Amount, e.rewardAmount),
+                       Param(ParameterNames::BetAmount, e.betAmount),
+                       Param(ParameterNames::BoardIndex, static_cast<int64_t>(e.boardIndex)),
+                       Param(ParameterNames::RiskIndex, static_cast<int64_t>(e.riskIndex)),
+                       Param(ParameterNames::Multiplier, static_cast<double>(e.multiplier)),
+                       Param(ParameterNames::Segment, static_cast<int64_t>(e.segment)),
+                       Param(ParameterNames::Rewarded, std::string_view(e.isRewarded ? "1" : "0"))});
   }
   void operator()(const analytics::RegisterButtonEvent& e) const {
-    events.LogEventWithParam(Text(e.buttonPlace), {Param(ParameterNames::ButtonType, e.buttonType)});
+    events.QueueEvent(e.buttonPlace, {Param(ParameterNames::ButtonType, e.buttonType)});
   }
   void operator()(const analytics::LoginCompleted& e) const {
-    events.LogEventWithParam(Text(AnalyticEventNames::LoginCompleted),
-                             {Param(ParameterNames::Type, e.authType), Param(ParameterNames::Path, e.path),
-                              Param(ParameterNames::State, e.state)});
+    events.QueueEvent(AnalyticEventNames::LoginCompleted,
+                      {Param(ParameterNames::Type, e.authType), Param(ParameterNames::Path, e.path),
+                       Param(ParameterNames::State, e.state)});
   }
   void operator()(const analytics::CharacterChanged& e) const {
-    events.LogEventWithParam(Text(AnalyticEventNames::CharacterChanged),
-                             {Param(ParameterNames::Value, static_cast<int64_t>(e.characterIndex))});
+    events.QueueEvent(AnalyticEventNames::CharacterChanged,
+                      {Param(ParameterNames::Value, static_cast<int64_t>(e.characterIndex))});
   }
   void operator()(const analytics::MenuOpened& e) const {
-    events.LogEventWithParam(Text(AnalyticEventNames::MenuOpened),
-                             {Param(ParameterNames::Type, e.menuName),
-                              Param(ParameterNames::Path,
-                                    e.byUserClick ? AnalyticValues::UserClicked : AnalyticValues::Auto)});
+    events.QueueEvent(AnalyticEventNames::MenuOpened,
+                      {Param(ParameterNames::Type, e.menuName),
+                       Param(ParameterNames::Path,
+                       e.byUserClick ? AnalyticValues::UserClicked : AnalyticValues::Auto)});
   }
 };
 

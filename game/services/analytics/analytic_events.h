@@ -8,20 +8,26 @@
 // The SDKs are the installed default instances (sdk::analytics::AnalyticsService, sdk::crash::CrashReporter),
 // looked up at each delivery. A failing SDK call throws to the caller; that record is gone and the rest
 // of the queue waits for the next delivery. Main thread only.
+//
+// The queue's records are slots that are written in place and keep their buffers: once warm, an event of
+// short names and texts (a landing's game finish) is queued and delivered without a fresh allocation of
+// the provider's own.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/async/task.h"
-#include "game/foundation/collections/fixed_sized_queue.h"
 #include "game/services/analytics/analytic_interface.h"
+#include "game/services/analytics/analytic_record_queue.h"
 #include "sdk/analytics/analytics_service.h"
 #include "sdk/remoteconfig/online_services_sdk.h"
 
@@ -51,6 +57,11 @@ class AnalyticEvents final : public IAnalytic {
     nlohmann::json value;
   };
   using EventRecord = std::variant<EventDataWitParam, EventDataWithProperty, EventDataWitValue>;
+  // A parameter given by view; the queued record copies it into its own reused buffers.
+  struct ParameterView {
+    std::string_view name;
+    std::variant<std::string_view, int64_t, double> value;
+  };
 
   // Starts Initialize() without awaiting it. The check defaults to the shared one of the online services.
   explicit AnalyticEvents(DependencyCheck dependencyCheck = {});
@@ -64,6 +75,11 @@ class AnalyticEvents final : public IAnalytic {
   void LogEventWithValue(std::string name, nlohmann::json value);
   // Queues the record (dropping the oldest at the limit) and, when ready, delivers the queue.
   void LogEvent(EventRecord record);
+  // As LogEventWithParam and LogEventWithProperty, written into the queue's reused slot.
+  void QueueEvent(std::string_view name, std::initializer_list<ParameterView> parameters);
+  void QueueProperty(std::string_view property, std::string_view value);
+  // As LogEventWithValue with a text, written into the queue's reused slot.
+  void QueueTextValue(std::string_view name, std::string_view text);
   // Delivers the queue, oldest first.
   void ProcessEvents();
 
@@ -76,13 +92,17 @@ class AnalyticEvents final : public IAnalytic {
  private:
   // Shared with the start-up task, which may finish after the provider is gone.
   struct State {
-    FixedSizedQueue<EventRecord> queue{QueueLimit};
+    AnalyticRecordQueue<EventRecord> queue{QueueLimit};
+    // The record being delivered; its buffers go back to the ring with the next one taken out.
+    EventRecord delivering;
+    bool isDelivering = false;
     bool isReadyToSend = false;
   };
 
   static engine::Task<void> Start(std::weak_ptr<State> weak, DependencyCheck check);
   static void Process(State& state);
   static void Deliver(const EventRecord& record);
+  void Queued();
 
   std::shared_ptr<State> state_ = std::make_shared<State>();
   DependencyCheck check_;

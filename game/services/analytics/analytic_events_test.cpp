@@ -156,6 +156,37 @@ TEST_F(AnalyticEventsTest, TheLast100RecordsWaitForTheServicesAndGoFirstInOrder)
   EXPECT_EQ(records[100]["event"], "after");
 }
 
+// The queue's slots are reused: a slot that held a longer record, another kind of record or more
+// parameters before is written over without leaving anything of the old record behind.
+TEST_F(AnalyticEventsTest, RecordsWrittenOverReusedSlotsKeepNothingOfTheOldOnes) {
+  auto events = Waiting();
+  for (int i = 0; i < 100; ++i) {
+    events->Report(analytics::OnAdRevenuePaidEvent{AdRevenueInfo{"a-long-network-name", "unit", "BANNER", "Main", 1.5, "exact"}});
+  }
+  events->Report(analytics::GameFinish{100, true, 250, 2, 1, 2.5f, 30});
+  events->Report(analytics::BalanceUpdate{42});
+  events->Report(analytics::Log{"line"});
+  events->Report(analytics::RateUsShowed{});
+  EXPECT_EQ(events->QueuedCount(), 100u);
+  check.SetResult(DependencyStatus::Available);
+  std::vector<std::string> lines = Lines(*analyticsSink);
+  ASSERT_EQ(lines.size(), 99u);  // the crash-log line goes to the crash reporter alone
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+            (std::vector<std::string>{
+                R"({"event":"game_finish","params":{"amount":250,"bet_amount":100,"board_index":1,"risk_index":2,)"
+                R"("multiplier":2.5,"segment":30,"rewarded":"1"}})",
+                R"({"user_property":"balance","value":"42"})", R"({"event":"rate_us_showed","params":{}})"}));
+  EXPECT_EQ(Lines(*crashSink), (std::vector<std::string>{R"({"log":"line"})"}));
+
+  // Round the ring again with shorter records of other kinds.
+  analyticsSink->Clear();
+  for (int i = 0; i < 100; ++i) events->Report(analytics::LevelUp{i});
+  lines = Lines(*analyticsSink);
+  ASSERT_EQ(lines.size(), 100u);
+  EXPECT_EQ(lines[99], R"({"event":"level_up","params":{"level":99}})");
+  EXPECT_EQ(events->QueuedCount(), 0u);
+}
+
 TEST_F(AnalyticEventsTest, ServicesThatAreUnavailableOrWhoseCheckFailsGetNothingAllRun) {
   for (bool fails : {false, true}) {
     SCOPED_TRACE(fails ? "check fails" : "unavailable");

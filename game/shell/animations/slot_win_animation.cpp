@@ -236,4 +236,22 @@ std::unique_ptr<ISlotAnimation> WinAnimationFactory::Create(EffectType winType) 
   }
 }
 
+const ISlotAnimation* WinAnimationFactory::Shared(EffectType winType) {
+  static const DefaultAnimation defaultAnimation;
+  static const SmallSlotAnimation small;
+  static const MediumSlotAnimation medium;
+  static const BigSlotAnimation big;
+  static const ReactiveAttractMoveAnimation reactive;
+  static const AttractedArcMoveAnimation arc;
+  switch (winType) {
+    case EffectType::Default: return &defaultAnimation;
+    case EffectType::SlotSmallWin: return &small;
+    case EffectType::SlotMediumWin: return &medium;
+    case EffectType::SlotBigWin: return &big;
+    case EffectType::ReactiveAttractMove: return &reactive;
+    case EffectType::AttractedArcMove: return &arc;
+    default: return nullptr;
+  }
+}
+
 }  // namespace tovak::game

@@ -104,6 +104,9 @@ class WinAnimationFactory {
  public:
   // A new animation for Default .. AttractedArcMove; none for any other value (None included).
   static std::unique_ptr<ISlotAnimation> Create(EffectType winType);
+  // The same animation as Create's, shared for the run (the animations hold no state), so a popup
+  // started for every landing makes none; null for any other value.
+  static const ISlotAnimation* Shared(EffectType winType);
 };
 
 }  // namespace tovak::game

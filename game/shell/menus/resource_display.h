@@ -3,7 +3,11 @@
 // the present one whenever the inventory changes; GemDisplay shows the gem balance and opens the store.
 // Members are set by the layout; main thread only.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "engine/core/object.h"
 #include "engine/core/subscription.h"
@@ -23,8 +27,14 @@ class BaseResourceDisplay : public TovakBehaviour {
 
   // Shows the amount at once, or rolls to it over 1 s from the amount shown last (out-quad).
   void UpdateText(bool immediate = false);
-  // The abbreviated amount, remembered as the one shown last.
+  // The abbreviated amount, remembered as the one shown last. An amount below 100.000 either way is
+  // written into the text's own buffer, so the roll allocates nothing while it counts.
   void SetDisplayText(int64_t value);
+  static constexpr int64_t kShortAmountLimit = 100'000;
+  static constexpr size_t kShortAmountLength = 8;
+  // The abbreviation's text of an amount below kShortAmountLimit either way, written into `out`; none
+  // for a larger one.
+  static std::optional<std::string_view> ShortAmountText(int64_t value, std::array<char, kShortAmountLength>& out);
   int64_t PreviousValue() const { return previous_value_; }
 
  protected:

@@ -8,6 +8,7 @@
 #include "game/foundation/events/event_bus.h"
 #include "game/foundation/runtime/menu_service_test_util.h"
 #include "game/foundation/runtime/service_manager.h"
+#include "game/foundation/text/number_utils.h"
 
 namespace tovak::game {
 namespace {
@@ -50,6 +51,29 @@ TEST_F(ResourceDisplayTest, ShowsTheAmountWhenEnabledAndRollsToEachChange) {
   EXPECT_LT(display->PreviousValue(), 800);
   world.StepFor(600);
   EXPECT_EQ(text->text, "800");
+}
+
+TEST(ResourceDisplayTextTest, ShortAmountsAreWrittenInPlaceAsTheAbbreviationWritesThem) {
+  for (int64_t value : {int64_t{0}, int64_t{7}, int64_t{10}, int64_t{999}, int64_t{1000}, int64_t{1001}, int64_t{12345},
+                        int64_t{99999}, int64_t{-1}, int64_t{-999}, int64_t{-1000}, int64_t{-54321}, int64_t{-99999}}) {
+    std::array<char, BaseResourceDisplay::kShortAmountLength> buffer{};
+    const std::optional<std::string_view> text = BaseResourceDisplay::ShortAmountText(value, buffer);
+    ASSERT_TRUE(text) << value;
+    EXPECT_EQ(*text, NumberUtils::ToAbbreviatedValue(value)) << value;
+  }
+  for (int64_t value : {int64_t{100000}, int64_t{-100000}, int64_t{5'000'000'000}}) {
+    std::array<char, BaseResourceDisplay::kShortAmountLength> buffer{};
+    EXPECT_FALSE(BaseResourceDisplay::ShortAmountText(value, buffer)) << value;
+  }
+}
+
+TEST_F(ResourceDisplayTest, ALargeAmountIsShownAbbreviated) {
+  display->amount = 250'000;
+  display->UpdateText(true);
+  EXPECT_EQ(text->text, NumberUtils::ToAbbreviatedValue(250'000));
+  display->amount = -4'321;
+  display->UpdateText(true);
+  EXPECT_EQ(text->text, "-4.321");
 }
 
 TEST_F(ResourceDisplayTest, ASecondChangeRollsOnFromWhereTheFirstHadReached) {

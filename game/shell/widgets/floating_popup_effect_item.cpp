@@ -93,11 +93,13 @@ void FloatingPopupEffectItem::PlayAnimation(EffectType type, const AnimationPara
     return;
   }
 
-  std::function<void()> onCompleted = param.OnAnimationCompleted;
-  std::unique_ptr<ISlotAnimation> animation = WinAnimationFactory::Create(type);
+  // NOTE: kept in a member, so the completion callback captures only this popup and fits the
+  // callback's own storage: a popup per landing allocates nothing for it.
+  on_completed_ = param.OnAnimationCompleted;
+  const ISlotAnimation* animation = WinAnimationFactory::Shared(type);
   if (!animation) {
     sequence_ = engine::Sequence();
-    CompleteAnimation(onCompleted);
+    CompleteAnimation(std::function<void()>(on_completed_));
     return;
   }
   engine::Sequence steps;
@@ -112,7 +114,8 @@ void FloatingPopupEffectItem::PlayAnimation(EffectType type, const AnimationPara
   sequence_ = engine::tween::NewSequence();
   sequence_.SetLink(gameObject());
   if (reuseAnimation) sequence_.SetAutoKill(false);
-  sequence_.Append(steps).OnComplete([this, onCompleted] { CompleteAnimation(onCompleted); });
+  // The callback is copied first: it may start a new popup on this item, which replaces it.
+  sequence_.Append(steps).OnComplete([this] { CompleteAnimation(std::function<void()>(on_completed_)); });
   sequence_.Play();
 }
 

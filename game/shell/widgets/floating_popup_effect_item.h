@@ -4,6 +4,7 @@
 // when it ends, completes: decorations off, text emptied, callbacks run, the object deactivated (which
 // hands it back to its pool). Members are set by the layout; main thread only.
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -62,6 +63,7 @@ class FloatingPopupEffectItem : public TovakBehaviour {
   engine::Ref<engine::GameObject> current_win_object_;
   engine::Vector3 display_text_start_pos_;
   engine::Sequence sequence_;
+  std::function<void()> on_completed_;  // the running animation's own completion callback
 };
 
 }  // namespace tovak::game
