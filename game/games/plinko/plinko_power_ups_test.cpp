@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/testing/log_capture.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "game/account/inventory_events.h"
 #include "game/account/player_data_keys.h"
@@ -359,6 +360,11 @@ TEST_F(PlinkoPowerUpsTest, AnAutomaticFreeBallsOfferTakesATapOnWatchAndDropsItsC
   const int64_t before = app->Balance();
 
   ASSERT_TRUE(app->PlayScript(std::string("tap \"") + kTimedOfferWatchName + "\"\n"));
+  auto* offer = dynamic_cast<BaseRewardedFeatureMenu<void>*>(MenuManager::Service()->GetMenu(MenuType::FreeBalls));
+  ASSERT_NE(offer, nullptr);
+  ASSERT_TRUE(offer->rewardedVideoButton->AdRequestInProgress());
+  Raise(PlinkoMachineReadyEvent{});  // the board reports ready again while the video plays
+  EXPECT_FALSE(offer->rewardedVideoButton->GetComponent<engine::Button>()->interactable) << "one video at a time";
   ASSERT_TRUE(app->run.StepUntil([&] { return MenuManager::Service()->CurrentMenu() == MenuType::Main && !MenuManager::Service()->IsNavigating(); }, 600))
       << "the video did not play";
   ASSERT_EQ(plays.size(), 1u);

@@ -187,7 +187,9 @@ void PlinkoPowerUpMenu::OnBeforeHide() {
 }
 
 void PlinkoPowerUpMenu::UpdateWatchButton() {
-  if (rewardedVideoButton) rewardedVideoButton->SetInteractable(CanApply());
+  BaseRewardedVideoBtn* watch = rewardedVideoButton.get();
+  // A video already asked for keeps WATCH shut until its result, so it is not asked for twice.
+  if (watch) watch->SetInteractable(CanApply() && !watch->AdRequestInProgress());
 }
 
 void PlinkoPowerUpMenu::OnRewardedCompleted(const RewardedVideoShowCompleteArgs& result) {
