@@ -22,7 +22,10 @@ class SteppedBoardSelector : public BoardSelector {
  public:
   // ---- layout data
   engine::Ref<engine::Slider> slider;     // whole-number steps, one per option
-  engine::Ref<SliderEventRelay> relay;    // reports the release of the slider's handle
+  // Reports every time the finger lets go of the slider, after a drag of the handle or a tap on the
+  // track; it sits on the slider's object or below it (the handle). Each release selects the step the
+  // handle ends on.
+  engine::Ref<SliderEventRelay> relay;
 
   engine::Slider* GetSlider() const { return slider.get(); }
 

@@ -6,7 +6,15 @@
 #include <vector>
 
 #include "engine/core/subscription.h"
+#include "engine/input/input_simulator.h"
 #include "engine/testing/log_capture.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic_raycaster.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_input.h"
+#include "engine/ui/ui_test_util.h"
+#include "game/foundation/events/event_bus.h"
 #include "game/mainmenu/selection_controller.h"
 #include "game/mainmenu/selection_test_util.h"
 
@@ -15,30 +23,67 @@ namespace {
 
 using Names = std::vector<std::string>;
 
+// Where a layout puts the slider's release relay.
+enum class RelayPlace { Handle, Slider };
+
+// The selector on a 1000 x 1000 screen that takes input: its slider runs across the middle (y 450 to
+// 550) over the width of its option row, the track and the handle being pictures a finger can hit.
 class SteppedBoardSelectorTest : public testing::SelectionTest {
  protected:
   void SetUp() override {
     SelectionTest::SetUp();
+    world.Create("EventSystem")->AddComponent<engine::EventSystem>();
+    engine::GameObject* canvas = world.Create("Canvas");
+    canvas->AddComponent<engine::RectTransform>();
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::GraphicRaycaster>();
     boards = testing::MakeButtonGroupSelector<SteppedBoardSelector, BoardSelectionItem>(
         world, "SteppedBoardSelector", AdPlaces::board_selection_rewarded);
     engine::GameObject* object = boards->gameObject();
     object->SetActive(false);
+    object->transform()->SetParent(canvas->transform(), false);
+    auto* whole = object->GetComponent<engine::RectTransform>();
+    whole->SetAnchorMin({0, 0});
+    whole->SetAnchorMax({1, 1});
+    whole->SetSizeDelta({0, 0});
     boards->itemContainer->SetSizeDelta({1000, 100});
-    auto* steps = world.Create("Slider", object)->AddComponent<engine::RectTransform>()->gameObject()->AddComponent<engine::Slider>();
+    engine::RectTransform* track = engine::testing::Element(world, "Slider", object, {0, 450, 1000, 100});
+    track->gameObject()->AddComponent<engine::Image>();
+    auto* steps = track->gameObject()->AddComponent<engine::Slider>();
     steps->SetWholeNumbers(true);
     area = world.Create("SlideArea", steps->gameObject())->AddComponent<engine::RectTransform>();
+    area->SetAnchorMin({0, 0});
+    area->SetAnchorMax({1, 1});
     area->SetOffsetMin({5, 3});
     area->SetOffsetMax({-5, -3});
     steps->handleRect = world.Create("Handle", area->gameObject())->AddComponent<engine::RectTransform>();
     steps->handleRect->SetSizeDelta({40, 20});
+    steps->handleRect->gameObject()->AddComponent<engine::Image>();
     boards->slider = steps;
-    boards->relay = steps->handleRect->gameObject()->AddComponent<SliderEventRelay>();
+    engine::GameObject* relayObject = Place() == RelayPlace::Handle ? steps->handleRect->gameObject() : track->gameObject();
+    boards->relay = relayObject->AddComponent<SliderEventRelay>();
     object->SetActive(true);
     world.Step();  // its start-up
   }
+  virtual RelayPlace Place() const { return RelayPlace::Handle; }
   engine::Slider& Steps() { return *boards->GetSlider(); }
   bool VideoRequested(int index) { return boards->items.at(static_cast<size_t>(index))->rewardedButton->AdRequestInProgress(); }
-  void Release() { boards->relay->OnHandleReleased.Invoke(); }
+  // The screen point of a step on the slide area: where the handle's centre sits on that step.
+  engine::Vector2 StepPoint(int step) {
+    const engine::Vector2 centre = engine::ScreenPointOf(*area->gameObject());
+    const float width = area->rect().width;
+    return {centre.x - width / 2 + width * static_cast<float>(step) / Steps().maxValue(), centre.y};
+  }
+  // A finger grabs the handle, drags it to a step in four moves and lets go.
+  void DragHandleTo(int step) {
+    finger.DragAlong({engine::ScreenPointOf(*Steps().handleRect->gameObject()), StepPoint(step)}, 4);
+    Finish();
+  }
+  void TapTrackAt(int step) {
+    finger.Tap(StepPoint(step));
+    Finish();
+  }
+  void Finish() { world.StepUntil([&] { return finger.IsIdle(); }); }
   // Remote settings with the locked options clickable, installed for the rest of the test.
   void MakeLocksClickable() {
     engine::testing::LogCapture quiet;  // the configuration without a remote one logs its missing models
@@ -52,26 +97,39 @@ class SteppedBoardSelectorTest : public testing::SelectionTest {
     SelectionTest::TearDown();
   }
 
+  engine::testing::ScreenScope screen{1000, 1000};
   SteppedBoardSelector* boards = nullptr;
   engine::RectTransform* area = nullptr;
   GameConfigs configs;
+  engine::InputSimulator finger;
 };
 
-TEST_F(SteppedBoardSelectorTest, DraggingPastTheLastOpenStepSnapsToTheNextAndAFailedVideoGoesBack) {
+// A finger on the slider, with the relay on the handle and on the slider's own object.
+class SteppedBoardSelectorFingerTest : public SteppedBoardSelectorTest, public ::testing::WithParamInterface<RelayPlace> {
+ protected:
+  RelayPlace Place() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(RelayPlaces, SteppedBoardSelectorFingerTest, ::testing::Values(RelayPlace::Handle, RelayPlace::Slider),
+                         [](const ::testing::TestParamInfo<RelayPlace>& place) {
+                           return std::string(place.param == RelayPlace::Handle ? "OnTheHandle" : "OnTheSlider");
+                         });
+
+TEST_P(SteppedBoardSelectorFingerTest, DraggingPastTheLastOpenStepSnapsToTheNextAndAFailedVideoGoesBack) {
   boards->Setup(5, Names{"8", "10", "12", "14", "16"}, 0, 1);
   EXPECT_FLOAT_EQ(Steps().maxValue(), 4);
-  Steps().SetValue(1);
-  Release();
+  DragHandleTo(1);
   EXPECT_EQ(boards->SelectedIndex(), 1);
   EXPECT_EQ(boards->items[1]->CurrentState(), testing::ButtonType::Selected);
 
-  Steps().SetValue(2);  // on the way to step 3: the handle snaps as soon as it passes step 1
+  // On the way to step 3 the handle snaps as soon as it passes step 1; the locked slider follows the
+  // finger no further and ignores its release.
+  DragHandleTo(3);
   EXPECT_FLOAT_EQ(Steps().value(), 2);
   EXPECT_FALSE(Steps().interactable);
   EXPECT_TRUE(VideoRequested(2));
   EXPECT_EQ(boards->currentSelectionText->text, "12");
-  Release();  // a locked slider ignores the release
-  EXPECT_FLOAT_EQ(Steps().value(), 2);
+  EXPECT_EQ(boards->SelectedIndex(), 2);
 
   FinishVideo(AdPlaces::board_selection_rewarded, StatusCode::UserSkipped);
   EXPECT_FLOAT_EQ(Steps().value(), 1);
@@ -95,18 +153,43 @@ TEST_F(SteppedBoardSelectorTest, AVideoThatFailsToLoadUnlocksTheSliderAsAFailedO
   EXPECT_FALSE(Steps().interactable);
 }
 
-TEST_F(SteppedBoardSelectorTest, WithClickableLocksTheHandleGoesFurtherAndSnapsOnRelease) {
+TEST_P(SteppedBoardSelectorFingerTest, WithClickableLocksTheHandleGoesFurtherAndSnapsOnRelease) {
   MakeLocksClickable();
   boards->Setup(5, Names{"8", "10", "12", "14", "16"}, 0, 1);
-  Steps().SetValue(4);
+  finger.Press(engine::ScreenPointOf(*Steps().handleRect->gameObject()));
+  finger.MoveTo(StepPoint(4), 4);
+  Finish();
   EXPECT_FLOAT_EQ(Steps().value(), 4);
   EXPECT_TRUE(Steps().interactable);
   EXPECT_EQ(boards->currentSelectionText->text, "16");
   EXPECT_FALSE(VideoRequested(2));
-  Release();
+  EXPECT_EQ(boards->SelectedIndex(), 0) << "held, not yet let go";
+  finger.Release();
+  Finish();
   EXPECT_FLOAT_EQ(Steps().value(), 2);
   EXPECT_FALSE(Steps().interactable);
   EXPECT_TRUE(VideoRequested(2));
+}
+
+// A tap on the track moves the handle to the tap without a drag; letting go selects that step, and a tap
+// past the last open step snaps to the next one as a drag does.
+TEST_P(SteppedBoardSelectorFingerTest, ATapOnTheTrackSelectsTheStepTheHandleLandsOn) {
+  std::vector<int32_t> chosen;
+  engine::Subscription seen = EventBus::Instance().Get<BoardIndexChangedEvent>().Subscribe(
+      [&](const BoardIndexChangedEvent& e) { chosen.push_back(e.Index); });
+  boards->Setup(5, Names{"8", "10", "12", "14", "16"}, 0, 2);
+  TapTrackAt(2);
+  EXPECT_FLOAT_EQ(Steps().value(), 2);
+  EXPECT_EQ(boards->SelectedIndex(), 2);
+  EXPECT_EQ(boards->items[2]->CurrentState(), testing::ButtonType::Selected);
+  EXPECT_EQ(boards->currentSelectionText->text, "12");
+  EXPECT_EQ(chosen, std::vector<int32_t>{2});
+
+  TapTrackAt(4);
+  EXPECT_FLOAT_EQ(Steps().value(), 3);
+  EXPECT_FALSE(Steps().interactable);
+  EXPECT_TRUE(VideoRequested(3));
+  EXPECT_EQ(chosen, std::vector<int32_t>{2}) << "a locked step is no board change before its video";
 }
 
 TEST_F(SteppedBoardSelectorTest, ASetUpIsNoDragAndEndsAWaitingSnap) {

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/testing/log_capture.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "game/account/inventory_events.h"
 #include "game/account/player_data_keys.h"
@@ -337,6 +338,41 @@ TEST_F(PlinkoPowerUpsTest, EachOfferAppliesAfterItsOwnVideoAndOneThatCanDoNothin
   WatchOffer(MenuType::HyperDrive);
   EXPECT_EQ(hyper, 5);
   EXPECT_GT(account.LastHyperDriveUsageTime(), 1);
+}
+
+// The automatic popups open the free-balls offer as the screen comes up, before the board can drop a
+// chip; a finger's tap on its WATCH still plays the video once the board can, and the chips fall free.
+TEST_F(PlinkoPowerUpsTest, AnAutomaticFreeBallsOfferTakesATapOnWatchAndDropsItsChips) {
+  app = std::make_unique<PlinkoApp>(TovakApp::Corvane, plinko_test::StoredPlayer(50000));
+  const nlohmann::json popups = nlohmann::json::array({{{"reason", static_cast<int>(AutoLBReason::FreeBalls)}, {"interval", 0}, {"initial_delay", 0}}});
+  app->run.server->SetValue("auto_lb", popups.dump());
+  app->run.server->SetValue("free_balls_model", nlohmann::json{{"enabled", true}, {"ball_count", 3}, {"play_count_threshold", 0}, {"interval_ms", 60000}}.dump());
+  double readyAtMs = -1;
+  engine::Subscription ready = EventBus::Instance().Get<PlinkoMachineReadyEvent>().Subscribe([&](const PlinkoMachineReadyEvent&) {
+    if (readyAtMs < 0) readyAtMs = app->run.NowMs();
+  });
+  app->Start();
+  ASSERT_TRUE(app->run.StepUntil([&] { return MenuManager::Service()->CurrentMenu() == MenuType::FreeBalls && !MenuManager::Service()->IsNavigating(); }, 100));
+  EXPECT_LT(app->run.FirstChangeTo(MenuType::FreeBalls), readyAtMs) << "the offer opened before the board was ready";
+  std::vector<PlinkoPlayEvent> plays;
+  engine::Subscription played = EventBus::Instance().Get<PlinkoPlayEvent>().Subscribe([&](const PlinkoPlayEvent& e) { plays.push_back(e); });
+  Landings landings;
+  const int64_t before = app->Balance();
+
+  ASSERT_TRUE(app->PlayScript(std::string("tap \"") + kTimedOfferWatchName + "\"\n"));
+  auto* offer = dynamic_cast<BaseRewardedFeatureMenu<void>*>(MenuManager::Service()->GetMenu(MenuType::FreeBalls));
+  ASSERT_NE(offer, nullptr);
+  ASSERT_TRUE(offer->rewardedVideoButton->AdRequestInProgress());
+  Raise(PlinkoMachineReadyEvent{});  // the board reports ready again while the video plays
+  EXPECT_FALSE(offer->rewardedVideoButton->GetComponent<engine::Button>()->interactable) << "one video at a time";
+  ASSERT_TRUE(app->run.StepUntil([&] { return MenuManager::Service()->CurrentMenu() == MenuType::Main && !MenuManager::Service()->IsNavigating(); }, 600))
+      << "the video did not play";
+  ASSERT_EQ(plays.size(), 1u);
+  EXPECT_EQ(plays[0].ChipCount, 3);
+  EXPECT_GT(Menu().Account()->LastFreeBallsUsageTime(), 1);
+  ASSERT_TRUE(app->Settle());
+  EXPECT_EQ(landings.all.size(), 3u);
+  EXPECT_EQ(app->Balance(), before + landings.Paid()) << "no bet spent, every chip paid";
 }
 
 // A menu opened over the screen mid-round (here the store, a root menu that hides the screen) does not

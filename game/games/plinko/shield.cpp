@@ -11,6 +11,7 @@
 #include "game/foundation/events/event_bus.h"
 #include "game/foundation/text/date_utils.h"
 #include "game/foundation/text/format.h"
+#include "game/games/plinko/plinko_events.h"
 #include "game/games/plinko/plinko_main_menu.h"
 #include "game/shell/config/game_configs.h"
 
@@ -175,7 +176,20 @@ std::string ShieldButton::LastUsageTimeDataKey() const { return std::string(Play
 
 void PlinkoPowerUpMenu::OnAfterShow(const MenuParameter& param) {
   BaseRewardedFeatureMenu<void>::OnAfterShow(param);
-  if (rewardedVideoButton) rewardedVideoButton->SetInteractable(CanApply());
+  UpdateWatchButton();
+  machine_ready_ = EventBus::Instance().Get<PlinkoMachineReadyEvent>().Subscribe(
+      [this](const PlinkoMachineReadyEvent&) { UpdateWatchButton(); });
+}
+
+void PlinkoPowerUpMenu::OnBeforeHide() {
+  machine_ready_.Reset();
+  BaseRewardedFeatureMenu<void>::OnBeforeHide();
+}
+
+void PlinkoPowerUpMenu::UpdateWatchButton() {
+  BaseRewardedVideoBtn* watch = rewardedVideoButton.get();
+  // A video already asked for keeps WATCH shut until its result, so it is not asked for twice.
+  if (watch) watch->SetInteractable(CanApply() && !watch->AdRequestInProgress());
 }
 
 void PlinkoPowerUpMenu::OnRewardedCompleted(const RewardedVideoShowCompleteArgs& result) {

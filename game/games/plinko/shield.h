@@ -117,6 +117,14 @@ class PlinkoPowerUpMenu : public BaseRewardedFeatureMenu<void> {
 
  protected:
   void OnAfterShow(const MenuParameter& param) override;
+  void OnBeforeHide() override;
+
+ private:
+  // WATCH takes a tap only while the power-up can act: a popup shown while the board is still being
+  // built (the automatic popups open as the screen comes up) opens WATCH once the machine is ready.
+  void UpdateWatchButton();
+
+  engine::Subscription machine_ready_;
 };
 
 class ShieldMenu final : public PlinkoPowerUpMenu {
