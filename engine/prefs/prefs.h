@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/async/task.h"
+#include "engine/core/event.h"
 #include "engine/prefs/key_value_store.h"
 
 namespace tovak::engine {
@@ -46,6 +47,11 @@ class Prefs {
   // frame end at which that commit's result came back). Without an attached engine it commits at once.
   // Main thread only.
   static Task<bool> WhenCommitted();
+  // Raised on the main thread just before every commit (a frame end's, Save's, focus loss's, pause's,
+  // quit's) and before WhenCommitted looks for unsaved changes: a writer that keeps its value as live data
+  // until a commit is made puts its text into the store here. A handler that throws is logged; the commit
+  // goes on.
+  static Event<>& BeforeCommit();
 
   // Saves the store at the end of each frame that left unsaved changes, and at once on focus loss, pause
   // and quit. While its saves keep failing, the frame-end save is tried again after a frame's worth of the
