@@ -314,6 +314,8 @@ void Prefs::AttachTo(Engine& engine, PrefsCommit commit) {
   a.Add(engine.Quitting().Subscribe([&engine] { SaveIfChanged(engine.RealtimeSinceStartup(), true); }));
 }
 
+bool Prefs::Attached() { return GetState().attached; }
+
 void Prefs::Detach() {
   FinishWrite();
   // Nobody would commit for them once detached.

@@ -61,6 +61,8 @@ class Prefs {
   // writer thread, one commit at a time: a frame that ends while one is being written leaves its changes
   // pending for a later frame.
   static void AttachTo(Engine& engine, PrefsCommit commit = PrefsCommit::OnMainThread);
+  // Whether an engine's frame ends commit (AttachTo). Main thread only.
+  static bool Attached();
   // Waits for the commit on the writer thread, if one is being written, and hands its result to its
   // waiters. Also part of every commit made at once and of Detach. Main thread only.
   static void FinishWriting();

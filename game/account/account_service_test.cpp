@@ -166,9 +166,11 @@ TEST_F(PrefsAccountServiceTest, ABagSavedAndReadAfterARestartIsTheSame) {
       {"a synchronous save", [this](PrefsAccountService& bag) { Run(bag.Save(true, {})); }},
       {"a save at the next commit",
        [this](PrefsAccountService& bag) {
+         engine::Prefs::AttachTo(world_.GetEngine());
          ASSERT_TRUE(bag.SaveAtNextCommit());
          EXPECT_EQ(StoredText(kBagKey), "") << "nothing is written before the commit";
-         ASSERT_TRUE(engine::Prefs::Save());
+         world_.Step();
+         engine::Prefs::Detach();
        }},
   };
   for (const auto& [name, save] : saves) {

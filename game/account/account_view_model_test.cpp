@@ -161,9 +161,7 @@ TEST_F(AccountViewModelTest, TimedSavesRunWhenSomethingChanged) {
   ASSERT_TRUE(run.account.DataChanged());
   run.world.StepFor(5100);  // the timed save ran and cleared the flag
   EXPECT_FALSE(run.account.DataChanged());
-  // Its text is written from the live bag by the next commit.
-  EXPECT_TRUE(PrefsUtils::GetValue<std::string>("user_properties", "").empty());
-  ASSERT_TRUE(engine::Prefs::Save());
+  ASSERT_TRUE(run.world.StepUntil([] { return !PrefsUtils::GetValue<std::string>("user_properties", "").empty(); }, 1000));
   const nlohmann::json stored = nlohmann::json::parse(PrefsUtils::GetValue<std::string>("user_properties", ""));
   EXPECT_EQ(stored.value("lv", 0), 4);
   EXPECT_EQ(stored.value("scc", 0), 1);  // the play count went with it

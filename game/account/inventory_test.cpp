@@ -228,9 +228,11 @@ TEST_F(PrefsInventoryServiceTest, AProductsTextWrittenAtACommitIsTheOneASaveStor
     Run(inventory_.Save(true, {}));
     const std::string saved = store_->GetString(kProductsKey);
     store_->DeleteKey(kProductsKey);
+    engine::Prefs::AttachTo(world_.GetEngine());
     ASSERT_TRUE(inventory_.SaveAtNextCommit());
     EXPECT_FALSE(store_->HasKey(kProductsKey)) << "nothing is written before the commit";
     ASSERT_TRUE(engine::Prefs::Save());
+    engine::Prefs::Detach();
     EXPECT_EQ(store_->GetString(kProductsKey), saved);
   }
   EXPECT_EQ(StoredText(kProductsKey),

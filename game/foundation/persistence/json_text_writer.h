@@ -17,6 +17,9 @@ namespace tovak::game {
 // output of a JSON writer), so it is not checked.
 void AppendJsonString(std::string& out, std::string_view text, bool validUtf8 = false);
 void AppendJsonInteger(std::string& out, int64_t value);
+// A double as the mapping writes one: the shortest form that reads back the same, "1.0" for a whole
+// number, null for NaN and the infinities.
+void AppendJsonDouble(std::string& out, double value);
 
 // Writes JSON values; one writer per thread at a time (it keeps the serializer and its buffers).
 class JsonValueWriter {

@@ -14,6 +14,11 @@ PrefsDocument::PrefsDocument(std::string key, Writer writer) : key_(std::move(ke
   before_commit_ = engine::Prefs::BeforeCommit().Subscribe({this, &PrefsDocument::OnBeforeCommit});
 }
 
+void PrefsDocument::MarkChanged() {
+  changed_ = true;
+  if (!engine::Prefs::Attached()) Flush();
+}
+
 bool PrefsDocument::Flush() {
   if (!changed_) return true;
   json_.clear();

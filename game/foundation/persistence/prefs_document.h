@@ -26,8 +26,9 @@ class PrefsDocument {
   PrefsDocument(const PrefsDocument&) = delete;
   PrefsDocument& operator=(const PrefsDocument&) = delete;
 
-  // The next commit writes the document.
-  void MarkChanged() { changed_ = true; }
+  // The next commit writes the document; with no engine attached to commit at frame ends
+  // (engine::Prefs::Attached), it is written now.
+  void MarkChanged();
   // Forgets a change not yet written (the key was deleted, or written another way).
   void Discard() { changed_ = false; }
   bool Changed() const { return changed_; }

@@ -25,14 +25,17 @@ class PrefsDocumentTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Prefs::SetStore(store);
+    engine::Prefs::AttachTo(world.GetEngine());
     PrefsUtils::ClearCacheForTests();
   }
   void TearDown() override {
+    engine::Prefs::Detach();
     PrefsUtils::ClearCacheForTests();
     engine::Prefs::SetStore(nullptr);
   }
 
   std::shared_ptr<engine::MemoryStore> store = std::make_shared<engine::MemoryStore>();
+  engine::testing::World world;
 };
 
 // The writers give the text the project's JSON mapping gives, byte for byte, so stored documents read as
@@ -64,6 +67,11 @@ TEST(JsonTextWriterTest, WritesWhatTheJsonMappingWrites) {
   std::string integers;
   for (const int64_t n : {int64_t{0}, int64_t{-12}, std::numeric_limits<int64_t>::max()}) AppendJsonInteger(integers, n);
   EXPECT_EQ(integers, "0-129223372036854775807");
+  for (const double d : {0.0, -0.0, 1.0, 0.1, 1e300, 5e-324, std::numeric_limits<double>::infinity()}) {
+    std::string written;
+    AppendJsonDouble(written, d);
+    EXPECT_EQ(written, ObjectUtils::ToJson(d));
+  }
 }
 
 TEST_F(PrefsDocumentTest, AChangeIsWrittenFromTheLiveDataByTheNextCommitInTheStoredFormOfAText) {
@@ -85,11 +93,14 @@ TEST_F(PrefsDocumentTest, AChangeIsWrittenFromTheLiveDataByTheNextCommitInTheSto
   live["Gem"] = 3;  // not marked: the next commit leaves the stored text alone
   ASSERT_TRUE(engine::Prefs::Save());
   EXPECT_EQ(PrefsUtils::GetValue<std::string>("owned_products"), R"({"Gem":2})");
+
+  engine::Prefs::Detach();  // nothing commits at frame ends now: a change is written at once
+  document.MarkChanged();
+  EXPECT_FALSE(document.Changed());
+  EXPECT_EQ(PrefsUtils::GetValue<std::string>("owned_products"), R"({"Gem":3})");
 }
 
 TEST_F(PrefsDocumentTest, WaitingForTheCommitOfAChangeWaitsForTheFrameEndThatWritesIt) {
-  engine::testing::World world;
-  engine::Prefs::AttachTo(world.GetEngine());
   int32_t live = 1;
   PrefsDocument document("user_properties", [&](std::string& json) { json += std::to_string(live); });
   document.MarkChanged();
@@ -101,7 +112,6 @@ TEST_F(PrefsDocumentTest, WaitingForTheCommitOfAChangeWaitsForTheFrameEndThatWri
   EXPECT_TRUE(committed.Result());
   EXPECT_EQ(store->SaveCount(), savesBefore + 1);
   EXPECT_EQ(store->GetString("user_properties"), R"({"d":"1"})");
-  engine::Prefs::Detach();
 }
 
 TEST_F(PrefsDocumentTest, AFailingWriterIsLoggedAndTriedAgainAtTheNextCommit) {
@@ -132,7 +142,6 @@ struct Held {
 };
 
 TEST_F(PrefsDocumentTest, ABackgroundSaveOfTheKeyThatComesBackAfterTheDocumentWasWrittenIsDropped) {
-  engine::testing::World world;
   std::promise<void> open;
   auto older = PrefsUtils::Save("user_properties", std::map<std::string, Held>{{"x", {open.get_future().share()}}}, false);
   PrefsDocument document("user_properties", [](std::string& json) { json += "\"newer\""; });
