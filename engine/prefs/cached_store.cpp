@@ -1,5 +1,8 @@
 #include "engine/prefs/cached_store.h"
 
+#include <atomic>
+#include <cstddef>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -46,7 +49,8 @@ int32_t CachedStore::GetInt(std::string_view key, int32_t defaultValue) const {
 float CachedStore::GetFloat(std::string_view key, float defaultValue) const { return Get<float>(key, defaultValue); }
 
 void CachedStore::SetString(std::string_view key, std::string_view value) {
-  Set(key, PrefValue(std::in_place_type<std::string>, value));
+  std::lock_guard lock(mutex_);
+  table_.SetString(key, value);
 }
 void CachedStore::SetInt(std::string_view key, int32_t value) { Set(key, PrefValue(value)); }
 void CachedStore::SetFloat(std::string_view key, float value) { Set(key, PrefValue(value)); }
@@ -63,22 +67,41 @@ void CachedStore::DeleteAll() {
 
 class CachedStore::TakenSave final : public PendingSave {
  public:
-  TakenSave(CachedStore& store, PrefTable taken) : store_(&store), taken_(std::move(taken)) {}
+  // `taken` is the store's spare table (handed back when this goes) or this save's own.
+  TakenSave(CachedStore& store, PrefTable* spare) : store_(&store), taken_(spare ? spare : &own_) {}
   // One never written puts its changes back: they are pending again.
   ~TakenSave() override {
-    if (written_) return;
     std::lock_guard lock(store_->mutex_);
-    --store_->taken_;
-    store_->table_.Restore(taken_);
+    if (!written_) {
+      --store_->taken_;
+      store_->table_.Restore(*taken_);
+    }
+    if (taken_ == &store_->spare_taken_) store_->spare_out_ = false;
   }
   bool Write() override {
     written_ = true;
-    return store_->WriteTaken(taken_);
+    return store_->WriteTaken(*taken_);
+  }
+  PrefTable& Taken() { return *taken_; }
+
+  // NOTE: one block is kept for the next taken save, so a commit at every frame end allocates nothing.
+  static void* operator new(std::size_t size) {
+    if (size == sizeof(TakenSave))
+      if (void* block = spare_block_.exchange(nullptr)) return block;
+    return ::operator new(size);
+  }
+  static void operator delete(void* block, std::size_t size) {
+    void* none = nullptr;
+    if (size == sizeof(TakenSave) && spare_block_.compare_exchange_strong(none, block)) return;
+    ::operator delete(block);
   }
 
  private:
+  static inline std::atomic<void*> spare_block_{nullptr};
+
   CachedStore* store_;
-  PrefTable taken_;
+  PrefTable own_;
+  PrefTable* taken_;
   bool written_ = false;
 };
 
@@ -108,7 +131,11 @@ std::unique_ptr<PendingSave> CachedStore::TakeSave() {
   std::lock_guard lock(mutex_);
   if (!table_.HasChanges()) return nullptr;
   ++taken_;
-  return std::make_unique<TakenSave>(*this, table_.TakeChanges());
+  PrefTable* spare = spare_out_ ? nullptr : &spare_taken_;
+  spare_out_ = spare != nullptr;
+  auto save = std::make_unique<TakenSave>(*this, spare);
+  table_.TakeChangesInto(save->Taken());
+  return save;
 }
 
 bool CachedStore::WriteTaken(const PrefTable& taken) {

@@ -53,6 +53,9 @@ class CachedStore : public KeyValueStore {
   std::mutex write_mutex_;  // taken before mutex_: one commit at a time
   mutable std::mutex mutex_;
   PrefTable table_;
+  // What the last taken save took, reused by the next one while no other is out (taken_ == 0).
+  PrefTable spare_taken_;
+  bool spare_out_ = false;
   int failed_saves_ = 0;  // of the failing streak going on, 0 when the last save succeeded
   int taken_ = 0;        // taken saves not written yet
 };

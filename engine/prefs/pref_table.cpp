@@ -14,63 +14,106 @@ bool SameValue(const PrefValue& a, const PrefValue& b) {
   return a == b;
 }
 
+// Copies `from` into `to`, into its text where both hold one.
+void CopyValue(const std::optional<PrefValue>& from, std::optional<PrefValue>& to) {
+  const std::string* text = from ? std::get_if<std::string>(&*from) : nullptr;
+  std::string* held = to ? std::get_if<std::string>(&*to) : nullptr;
+  if (text && held) {
+    held->assign(*text);
+  } else {
+    to = from;
+  }
+}
+
 }  // namespace
 
 const PrefValue* PrefTable::Find(std::string_view key) const {
-  auto it = values_.find(key);
-  return it == values_.end() ? nullptr : &it->second;
+  auto it = rows_.find(key);
+  return it == rows_.end() || !it->second.value ? nullptr : &*it->second.value;
+}
+
+PrefTable::Rows::value_type& PrefTable::RowOf(std::string_view key) {
+  auto it = rows_.find(key);
+  if (it == rows_.end()) it = rows_.emplace(std::string(key), Row{}).first;
+  return *it;
 }
 
 void PrefTable::Set(std::string_view key, PrefValue value) {
-  auto it = values_.find(key);
-  if (it != values_.end()) {
-    if (SameValue(it->second, value)) return;
-    it->second = std::move(value);
-  } else {
-    values_.emplace(std::string(key), std::move(value));
-  }
-  MarkChanged(key);
+  Rows::value_type& row = RowOf(key);
+  if (row.second.value && SameValue(*row.second.value, value)) return;
+  row.second.value = std::move(value);
+  MarkChanged(row);
+}
+
+void PrefTable::SetString(std::string_view key, std::string_view text) {
+  auto it = rows_.find(key);
+  std::string* held = it == rows_.end() || !it->second.value ? nullptr : std::get_if<std::string>(&*it->second.value);
+  if (!held) return Set(key, PrefValue(std::in_place_type<std::string>, text));
+  if (*held == text) return;
+  held->assign(text);
+  MarkChanged(*it);
 }
 
 void PrefTable::Erase(std::string_view key) {
-  auto it = values_.find(key);
-  if (it == values_.end()) return;
-  values_.erase(it);
-  MarkChanged(key);
+  auto it = rows_.find(key);
+  if (it == rows_.end() || !it->second.value) return;
+  it->second.value.reset();
+  MarkChanged(*it);
 }
 
 void PrefTable::Clear() {
-  if (values_.empty() && changed_.empty()) return;
-  values_.clear();
-  changed_.clear();  // the clear covers them all
+  if (rows_.empty() && changed_.empty()) return;
+  changed_.rows_.clear();  // the clear covers them all
+  rows_.clear();
   cleared_ = true;
 }
 
-void PrefTable::Load(std::string key, PrefValue value) { values_.insert_or_assign(std::move(key), std::move(value)); }
+void PrefTable::Load(std::string key, PrefValue value) {
+  Row& row = rows_[std::move(key)];
+  row.value = std::move(value);
+}
+
+void PrefTable::MarkChanged(Rows::value_type& row) {
+  if (row.second.changed) return;
+  row.second.changed = true;
+  changed_.rows_.push_back(&row);
+}
+
+void PrefTable::ForgetChanges() {
+  for (Rows::value_type* row : changed_.rows_) row->second.changed = false;
+  changed_.rows_.clear();
+}
 
 void PrefTable::MarkSaved() {
-  changed_.clear();
+  for (Rows::value_type* row : changed_.rows_) {
+    row->second.changed = false;
+    if (!row->second.value) rows_.erase(row->first);  // a deletion that is saved now
+  }
+  changed_.rows_.clear();
   cleared_ = false;
+}
+
+void PrefTable::TakeChangesInto(PrefTable& taken) {
+  taken.ForgetChanges();
+  taken.cleared_ = cleared_;
+  for (Rows::value_type* row : changed_.rows_) {
+    Rows::value_type& copy = taken.RowOf(row->first);
+    CopyValue(row->second.value, copy.second.value);
+    taken.MarkChanged(copy);
+  }
+  MarkSaved();
 }
 
 PrefTable PrefTable::TakeChanges() {
   PrefTable taken;
-  taken.cleared_ = cleared_;
-  for (const std::string& key : changed_)
-    if (auto it = values_.find(key); it != values_.end()) taken.values_.emplace(key, it->second);
-  taken.changed_ = std::move(changed_);
-  MarkSaved();
+  TakeChangesInto(taken);
   return taken;
 }
 
 void PrefTable::Restore(const PrefTable& taken) {
   // A clear made since covers the taken keys too; marking them again only rewrites their current state.
   if (taken.cleared_) cleared_ = true;
-  for (const std::string& key : taken.changed_) MarkChanged(key);
-}
-
-void PrefTable::MarkChanged(std::string_view key) {
-  if (changed_.find(key) == changed_.end()) changed_.emplace(key);
+  for (const std::string& key : taken.Changed()) MarkChanged(RowOf(key));
 }
 
 }  // namespace tovak::engine

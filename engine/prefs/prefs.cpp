@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -123,6 +124,7 @@ struct State {
   // Main thread only: the waiters of the commit on the writer thread, and the frame time it was handed at.
   std::vector<TaskCompletionSource<bool>> writing_waiters;
   double handed_at = 0;
+  Event<> before_commit;  // main thread only
   // Declared last: destroyed first, so its thread is joined before the rest goes.
   Writer writer;
 };
@@ -142,6 +144,15 @@ void LogNoStore(std::string_view call) { Debug::LogError("Prefs." + std::string(
 
 std::string CallText(std::string_view name, std::string_view key) {
   return std::string(name) + "(\"" + std::string(key) + "\")";
+}
+
+// Lets the writers that hold their values until a commit put them into the store.
+void PrepareCommit() {
+  try {
+    GetState().before_commit.Invoke();
+  } catch (...) {
+    Debug::LogException(std::current_exception());
+  }
 }
 
 // Completes every waiter with the outcome of the commit just made (or not made).
@@ -166,6 +177,7 @@ void FinishWrite() {
 
 bool Commit(const std::shared_ptr<KeyValueStore>& store) {
   FinishWrite();  // its failed changes are pending again and go with this commit
+  PrepareCommit();
   const bool committed = store->Save();
   if (committed) GetState().retry = {};
   TellWaiters(committed);
@@ -183,6 +195,7 @@ void SaveIfChanged(double nowSeconds, bool now) {
     FinishWrite();
   }
   std::shared_ptr<KeyValueStore> store = CurrentStore();
+  if (store) PrepareCommit();
   if (store && store->HasUnsavedChanges()) {
     if (!now && state.retry.Waiting(nowSeconds)) return;
     if (!now && state.commit == PrefsCommit::OnWriterThread) {
@@ -273,12 +286,15 @@ Task<bool> Prefs::WhenCommitted() {
     Debug::LogError("Prefs.WhenCommitted failed: no store is set");
     return Task<bool>::FromResult(false);
   }
+  PrepareCommit();
   if (!store->HasUnsavedChanges()) return Task<bool>::FromResult(true);
   State& state = GetState();
   if (!state.attached) return Task<bool>::FromResult(Commit(store));
   TaskCompletionSource<bool>& waiter = state.waiters.emplace_back();
   return waiter.GetTask();
 }
+
+Event<>& Prefs::BeforeCommit() { return GetState().before_commit; }
 
 void Prefs::FinishWriting() { FinishWrite(); }
 
@@ -297,6 +313,8 @@ void Prefs::AttachTo(Engine& engine, PrefsCommit commit) {
   }));
   a.Add(engine.Quitting().Subscribe([&engine] { SaveIfChanged(engine.RealtimeSinceStartup(), true); }));
 }
+
+bool Prefs::Attached() { return GetState().attached; }
 
 void Prefs::Detach() {
   FinishWrite();

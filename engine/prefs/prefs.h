@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/async/task.h"
+#include "engine/core/event.h"
 #include "engine/prefs/key_value_store.h"
 
 namespace tovak::engine {
@@ -46,6 +47,11 @@ class Prefs {
   // frame end at which that commit's result came back). Without an attached engine it commits at once.
   // Main thread only.
   static Task<bool> WhenCommitted();
+  // Raised on the main thread just before every commit (a frame end's, Save's, focus loss's, pause's,
+  // quit's) and before WhenCommitted looks for unsaved changes: a writer that keeps its value as live data
+  // until a commit is made puts its text into the store here. A handler that throws is logged; the commit
+  // goes on.
+  static Event<>& BeforeCommit();
 
   // Saves the store at the end of each frame that left unsaved changes, and at once on focus loss, pause
   // and quit. While its saves keep failing, the frame-end save is tried again after a frame's worth of the
@@ -55,6 +61,8 @@ class Prefs {
   // writer thread, one commit at a time: a frame that ends while one is being written leaves its changes
   // pending for a later frame.
   static void AttachTo(Engine& engine, PrefsCommit commit = PrefsCommit::OnMainThread);
+  // Whether an engine's frame ends commit (AttachTo). Main thread only.
+  static bool Attached();
   // Waits for the commit on the writer thread, if one is being written, and hands its result to its
   // waiters. Also part of every commit made at once and of Detach. Main thread only.
   static void FinishWriting();

@@ -49,6 +49,8 @@ void BaseAccountService::OnLoginCompleted(const LoginCompletedEvent& login) {
   UpdateProperty(PlayerDataKeys::ID, login.UserID, false);
 }
 
+bool IAccount::SaveAtNextCommit() { return false; }
+
 // --- the stored bag -------------------------------------------------------------------------------------
 
 namespace {
@@ -105,12 +107,22 @@ engine::Task<void> SaveBagAfterLoad(engine::Task<void> load, std::shared_ptr<Acc
 
 }  // namespace
 
+PrefsAccountService::PrefsAccountService()
+    : document_(std::string(PrefsKeys::Account::Properties), [this](std::string& json) { Properties().AppendJson(json); }) {}
+
+bool PrefsAccountService::SaveAtNextCommit() {
+  if (load_.Valid() && !load_.IsCompleted()) return false;
+  document_.MarkChanged();
+  return true;
+}
+
 engine::Task<void> PrefsAccountService::InitializeAsync(engine::CancellationToken /*token*/) {
   load_ = LoadBag(SharedProperties());
   return load_;
 }
 
 engine::Task<void> PrefsAccountService::Save(bool isSync, engine::CancellationToken token) {
+  document_.Discard();  // this save writes the bag as it is now
   if (load_.Valid() && !load_.IsCompleted()) return SaveBagAfterLoad(load_, SharedProperties(), std::move(token));
   return SaveBag(Properties(), isSync, std::move(token));
 }

@@ -21,6 +21,7 @@
 #include "engine/core/subscription.h"
 #include "game/account/account_service_properties.h"
 #include "game/foundation/events/events.h"
+#include "game/foundation/persistence/prefs_document.h"
 
 namespace tovak::game {
 
@@ -36,6 +37,9 @@ class IAccount {
   virtual engine::Task<void> InitializeAsync(engine::CancellationToken token) = 0;
   // Writes the bag to storage; isSync: stored before Save returns (the returned task is then done).
   virtual engine::Task<void> Save(bool isSync, engine::CancellationToken token) = 0;
+  // Has the bag written into the store by the next commit, as it is then; false when that cannot be
+  // promised yet (a load still runs, or the service does not write at commits: Save then).
+  virtual bool SaveAtNextCommit();
   // Stores the value when `force` is set or it differs from the held one; true when it stored.
   virtual bool UpdateProperty(std::string_view key, nlohmann::json value, bool force) = 0;
   // Ends the bus subscriptions; the map stays as it is.
@@ -88,14 +92,19 @@ class BaseAccountService : public IAccount {
 // replaced before it was read (NOTE: a synchronous save then becomes asynchronous).
 class PrefsAccountService final : public BaseAccountService {
  public:
+  PrefsAccountService();
   engine::Task<void> InitializeAsync(engine::CancellationToken token) override;
   // isSync: serialised and stored at once; otherwise the map's copy is serialised on a worker thread and
   // stored from the main thread. A cancelled token stores nothing; a failure faults the task and keeps
   // the previous stored text.
   engine::Task<void> Save(bool isSync, engine::CancellationToken token) override;
+  // Marks the stored bag changed: its JSON is written from the live map just before the next commit
+  // (PrefsDocument), with no copy of the map and no allocation once warm.
+  bool SaveAtNextCommit() override;
 
  private:
   engine::Task<void> load_;
+  PrefsDocument document_;
 };
 
 }  // namespace tovak::game

@@ -56,6 +56,20 @@ PropertyMap AccountProperties::Snapshot() const {
   return entries_;
 }
 
+void AccountProperties::AppendJson(std::string& out) const {
+  std::lock_guard lock(mutex_);
+  out.push_back('{');
+  bool first = true;
+  for (const auto& [key, value] : entries_) {
+    if (!first) out.push_back(',');
+    first = false;
+    AppendJsonString(out, key);
+    out.push_back(':');
+    writer_.Append(out, value);
+  }
+  out.push_back('}');
+}
+
 void AccountProperties::BeginLoad() {
   std::lock_guard lock(mutex_);
   loading_ = true;

@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/account/account_service_conversion.h"
+#include "game/foundation/persistence/json_text_writer.h"
 #include "game/foundation/collections/ordered_map.h"
 
 namespace tovak::game {
@@ -49,6 +50,9 @@ class AccountProperties {
 
   // A copy of every entry, in insertion order.
   PropertyMap Snapshot() const;
+  // Appends the compact JSON of every entry, in insertion order: the text ObjectUtils::ToJson(Snapshot())
+  // gives, without the copy; allocates nothing once `out` has grown to its size.
+  void AppendJson(std::string& out) const;
 
   // While a load runs, the keys written are remembered so that the loaded entries do not replace them.
   void BeginLoad();
@@ -62,6 +66,7 @@ class AccountProperties {
  private:
   mutable std::mutex mutex_;
   PropertyMap entries_;
+  mutable JsonValueWriter writer_;  // under mutex_
   bool loading_ = false;
   std::unordered_set<std::string, OrderedMapHash<std::string>, std::equal_to<>> written_during_load_;
 };

@@ -161,40 +161,61 @@ TEST_F(PrefsAccountServiceTest, OnlyASuccessfulPlainSignInStoresTheUserId) {
 // --- storage --------------------------------------------------------------------------------------------
 
 TEST_F(PrefsAccountServiceTest, ABagSavedAndReadAfterARestartIsTheSame) {
-  {
+  // A save at the next commit writes the same text from the live bag, when that commit is made.
+  const std::vector<std::pair<std::string, std::function<void(PrefsAccountService&)>>> saves = {
+      {"a synchronous save", [this](PrefsAccountService& bag) { Run(bag.Save(true, {})); }},
+      {"a save at the next commit",
+       [this](PrefsAccountService& bag) {
+         engine::Prefs::AttachTo(world_.GetEngine());
+         ASSERT_TRUE(bag.SaveAtNextCommit());
+         EXPECT_EQ(StoredText(kBagKey), "") << "nothing is written before the commit";
+         world_.Step();
+         engine::Prefs::Detach();
+       }},
+  };
+  for (const auto& [name, save] : saves) {
+    SCOPED_TRACE(name);
+    store_->DeleteAll();
+    Restart();
+    {
+      PrefsAccountService bag;
+      Run(bag.InitializeAsync({}));
+      Request("lv", 2);
+      Request("ss", false);
+      Request("lrs", int64_t{9007199254740993});
+      Request("lrav", "1.2");
+      Request("lrav", nullptr);
+      Request("lurfibb", std::vector<int32_t>{0, 2, 1});
+      Request("bu", BonusUsage(1, 2, 3, 4));
+      Request("tp", TutorialProgression({TutorialType::Play, TutorialType::FreePlay}));
+      Request("x", 0.25);
+      Request("displayName", "Jos\xc3\xa9 \"J\"");
+      save(bag);
+    }
+    EXPECT_EQ(StoredText(kBagKey),
+              R"({"lv":2,"ss":false,"lrs":9007199254740993,"lrav":null,"lurfibb":[0,2,1],)"
+              R"("bu":{"bar_model_index":2,"collected_count":4,"spawn_model_index":1,"spawned_count":3},)"
+              R"("tp":{"completedTutorials":[0,12]},"x":0.25,"displayName":"Jos)"
+              "\xc3\xa9"
+              R"( \"J\""})");
+    EXPECT_EQ(store_->GetString(kBagKey).substr(0, 10), R"({"d":"{\"l)") << "a text inside the {\"d\":value} wrapper";
+    Restart();
+
     PrefsAccountService bag;
     Run(bag.InitializeAsync({}));
-    Request("lv", 2);
-    Request("ss", false);
-    Request("lrs", int64_t{9007199254740993});
-    Request("lrav", "1.2");
-    Request("lrav", nullptr);
-    Request("lurfibb", std::vector<int32_t>{0, 2, 1});
-    Request("bu", BonusUsage(1, 2, 3, 4));
-    Request("tp", TutorialProgression({TutorialType::Play, TutorialType::FreePlay}));
-    Request("x", 0.25);
-    Run(bag.Save(true, {}));
+    EXPECT_EQ(bag.TryGetProperty<int32_t>("lv", 1), 2);
+    EXPECT_FALSE(bag.TryGetProperty<bool>("ss", true));
+    EXPECT_EQ(bag.TryGetProperty<int64_t>("lrs", 0), 9007199254740993);
+    EXPECT_EQ(bag.TryGetProperty<std::optional<std::string>>("lrav", "v"), std::nullopt);
+    EXPECT_EQ(bag.TryGetProperty<std::vector<int32_t>>("lurfibb", {}), (std::vector<int32_t>{0, 2, 1}));
+    EXPECT_EQ(bag.TryGetProperty<BonusUsage>("bu", {}), BonusUsage(1, 2, 3, 4));
+    EXPECT_EQ(bag.TryGetProperty<TutorialProgression>("tp", {}).CompletedTutorials,
+              (std::vector<TutorialType>{TutorialType::Play, TutorialType::FreePlay}));
+    EXPECT_EQ(bag.TryGetProperty<double>("x", 0), 0.25);
+    EXPECT_EQ(bag.DisplayName(), "Jos\xc3\xa9 \"J\"");
+    EXPECT_FALSE(bag.UpdateProperty("lv", 2, false)) << "a stored integer reads back as the same kind";
+    EXPECT_EQ(log_.Lines().size(), 0u);
   }
-  EXPECT_EQ(StoredText(kBagKey),
-            R"({"lv":2,"ss":false,"lrs":9007199254740993,"lrav":null,"lurfibb":[0,2,1],)"
-            R"("bu":{"bar_model_index":2,"collected_count":4,"spawn_model_index":1,"spawned_count":3},)"
-            R"("tp":{"completedTutorials":[0,12]},"x":0.25})");
-  EXPECT_EQ(store_->GetString(kBagKey).substr(0, 10), R"({"d":"{\"l)") << "a text inside the {\"d\":value} wrapper";
-  Restart();
-
-  PrefsAccountService bag;
-  Run(bag.InitializeAsync({}));
-  EXPECT_EQ(bag.TryGetProperty<int32_t>("lv", 1), 2);
-  EXPECT_FALSE(bag.TryGetProperty<bool>("ss", true));
-  EXPECT_EQ(bag.TryGetProperty<int64_t>("lrs", 0), 9007199254740993);
-  EXPECT_EQ(bag.TryGetProperty<std::optional<std::string>>("lrav", "v"), std::nullopt);
-  EXPECT_EQ(bag.TryGetProperty<std::vector<int32_t>>("lurfibb", {}), (std::vector<int32_t>{0, 2, 1}));
-  EXPECT_EQ(bag.TryGetProperty<BonusUsage>("bu", {}), BonusUsage(1, 2, 3, 4));
-  EXPECT_EQ(bag.TryGetProperty<TutorialProgression>("tp", {}).CompletedTutorials,
-            (std::vector<TutorialType>{TutorialType::Play, TutorialType::FreePlay}));
-  EXPECT_EQ(bag.TryGetProperty<double>("x", 0), 0.25);
-  EXPECT_FALSE(bag.UpdateProperty("lv", 2, false)) << "a stored integer reads back as the same kind";
-  EXPECT_EQ(log_.Lines().size(), 0u);
 }
 
 TEST_F(PrefsAccountServiceTest, AnAbsentEmptyOrNullBagLoadsEmptyAndQuietly) {

@@ -7,6 +7,7 @@
 #include "engine/async/awaitables.h"
 #include "engine/core/debug.h"
 #include "engine/prefs/prefs.h"
+#include "game/foundation/collections/ordered_map.h"
 #include "game/account/in_app_product.h"
 #include "game/account/player_data_keys.h"
 #include "game/foundation/text/checked_math.h"
@@ -42,6 +43,27 @@ engine::Task<bool> Succeeded(engine::Task<void> save) {
     co_return false;
   }
   co_return true;
+}
+
+// A copy of the causing event for an operation's reason: the one made for the previous operation when
+// nothing else holds it any more (the update's handlers let it go), so a steady stream of grants allocates
+// none.
+template <class Event>
+std::shared_ptr<const IEvent> ReasonCopy(std::shared_ptr<Event>& spare, const Event& e) {
+  if (spare && spare.use_count() == 1) {
+    *spare = e;
+  } else {
+    spare = std::make_shared<Event>(e);
+  }
+  return spare;
+}
+
+// The analytics path of an economy place: its member name in snake case, made once per place.
+std::string_view PlacePath(EconomyPlace place) {
+  static OrderedMap<EconomyPlace, std::string> paths;
+  auto found = paths.find(place);
+  if (found == paths.end()) found = paths.insert_or_assign(place, StringUtils::ToSnakeCase(EconomyPlaceName(place))).first;
+  return found->second;
 }
 
 std::string RegionOfCurrentCulture() {
@@ -245,12 +267,20 @@ void AccountViewModel::Execute(InventoryOperationBuilder& builder) {
 
 void AccountViewModel::OnGemPurchased(const GemPurchasedEvent& e) {
   if (!inventory_) return;
-  Execute(inventory_->CreateOperation().AddItems(e.Items).WithReason(e).WithNotification(true).WithPlace(e.Place));
+  Execute(inventory_->CreateOperation()
+              .AddItems(e.Items)
+              .WithReason(ReasonCopy(spare_grant_, e))
+              .WithNotification(true)
+              .WithPlace(e.Place));
 }
 
 void AccountViewModel::OnGemSpent(const GemSpentEvent& e) {
   if (!inventory_) return;
-  Execute(inventory_->CreateOperation().SubtractItems(e.Items).WithReason(e).WithNotification(true).WithPlace(e.Place));
+  Execute(inventory_->CreateOperation()
+              .SubtractItems(e.Items)
+              .WithReason(ReasonCopy(spare_spend_, e))
+              .WithNotification(true)
+              .WithPlace(e.Place));
 }
 
 void AccountViewModel::OnSpecialWheelSpan(const SpecialWheelSpanEvent& e) {
@@ -276,8 +306,8 @@ void AccountViewModel::OnInventoryUpdate(const InventoryUpdateEvent& e) {
     if (t.ProductType() != ProductType::Gem) continue;
     (t.Operation() == OperationType::Add ? added : subtracted) += t.Amount();
   }
-  const std::string currency = StringUtils::ToSnakeCase(StringUtils::ToLowerEnglish(ProductTypeName(ProductType::Gem)));
-  const std::string path = StringUtils::ToSnakeCase(EconomyPlaceName(e.Place));
+  static const std::string currency = StringUtils::ToSnakeCase(StringUtils::ToLowerEnglish(ProductTypeName(ProductType::Gem)));
+  const std::string_view path = PlacePath(e.Place);
   if (added > 0) {
     Raise(BalanceChangedEvent(added));
     Analytics().Report(analytics::BalanceChange{added, currency, path});
@@ -417,22 +447,27 @@ engine::Task<void> AccountViewModel::ConfirmWhenCommitted(PurchaseCompleteArgs p
 // ---- saving ----
 
 void AccountViewModel::SaveData(bool isSync) {
-  auto run = [](AccountViewModel* self, bool sync) -> engine::Task<void> {
+  // NOTE: an asynchronous save needs no JSON now: a store that can, writes its text from its live data at
+  // the next commit, which is when it would reach the disk anyway.
+  const bool saveBag = account_ && (isSync || !account_->SaveAtNextCommit());
+  const bool saveOwned = inventory_ && (isSync || !inventory_->SaveAtNextCommit());
+  if (!saveBag && !saveOwned) return;
+  auto run = [](AccountViewModel* self, bool sync, bool bag, bool owned) -> engine::Task<void> {
     bool failed = false;
-    if (self->account_) {
-      auto bag = Succeeded(self->account_->Save(sync, {}));
-      const bool saved = co_await bag;
+    if (bag) {
+      auto saving = Succeeded(self->account_->Save(sync, {}));
+      const bool saved = co_await saving;
       failed = !saved;
     }
-    if (self->inventory_) {
-      auto owned = Succeeded(self->inventory_->Save(sync, {}));
-      const bool saved = co_await owned;
+    if (owned) {
+      auto saving = Succeeded(self->inventory_->Save(sync, {}));
+      const bool saved = co_await saving;
       failed = failed || !saved;
     }
     // A failed save keeps the changed flag, so the next timed save tries again.
     if (failed) self->data_changed_ = true;
   };
-  run(this, isSync).ForgetOwnedBy(tasks_);
+  run(this, isSync, saveBag, saveOwned).ForgetOwnedBy(tasks_);
 }
 
 bool AccountViewModel::WriteToStore() {
@@ -445,8 +480,8 @@ bool AccountViewModel::WriteToStore() {
     }
     return true;
   };
-  const bool bag = written(account_->Save(true, {}));
-  const bool owned = written(inventory_->Save(true, {}));
+  const bool bag = account_->SaveAtNextCommit() || written(account_->Save(true, {}));
+  const bool owned = inventory_->SaveAtNextCommit() || written(inventory_->Save(true, {}));
   return bag && owned;
 }
 
@@ -462,7 +497,7 @@ void AccountViewModel::SettleStake(bool allStakes) {
   if (allStakes) {
     held_stakes_.clear();
   } else if (!held_stakes_.empty()) {
-    held_stakes_.pop_front();
+    held_stakes_.erase(held_stakes_.begin());
   }
   if (inventory_) inventory_->SetUnsettledSpend(ProductType::Gem, HeldStakes());
   WriteToStore();

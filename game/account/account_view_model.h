@@ -9,7 +9,6 @@
 // Index: properties; lifecycle; rounds in flight; economy handlers; purchases; saving.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,10 +49,11 @@ class AccountViewModel {
   engine::Task<void> InitializeInventoryAsync();
   void TryClaimFirstSessionReward();
   // Saves the bag, then, once that save has finished, the inventory, with this isSync; returns at once.
-  // Saves that fail keep the changed flag.
+  // Saves that fail keep the changed flag. Asynchronous: once both are loaded, they are written from their
+  // live data just before the next commit (WriteToStore).
   void SaveData(bool isSync);
-  // Writes the bag and the inventory into the engine's store now, for its next commit; false when either
-  // could not be written yet (a load still runs) or failed.
+  // Has the bag and the inventory written into the engine's store by its next commit, as they are then;
+  // false when either cannot be yet (a load still runs) or failed.
   bool WriteToStore();
   void Dispose();
 
@@ -165,7 +165,9 @@ class AccountViewModel {
   std::unique_ptr<IAccount> account_;
   std::unique_ptr<IInventoryService> inventory_;
   std::unique_ptr<Timer> save_timer_;
-  std::deque<int64_t> held_stakes_;  // oldest first
+  std::vector<int64_t> held_stakes_;  // oldest first; a few rounds at most
+  std::shared_ptr<GemPurchasedEvent> spare_grant_;  // the last grant's reason, reused (ReasonCopy)
+  std::shared_ptr<GemSpentEvent> spare_spend_;
   bool data_changed_ = false;
   bool first_run_ = false;
   int64_t last_login_ticks_ = 0;

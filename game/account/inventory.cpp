@@ -14,9 +14,9 @@ namespace tovak::game {
 
 namespace {
 
-bool RaiseUpdate(std::vector<InventoryTransaction> transactions, std::shared_ptr<const IEvent> reason, EconomyPlace place) {
+bool RaiseInventoryUpdate(InventoryUpdateEvent& update) {
   try {
-    Raise(InventoryUpdateEvent(std::move(transactions), std::move(reason), place));
+    Raise(update);
     return true;
   } catch (...) {
     engine::Debug::LogException(std::current_exception());
@@ -40,16 +40,36 @@ engine::Task<bool> FinishUpdateAsync(std::vector<engine::Task<bool>> pending, st
     engine::Debug::LogException(failure);
     co_return false;
   }
-  if (notify && !RaiseUpdate(std::move(transactions), std::move(reason), place)) co_return false;
+  if (notify) {
+    InventoryUpdateEvent update(std::move(transactions), std::move(reason), place);
+    if (!RaiseInventoryUpdate(update)) co_return false;
+  }
   co_return succeeded;
 }
 
 }  // namespace
 
+bool IInventoryService::SaveAtNextCommit() { return false; }
+
 engine::Task<bool> BaseInventoryService::CompletedWith(bool value) {
   static const engine::Task<bool> kTrue = engine::Task<bool>::FromResult(true);
   static const engine::Task<bool> kFalse = engine::Task<bool>::FromResult(false);
   return value ? kTrue : kFalse;
+}
+
+InventoryOperationBuilder BaseInventoryService::CreateOperation() {
+  InventoryOperationBuilder builder(*this);
+  spare_transactions_.clear();
+  builder.Transactions = std::move(spare_transactions_);
+  return builder;
+}
+
+bool BaseInventoryService::RaiseUpdate(std::vector<InventoryTransaction> transactions, std::shared_ptr<const IEvent> reason,
+                                       EconomyPlace place) {
+  InventoryUpdateEvent update(std::move(transactions), std::move(reason), place);
+  const bool raised = RaiseInventoryUpdate(update);
+  if (update.Transactions.capacity() > spare_transactions_.capacity()) spare_transactions_ = std::move(update.Transactions);
+  return raised;
 }
 
 const IProductModel* BaseInventoryService::GetProduct(ProductType type) const {
@@ -63,9 +83,10 @@ int64_t BaseInventoryService::GetProductValue(ProductType type) const {
 }
 
 void BaseInventoryService::SetUnsettledSpend(ProductType type, int64_t amount) {
-  if (amount == 0) {
-    unsettled_.erase(type);
-  } else {
+  // NOTE: a released spend stays as 0, so holding and releasing one every round allocates nothing.
+  if (const auto found = unsettled_.find(type); found != unsettled_.end()) {
+    found->second = amount;
+  } else if (amount != 0) {
     unsettled_.insert_or_assign(type, amount);
   }
 }

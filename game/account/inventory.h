@@ -41,6 +41,9 @@ class IInventoryService {
   virtual engine::Task<bool> AddItemAsync(InventoryTransaction transaction, engine::CancellationToken token) = 0;
   virtual engine::Task<bool> SubtractItemAsync(InventoryTransaction transaction, engine::CancellationToken token) = 0;
   virtual engine::Task<void> Save(bool isSync, engine::CancellationToken token) = 0;
+  // Has the products written into the store by the next commit, as they are then; false when that cannot
+  // be promised yet (a load still runs, or the service does not write at commits: Save then).
+  virtual bool SaveAtNextCommit();
   // The held product (valid until the inventory next changes), or null.
   virtual const IProductModel* GetProduct(ProductType type) const = 0;
   virtual int64_t GetProductValue(ProductType type) const = 0;  // 0 when not held
@@ -73,7 +76,9 @@ class BaseInventoryService : public IInventoryService {
                                           engine::CancellationToken token) override;
   const IProductModel* GetProduct(ProductType type) const override;
   int64_t GetProductValue(ProductType type) const override;
-  InventoryOperationBuilder CreateOperation() override { return InventoryOperationBuilder(*this); }
+  // The builder starts with the transaction list the last applied operation gave back, emptied, so a
+  // steady stream of operations allocates none.
+  InventoryOperationBuilder CreateOperation() override;
   void Dispose() override { products_.clear(); }
   void SetUnsettledSpend(ProductType type, int64_t amount) override;
   int64_t UnsettledSpend(ProductType type) const override;
@@ -86,8 +91,11 @@ class BaseInventoryService : public IInventoryService {
 
  private:
   std::exception_ptr Refusal(const std::vector<InventoryTransaction>& transactions) const;
+  // Raises the update; its transaction list comes back here for the next operation. False when it threw.
+  bool RaiseUpdate(std::vector<InventoryTransaction> transactions, std::shared_ptr<const IEvent> reason, EconomyPlace place);
 
   OwnedProductMap products_;
+  std::vector<InventoryTransaction> spare_transactions_;
   OrderedMap<ProductType, int64_t> unsettled_;
 };
 

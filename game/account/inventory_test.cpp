@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,39 @@ TEST_F(PrefsInventoryServiceTest, TheInventoryIsStoredByProductNameAndReadBackAf
   EXPECT_TRUE(reopened.OwnedProducts().empty());
   Run(reopened.Save(true, {}));
   EXPECT_EQ(StoredText(kProductsKey), "{}");
+}
+
+TEST_F(PrefsInventoryServiceTest, AProductsTextWrittenAtACommitIsTheOneASaveStoresThen) {
+  Run(inventory_.InitializeAsync());
+  struct Case {
+    std::string name;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"nothing held", [] {}},
+      {"gems and a spin", [&] { ASSERT_TRUE(Apply({Add(ProductType::Gem, 250), Add(ProductType::SpecialWheel, 1)})); }},
+      {"a bet not settled yet", [&] {
+         ASSERT_TRUE(Apply({Subtract(ProductType::Gem, 40)}));
+         inventory_.SetUnsettledSpend(ProductType::Gem, 40);
+       }},
+      {"the bet settled", [&] { inventory_.SetUnsettledSpend(ProductType::Gem, 0); }},
+      {"an amount below 0", [&] { ASSERT_TRUE(Apply({Subtract(ProductType::SpecialWheel, 3)})); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    Run(inventory_.Save(true, {}));
+    const std::string saved = store_->GetString(kProductsKey);
+    store_->DeleteKey(kProductsKey);
+    engine::Prefs::AttachTo(world_.GetEngine());
+    ASSERT_TRUE(inventory_.SaveAtNextCommit());
+    EXPECT_FALSE(store_->HasKey(kProductsKey)) << "nothing is written before the commit";
+    ASSERT_TRUE(engine::Prefs::Save());
+    engine::Prefs::Detach();
+    EXPECT_EQ(store_->GetString(kProductsKey), saved);
+  }
+  EXPECT_EQ(StoredText(kProductsKey),
+            R"({"Gem":{"product_type":0,"value":210},"SpecialWheel":{"product_type":2,"value":-2}})");
 }
 
 TEST_F(PrefsInventoryServiceTest, ChangesMadeWhileTheLoadRunsAreAppliedOnTopOfTheStoredAmounts) {

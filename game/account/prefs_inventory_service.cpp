@@ -9,6 +9,7 @@
 #include "engine/core/debug.h"
 #include "game/account/prefs_keys.h"
 #include "game/foundation/persistence/dict_json_utils.h"
+#include "game/foundation/persistence/json_text_writer.h"
 #include "game/foundation/persistence/prefs_utils.h"
 #include "game/foundation/text/checked_math.h"
 
@@ -68,6 +69,31 @@ void KeepUnreadable(const std::string& text) {
 }
 
 }  // namespace
+
+PrefsInventoryService::PrefsInventoryService()
+    : document_(std::string(PrefsKeys::Inventory::OwnedProducts), [this](std::string& json) { AppendStoredJson(json); }) {}
+
+void PrefsInventoryService::AppendStoredJson(std::string& out) const {
+  out.push_back('{');
+  bool first = true;
+  for (const auto& [type, item] : OwnedProducts()) {
+    if (!first) out.push_back(',');
+    first = false;
+    AppendJsonString(out, ProductTypeName(type));
+    out += ":{\"product_type\":";
+    AppendJsonInteger(out, static_cast<int32_t>(item.ProductType()));
+    out += ",\"value\":";
+    AppendJsonInteger(out, SaturatingAdd(item.Value(), UnsettledSpend(type)));
+    out.push_back('}');
+  }
+  out.push_back('}');
+}
+
+bool PrefsInventoryService::SaveAtNextCommit() {
+  if (load_.Valid() && !load_.IsCompleted()) return false;
+  document_.MarkChanged();
+  return true;
+}
 
 engine::Task<void> PrefsInventoryService::InitializeAsync() {
   load_ = LoadAsync().OwnedBy(tasks_);
@@ -138,6 +164,7 @@ engine::Task<void> PrefsInventoryService::Save(bool isSync, engine::Cancellation
 }
 
 engine::Task<void> PrefsInventoryService::SaveNow(bool isSync, engine::CancellationToken token) {
+  document_.Discard();  // this save writes the products as they are now
   OrderedMap<std::string, ProductItem> byName;
   for (const auto& [type, item] : OwnedProducts()) {
     ProductItem stored = item;

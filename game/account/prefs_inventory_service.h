@@ -2,9 +2,12 @@
 // PrefsInventoryService: the player's inventory kept in the key-value store under "owned_products".
 // Main thread only.
 
+#include <string>
+
 #include "engine/async/cancellation.h"
 #include "engine/async/task.h"
 #include "game/account/inventory.h"
+#include "game/foundation/persistence/prefs_document.h"
 
 namespace tovak::game {
 
@@ -20,6 +23,7 @@ namespace tovak::game {
 // save can replace it. A save asked for while the load runs waits for it.
 class PrefsInventoryService final : public BaseInventoryService {
  public:
+  PrefsInventoryService();
   engine::Task<void> InitializeAsync() override;
   // Adds to the held amount, or holds the product with the amount. True at once.
   engine::Task<bool> AddItemAsync(InventoryTransaction transaction, engine::CancellationToken token) override;
@@ -28,6 +32,11 @@ class PrefsInventoryService final : public BaseInventoryService {
   // isSync: serialised and stored at once; otherwise a copy is serialised on a worker thread and stored
   // from the main thread. A failure faults the task and keeps the previous stored text.
   engine::Task<void> Save(bool isSync, engine::CancellationToken token) override;
+  // Marks the stored products changed: their JSON is written from the live map just before the next
+  // commit (PrefsDocument), allocating nothing once warm.
+  bool SaveAtNextCommit() override;
+  // Appends the stored JSON of the products as they are now (the text Save stores).
+  void AppendStoredJson(std::string& out) const;
 
  private:
   engine::Task<void> LoadAsync();
@@ -35,6 +44,7 @@ class PrefsInventoryService final : public BaseInventoryService {
   engine::Task<void> SaveNow(bool isSync, engine::CancellationToken token);
 
   engine::Task<void> load_;
+  PrefsDocument document_;
   engine::TaskOwner tasks_;
 };
 

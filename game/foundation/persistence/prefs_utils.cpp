@@ -66,6 +66,19 @@ void PrefsUtils::ClearCacheForTests() {
   WriteOrders().clear();
 }
 
+void PrefsUtils::StoreWrittenText(std::string_view key, std::string_view text, std::string_view stored) {
+  TryLand(key, NextWriteNumber(key));
+  CacheMap& cache = Cache();
+  auto found = cache.find(key);
+  std::optional<std::string>* held = found == cache.end() ? nullptr : std::any_cast<std::optional<std::string>>(&found->second);
+  if (held && *held) {
+    (*held)->assign(text);
+  } else {
+    PutCached(key, std::optional<std::string>(std::string(text)));
+  }
+  engine::Prefs::SetString(key, stored);
+}
+
 uint64_t PrefsUtils::NextWriteNumber(std::string_view key) { return ++WriteOrderOf(key).asked; }
 
 bool PrefsUtils::TryLand(std::string_view key, uint64_t number) {

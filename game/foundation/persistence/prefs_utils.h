@@ -104,6 +104,11 @@ struct PrefsUtils {
   // Forgets every cached value, as a restart of the process does. For tests.
   static void ClearCacheForTests();
 
+  // Stores a text value whose stored form {"d":"<escaped text>"} the caller made already (PrefsDocument):
+  // the cache takes the text (into the text it holds, where it holds one) and the store the stored form.
+  // The write lands after every Save of the key asked for before it.
+  static void StoreWrittenText(std::string_view key, std::string_view text, std::string_view stored);
+
  private:
   template <class T>
   static std::string SerializeObject(const T& data);

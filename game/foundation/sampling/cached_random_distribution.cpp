@@ -5,6 +5,8 @@
 #include "engine/async/awaitables.h"
 #include "engine/core/debug.h"
 #include "game/foundation/persistence/json_converters.h"
+#include "game/foundation/persistence/json_converters_numbers.h"
+#include "game/foundation/persistence/json_text_writer.h"
 #include "game/foundation/persistence/object_utils.h"
 #include "game/foundation/persistence/prefs_utils.h"
 
@@ -21,10 +23,29 @@ struct StoredRecord : DistributionSampleData {
 
 }  // namespace
 
+void AppendStoredJson(std::string& out, int32_t index, const std::vector<float>& probabilities,
+                      const std::vector<int32_t>* samples) {
+  out += "{\"i\":";
+  AppendJsonInteger(out, index);
+  out += ",\"p\":[";
+  for (size_t i = 0; i < probabilities.size(); ++i) {
+    if (i > 0) out.push_back(',');
+    AppendJsonDouble(out, numbers::FloatForJson(probabilities[i]));
+  }
+  out += "],\"s\":[";
+  if (samples) {
+    for (size_t i = 0; i < samples->size(); ++i) {
+      if (i > 0) out.push_back(',');
+      AppendJsonInteger(out, (*samples)[i]);
+    }
+  }
+  out += "]}";
+}
+
 std::string ToStoredJson(const DistributionSampleData& record) {
-  StoredRecord stored;
-  static_cast<DistributionSampleData&>(stored) = record;
-  return ObjectUtils::ToJson(stored);
+  std::string out;
+  AppendStoredJson(out, record.index, record.probabilities, &record.samples);
+  return out;
 }
 
 DistributionSampleData ParseStoredJson(const std::string& text) {
@@ -38,14 +59,20 @@ CachedRandomDistribution::CachedRandomDistribution(std::vector<int32_t> data, st
                                                    int32_t numberOfSamples, std::string samplePrefKey, int32_t saveThreshold)
     : RandomDistribution(std::move(data), std::move(probabilities), numberOfSamples),
       sample_pref_key_(std::move(samplePrefKey)),
-      save_threshold_(saveThreshold) {
+      save_threshold_(saveThreshold),
+      document_(sample_pref_key_, [this](std::string& json) { WriteRecord(json); }) {
   if (saveThreshold < 1) throw std::invalid_argument("saveThreshold must be greater than 0");
   restore_ = LoadFromPrefsAsync();
   engine::Task<void> detached = restore_;
   detached.ForgetOwnedBy(tasks_);
 }
 
-CachedRandomDistribution::~CachedRandomDistribution() { save_cts_.Cancel(); }
+CachedRandomDistribution::~CachedRandomDistribution() = default;
+
+const engine::Task<void>& CachedRandomDistribution::LastSave() const {
+  static const engine::Task<void> kNone;
+  return kNone;
+}
 
 const std::vector<float>& CachedRandomDistribution::Probabilities() const {
   return cache_.probabilities.empty() ? *probabilities_ : cache_.probabilities;
@@ -53,37 +80,22 @@ const std::vector<float>& CachedRandomDistribution::Probabilities() const {
 
 int32_t CachedRandomDistribution::GetValue() {
   const int32_t value = RandomDistribution::GetValue();
-  if ((index_ - 1) % save_threshold_ == 0 && !is_saving_) {
-    save_ = SaveToPrefsAsync();
-    engine::Task<void> detached = save_;
-    detached.ForgetOwnedBy(tasks_);
-  }
+  if ((index_ - 1) % save_threshold_ == 0) document_.MarkChanged();
   return value;
 }
 
-engine::Task<void> CachedRandomDistribution::SaveToPrefsAsync() {
-  is_saving_ = true;
-  // NOTE: also runs when the sampler's owner drops this task, during its destructor: is_saving_ is
-  // declared before tasks_, so it is still there.
-  struct Done {
-    CachedRandomDistribution* self;
-    ~Done() { self->is_saving_ = false; }
-  } done{this};
-
-  // The snapshot holds the arrays themselves: a batch is never changed once drawn.
-  auto probabilities = probabilities_;
-  auto samples = samples_;
-  const int32_t index = index_;
-  engine::CancellationToken token = save_cts_.Token();
-  auto serialize = engine::RunOnThreadPool([index, probabilities, samples] {
-    DistributionSampleData record{index, *probabilities, samples ? *samples : std::vector<int32_t>()};
-    return std::make_pair(ToStoredJson(record), record);
-  });
-  auto [text, record] = co_await serialize;
-  token.ThrowIfCancellationRequested();
-  save_cts_.Token().ThrowIfCancellationRequested();
-  cache_ = std::move(record);
-  PrefsUtils::SetValue<std::string>(sample_pref_key_, text);
+// NOTE: the record holds the state at the commit, which may be a few draws past the one that asked for
+// the save: those draws are then stored with it rather than handed out again after a restart.
+void CachedRandomDistribution::WriteRecord(std::string& json) {
+  std::lock_guard guard(lock_);
+  AppendStoredJson(json, index_, *probabilities_, samples_.get());
+  cache_.index = index_;
+  cache_.probabilities.assign(probabilities_->begin(), probabilities_->end());
+  if (samples_) {
+    cache_.samples.assign(samples_->begin(), samples_->end());
+  } else {
+    cache_.samples.clear();
+  }
 }
 
 engine::Task<void> CachedRandomDistribution::LoadFromPrefsAsync() {
@@ -116,8 +128,7 @@ void CachedRandomDistribution::Refresh() {
     samples_.reset();
     index_ = 0;
   }
-  save_cts_.Cancel();
-  save_cts_ = engine::CancellationTokenSource();
+  document_.Discard();  // a save asked for writes nothing
   PrefsUtils::DeleteKey(sample_pref_key_);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // CachedRandomDistribution: a RandomDistribution whose batch and position are stored under a key, so that
 // after a restart the outcomes go on from the position last saved. Saves follow the draws that hand out
-// positions 1, 1 + t, 1 + 2t, ... of each batch (t = saveThreshold), at most one at a time; the record's
-// JSON is built on the thread pool. A stored record whose probabilities differ from the configured ones
+// positions 1, 1 + t, 1 + 2t, ... of each batch (t = saveThreshold); the record is written from the
+// sampler's state as it is at the next commit (PrefsDocument), so a steady stream of draws and saves
+// allocates nothing once warm. A stored record whose probabilities differ from the configured ones
 // is discarded; so is one whose batch does not fit the sampler (a position outside the batch, a sample the
 // sampler never draws), with a warning. Draws, Refresh and the store work are main-thread only.
 //
@@ -15,6 +16,7 @@
 
 #include "engine/async/cancellation.h"
 #include "engine/async/task.h"
+#include "game/foundation/persistence/prefs_document.h"
 #include "game/foundation/sampling/random_distribution.h"
 
 namespace tovak::game {
@@ -26,6 +28,9 @@ struct DistributionSampleData {
   std::vector<int32_t> samples;
 };
 std::string ToStoredJson(const DistributionSampleData& record);
+// Appends the record's stored JSON (ToStoredJson's text) without making the record; no samples: [].
+void AppendStoredJson(std::string& out, int32_t index, const std::vector<float>& probabilities,
+                      const std::vector<int32_t>* samples);
 // Throws std::invalid_argument for a text that is no record (not JSON, no "p", wrong types).
 DistributionSampleData ParseStoredJson(const std::string& text);
 
@@ -45,24 +50,25 @@ class CachedRandomDistribution : public RandomDistribution {
   // The probabilities of the record last restored or written, else the configured ones.
   const std::vector<float>& Probabilities() const;
   const std::string& SamplePrefKey() const { return sample_pref_key_; }
-  bool IsSaving() const { return is_saving_; }
+  // A save was asked and its record is not written yet (it is at the next commit).
+  bool IsSaving() const { return document_.Changed(); }
   int32_t Index() const { return index_; }
 
-  // Fire-and-forget operations, exposed for tests that wait for them.
+  // The restore, fire-and-forget, exposed for tests that wait for it.
   engine::Task<void> LoadFromPrefsAsync();
-  engine::Task<void> SaveToPrefsAsync();
   const engine::Task<void>& LastRestore() const { return restore_; }
-  const engine::Task<void>& LastSave() const { return save_; }
+  // Saves run inside commits: there is no save task to wait for (an empty task).
+  const engine::Task<void>& LastSave() const;
 
  private:
+  void WriteRecord(std::string& json);
+
   std::string sample_pref_key_;
   int32_t save_threshold_;
   DistributionSampleData cache_;
-  engine::CancellationTokenSource save_cts_;
-  bool is_saving_ = false;
   engine::Task<void> restore_;
-  engine::Task<void> save_;
-  engine::TaskOwner tasks_;  // last: a restore or save still under way ends before the rest goes
+  PrefsDocument document_;
+  engine::TaskOwner tasks_;  // last: a restore still under way ends before the rest goes
 };
 
 class MultipleCachedRandomDistribution {

@@ -5,11 +5,16 @@
 #include "game/foundation/sampling/uniform_sequence_test_util.h"
 
 #include <deque>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "engine/prefs/memory_store.h"
 #include "engine/prefs/prefs.h"
 #include "engine/testing/log_capture.h"
 #include "engine/testing/world.h"
+#include "game/foundation/persistence/object_utils.h"
 #include "game/foundation/persistence/prefs_utils.h"
 
 namespace tovak::game {
@@ -63,9 +68,9 @@ TEST_F(CachedSamplerTest, SavesFollowEveryThresholdthPositionFromOne) {
   Settle(*sampler);
   std::vector<int> savedAfter;
   for (int draw = 1; draw <= 9; ++draw) {
-    sampler->GetValue();
-    if (sampler->IsSaving()) savedAfter.push_back(draw);
-    Settle(*sampler);
+    const std::optional<std::string> before = Stored("pb_0_1");
+    sampler->GetValue();  // with no engine committing at frame ends, a save is written at once
+    if (Stored("pb_0_1") != before) savedAfter.push_back(draw);
   }
   EXPECT_EQ(savedAfter, (std::vector<int>{2, 5, 8}));
   const DistributionSampleData record = ParseStoredJson(*Stored("pb_0_1"));
@@ -188,18 +193,27 @@ TEST_F(CachedSamplerTest, AnUnreadableRecordKeepsTheFreshStateAndTheText) {
   EXPECT_GE(log.Count(engine::LogLevel::Exception), 4u);
 }
 
-TEST_F(CachedSamplerTest, RefreshDuringASaveWritesNothingAndTheNextDrawSavesAgain) {
-  auto sampler = Make({0.5f, 0.5f}, 10, 1);
+TEST_F(CachedSamplerTest, ASaveIsWrittenByTheFrameEndsCommitUnlessARefreshCameFirst) {
+  engine::Prefs::AttachTo(world.GetEngine());
+  auto sampler = Make({0.5f, 0.5f}, 10, 2);
   Settle(*sampler);
   sampler->GetValue();
+  sampler->GetValue();  // position 1 asks for a save
   ASSERT_TRUE(sampler->IsSaving());
   sampler->Refresh();
-  Settle(*sampler);
+  world.Step();
   EXPECT_FALSE(PrefsUtils::HasKey("pb_0_1"));
   EXPECT_FALSE(sampler->IsSaving());
+
   sampler->GetValue();
-  Settle(*sampler);
-  EXPECT_TRUE(PrefsUtils::HasKey("pb_0_1"));
+  sampler->GetValue();
+  sampler->GetValue();  // two draws past the one that asked: the commit stores them too
+  EXPECT_FALSE(PrefsUtils::HasKey("pb_0_1")) << "written by the commit, not at the draw";
+  world.Step();
+  EXPECT_FALSE(sampler->IsSaving());
+  EXPECT_FALSE(store_->HasUnsavedChanges());
+  EXPECT_EQ(ParseStoredJson(*Stored("pb_0_1")).index, 2);
+  engine::Prefs::Detach();
 }
 
 TEST_F(CachedSamplerTest, TheMultipleFormKeepsOneSamplerPerKey) {
@@ -242,6 +256,25 @@ TEST(SampleRecordTest, StoredTextIsCompactAndFloatsRoundTrip) {
   EXPECT_EQ(back.probabilities, record.probabilities);
   EXPECT_EQ(back.samples, record.samples);
   EXPECT_EQ(ToStoredJson({0, {0.5f, 0.5f}, {0, 1, 1, 0}}), R"({"i":0,"p":[0.5,0.5],"s":[0,1,1,0]})");
+}
+
+// The record's text is the one the project's JSON mapping writes for it, so stored batches read as before.
+TEST(SampleRecordTest, StoredTextIsTheMappingsTextOfTheRecord) {
+  struct Mapped : DistributionSampleData {
+    static auto JsonFields() {
+      return std::tuple{JsonField("i", &Mapped::index), JsonField("p", &Mapped::probabilities), JsonField("s", &Mapped::samples)};
+    }
+  };
+  const std::vector<DistributionSampleData> records = {
+      {0, {}, {}},
+      {-1, {1.0f}, {0}},
+      {999, {0.1f, 0.2f, 0.7f, 7.038531e-26f, 3.4028235e38f, 1e-45f, 0.0f}, {2, 0, 1, 6}},
+  };
+  for (const DistributionSampleData& record : records) {
+    Mapped mapped;
+    static_cast<DistributionSampleData&>(mapped) = record;
+    EXPECT_EQ(ToStoredJson(record), ObjectUtils::ToJson(mapped));
+  }
 }
 
 }  // namespace
