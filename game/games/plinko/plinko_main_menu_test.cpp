@@ -87,8 +87,8 @@ TEST_F(PlinkoMainMenuTest, ALandedChipPaysItsSlotAtOnceWithTextExperienceAndRepo
   EXPECT_EQ(shown[0]->DisplayText()->text, PlinkoMainMenu::WinText(6.0f * static_cast<float>(bet)));
 }
 
-// A landed chip's result goes into the store in its own frame, with the player data it changed (a rewarded
-// play's usage mark among them); every fiftieth chip still saves the account as well.
+// A landed chip's result goes into the store in its own frame's commit, with the player data it changed (a
+// rewarded play's usage mark among them); every fiftieth chip still saves the account as well.
 TEST_F(PlinkoMainMenuTest, EveryLandedChipWritesTheAccountAndEveryFiftiethSavesIt) {
   StartApp();
   auto storedCountry = [] {
@@ -98,7 +98,8 @@ TEST_F(PlinkoMainMenuTest, EveryLandedChipWritesTheAccountAndEveryFiftiethSavesI
   EXPECT_NE(storedCountry(), "ZZ") << "a player-data change waits in the account's bag";
   Slot* slot = SlotAt(4);
   Raise(SlotCollectedChipEvent(slot, slot->LandingOf(app->menu->CurrentBet())));
-  EXPECT_EQ(storedCountry(), "ZZ") << "written with the landing, before the frame ends";
+  app->run.Step();
+  EXPECT_EQ(storedCountry(), "ZZ") << "written with the landing, in its frame's commit";
   EXPECT_EQ(startup_test::StoredGems(), app->Balance());
   for (int chip = 2; chip < PlinkoMainMenu::SaveWhenChipsCollected; ++chip) Raise(SlotCollectedChipEvent(slot, slot->LandingOf(app->menu->CurrentBet())));
   EXPECT_EQ(app->menu->CollectedChipsCount(), 49);
