@@ -9,7 +9,8 @@
 //                          worst_ns are per frame
 //   BM_PenaltyNetFrame     the goal net graphic alone on a test world, a scored ball striking it every second
 //   BM_PenaltyNetFloor     the plain-C++ floor: the same Verlet step and constraint passes over plain float
-//                          arrays, no mesh
+//                          arrays, no mesh, relaxing the constraints one at a time in their order (the net
+//                          relaxes independent rows and columns side by side, to the same result)
 //
 // Read the ratios to the floor. allocs_per_steady_frame counts operator new over the frames that neither
 // start nor end a shot or one of its stages (a frame where a tween begins or ends: the flight, the dive's

@@ -1,5 +1,6 @@
 #include "game/games/penaltyshoot/goal_net_cloth.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -109,17 +110,42 @@ void GoalNetCloth::Step(float dt) {
     point.Position = point.Position + (point.Position - point.PreviousPosition) * settings.damping + pull * dt2;
     point.PreviousPosition = old;
   }
+  // The constraints in their order: the rows' horizontal pairs, the columns' vertical pairs, the cells'
+  // diagonals. One row's pairs form a chain (each moves a point the next one reads), but two rows share no
+  // point, so their chains are relaxed side by side, eight at a time: the same corrections in the same order
+  // per point, while the processor overlaps the chains. The columns' chains likewise.
+  const size_t columns = static_cast<size_t>(col_count_ - 1), rows = static_cast<size_t>(row_count_ - 1);
+  const size_t horizontal = static_cast<size_t>(row_count_) * columns, vertical = static_cast<size_t>(col_count_) * rows;
+  const bool gridOrder = constraints_.size() == horizontal + vertical + 2 * rows * columns;
   for (int32_t pass = 0; pass < settings.solverIterations; ++pass) {
-    for (const NetConstraint& c : constraints_) {
-      NetPoint& a = points_[static_cast<size_t>(c.IndexA)];
-      NetPoint& b = points_[static_cast<size_t>(c.IndexB)];
-      const Vector2 d = b.Position - a.Position;
-      const float length = d.magnitude();
-      if (length < 0.0001f) continue;
-      const float k = settings.stiffness * (length - c.RestLength) / length * 0.5f;
-      if (!a.IsFixed) a.Position = a.Position + d * k;
-      if (!b.IsFixed) b.Position = b.Position - d * k;
+    size_t next = 0;
+    if (gridOrder) {
+      RelaxChainsSideBySide(0, static_cast<size_t>(row_count_), columns);
+      RelaxChainsSideBySide(horizontal, static_cast<size_t>(col_count_), rows);
+      next = horizontal + vertical;
     }
+    for (; next < constraints_.size(); ++next) Relax(constraints_[next]);
+  }
+}
+
+void GoalNetCloth::Relax(const NetConstraint& c) {
+  NetPoint& a = points_[static_cast<size_t>(c.IndexA)];
+  NetPoint& b = points_[static_cast<size_t>(c.IndexB)];
+  const Vector2 d = b.Position - a.Position;
+  const float length = d.magnitude();
+  if (length < 0.0001f) return;
+  const float k = settings.stiffness * (length - c.RestLength) / length * 0.5f;
+  if (!a.IsFixed) a.Position = a.Position + d * k;
+  if (!b.IsFixed) b.Position = b.Position - d * k;
+}
+
+void GoalNetCloth::RelaxChainsSideBySide(size_t first, size_t chains, size_t length) {
+  constexpr size_t kSideBySide = 8;
+  for (size_t chain = 0; chain < chains; chain += kSideBySide) {
+    const size_t count = std::min(kSideBySide, chains - chain);
+    const NetConstraint* start = constraints_.data() + first + chain * length;
+    for (size_t step = 0; step < length; ++step)
+      for (size_t k = 0; k < count; ++k) Relax(start[k * length + step]);
   }
 }
 

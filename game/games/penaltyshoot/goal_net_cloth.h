@@ -5,6 +5,7 @@
 // sliding down drags it. Coordinates are the net rect's local space, y up. Points and constraints are
 // flat arrays rebuilt only by Build, so a step allocates nothing. Plain data, any one thread.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -90,6 +91,9 @@ class GoalNetCloth {
  private:
   void ImpactStep(engine::Vector2 centre, float radius, float strength, float dt);
   void AddConstraint(int32_t a, int32_t b);
+  void Relax(const NetConstraint& c);
+  // `chains` runs of `length` constraints from `first` on, which share no point with each other.
+  void RelaxChainsSideBySide(size_t first, size_t chains, size_t length);
 
   std::vector<NetPoint> points_;
   std::vector<NetConstraint> constraints_;

@@ -77,6 +77,57 @@ TEST(GoalNetClothTest, AnImpactsFirstFrameMovesNothingAndAPointAtItsCentreIsPull
   EXPECT_LT(instant.Points()[212].Position.y, centre.y);
 }
 
+// The frame step as the rule states it, on copies: the integration, then every pass over the constraints in
+// their order, one at a time.
+void ReferenceStep(const GoalNetCloth& net, std::vector<NetPoint>& points, float dt) {
+  const GoalNetSettings& s = net.settings;
+  for (NetPoint& point : points) {
+    if (point.IsFixed) continue;
+    const engine::Vector2 old = point.Position;
+    const engine::Vector2 pull = (point.RestPosition - point.Position) * s.returnForce + engine::Vector2{0, -s.gravity};
+    point.Position = point.Position + (point.Position - point.PreviousPosition) * s.damping + pull * (dt * dt);
+    point.PreviousPosition = old;
+  }
+  for (int32_t pass = 0; pass < s.solverIterations; ++pass) {
+    for (const NetConstraint& c : net.Constraints()) {
+      NetPoint& a = points[static_cast<size_t>(c.IndexA)];
+      NetPoint& b = points[static_cast<size_t>(c.IndexB)];
+      const engine::Vector2 d = b.Position - a.Position;
+      const float length = d.magnitude();
+      if (length < 0.0001f) continue;
+      const float k = s.stiffness * (length - c.RestLength) / length * 0.5f;
+      if (!a.IsFixed) a.Position = a.Position + d * k;
+      if (!b.IsFixed) b.Position = b.Position - d * k;
+    }
+  }
+}
+
+// The net relaxes independent rows and columns side by side: every point ends each frame exactly where the
+// one-at-a-time order puts it, for the default grid and for odd shapes (a row count that is no multiple of
+// four, a single column).
+TEST(GoalNetClothTest, EachFrameMatchesTheConstraintsRelaxedOneAtATimeInTheirOrder) {
+  struct Shape {
+    int32_t columns, rows;
+  };
+  for (const Shape shape : {Shape{24, 18}, Shape{7, 5}, Shape{1, 3}, Shape{5, 1}}) {
+    SCOPED_TRACE(testing::Message() << shape.columns << " x " << shape.rows);
+    GoalNetCloth net;
+    net.settings.columns = shape.columns;
+    net.settings.rows = shape.rows;
+    net.Build(kNetRect);
+    net.ApplyBallImpactInstant({30, -40}, 200, 6000, kDt);  // a pocket to relax
+    std::vector<NetPoint> reference = net.Points();
+    for (int frame = 0; frame < 20; ++frame) {
+      net.Step(kDt);
+      ReferenceStep(net, reference, kDt);
+      for (size_t i = 0; i < reference.size(); ++i) {
+        ASSERT_EQ(net.Points()[i].Position.x, reference[i].Position.x) << "frame " << frame << ", point " << i;
+        ASSERT_EQ(net.Points()[i].Position.y, reference[i].Position.y) << "frame " << frame << ", point " << i;
+      }
+    }
+  }
+}
+
 TEST(GoalNetClothTest, ANetOverNoAreaBuildsNothingAndIgnoresImpactsAndDrags) {
   GoalNetCloth net;
   net.Build({0, 0, 0, 300});
