@@ -17,9 +17,13 @@ namespace tovak::engine::detail {
 namespace {
 
 // NOTE: with AddressSanitizer a kept block is poisoned until it is handed out again, so that a use of a
-// freed frame or state is still caught while it waits in its list.
+// freed frame or state is still caught while it waits in its list. Its first word, the link to the next
+// kept block, stays readable: the leak checker skips poisoned words, and would take every block past a
+// list's head for lost.
 #if defined(TOVAK_SMALL_BLOCKS_ASAN)
-void Poison(void* block, std::size_t size) { __asan_poison_memory_region(block, size); }
+void Poison(void* block, std::size_t size) {
+  __asan_poison_memory_region(static_cast<char*>(block) + sizeof(void*), size - sizeof(void*));
+}
 void Unpoison(void* block, std::size_t size) { __asan_unpoison_memory_region(block, size); }
 #else
 void Poison(void*, std::size_t) {}

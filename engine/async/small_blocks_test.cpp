@@ -4,6 +4,17 @@
 
 #include <thread>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TOVAK_TEST_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TOVAK_TEST_LEAK_CHECK 1
+#endif
+#endif
+#if defined(TOVAK_TEST_LEAK_CHECK)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace tovak::engine::detail {
 namespace {
 
@@ -26,6 +37,30 @@ TEST(SmallBlocksTest, AFreedBlockIsHandedOutAgainForItsSizeClass) {
   void* crossing = AllocateSmallBlock(200);
   std::thread([crossing] { FreeSmallBlock(crossing, 200); }).join();
   FreeSmallBlock(nullptr, 8);
+}
+
+// Blocks waiting in a thread's lists are not lost: the leak checker, run while several wait in one list,
+// finds them all (it skips poisoned memory, so the links between them must stay readable).
+TEST(SmallBlocksTest, KeptBlocksAreNotReportedAsLeaks) {
+#if defined(TOVAK_TEST_LEAK_CHECK)
+  // Only the lists may know the blocks when the checker runs: no pointer to them is left on the stack.
+  auto keepSome = [](std::size_t size) {
+    void* volatile blocks[4];
+    for (int i = 0; i < 4; ++i) blocks[i] = AllocateSmallBlock(size);
+    for (int i = 0; i < 4; ++i) {
+      FreeSmallBlock(blocks[i], size);
+      blocks[i] = nullptr;
+    }
+  };
+  std::thread([&] {
+    keepSome(96);
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+  }).join();
+  keepSome(160);
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#else
+  GTEST_SKIP() << "needs the address sanitizer's leak checker";
+#endif
 }
 
 }  // namespace
