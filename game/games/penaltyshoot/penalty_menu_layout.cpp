@@ -11,20 +11,17 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
-#include "engine/ui/layout_group.h"
 #include "engine/ui/picture_sprite.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/games/penaltyshoot/penalty_play_tutorial.h"
+#include "game/games/shared/game_screen_layouts.h"
 #include "game/mainmenu/button_group_selectors.h"
 #include "game/mainmenu/game_control_panel.h"
 #include "game/mainmenu/selection_controller.h"
 #include "game/shell/animations/rect_transform_utils.h"
-#include "game/shell/menus/menu_manager.h"
-#include "game/shell/menus/resource_display.h"
 #include "game/shell/menus/shell_menu_layouts.h"
 #include "game/shell/scrollviews/paging_controller.h"
-#include "game/shell/widgets/rewarded_video_button.h"
 
 namespace tovak::game {
 namespace {
@@ -44,7 +41,6 @@ constexpr Color kOptionSelected{0.45f, 0.85f, 0.45f, 1};
 constexpr Color kPlayFace{0.3f, 0.8f, 0.35f, 1};
 constexpr std::array<Color, 3> kKeeperKits = {Color{0.2f, 0.6f, 1, 1}, Color{1, 0.55f, 0.1f, 1}, Color{0.85f, 0.15f, 0.2f, 1}};
 constexpr Vector2 kGoalSize{900, 440};
-constexpr Vector2 kOptionSize{200, 104};
 
 // Where the ten targets sit in the goal, by index; the keeper's zones expect this order: the left side
 // 0, 2, 4, 7, the right side 1, 3, 6, 9, the middle 5 and the low centre 8.
@@ -52,107 +48,18 @@ constexpr std::array<Vector2, 10> kTargetPositions = {
     Vector2{-370, 150}, Vector2{370, 150},  Vector2{-370, 0},  Vector2{370, 0},  Vector2{-200, 150},
     Vector2{0, 60},     Vector2{200, 150},  Vector2{-200, -130}, Vector2{0, -150}, Vector2{200, -130}};
 
-engine::Button* FaceButton(GameObject* parent, std::string name, Vector2 size, Vector2 position, Color face, std::string caption,
-                           float fontSize, std::function<void()> action = {}) {
-  engine::Image* image = Picture(parent, std::move(name), size, position, face);
-  engine::ShowPicture(image, "button");
-  auto* button = image->gameObject()->AddComponent<engine::Button>();
-  button->targetGraphic = image;
-  PlainText(image->gameObject(), "Label", size, {}, fontSize, std::move(caption));
-  if (action) OnClick(button, std::move(action));
-  return button;
-}
-
-template <class TItem>
-engine::Prefab<TItem> OptionPrefab(AdPlaces place) {
-  return engine::Prefab<TItem>::Make("Option", [place](GameObject* parent) {
-    GameObject* object = GameObject::Create("Option", parent);
-    object->AddComponent<engine::RectTransform>()->SetSizeDelta(kOptionSize);
-    auto* face = object->AddComponent<engine::Image>();
-    face->color = kOptionFace;
-    engine::ShowPicture(face, "button");
-    auto* button = object->AddComponent<engine::Button>();
-    button->targetGraphic = face;
-    auto* item = object->AddComponent<TItem>();
-    OnClick(button, [item] { item->Select(); });
-    item->selectedImage = Picture(object, "Selected", kOptionSize, {}, kOptionSelected);
-    engine::ShowPicture(item->selectedImage.get(), "button");
-    item->descriptionTexts = {PlainText(object, "Name", {190, 56}, {0, 16}, 40)};
-    GameObject* rewarded = CenteredElement(object, "Unlock", {60, 60}, {80, 25})->gameObject();
-    auto* video = rewarded->AddComponent<BaseRewardedVideoBtn>();
-    video->adPlace = place;
-    video->loadingObj = CenteredElement(rewarded, "Loading", {40, 40}, {})->gameObject();
-    video->loadingObj->SetActive(false);
-    item->rewardedButton = video;
-    using ButtonType = BaseButtonRewardedSelectionItem::ButtonType;
-    std::vector<ItemsBy<ButtonType, GameObject>> groups;
-    for (int state = 0; state <= static_cast<int>(ButtonType::FirstLocked); ++state) {
-      const auto type = static_cast<ButtonType>(state);
-      GameObject* mark = CenteredElement(object, "State" + std::to_string(state), kOptionSize, {})->gameObject();
-      if (type == ButtonType::Rewarded)
-        engine::ShowPicture(Picture(mark, "VideoBadge", {34, 34}, {-62, -28}, Color::white()), "video-badge");
-      if (type == ButtonType::Locked || type == ButtonType::FirstLocked)
-        engine::ShowPicture(Picture(mark, "Padlock", {30, 30}, {-74, -28}, Color::white()), "padlock");
-      groups.emplace_back(type, std::vector<engine::Ref<GameObject>>{mark});
-    }
-    item->stateTransforms = StateBy<ButtonType, GameObject>(std::move(groups));
-    return item;
-  });
-}
-
-template <class TSelector, class TItem>
-TSelector* OptionRow(GameObject* parent, std::string name, float y, AdPlaces place) {
-  GameObject* object = CenteredElement(parent, std::move(name), {1000, kOptionSize.y}, {0, y})->gameObject();
-  object->AddComponent<engine::CanvasGroup>();
-  auto* selector = object->AddComponent<TSelector>();
-  selector->adPlace = place;
-  auto* items = CenteredElement(object, "Options", {1000, kOptionSize.y}, {});
-  auto* row = items->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
-  row->SetSpacing(20);
-  row->SetChildAlignment(engine::TextAnchor::MiddleCenter);
-  row->SetChildControlWidth(false);
-  row->SetChildControlHeight(false);
-  row->SetChildForceExpandWidth(false);
-  row->SetChildForceExpandHeight(false);
-  selector->itemContainer = items;
-  selector->forceLayoutRect = true;
-  selector->selectionItemTemplate = OptionPrefab<TItem>(place);
-  return selector;
-}
-
-engine::Button* BarButton(GameObject* parent, std::string name, float x, std::string caption, std::string_view icon,
-                          std::function<void()> action) {
-  engine::Button* button = FaceButton(parent, std::move(name), {120, 100}, {x, 0}, kButtonFace, std::move(caption), 20, std::move(action));
-  auto* label = button->GetComponentInChildren<engine::Text>(true);
-  label->rectTransform()->SetSizeDelta({120, 30});
-  label->rectTransform()->SetAnchoredPosition({0, -30});
-  engine::ShowPicture(Picture(button->gameObject(), "Icon", {60, 60}, {0, 12}, Color::white()), icon);
-  return button;
-}
-
-GameObject* TopBar(GameObject* root, PenaltyShootMenu* menu) {
-  engine::Image* bar = Picture(root, "TopBar", {1080, 160}, {0, 880}, kBar);
-  engine::ShowPicture(bar, "bar");
-  GameObject* object = bar->gameObject();
-  object->AddComponent<engine::CanvasGroup>();
-  auto* balance = CenteredElement(object, "Balance", {380, 100}, {0, 0})->gameObject()->AddComponent<GemDisplay>();
-  engine::ShowPicture(Picture(balance->gameObject(), "Gem", {76, 76}, {-150, 0}, Color::white()), "gem");
-  balance->displayText = PlainText(balance->gameObject(), "Amount", {380, 100}, {}, 56);
-  BarButton(object, "Store Button", -470, "STORE", "icon-store", [] { MenuManager::Navigate(MenuType::Store); });
-  BarButton(object, "Fortune Wheel Button", -340, "WHEEL", "icon-wheel", [menu] { menu->OnFortuneWheelBtnClicked(); });
-  BarButton(object, "Leaderboard Button", 340, "TOP", "icon-leaderboard", [menu] { menu->OnLeaderboardButtonClicked(); });
-  BarButton(object, "Settings Button", 470, "SETTINGS", "icon-settings", [] { MenuManager::Navigate(MenuType::Settings); });
-  return object;
-}
+using screen_layout::FaceButton;
 
 GameControlGroup* ControlPanel(GameObject* root, PenaltyShootMenu* menu, GameObject*& playButton) {
   GameObject* object = CenteredElement(root, "ControlPanel", {1080, 480}, {0, -700})->gameObject();
   auto* panel = object->AddComponent<GameControlGroup>();
   GameObject* options = CenteredElement(object, "Options", {1080, 240}, {0, 120})->gameObject();
   auto* selection = options->AddComponent<SelectionController>();
-  selection->boardSelector = OptionRow<BoardSelector, BoardSelectionItem>(options, "BoardSelector", 60, AdPlaces::board_selection_rewarded);
-  selection->riskSelector = OptionRow<RiskSelector, RiskFactorSelectionItem>(options, "RiskSelector", -60,
-                                                                             AdPlaces::risk_factor_selection_rewarded);
+  const screen_layout::OptionRowLook look = screen_layout::LargeOptionRowLook(kOptionFace, kOptionSelected);
+  selection->boardSelector =
+      screen_layout::OptionRow<BoardSelector, BoardSelectionItem>(options, "BoardSelector", {0, 60}, 1000, AdPlaces::board_selection_rewarded, look);
+  selection->riskSelector = screen_layout::OptionRow<RiskSelector, RiskFactorSelectionItem>(
+      options, "RiskSelector", {0, -60}, 1000, AdPlaces::risk_factor_selection_rewarded, look);
   panel->selectionController = selection;
 
   GameObject* betArea = CenteredElement(object, "BetArea", {640, 120}, {-200, -130})->gameObject();
@@ -256,16 +163,8 @@ PenaltyShootMachine* Goal(GameObject* root) {
 std::string ShootPointObjectName(int index) { return "Shoot Point " + std::to_string(index); }
 
 PenaltyShootMenu* BuildPenaltyShootMenu(GameObject* parent) {
-  GameObject* root = GameObject::Create("Main", parent);
-  root->SetActive(false);
-  RectTransformUtils::Stretch(root->AddComponent<engine::RectTransform>());
-  auto* backdrop = root->AddComponent<engine::Image>();
-  backdrop->color = kPitch;
-  engine::ShowPicture(backdrop, "background");
-  auto* menu = root->AddComponent<PenaltyShootMenu>();
-  menu->isRoot = true;
-  GameObject* topBar = TopBar(root, menu);
-  menu->blockedPanelsWhilePlaying = {topBar->GetComponent<engine::CanvasGroup>()};
+  GameObject* root = screen_layout::ScreenRoot(parent, kPitch);
+  auto* menu = screen_layout::AddScreenMenu<PenaltyShootMenu>(root, kBar);
   menu->machine = Goal(root);
   GameObject* playButton = nullptr;
   menu->controlGroups.push_back(ControlPanel(root, menu, playButton));

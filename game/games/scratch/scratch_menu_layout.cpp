@@ -46,7 +46,6 @@ constexpr Color kCellFace{1, 0.97f, 0.88f, 1};
 constexpr Color kCellText{0.45f, 0.2f, 0.05f, 1};
 constexpr Vector2 kCardSize{900, 1000};
 constexpr Vector2 kCellArea{800, 800};
-constexpr Vector2 kOptionSize{200, 104};
 
 using screen_layout::FaceButton;
 
@@ -133,35 +132,17 @@ engine::Prefab<TovakScratchCard> ScratchCardPrefab() {
 
 namespace {
 
-// The look of the card and risk options.
-screen_layout::OptionRowLook RowLook() {
-  screen_layout::OptionLook option;
-  option.size = kOptionSize;
-  option.face = kOptionFace;
-  option.selected = kOptionSelected;
-  option.nameSize = {190, 56};
-  option.namePosition = {0, 16};
-  option.nameFontSize = 40;
-  option.unlockSize = {60, 60};
-  option.unlockPosition = {80, 25};
-  option.badgeSize = {34, 34};
-  option.badgePosition = {-62, -28};
-  option.padlockSize = {30, 30};
-  option.padlockPosition = {-74, -28};
-  return {.height = kOptionSize.y, .spacing = 20, .option = option};
-}
-
 GameControlGroup* ControlPanel(GameObject* root, ScratchMenu* menu) {
   GameObject* object = CenteredElement(root, "ControlPanel", {1080, 360}, {0, -760})->gameObject();
   auto* panel = object->AddComponent<GameControlGroup>();
   GameObject* options = CenteredElement(object, "Options", {1080, 120}, {0, 100})->gameObject();
   auto* selection = options->AddComponent<SelectionController>();
   auto* cards = screen_layout::OptionRow<screen_layout::NamedBoardSelector, BoardSelectionItem>(
-      options, "CardSelector", {}, 1000, AdPlaces::board_selection_rewarded, RowLook());
+      options, "CardSelector", {}, 1000, AdPlaces::board_selection_rewarded, screen_layout::LargeOptionRowLook(kOptionFace, kOptionSelected));
   cards->optionPrefix = "Card ";
   selection->boardSelector = cards;
   selection->riskSelector = screen_layout::OptionRow<RiskSelector, RiskFactorSelectionItem>(
-      options, "RiskSelector", {}, 1000, AdPlaces::risk_factor_selection_rewarded, RowLook());
+      options, "RiskSelector", {}, 1000, AdPlaces::risk_factor_selection_rewarded, screen_layout::LargeOptionRowLook(kOptionFace, kOptionSelected));
   panel->selectionController = selection;
 
   GameObject* betArea = CenteredElement(object, "BetArea", {640, 120}, {-200, -70})->gameObject();
@@ -182,7 +163,7 @@ GameControlGroup* ControlPanel(GameObject* root, ScratchMenu* menu) {
 
 ScratchMenu* BuildScratchMenu(GameObject* parent) {
   GameObject* root = screen_layout::ScreenRoot(parent, kBackdrop);
-  auto* menu = screen_layout::AddScreenMenu<ScratchMenu>(root);
+  auto* menu = screen_layout::AddScreenMenu<ScratchMenu>(root, kBar);
   menu->scratchSound = LoadSound(sounds::kReveal);
 
   engine::RectTransform* table = CenteredElement(root, "Table", {1080, 1100}, {0, 120});

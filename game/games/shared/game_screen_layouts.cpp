@@ -77,6 +77,23 @@ RiskFactorSelectionItem* NamedRiskSelector::SetItem(RiskFactorSelectionItem* ite
   return item;
 }
 
+OptionRowLook LargeOptionRowLook(Color face, Color selected) {
+  OptionLook option;
+  option.size = {200, 104};
+  option.face = face;
+  option.selected = selected;
+  option.nameSize = {190, 56};
+  option.namePosition = {0, 16};
+  option.nameFontSize = 40;
+  option.unlockSize = {60, 60};
+  option.unlockPosition = {80, 25};
+  option.badgeSize = {34, 34};
+  option.badgePosition = {-62, -28};
+  option.padlockSize = {30, 30};
+  option.padlockPosition = {-74, -28};
+  return {.height = option.size.y, .spacing = 20, .option = option};
+}
+
 engine::HorizontalLayoutGroup* OptionRowLayout(engine::RectTransform* items, float spacing) {
   auto* row = items->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
   row->SetSpacing(spacing);
@@ -102,8 +119,8 @@ engine::Button* BarButton(GameObject* parent, std::string name, float x, std::st
 
 }  // namespace
 
-GameObject* TopBar(GameObject* root, BaseMainMenuCore* menu) {
-  engine::Image* bar = Picture(root, "TopBar", {1080, 160}, {0, 880}, kBar);
+GameObject* TopBar(GameObject* root, BaseMainMenuCore* menu, Color tint) {
+  engine::Image* bar = Picture(root, "TopBar", {1080, 160}, {0, 880}, tint);
   engine::ShowPicture(bar, "bar");
   GameObject* object = bar->gameObject();
   object->AddComponent<engine::CanvasGroup>();

@@ -40,8 +40,8 @@ engine::Image* ShownPicture(engine::GameObject* parent, std::string name, engine
 engine::Button* FaceButton(engine::GameObject* parent, std::string name, engine::Vector2 size, engine::Vector2 position, engine::Color face,
                            std::string caption, float fontSize, std::function<void()> action = {});
 
-// The top bar at the top of `root`, its buttons acting on `menu`; the bar carries a canvas group.
-engine::GameObject* TopBar(engine::GameObject* root, BaseMainMenuCore* menu);
+// The top bar at the top of `root` in `tint`, its buttons acting on `menu`; the bar carries a canvas group.
+engine::GameObject* TopBar(engine::GameObject* root, BaseMainMenuCore* menu, engine::Color tint = kBar);
 
 // The smaller top bar of the lane games: the balance between the store and settings buttons, which show
 // their icons only. It carries a canvas group.
@@ -52,10 +52,10 @@ engine::GameObject* StoreAndSettingsBar(engine::GameObject* root, engine::Color 
 engine::GameObject* ScreenRoot(engine::GameObject* parent, engine::Color backdrop, std::string_view picture = "background");
 // Its menu component (a root menu) and the top bar, whose panel the menu blocks during a round.
 template <class TMenu>
-TMenu* AddScreenMenu(engine::GameObject* root) {
+TMenu* AddScreenMenu(engine::GameObject* root, engine::Color barTint = kBar) {
   auto* menu = root->AddComponent<TMenu>();
   menu->isRoot = true;
-  engine::GameObject* topBar = TopBar(root, menu);
+  engine::GameObject* topBar = TopBar(root, menu, barTint);
   menu->blockedPanelsWhilePlaying = {topBar->GetComponent<engine::CanvasGroup>()};
   return menu;
 }
@@ -118,6 +118,9 @@ struct OptionRowLook {
   float spacing = 12;
   OptionLook option;
 };
+
+// The larger options of the scratch and penalty screens (200 x 104, the name above the marks), 20 apart.
+OptionRowLook LargeOptionRowLook(engine::Color face, engine::Color selected);
 
 template <class TSelector, class TItem>
 TSelector* OptionRow(engine::GameObject* parent, std::string name, engine::Vector2 position, float width, AdPlaces place,
