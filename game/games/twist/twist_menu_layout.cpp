@@ -8,10 +8,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
-#include "engine/ui/layout_group.h"
 #include "engine/ui/picture_sprite.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/games/shared/game_screen_layouts.h"
 #include "game/games/shared/hyper_drive_offer.h"
 #include "game/games/twist/twist_board_layout.h"
 #include "game/games/twist/twist_tutorials.h"
@@ -37,16 +37,7 @@ constexpr Color kPlayFace{0.3f, 0.8f, 0.35f, 1};
 constexpr Color kCollectFace{0.95f, 0.7f, 0.15f, 1};
 constexpr Color kRewindFace{0.9f, 0.3f, 0.6f, 1};
 
-engine::Button* FaceButton(GameObject* parent, std::string name, Vector2 size, Vector2 position, Color face, std::string caption,
-                           float fontSize, std::function<void()> action = {}) {
-  engine::Image* image = Picture(parent, std::move(name), size, position, face);
-  engine::ShowPicture(image, "button");
-  auto* button = image->gameObject()->AddComponent<engine::Button>();
-  button->targetGraphic = image;
-  PlainText(image->gameObject(), "Label", size, {}, fontSize, std::move(caption));
-  if (action) OnClick(button, std::move(action));
-  return button;
-}
+using screen_layout::FaceButton;
 
 GameObject* TopBar(GameObject* root, TwistMenu* menu) {
   engine::Image* bar = Picture(root, "TopBar", {1080, 160}, {0, 880}, kBar);
@@ -62,61 +53,20 @@ GameObject* TopBar(GameObject* root, TwistMenu* menu) {
   return object;
 }
 
-constexpr Vector2 kOptionSize{150, 90};
-
-template <class TItem>
-engine::Prefab<TItem> OptionPrefab(AdPlaces place) {
-  return engine::Prefab<TItem>::Make("Option", [place](GameObject* parent) {
-    GameObject* object = GameObject::Create("Option", parent);
-    object->AddComponent<engine::RectTransform>()->SetSizeDelta(kOptionSize);
-    auto* face = object->AddComponent<engine::Image>();
-    face->color = kButtonFace;
-    engine::ShowPicture(face, "button");
-    auto* button = object->AddComponent<engine::Button>();
-    button->targetGraphic = face;
-    auto* item = object->AddComponent<TItem>();
-    OnClick(button, [item] { item->Select(); });
-    item->selectedImage = Picture(object, "Selected", kOptionSize, {}, kPlayFace);
-    engine::ShowPicture(item->selectedImage.get(), "button");
-    item->descriptionTexts = {PlainText(object, "Name", {140, 56}, {0, 0}, 36)};
-    GameObject* rewarded = CenteredElement(object, "Unlock", {50, 50}, {55, 25})->gameObject();
-    auto* video = rewarded->AddComponent<BaseRewardedVideoBtn>();
-    video->adPlace = place;
-    video->loadingObj = CenteredElement(rewarded, "Loading", {40, 40}, {})->gameObject();
-    video->loadingObj->SetActive(false);
-    item->rewardedButton = video;
-    using ButtonType = BaseButtonRewardedSelectionItem::ButtonType;
-    std::vector<ItemsBy<ButtonType, GameObject>> groups;
-    for (int state = 0; state <= static_cast<int>(ButtonType::FirstLocked); ++state) {
-      const auto type = static_cast<ButtonType>(state);
-      GameObject* mark = CenteredElement(object, "State" + std::to_string(state), kOptionSize, {})->gameObject();
-      if (type == ButtonType::Locked || type == ButtonType::FirstLocked)
-        engine::ShowPicture(Picture(mark, "Padlock", {30, 30}, {-55, -25}, Color::white()), "padlock");
-      groups.emplace_back(type, std::vector<engine::Ref<GameObject>>{mark});
-    }
-    item->stateTransforms = StateBy<ButtonType, GameObject>(std::move(groups));
-    return item;
-  });
-}
-
-template <class TSelector, class TItem>
-TSelector* OptionRow(GameObject* parent, std::string name, float x, AdPlaces place) {
-  GameObject* object = CenteredElement(parent, std::move(name), {500, 100}, {x, 0})->gameObject();
-  object->AddComponent<engine::CanvasGroup>();
-  auto* selector = object->AddComponent<TSelector>();
-  selector->adPlace = place;
-  auto* items = CenteredElement(object, "Options", {500, 100}, {});
-  auto* row = items->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
-  row->SetSpacing(16);
-  row->SetChildAlignment(engine::TextAnchor::MiddleCenter);
-  row->SetChildControlWidth(false);
-  row->SetChildControlHeight(false);
-  row->SetChildForceExpandWidth(false);
-  row->SetChildForceExpandHeight(false);
-  selector->itemContainer = items;
-  selector->forceLayoutRect = true;
-  selector->selectionItemTemplate = OptionPrefab<TItem>(place);
-  return selector;
+// The board and risk options: small, side by side in two rows of their own.
+screen_layout::OptionRowLook RowLook() {
+  screen_layout::OptionLook option;
+  option.size = {150, 90};
+  option.face = kButtonFace;
+  option.selected = kPlayFace;
+  option.nameSize = {140, 56};
+  option.namePosition = {0, 0};
+  option.nameFontSize = 36;
+  option.unlockPosition = {55, 25};
+  option.badgePosition = {-55, -25};
+  option.padlockSize = {30, 30};
+  option.padlockPosition = {-55, -25};
+  return {.height = 100, .spacing = 16, .option = option};
 }
 
 TwistGameControlGroup* ControlPanel(GameObject* root, TwistMenu* menu) {
@@ -124,9 +74,10 @@ TwistGameControlGroup* ControlPanel(GameObject* root, TwistMenu* menu) {
   auto* panel = object->AddComponent<TwistGameControlGroup>();
   GameObject* options = CenteredElement(object, "Options", {1080, 100}, {0, 150})->gameObject();
   auto* selection = options->AddComponent<SelectionController>();
-  selection->boardSelector = OptionRow<BoardSelector, BoardSelectionItem>(options, "BoardSelector", -270, AdPlaces::board_selection_rewarded);
-  selection->riskSelector = OptionRow<RiskSelector, RiskFactorSelectionItem>(options, "RiskSelector", 270,
-                                                                             AdPlaces::risk_factor_selection_rewarded);
+  selection->boardSelector = screen_layout::OptionRow<BoardSelector, BoardSelectionItem>(
+      options, "BoardSelector", {-270, 0}, 500, AdPlaces::board_selection_rewarded, RowLook());
+  selection->riskSelector = screen_layout::OptionRow<RiskSelector, RiskFactorSelectionItem>(
+      options, "RiskSelector", {270, 0}, 500, AdPlaces::risk_factor_selection_rewarded, RowLook());
   panel->selectionController = selection;
 
   GameObject* betArea = CenteredElement(object, "BetArea", {640, 120}, {-200, 10})->gameObject();
