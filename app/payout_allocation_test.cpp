@@ -78,7 +78,8 @@ TEST(PayoutAllocationTest, ARoundsPayoutAndItsCommitAllocateNothingOnceWarm) {
               0);
     EXPECT_EQ(account.SoftCurrencyBalance(), balance + 50 * 15);
     EXPECT_GE(analytics.reports, reports + 100);  // the balance changes were reported
-    world.Step(2);  // the last commit's result is back
+    // The last changes' commit (a frame end that finds the writer still busy leaves them for a later one).
+    EXPECT_TRUE(world.Run(engine::Prefs::WhenCommitted()));
     engine::Prefs::FinishWriting();
     EXPECT_FALSE(store->HasUnsavedChanges());
     EXPECT_EQ(CommittedGems(*store), account.SoftCurrencyBalance());
