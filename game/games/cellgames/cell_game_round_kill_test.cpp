@@ -16,6 +16,7 @@
 #include "game/account/stored_player_test_util.h"
 #include "game/foundation/runtime/app_root.h"
 #include "game/games/cellgames/cell_game_app_test_util.h"
+#include "game/games/shared/round_kill_test_util.h"
 
 namespace tovak::game {
 namespace {
@@ -78,13 +79,11 @@ TEST(CellGameRoundKillTest, AKilledRoundStoresEachShownRoundWithItsBetAndNothing
             << at.shown.ended << " rounds ended, " << at.shown.won << " won";
 
         cell_test::CellGameApp<MineMenu> restart(TovakApp::Quenby, stored);
-        restart.run.BuildScene();
-        EXPECT_TRUE(restart.run.StepUntil([&] { return restart.run.FirstChangeTo(MenuType::Main) >= 0; }, 400));
-        restart.run.StepFor(6000);  // past the account's timed save
-        EXPECT_EQ(AppRoot::Current()->Account()->SoftCurrencyBalance(), expected) << "the restart paid again or lost";
+
+        games_test::ExpectTheRestartShows(restart, expected, 400);
         return true;
       },
-      [](std::shared_ptr<engine::KeyValueStore> store) { startup_test::StoredReturningPlayer(kStartGems, nlohmann::json::object(), std::move(store)); });
+      games_test::ReturningPlayerWith(kStartGems));
   EXPECT_GT(killedMidRound, 0);
   EXPECT_GT(killedAfterARound, 0);
 }

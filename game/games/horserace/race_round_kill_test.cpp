@@ -15,6 +15,7 @@
 #include "game/account/stored_player_test_util.h"
 #include "game/foundation/runtime/app_root.h"
 #include "game/games/horserace/horse_race_test_util.h"
+#include "game/games/shared/round_kill_test_util.h"
 
 namespace tovak::game {
 namespace {
@@ -77,13 +78,11 @@ TEST(RaceRoundKillTest, AKilledRaceStoresEachShownResultWithItsBetsAndNothingEls
             << at.shown.results << " results shown, " << at.shown.won << " won, " << at.shown.taps << " taps";
 
         horserace_test::RaceApp restart(TovakApp::Istvel, stored);
-        restart.run.BuildScene();
-        EXPECT_TRUE(restart.run.StepUntil([&] { return restart.run.FirstChangeTo(MenuType::Main) >= 0; }, 200));
-        restart.run.StepFor(6000);  // past the account's timed save
-        EXPECT_EQ(AppRoot::Current()->Account()->SoftCurrencyBalance(), expected) << "the restart paid again or lost";
+
+        games_test::ExpectTheRestartShows(restart, expected, 200);
         return true;
       },
-      [](std::shared_ptr<engine::KeyValueStore> store) { startup_test::StoredReturningPlayer(kStartGems, nlohmann::json::object(), std::move(store)); });
+      games_test::ReturningPlayerWith(kStartGems));
   EXPECT_GT(killedWithBetsWaiting, 0);
   EXPECT_GT(killedAfterAResult, 0);
 }

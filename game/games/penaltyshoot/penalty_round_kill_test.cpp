@@ -16,6 +16,7 @@
 #include "game/foundation/events/event_bus.h"
 #include "game/foundation/runtime/app_root.h"
 #include "game/games/penaltyshoot/penalty_test_app.h"
+#include "game/games/shared/round_kill_test_util.h"
 
 namespace tovak::game {
 namespace {
@@ -79,13 +80,11 @@ TEST(PenaltyRoundKillTest, AKilledShotStoresEachEndedShotWithItsBetAndWhatItPaid
             << at.shown.shots << " shots ended, " << at.shown.paid << " paid, frame " << at.frame;
 
         penalty_test::PenaltyApp restart(stored);
-        restart.run.BuildScene();
-        EXPECT_TRUE(restart.run.StepUntil([&] { return restart.run.FirstChangeTo(MenuType::Main) >= 0; }, 200));
-        restart.run.StepFor(6000);  // past the account's timed save
-        EXPECT_EQ(AppRoot::Current()->Account()->SoftCurrencyBalance(), expected) << "the restart paid again or lost";
+
+        games_test::ExpectTheRestartShows(restart, expected, 200);
         return true;
       },
-      [](std::shared_ptr<engine::KeyValueStore> store) { startup_test::StoredReturningPlayer(kStartGems, kPlayer, std::move(store)); });
+      games_test::ReturningPlayerWith(kStartGems, kPlayer));
   EXPECT_GT(killedMidShot, 0);
   EXPECT_GT(killedAfterAPayment, 0);
 }

@@ -16,6 +16,7 @@
 #include "game/account/stored_player_test_util.h"
 #include "game/foundation/runtime/app_root.h"
 #include "game/games/plinko/plinko_main_menu_test_util.h"
+#include "game/games/shared/round_kill_test_util.h"
 
 namespace tovak::game {
 namespace {
@@ -73,13 +74,11 @@ TEST(PlinkoRoundKillTest, AKilledRoundStoresEachShownLandingWithItsBetAndNothing
             << at.shown.landings << " landings shown, " << at.shown.won << " won";
 
         plinko_test::PlinkoApp restart(TovakApp::Corvane, stored);
-        restart.run.BuildScene();
-        EXPECT_TRUE(restart.run.StepUntil([&] { return restart.run.FirstChangeTo(MenuType::Main) >= 0; }, 200));
-        restart.run.StepFor(6000);  // past the account's timed save
-        EXPECT_EQ(AppRoot::Current()->Account()->SoftCurrencyBalance(), expected) << "the restart paid again or lost";
+
+        games_test::ExpectTheRestartShows(restart, expected, 200);
         return true;
       },
-      [](std::shared_ptr<engine::KeyValueStore> store) { startup_test::StoredReturningPlayer(kStartGems, nlohmann::json::object(), std::move(store)); });
+      games_test::ReturningPlayerWith(kStartGems));
   EXPECT_GT(killedWithChipsInFlight, 0);
   EXPECT_GT(killedAfterALanding, 0);
 }

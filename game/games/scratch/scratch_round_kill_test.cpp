@@ -15,6 +15,7 @@
 #include "game/account/stored_player_test_util.h"
 #include "game/foundation/runtime/app_root.h"
 #include "game/games/scratch/scratch_menu_test_util.h"
+#include "game/games/shared/round_kill_test_util.h"
 
 namespace tovak::game {
 namespace {
@@ -76,13 +77,11 @@ TEST(ScratchRoundKillTest, AKilledRoundStoresEachFinishedCardWithItsBetAndWhatIt
             << at.shown.cards << " cards finished, " << at.shown.paid << " paid, frame " << at.frame;
 
         scratch_test::ScratchApp restart(stored);
-        restart.run.BuildScene();
-        EXPECT_TRUE(restart.run.StepUntil([&] { return restart.run.FirstChangeTo(MenuType::Main) >= 0; }, 200));
-        restart.run.StepFor(6000);  // past the account's timed save
-        EXPECT_EQ(AppRoot::Current()->Account()->SoftCurrencyBalance(), expected) << "the restart paid again or lost";
+
+        games_test::ExpectTheRestartShows(restart, expected, 200);
         return true;
       },
-      [](std::shared_ptr<engine::KeyValueStore> store) { startup_test::StoredReturningPlayer(kStartGems, kPlayer, std::move(store)); });
+      games_test::ReturningPlayerWith(kStartGems, kPlayer));
   EXPECT_GT(killedMidRound, 0);
   EXPECT_GT(killedAfterAPayment, 0);
 }

@@ -47,10 +47,11 @@ void ExpectTheRestartShows(TApp& restart, int64_t expected, int frames) {
   EXPECT_EQ(AppRoot::Current()->Account()->SoftCurrencyBalance(), expected) << "the restart paid again or lost";
 }
 
-// The store a kill round starts from: a returning player with `gems`.
-inline std::function<void(std::shared_ptr<engine::KeyValueStore>)> ReturningPlayerWith(int64_t gems) {
-  return [gems](std::shared_ptr<engine::KeyValueStore> store) {
-    startup_test::StoredReturningPlayer(gems, nlohmann::json::object(), std::move(store));
+// The store a kill round starts from: a returning player with `gems` and the player data `player`.
+inline std::function<void(std::shared_ptr<engine::KeyValueStore>)> ReturningPlayerWith(int64_t gems,
+                                                                                       nlohmann::json player = nlohmann::json::object()) {
+  return [gems, player = std::move(player)](std::shared_ptr<engine::KeyValueStore> store) {
+    startup_test::StoredReturningPlayer(gems, player, std::move(store));
   };
 }
 
