@@ -125,6 +125,7 @@ void BM_PlinkoScreenFrame(benchmark::State& state) {
       }
       const int64_t landedAtStart = screen.landed;
       const long before = bench::Allocations();
+      const bench::TracedSpan traced;
       const auto start = std::chrono::steady_clock::now();
       if (dropping) {
         DropFrame(screen.run);
