@@ -74,6 +74,8 @@ std::string Usage() {
          "  --data-dir DIR   folder of the saved data (default $TOVAK_DATA_DIR, else ~/.local/share/tovak)\n"
          "  --seed N         seed of the run's random numbers\n"
          "  --frames N       run N frames, then quit (default: run until interrupted)\n"
+         "  --fixed-step     every frame moves the game's time by exactly one frame and runs at once, without\n"
+         "                   waiting for the wall clock (for scripted runs; takes no --window)\n"
          "  --window         show the game in a window (the default when $DISPLAY or $WAYLAND_DISPLAY is set)\n"
          "  --headless       run without a window, never touching SDL (the default without a display)\n"
          "  --screenshot FILE\n"
@@ -259,6 +261,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return result;
       }
       o.leaderboardsFailure = *failure;
+    } else if (arg == "--fixed-step") {
+      if (!noValue()) return result;
+      o.fixedStep = true;
     } else if (arg == "--open-links") {
       if (!noValue()) return result;
       o.openLinks = true;
@@ -325,6 +330,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   }
   if (window && headless) result.error = "--window and --headless exclude each other";
   else if (o.screenshot && (window || headless)) result.error = "--screenshot draws off-screen: drop --window and --headless";
+  else if (o.fixedStep && window) result.error = "--fixed-step runs unpaced: drop --window";
   else if (o.screenshot && !o.frames) result.error = "--screenshot needs --frames N, the number of frames to run first";
   return result;
 }

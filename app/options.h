@@ -20,6 +20,9 @@ struct Options {
   std::optional<std::string> dataDir;
   std::optional<uint64_t> seed;
   std::optional<int64_t> frames;  // run this many frames, then quit; without it, run until stopped
+  // Every frame moves the game's clocks by exactly one frame and runs at once, unpaced: a scripted run
+  // then takes the same game time whatever the machine's speed, and no longer than its work.
+  bool fixedStep = false;
   std::optional<std::string> remoteConfig;  // the remote configuration's server: a JSON file or an http(s) address
   std::optional<sdk::purchasing::PurchaseOutcome> purchaseOutcome;  // what the store stand-in makes of purchases
   std::optional<sdk::ads::AdsScript> ads;  // how the ad-network stand-in answers

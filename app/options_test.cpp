@@ -22,6 +22,8 @@ TEST(OptionsTest, AcceptsEveryOptionInBothForms) {
   EXPECT_EQ(r.options.seed, 7u);
   EXPECT_EQ(r.options.frames, 120);
   EXPECT_EQ(r.options.display, Options::Display::Headless);
+  EXPECT_FALSE(r.options.fixedStep);
+  EXPECT_TRUE(ParseOptions({"--fixed-step", "--headless"}).options.fixedStep);
   EXPECT_EQ(ParseOptions({"--remote-config", "https://example.com/rc.json"}).options.remoteConfig, "https://example.com/rc.json");
   EXPECT_EQ(ParseOptions({"--purchase-outcome", "pending"}).options.purchaseOutcome,
             sdk::purchasing::ParsePurchaseOutcome("pending"));
@@ -108,6 +110,8 @@ TEST(OptionsTest, RejectsBadInputWithOneLine) {
        "--remote-config: only http:// and https:// addresses are accepted, got 'file:///etc/passwd'"},
       {{"--remote-config="}, "--remote-config: the remote config source is empty, got ''"},
       {{"--open-links=yes"}, "--open-links takes no value"},
+      {{"--fixed-step=yes"}, "--fixed-step takes no value"},
+      {{"--fixed-step", "--window"}, "--fixed-step runs unpaced: drop --window"},
       {{"--mic-permission", "maybe"}, "--mic-permission needs one of denied, granted, ask, got 'maybe'"},
       {{"--review", "later"}, "--review needs ok or fail, got 'later'"},
       {{"--installed-apps", "com.a,,com.b"},

@@ -1,5 +1,6 @@
-// The built app played headless by a script, as a person would run it: `tovak --headless --app Corvane
-// --seed N --data-dir DIR --input app/testdata/plinko_power_up_session.txt --frames N`. The script plays
+// The built app played headless by a script, as a person would run it: `tovak --headless --fixed-step --app
+// Corvane --seed N --data-dir DIR --input app/testdata/plinko_power_up_session.txt --frames N` (each frame
+// one 60th of a second of game time, unpaced, so the run's game time is the same on any machine). The script plays
 // rounds, takes the shield, jackpot and multiply-gate offers through their videos, and plays on under them.
 // From what the run leaves behind (its log lines, the analytics it reported and the saved player) the
 // test checks that every press of play was a round paid for once, that the three power-ups were used, and
@@ -108,7 +109,7 @@ class PlinkoHeadlessSessionTest : public ::testing::Test {
 
 TEST_F(PlinkoHeadlessSessionTest, ScriptedRoundsUnderThePowerUpsPayWhatTheyReportAndKeepTheBalance) {
   const fs::path log = dir_ / "run.log";
-  ASSERT_EQ(RunProgram(app_, {"--headless", "--app", kApp, "--seed", "20261228", "--data-dir", dir_.string(), "--input",
+  ASSERT_EQ(RunProgram(app_, {"--headless", "--fixed-step", "--app", kApp, "--seed", "20261228", "--data-dir", dir_.string(), "--input",
                               kScript.string(), "--frames", std::to_string(kFrames)},
                        log),
             0)

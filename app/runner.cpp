@@ -11,8 +11,11 @@
 #include "app/display_setup.h"
 #include "app/scene.h"
 #include "app/store_opening.h"
+#include "engine/async/scheduler.h"
+#include "engine/async/thread_pool.h"
 #include "engine/audio/audio_output.h"
 #include "engine/core/application.h"
+#include "engine/core/clock.h"
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
@@ -20,6 +23,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/screenshot_display.h"
 #include "engine/ui/input_script_player.h"
+#include "game/foundation/text/date_utils.h"
 #include "game/services/analytics/analytic_attribution.h"
 #include "game/services/device/native_utils_device.h"
 #include "game/shell/config/game_configs.h"
@@ -52,6 +56,38 @@ void PaceFrame(std::chrono::steady_clock::time_point& next, int targetFrameRate)
   if (next < now) next = now;  // fell behind: do not try to catch up
   std::this_thread::sleep_until(next);
 }
+
+// The clocks of a --fixed-step run: the engine's and the game's UTC time both start where the wall clock
+// stands and then move by exactly one frame each frame. Static: the services keep reading the UTC time
+// after the run's own objects are gone.
+class FixedStepClocks {
+ public:
+  static FixedStepClocks& Instance() {
+    static FixedStepClocks clocks;
+    return clocks;
+  }
+  void Start(int64_t utcMilliseconds) {
+    start_utc_ms_ = utcMilliseconds;
+    micros_ = 0;
+    utc_.SetUtcMilliseconds(start_utc_ms_);
+  }
+  // One frame at `framesPerSecond` (60 when the engine names none), kept in whole microseconds.
+  void AdvanceFrame(int framesPerSecond) {
+    const int64_t step = 1000000 / (framesPerSecond > 0 ? framesPerSecond : 60);
+    micros_ += step;
+    engine_.AdvanceMicros(step);
+    utc_.SetUtcMilliseconds(UtcMilliseconds());
+  }
+  int64_t UtcMilliseconds() const { return start_utc_ms_ + micros_ / 1000; }
+  engine::ManualClock& EngineClock() { return engine_; }
+  const game::IUtcClock& UtcClock() const { return utc_; }
+
+ private:
+  engine::ManualClock engine_;
+  game::ManualUtcClock utc_;
+  int64_t start_utc_ms_ = 0;
+  int64_t micros_ = 0;
+};
 
 }  // namespace
 
@@ -98,7 +134,16 @@ int Run(const Options& options) {
   if (options.purchaseOutcome) purchasing->SetPurchaseOutcome(*options.purchaseOutcome);
   sdk::purchasing::PurchasingService::SetDefaultInstance(purchasing);
 
-  auto gameServices = sdk::gameservices::GameServices::Create(stores->gameServices);
+  FixedStepClocks& fixedStep = FixedStepClocks::Instance();
+  sdk::gameservices::UtcClock gameServicesClock;
+  if (options.fixedStep) {
+    fixedStep.Start(std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count());
+    game::DateUtils::SetClock(&fixedStep.UtcClock());
+    gameServicesClock = [] { return FixedStepClocks::Instance().UtcMilliseconds(); };
+  }
+  auto gameServices = sdk::gameservices::GameServices::Create(stores->gameServices, gameServicesClock);
   if (options.gameAccountSignIn) gameServices->GameAccount().SetSignInStatus(*options.gameAccountSignIn);
   if (options.signInFailures) gameServices->Authentication().FailNextCalls(*options.signInFailures, "The sign-in service refused the request");
   if (options.leaderboardsFailure) gameServices->Leaderboards().SetFailure(*options.leaderboardsFailure);
@@ -140,7 +185,8 @@ int Run(const Options& options) {
 
   int exitCode = 0;
   {
-    SteadyClock clock;
+    SteadyClock steadyClock;
+    IClock& clock = options.fixedStep ? static_cast<IClock&>(fixedStep.EngineClock()) : steadyClock;
     AudioOutput::Set(sound.get());
     Engine engine(clock);
     Prefs::SetStore(stores->prefs);
@@ -175,7 +221,14 @@ int Run(const Options& options) {
       engine.Tick();
       display->Present();
       ++frames;
-      PaceFrame(next, engine.TargetFrameRate());
+      if (options.fixedStep) {
+        // The frame's background work (jobs, the saved data's commit) ends before the next frame, as if
+        // it took no time, so what it brings back arrives at the same frame on any machine.
+        engine.GetScheduler().Pool().WaitIdle();
+        Prefs::FinishWriting();
+        fixedStep.AdvanceFrame(engine.TargetFrameRate());
+      } else
+        PaceFrame(next, engine.TargetFrameRate());
     }
     if (!display->Finish()) exitCode = 1;
     // A fetch still waiting for a slow server must not hold up the pool's shutdown.
