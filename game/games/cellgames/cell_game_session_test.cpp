@@ -19,6 +19,7 @@
 #include "engine/resources/resources.h"
 #include "game/foundation/sampling/random_distribution.h"
 #include "game/games/cellgames/cell_game_app_test_util.h"
+#include "game/games/shared/chi_square_test_util.h"
 #include "game/mainmenu/finish_menu.h"
 
 namespace tovak::game {
@@ -28,38 +29,6 @@ constexpr int kRounds = 200;
 constexpr int64_t kStartGems = 200000;
 // Past every play-count segment of the packaged models, so one set of weights holds for the session.
 constexpr int64_t kStoredPlays = 1000;
-
-// Pearson's statistic over the outcomes, neighbouring outcomes merged until each cell expects at least
-// 5, and its degrees of freedom.
-std::pair<double, int> ChiSquare(const std::vector<int64_t>& observed, const std::vector<double>& weights, int64_t total) {
-  double sum = 0;
-  for (double w : weights) sum += w;
-  std::vector<std::pair<double, double>> cells;
-  std::pair<double, double> open{0, 0};
-  for (size_t i = 0; i < observed.size(); ++i) {
-    open.first += static_cast<double>(observed[i]);
-    open.second += weights[i] / sum * static_cast<double>(total);
-    if (open.second >= 5) {
-      cells.push_back(open);
-      open = {0, 0};
-    }
-  }
-  if (open.second > 0 || open.first > 0) {
-    if (cells.empty()) cells.push_back(open);
-    else cells.back() = {cells.back().first + open.first, cells.back().second + open.second};
-  }
-  double statistic = 0;
-  for (const auto& [o, e] : cells) statistic += (o - e) * (o - e) / e;
-  return {statistic, static_cast<int>(cells.size()) - 1};
-}
-
-// The chi-square quantile at 1 - 0.001 (Wilson-Hilferty).
-double CriticalValue(int dof) {
-  const double z = 3.090232;
-  const double k = dof;
-  const double t = 1 - 2 / (9 * k) + z * std::sqrt(2 / (9 * k));
-  return k * t * t * t;
-}
 
 template <class TModel>
 std::shared_ptr<const TModel> Packaged(TovakApp app) {
@@ -146,9 +115,9 @@ void PlaySession(TovakApp appType, const std::vector<float>& weights, const std:
     ASSERT_EQ(app.Balance(), before - bet + paid) << "round " << round << ": " << safe << " safe, bomb " << bomb;
   }
   std::vector<double> expected(weights.begin(), weights.end());
-  const auto [statistic, dof] = ChiSquare(observed, expected, kRounds);
+  const auto [statistic, dof] = games_test::ChiSquare(observed, expected, kRounds);
   ASSERT_GE(dof, 1);
-  EXPECT_LT(statistic, CriticalValue(dof)) << dof << " degrees of freedom; observed " << ::testing::PrintToString(observed);
+  EXPECT_LT(statistic, games_test::ChiSquareCriticalValue(dof)) << dof << " degrees of freedom; observed " << ::testing::PrintToString(observed);
 }
 
 class CellGameSessionTest : public ::testing::TestWithParam<TovakApp> {};

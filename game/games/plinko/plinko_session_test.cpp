@@ -26,6 +26,7 @@
 
 #include "engine/core/random.h"
 #include "game/games/plinko/plinko_main_menu_test_util.h"
+#include "game/games/shared/chi_square_test_util.h"
 #include "game/account/inventory_events.h"
 #include "game/games/plinko/bonus_items.h"
 #include "game/games/plinko/jackpot.h"
@@ -65,36 +66,6 @@ std::vector<double> ConfiguredWeights(const nlohmann::json& board, int32_t risk,
         (!best || segment.at("min_play_count").get<int64_t>() > best->at("min_play_count").get<int64_t>()))
       best = &segment;
   return best->at("probabilities").at(risk).get<std::vector<double>>();
-}
-
-// Pearson's statistic over the slots, neighbouring slots merged until each cell expects at least 5, and
-// its degrees of freedom.
-std::pair<double, int> ChiSquare(const std::vector<int64_t>& observed, const std::vector<double>& weights, int64_t total) {
-  std::vector<std::pair<double, double>> cells;  // (observed, expected)
-  std::pair<double, double> open{0, 0};
-  for (size_t i = 0; i < observed.size(); ++i) {
-    open.first += static_cast<double>(observed[i]);
-    open.second += weights[i] * static_cast<double>(total);
-    if (open.second >= 5) {
-      cells.push_back(open);
-      open = {0, 0};
-    }
-  }
-  if (open.second > 0) {
-    if (cells.empty()) cells.push_back(open);
-    else cells.back() = {cells.back().first + open.first, cells.back().second + open.second};
-  }
-  double statistic = 0;
-  for (const auto& [o, e] : cells) statistic += (o - e) * (o - e) / e;
-  return {statistic, static_cast<int>(cells.size()) - 1};
-}
-
-// The chi-square quantile at 1 - 0.001 (Wilson-Hilferty).
-double CriticalValue(int dof) {
-  const double z = 3.090232;
-  const double k = dof;
-  const double t = 1 - 2 / (9 * k) + z * std::sqrt(2 / (9 * k));
-  return k * t * t * t;
 }
 
 // The gems the bets spent and the bonus bar paid, as the bus reports them.
@@ -169,9 +140,9 @@ TEST_P(PlinkoSessionTest, TwoHundredRoundsPayTheReportedSlotsAndLandAsConfigured
     chips += count;
   }
 
-  const auto [statistic, dof] = ChiSquare(observed, weights, chips);
+  const auto [statistic, dof] = games_test::ChiSquare(observed, weights, chips);
   ASSERT_GE(dof, 1);
-  EXPECT_LT(statistic, CriticalValue(dof)) << chips << " chips, " << dof << " degrees of freedom; observed "
+  EXPECT_LT(statistic, games_test::ChiSquareCriticalValue(dof)) << chips << " chips, " << dof << " degrees of freedom; observed "
                                            << ::testing::PrintToString(observed);
 }
 

@@ -17,6 +17,7 @@
 
 #include "engine/core/random.h"
 #include "game/games/scratch/scratch_menu_test_util.h"
+#include "game/games/shared/chi_square_test_util.h"
 
 namespace tovak::game {
 namespace {
@@ -34,36 +35,6 @@ struct SessionCase {
 nlohmann::json PackagedModel() {
   std::ifstream file(std::string(TOVAK_SOURCE_DIR) + "/assets/Apps/Hesperon/GameConfigs.json");
   return nlohmann::json::parse(file).at("defaultConfig").at("scratch_model");
-}
-
-// Pearson's statistic over the items, neighbouring items merged until each cell expects at least 5, and
-// its degrees of freedom.
-std::pair<double, int> ChiSquare(const std::vector<int64_t>& observed, const std::vector<double>& weights, int64_t total) {
-  std::vector<std::pair<double, double>> cells;
-  std::pair<double, double> open{0, 0};
-  for (size_t i = 0; i < observed.size(); ++i) {
-    open.first += static_cast<double>(observed[i]);
-    open.second += weights[i] * static_cast<double>(total);
-    if (open.second >= 5) {
-      cells.push_back(open);
-      open = {0, 0};
-    }
-  }
-  if (open.second > 0) {
-    if (cells.empty()) cells.push_back(open);
-    else cells.back() = {cells.back().first + open.first, cells.back().second + open.second};
-  }
-  double statistic = 0;
-  for (const auto& [o, e] : cells) statistic += (o - e) * (o - e) / e;
-  return {statistic, static_cast<int>(cells.size()) - 1};
-}
-
-// The chi-square quantile at 1 - 0.001 (Wilson-Hilferty).
-double CriticalValue(int dof) {
-  const double z = 3.090232;
-  const double k = dof;
-  const double t = 1 - 2 / (9 * k) + z * std::sqrt(2 / (9 * k));
-  return k * t * t * t;
 }
 
 class ScratchSessionTest : public ::testing::TestWithParam<SessionCase> {};
@@ -133,9 +104,9 @@ TEST_P(ScratchSessionTest, TwoHundredCardsPayTheirDrawnPrizesAndDrawAsConfigured
     const int64_t paid = drawn > 0 ? static_cast<int64_t>(drawn * static_cast<float>(bet)) : 0;
     ASSERT_EQ(app.Balance(), before - bet + paid);
   }
-  const auto [statistic, dof] = ChiSquare(observed, weights, kRounds);
+  const auto [statistic, dof] = games_test::ChiSquare(observed, weights, kRounds);
   ASSERT_GE(dof, 1);
-  EXPECT_LT(statistic, CriticalValue(dof)) << dof << " degrees of freedom; observed " << ::testing::PrintToString(observed);
+  EXPECT_LT(statistic, games_test::ChiSquareCriticalValue(dof)) << dof << " degrees of freedom; observed " << ::testing::PrintToString(observed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hesperon, ScratchSessionTest, ::testing::Values(SessionCase{0, 3}, SessionCase{2, 1}),
