@@ -13,12 +13,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <vector>
 
 #include "allocation_counter.h"
+#include "driven_round_frames.h"
 #include "engine/testing/log_capture.h"
 #include "game/account/account_view_model.h"
 #include "game/foundation/runtime/game_module_registry.h"
@@ -83,31 +82,11 @@ class TowerScreen {
   game::TowerBlockMainMenu* menu = nullptr;
 };
 
-[[gnu::noinline]] void TimedFrame(game::startup_test::StartupWorld& run) { run.world->Step(); }
-
 void BM_TowerBlockRoundFrame(benchmark::State& state) {
   engine::testing::LogCapture quiet;
   TowerScreen screen;
   if (!screen.Start(state)) return;
-  long allocations = 0;
-  int64_t frames = 0;
-  std::vector<double> micros;
-  micros.reserve(static_cast<size_t>(state.max_iterations));
-  for (auto _ : state) {
-    state.PauseTiming();
-    screen.Drive();
-    state.ResumeTiming();
-    const long before = bench::Allocations();
-    const auto start = std::chrono::steady_clock::now();
-    TimedFrame(screen.run);
-    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-    allocations += bench::Allocations() - before;
-    ++frames;
-  }
-  std::sort(micros.begin(), micros.end());
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-  state.counters["p99_us"] = micros[micros.size() * 99 / 100];
-  state.counters["worst_us"] = micros.back();
+  bench::TimeDrivenRoundFrames(state, screen);
 }
 BENCHMARK(BM_TowerBlockRoundFrame)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
@@ -128,7 +107,7 @@ void BM_TowerBlockSteadyFrame(benchmark::State& state) {
   int64_t frames = 0;
   for (auto _ : state) {
     const long before = bench::Allocations();
-    TimedFrame(screen.run);
+    bench::StepDrivenFrame(screen.run);
     allocations += bench::Allocations() - before;
     ++frames;
   }
