@@ -27,22 +27,37 @@ class CorePool {
   static void Retire(void* pool, std::size_t slot) { static_cast<CorePool*>(pool)->free_.push_back(slot); }
 
   std::shared_ptr<Core> Take() {
-    // Latest released first; a state some handle still reads stays kept for later.
-    for (std::size_t i = free_.size(); i-- > 0;) {
-      const std::size_t slot = free_[i];
-      if (kept_[slot].use_count() != 1) continue;
-      free_[i] = free_.back();
+    // Latest released first. A state some handle still reads waits among the held ones, looked at
+    // again only when no other is free, so that a start does not walk every held state.
+    while (!free_.empty()) {
+      const std::size_t slot = free_.back();
       free_.pop_back();
-      kept_[slot]->ResetForReuse();
-      return kept_[slot];
+      if (kept_[slot].use_count() == 1) return Reuse(slot);
+      held_.push_back(slot);
+    }
+    std::size_t stillHeld = 0;
+    for (const std::size_t slot : held_) {
+      if (kept_[slot].use_count() == 1) free_.push_back(slot);
+      else held_[stillHeld++] = slot;
+    }
+    held_.resize(stillHeld);
+    if (!free_.empty()) {
+      const std::size_t slot = free_.back();
+      free_.pop_back();
+      return Reuse(slot);
     }
     kept_.push_back(std::make_shared<Core>());
     kept_.back()->SetPoolSlot(&Retire, this, kept_.size() - 1);
     return kept_.back();
   }
+  const std::shared_ptr<Core>& Reuse(std::size_t slot) {
+    kept_[slot]->ResetForReuse();
+    return kept_[slot];
+  }
 
   std::vector<std::shared_ptr<Core>> kept_;  // every state made; the pool holds one reference to each
   std::vector<std::size_t> free_;            // released states, some perhaps still held by handles
+  std::vector<std::size_t> held_;            // released states a handle held when last looked at
 };
 
 }  // namespace tovak::engine::detail
