@@ -4,6 +4,12 @@
 // BM_FrameWithTweens runs a whole engine frame with them, next to BM_FrameWithoutTweens. "ns_per_tween"
 // is the cost of one tween per frame; "allocs_per_frame" counts heap allocations while stepping (it
 // must stay 0). Read the tween figures as ratios against the floor of the same run.
+//
+// Starts: BM_TweenStart starts batches of 100 tweens (floats through a getter/setter, transforms' world
+// y, transforms' scale punches), kills them and sweeps them with one manager step; BM_SequenceStart does
+// the same with sequences of three transform tweens and a completion callback. "ns_per_start" is the
+// cost of one start over its whole life, "allocs_per_start" the heap allocations once warm (they must
+// stay 0). BM_PlainStartFloor writes the same records into reused storage.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +18,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/testing/world.h"
+#include "engine/tween/punch_shake.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweens.h"
@@ -106,5 +113,97 @@ void BM_PlainFloor(benchmark::State& state) {
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PlainFloor)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+constexpr int kBatch = 100;
+
+void ReportStarts(benchmark::State& state, long allocationsBefore) {
+  const double starts = static_cast<double>(state.iterations()) * kBatch;
+  state.counters["allocs_per_start"] = static_cast<double>(tovak::bench::Allocations() - allocationsBefore) / starts;
+  state.counters["ns_per_start"] =
+      benchmark::Counter(starts, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// A world of kBatch transforms and floats, and a batch that starts a tween for each, kills them all and
+// sweeps them with one manager step.
+struct Starts {
+  testing::World world;
+  std::vector<Transform*> items;
+  std::vector<float> values = std::vector<float>(kBatch);
+  std::vector<Tween> started = std::vector<Tween>(kBatch);
+  detail::TweenManager* manager = nullptr;
+  int64_t frame = 0;
+
+  Starts() {
+    for (int i = 0; i < kBatch; ++i) items.push_back(world.Create("Item")->transform());
+    world.Step();
+    manager = &detail::TweenManager::Current();
+    frame = Time::frameCount();
+  }
+  template <class Start>
+  void Batch(Start&& start) {
+    for (size_t i = 0; i < started.size(); ++i) started[i] = start(i);
+    for (Tween& t : started) t.Kill();
+    manager->Step(kFrameSeconds, kFrameSeconds, ++frame);
+  }
+};
+
+void BM_TweenStart(benchmark::State& state) {
+  Starts s;
+  const int64_t kind = state.range(0);
+  auto start = [&](size_t i) -> Tween {
+    if (kind == 0) {
+      float* v = &s.values[i];
+      return tween::To([v] { return *v; }, [v](float x) { *v = x; }, 100.0f, 0.5f).SetEase(Ease::OutCubic);
+    }
+    if (kind == 1) return tween::MoveYTo(s.items[i], 2, 0.5f).SetRelative().SetEase(Ease::OutCubic);
+    return tween::PunchScale(s.items[i], {0.4f, 0.4f, 0}, 0.2f, 1, 1);
+  };
+  for (int warm = 0; warm < 2; ++warm) s.Batch(start);  // the handles of one batch live into the next
+  const long before = tovak::bench::Allocations();
+  {
+    const tovak::bench::TracedSpan traced;
+    for (auto _ : state) s.Batch(start);
+  }
+  ReportStarts(state, before);
+}
+BENCHMARK(BM_TweenStart)->ArgName("kind")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BM_SequenceStart(benchmark::State& state) {
+  Starts s;
+  int completions = 0;
+  auto start = [&](size_t i) -> Tween {
+    Transform* t = s.items[i];
+    return tween::NewSequence()
+        .Append(tween::MoveYTo(t, 1, 0.5f).SetRelative().SetEase(Ease::OutCubic))
+        .Join(tween::ScaleTo(t, 2.0f, 0.5f))
+        .Append(tween::PunchScale(t, {0.4f, 0.4f, 0}, 0.2f, 1, 1))
+        .OnComplete([&completions] { ++completions; });
+  };
+  for (int warm = 0; warm < 2; ++warm) s.Batch(start);
+  const long before = tovak::bench::Allocations();
+  {
+    const tovak::bench::TracedSpan traced;
+    for (auto _ : state) s.Batch(start);
+  }
+  ReportStarts(state, before);
+  benchmark::DoNotOptimize(completions);
+}
+BENCHMARK(BM_SequenceStart)->Unit(benchmark::kMicrosecond);
+
+// The floor of a start: the record a tween needs, written into reused storage and dropped again.
+void BM_PlainStartFloor(benchmark::State& state) {
+  std::vector<float> values(kBatch);
+  std::vector<PlainTween> plain;
+  plain.reserve(kBatch);
+  for (auto _ : state) {
+    for (float& v : values) plain.push_back({&v, v, 100 - v, 0.5f, 0, false});
+    benchmark::ClobberMemory();
+    plain.clear();
+  }
+  const double starts = static_cast<double>(state.iterations()) * kBatch;
+  state.counters["ns_per_start"] =
+      benchmark::Counter(starts, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PlainStartFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

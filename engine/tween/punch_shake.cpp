@@ -6,9 +6,9 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/async/small_blocks.h"
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
+#include "engine/tween/list_pool.h"
 #include "engine/tween/tweens.h"
 #include "engine/tween/value_tweener.h"
 #include "engine/ui/rect_transform.h"
@@ -22,11 +22,21 @@ using engine::detail::ValueTweener;
 // Swings through the given offsets from the start value and back onto it, easing in and out of each.
 class OffsetTweener final : public ValueTweener<Vector3> {
  public:
-  OffsetTweener(std::function<Vector3()> getter, std::function<void(Vector3)> setter, std::vector<Vector3> peaks,
-                float duration, bool snapOffsets)
-      : ValueTweener(std::move(getter), std::move(setter), Vector3{}, duration),
-        peaks_(std::move(peaks)),
-        snap_(snapOffsets) {}
+  void SetupShape(bool snapOffsets) { snap_ = snapOffsets; }
+  // Filled in place once set up, its room from the kept lists.
+  std::vector<Vector3>& peaks() { return peaks_; }
+  // Where a rotation's getter keeps the rotation it started from (the offsets turn from it).
+  Quaternion* rotationStart() { return &rotation_start_; }
+  void Release() override {
+    ValueTweener::Release();
+    engine::detail::ListPool<Vector3>::Recycle(peaks_);
+  }
+  void ResetForReuse() override {
+    ValueTweener::ResetForReuse();
+    engine::detail::ListPool<Vector3>::Recycle(peaks_);
+    snap_ = false;
+    rotation_start_ = Quaternion::identity();
+  }
 
  protected:
   void AdjustEnd() override { end_ = start_; }
@@ -46,7 +56,8 @@ class OffsetTweener final : public ValueTweener<Vector3> {
 
  private:
   std::vector<Vector3> peaks_;
-  bool snap_;
+  bool snap_ = false;
+  Quaternion rotation_start_ = Quaternion::identity();
 };
 
 int PeakCount(int vibrato, float duration) {
@@ -54,23 +65,23 @@ int PeakCount(int vibrato, float duration) {
   return std::max(1, static_cast<int>(std::min(peaks, 10000.0)));
 }
 
-std::vector<Vector3> PunchPeaks(Vector3 punch, float duration, int vibrato, float elasticity) {
+void PunchPeaks(std::vector<Vector3>& peaks, Vector3 punch, float duration, int vibrato, float elasticity) {
   const int count = PeakCount(vibrato, duration);
   const float back = -std::clamp(elasticity, 0.0f, 1.0f);
-  std::vector<Vector3> peaks;
-  peaks.reserve(static_cast<size_t>(count));
+  engine::detail::ListPool<Vector3>::Reserve(peaks, static_cast<size_t>(count));
   for (int j = 0; j < count; ++j) {
     const float size = static_cast<float>(count - j) / static_cast<float>(count);
     peaks.push_back(punch * (size * (j % 2 == 0 ? 1.0f : back)));
   }
-  return peaks;
 }
 
-std::vector<Vector3> ShakePeaks(Vector3 strength, float duration, int vibrato, float randomness, bool fadeOut) {
+void ShakePeaks(std::vector<Vector3>& peaks, Vector3 strength, float duration, int vibrato, float randomness,
+                bool fadeOut) {
   const int count = PeakCount(vibrato, duration);
   const float spread = std::clamp(randomness, 0.0f, 180.0f);
   float* axes[3];
-  std::vector<Vector3> peaks(static_cast<size_t>(count));
+  engine::detail::ListPool<Vector3>::Reserve(peaks, static_cast<size_t>(count));
+  peaks.assign(static_cast<size_t>(count), Vector3{});
   float angle = Random::Range(0.0f, 360.0f);
   for (int j = 0; j < count; ++j) {
     if (j > 0) angle += 180 + Random::Range(-spread, spread);
@@ -94,31 +105,53 @@ std::vector<Vector3> ShakePeaks(Vector3 strength, float duration, int vibrato, f
     const float size = fadeOut ? static_cast<float>(count - j) / static_cast<float>(count) : 1.0f;
     peak = Vector3::Scale(peak, strength) * size;
   }
-  return peaks;
 }
 
-Tween Make(std::function<Vector3()> getter, std::function<void(Vector3)> setter, std::vector<Vector3> peaks,
-           float duration, bool snapping, const Object* target) {
-  // From the kept small blocks: the tweens a win starts allocate no core once warm.
-  auto core = std::allocate_shared<OffsetTweener>(engine::detail::SmallBlockAllocator<OffsetTweener>(), std::move(getter), std::move(setter), std::move(peaks), duration, snapping);
+struct PunchShape {
+  Vector3 punch;
+  int vibrato;
+  float elasticity;
+};
+struct ShakeShape {
+  Vector3 strength;
+  int vibrato;
+  float randomness;
+  bool fadeOut;
+};
+void FillPeaks(std::vector<Vector3>& peaks, const PunchShape& p, float duration) {
+  PunchPeaks(peaks, p.punch, duration, p.vibrato, p.elasticity);
+}
+void FillPeaks(std::vector<Vector3>& peaks, const ShakeShape& s, float duration) {
+  ShakePeaks(peaks, s.strength, duration, s.vibrato, s.randomness, s.fadeOut);
+}
+
+template <class Shape>
+Tween Make(std::function<Vector3()> getter, std::function<void(Vector3)> setter, const Shape& shape, float duration,
+           bool snapping, const Object* target) {
+  auto core = detail::Start<OffsetTweener>();
+  core->Setup(std::move(getter), std::move(setter), Vector3{}, duration);
+  core->SetupShape(snapping);
+  FillPeaks(core->peaks(), shape, duration);
   if (target) core->SetTarget(target);
-  detail::Register(core);
   return Tween(core);
 }
 
 // Local rotation as an offset in degrees from the rotation it had when the tween started, so that the
-// end is exactly that rotation.
-struct RotationOffset {
-  std::function<Vector3()> getter;
-  std::function<void(Vector3)> setter;
-};
-RotationOffset LocalRotationOffset(Transform* transform) {
-  auto start = std::make_shared<Quaternion>();
-  return {[transform, start] {
-            *start = transform->localRotation();
-            return Vector3{};
-          },
-          [transform, start](Vector3 degrees) { transform->SetLocalRotation(*start * Quaternion::Euler(degrees)); }};
+// end is exactly that rotation. The start rotation lives in the tween's own state.
+template <class Shape>
+Tween MakeLocalRotation(Transform* transform, const Shape& shape, float duration) {
+  auto core = detail::Start<OffsetTweener>();
+  Quaternion* start = core->rotationStart();
+  core->Setup(
+      [transform, start] {
+        *start = transform->localRotation();
+        return Vector3{};
+      },
+      [transform, start](Vector3 degrees) { transform->SetLocalRotation(*start * Quaternion::Euler(degrees)); },
+      Vector3{}, duration);
+  FillPeaks(core->peaks(), shape, duration);
+  core->SetTarget(transform);
+  return Tween(core);
 }
 
 std::function<Vector3()> LocalPositionOf(Transform* t) { return [t] { return t->localPosition(); }; }
@@ -134,35 +167,33 @@ std::function<void(Vector3)> SetAnchoredOf(RectTransform* r) {
 
 Tween Punch(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 punch, float duration,
             int vibrato, float elasticity) {
-  return Make(std::move(getter), std::move(setter), PunchPeaks(punch, duration, vibrato, elasticity), duration, false,
+  return Make(std::move(getter), std::move(setter), PunchShape{punch, vibrato, elasticity}, duration, false,
               nullptr);
 }
 
 Tween Shake(std::function<Vector3()> getter, std::function<void(Vector3)> setter, float duration, Vector3 strength,
             int vibrato, float randomness, bool snapping, bool fadeOut) {
-  return Make(std::move(getter), std::move(setter), ShakePeaks(strength, duration, vibrato, randomness, fadeOut),
+  return Make(std::move(getter), std::move(setter), ShakeShape{strength, vibrato, randomness, fadeOut},
               duration, snapping, nullptr);
 }
 
 Tween PunchPosition(Transform* t, Vector3 punch, float duration, int vibrato, float elasticity, bool snapping) {
-  return Make(LocalPositionOf(t), SetLocalPositionOf(t), PunchPeaks(punch, duration, vibrato, elasticity), duration,
+  return Make(LocalPositionOf(t), SetLocalPositionOf(t), PunchShape{punch, vibrato, elasticity}, duration,
               snapping, t);
 }
 
 Tween PunchAnchoredPosition(RectTransform* r, Vector2 punch, float duration, int vibrato, float elasticity,
                             bool snapping) {
-  return Make(AnchoredOf(r), SetAnchoredOf(r), PunchPeaks(punch, duration, vibrato, elasticity), duration, snapping, r);
+  return Make(AnchoredOf(r), SetAnchoredOf(r), PunchShape{punch, vibrato, elasticity}, duration, snapping, r);
 }
 
 Tween PunchScale(Transform* t, Vector3 punch, float duration, int vibrato, float elasticity) {
-  return Make(LocalScaleOf(t), SetLocalScaleOf(t), PunchPeaks(punch, duration, vibrato, elasticity), duration, false,
+  return Make(LocalScaleOf(t), SetLocalScaleOf(t), PunchShape{punch, vibrato, elasticity}, duration, false,
               t);
 }
 
 Tween PunchRotation(Transform* t, Vector3 punchDegrees, float duration, int vibrato, float elasticity) {
-  RotationOffset rotation = LocalRotationOffset(t);
-  return Make(std::move(rotation.getter), std::move(rotation.setter),
-              PunchPeaks(punchDegrees, duration, vibrato, elasticity), duration, false, t);
+  return MakeLocalRotation(t, PunchShape{punchDegrees, vibrato, elasticity}, duration);
 }
 
 Tween ShakePosition(Transform* t, float duration, float strength, int vibrato, float randomness, bool snapping,
@@ -171,7 +202,7 @@ Tween ShakePosition(Transform* t, float duration, float strength, int vibrato, f
 }
 Tween ShakePosition(Transform* t, float duration, Vector3 strength, int vibrato, float randomness, bool snapping,
                     bool fadeOut) {
-  return Make(LocalPositionOf(t), SetLocalPositionOf(t), ShakePeaks(strength, duration, vibrato, randomness, fadeOut),
+  return Make(LocalPositionOf(t), SetLocalPositionOf(t), ShakeShape{strength, vibrato, randomness, fadeOut},
               duration, snapping, t);
 }
 
@@ -181,7 +212,7 @@ Tween ShakeAnchoredPosition(RectTransform* r, float duration, float strength, in
 }
 Tween ShakeAnchoredPosition(RectTransform* r, float duration, Vector2 strength, int vibrato, float randomness,
                             bool snapping, bool fadeOut) {
-  return Make(AnchoredOf(r), SetAnchoredOf(r), ShakePeaks(strength, duration, vibrato, randomness, fadeOut), duration,
+  return Make(AnchoredOf(r), SetAnchoredOf(r), ShakeShape{strength, vibrato, randomness, fadeOut}, duration,
               snapping, r);
 }
 
@@ -189,16 +220,14 @@ Tween ShakeRotation(Transform* t, float duration, float strength, int vibrato, f
   return ShakeRotation(t, duration, Vector3(0, 0, strength), vibrato, randomness, fadeOut);
 }
 Tween ShakeRotation(Transform* t, float duration, Vector3 strength, int vibrato, float randomness, bool fadeOut) {
-  RotationOffset rotation = LocalRotationOffset(t);
-  return Make(std::move(rotation.getter), std::move(rotation.setter),
-              ShakePeaks(strength, duration, vibrato, randomness, fadeOut), duration, false, t);
+  return MakeLocalRotation(t, ShakeShape{strength, vibrato, randomness, fadeOut}, duration);
 }
 
 Tween ShakeScale(Transform* t, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
   return ShakeScale(t, duration, Vector3(strength, strength, 0), vibrato, randomness, fadeOut);
 }
 Tween ShakeScale(Transform* t, float duration, Vector3 strength, int vibrato, float randomness, bool fadeOut) {
-  return Make(LocalScaleOf(t), SetLocalScaleOf(t), ShakePeaks(strength, duration, vibrato, randomness, fadeOut),
+  return Make(LocalScaleOf(t), SetLocalScaleOf(t), ShakeShape{strength, vibrato, randomness, fadeOut},
               duration, false, t);
 }
 

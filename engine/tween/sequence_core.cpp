@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/debug.h"
+#include "engine/tween/list_pool.h"
 
 namespace tovak::engine::detail {
 
@@ -20,6 +21,7 @@ bool SequenceCore::Insert(double at, const std::shared_ptr<TweenCore>& child) {
   entry.tween = child;
   duration_ = std::max(duration_, entry.at + entry.span);
   last_insert_ = at;
+  ListPool<Entry>::Reserve(entries_, entries_.size() + 1);
   entries_.push_back(std::move(entry));
   return true;
 }
@@ -53,6 +55,7 @@ bool SequenceCore::InsertCallback(double at, TweenCallback callback) {
   entry.callback = std::move(callback);
   duration_ = std::max(duration_, at);
   last_insert_ = at;
+  ListPool<Entry>::Reserve(entries_, entries_.size() + 1);
   entries_.push_back(std::move(entry));
   return true;
 }
@@ -145,10 +148,18 @@ void SequenceCore::Abandon() {
 
 void SequenceCore::Release() {
   TweenCore::Release();
-  for (Entry& entry : entries_) {
+  for (Entry& entry : entries_)
     if (entry.tween) entry.tween->Release();
-    entry.callback = nullptr;
-  }
+  ListPool<Entry>::Recycle(entries_);
+}
+
+void SequenceCore::ResetForReuse() {
+  TweenCore::ResetForReuse();
+  ListPool<Entry>::Recycle(entries_);
+  duration_ = 0;
+  last_insert_ = 0;
+  time_ = 0;
+  from_start_ = true;
 }
 
 }  // namespace tovak::engine::detail

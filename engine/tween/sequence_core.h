@@ -31,8 +31,10 @@ class SequenceCore final : public TweenCore {
 
   void ShiftIncrement(int64_t loopsAdded) override;
   void KillChildren() override;
+  // Releases the children too and lets go of them; the entries' room is kept for other sequences.
   void Release() override;
   void Abandon() override;
+  void ResetForReuse() override;
 
  protected:
   void ApplyEased(double eased, double normalized, int64_t loop, bool callbacks) override;

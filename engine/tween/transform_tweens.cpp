@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 
-#include "engine/async/small_blocks.h"
 #include "engine/core/transform.h"
 #include "engine/tween/tweens.h"
 #include "engine/tween/value_tweener.h"
@@ -19,19 +18,17 @@ using engine::detail::ValueTweener;
 template <class T, class Core = ValueTweener<T>, class... Extra>
 Tween Make(Transform* target, std::function<T()> getter, std::function<void(T)> setter, T end, float duration,
            Extra&&... extra) {
-  // From the kept small blocks: the tweens a win starts allocate no core once warm.
-  auto core = std::allocate_shared<Core>(engine::detail::SmallBlockAllocator<Core>(), std::move(getter), std::move(setter), end, duration, std::forward<Extra>(extra)...);
+  auto core = detail::Start<Core>();
+  core->Setup(std::move(getter), std::move(setter), end, duration);
+  if constexpr (sizeof...(Extra) > 0) core->SetupShape(std::forward<Extra>(extra)...);
   core->SetTarget(target);
-  detail::Register(core);
   return Tween(core);
 }
 
 // Euler angles, the end moved round for the shortest way when asked.
 class RotationTweener final : public ValueTweener<Vector3> {
  public:
-  RotationTweener(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end, float duration,
-                  RotateMode mode)
-      : ValueTweener(std::move(getter), std::move(setter), end, duration), mode_(mode) {}
+  void SetupShape(RotateMode mode) { mode_ = mode; }
 
  protected:
   void AdjustEnd() override {
@@ -46,15 +43,18 @@ class RotationTweener final : public ValueTweener<Vector3> {
   }
 
  private:
-  RotateMode mode_;
+  RotateMode mode_ = RotateMode::Fast;
 };
 
 // Along a polyline from the start value through the points, at an even speed.
 class PathTweener final : public ValueTweener<Vector3> {
  public:
-  PathTweener(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 last, float duration,
-              std::vector<Vector3> points)
-      : ValueTweener(std::move(getter), std::move(setter), last, duration), points_(std::move(points)) {}
+  void SetupShape(std::vector<Vector3> points) { points_ = std::move(points); }
+  void ResetForReuse() override {
+    ValueTweener::ResetForReuse();
+    points_.clear();
+    lengths_.clear();
+  }
 
  protected:
   void AdjustEnd() override {
@@ -87,19 +87,6 @@ std::function<void(Vector3)> SetWorld(Transform* t) { return [t](Vector3 v) { t-
 std::function<Vector3()> Local(Transform* t) { return [t] { return t->localPosition(); }; }
 std::function<void(Vector3)> SetLocal(Transform* t) { return [t](Vector3 v) { t->SetLocalPosition(v); }; }
 
-// One axis of a vector property: the other axes are read again at every step.
-template <class Get, class Set>
-Tween Axis(Transform* t, Get get, Set set, float Vector3::*axis, float end, float duration) {
-  return Make<float>(
-      t, [t, get, axis] { return (get(t)).*axis; },
-      [t, get, set, axis](float v) {
-        Vector3 value = get(t);
-        value.*axis = v;
-        set(t, value);
-      },
-      end, duration);
-}
-
 Vector3 GetWorld(Transform* t) { return t->position(); }
 void PutWorld(Transform* t, Vector3 v) { t->SetPosition(v); }
 Vector3 GetLocal(Transform* t) { return t->localPosition(); }
@@ -107,23 +94,38 @@ void PutLocal(Transform* t, Vector3 v) { t->SetLocalPosition(v); }
 Vector3 GetScale(Transform* t) { return t->localScale(); }
 void PutScale(Transform* t, Vector3 v) { t->SetLocalScale(v); }
 
+// One axis of a vector property: the other axes are read again at every step.
+// NOTE: the accessors are template arguments so that each function holds only the transform and the
+// axis, which std::function keeps in place without allocating.
+template <Vector3 (*Get)(Transform*), void (*Set)(Transform*, Vector3)>
+Tween Axis(Transform* t, float Vector3::*axis, float end, float duration) {
+  return Make<float>(
+      t, [t, axis] { return Get(t).*axis; },
+      [t, axis](float v) {
+        Vector3 value = Get(t);
+        value.*axis = v;
+        Set(t, value);
+      },
+      end, duration);
+}
+
 }  // namespace
 
 Tween MoveTo(Transform* t, Vector3 end, float duration) { return Make<Vector3>(t, World(t), SetWorld(t), end, duration); }
-Tween MoveXTo(Transform* t, float end, float duration) { return Axis(t, GetWorld, PutWorld, &Vector3::x, end, duration); }
-Tween MoveYTo(Transform* t, float end, float duration) { return Axis(t, GetWorld, PutWorld, &Vector3::y, end, duration); }
-Tween MoveZTo(Transform* t, float end, float duration) { return Axis(t, GetWorld, PutWorld, &Vector3::z, end, duration); }
+Tween MoveXTo(Transform* t, float end, float duration) { return Axis<GetWorld, PutWorld>(t, &Vector3::x, end, duration); }
+Tween MoveYTo(Transform* t, float end, float duration) { return Axis<GetWorld, PutWorld>(t, &Vector3::y, end, duration); }
+Tween MoveZTo(Transform* t, float end, float duration) { return Axis<GetWorld, PutWorld>(t, &Vector3::z, end, duration); }
 Tween LocalMoveTo(Transform* t, Vector3 end, float duration) {
   return Make<Vector3>(t, Local(t), SetLocal(t), end, duration);
 }
 Tween LocalMoveXTo(Transform* t, float end, float duration) {
-  return Axis(t, GetLocal, PutLocal, &Vector3::x, end, duration);
+  return Axis<GetLocal, PutLocal>(t, &Vector3::x, end, duration);
 }
 Tween LocalMoveYTo(Transform* t, float end, float duration) {
-  return Axis(t, GetLocal, PutLocal, &Vector3::y, end, duration);
+  return Axis<GetLocal, PutLocal>(t, &Vector3::y, end, duration);
 }
 Tween LocalMoveZTo(Transform* t, float end, float duration) {
-  return Axis(t, GetLocal, PutLocal, &Vector3::z, end, duration);
+  return Axis<GetLocal, PutLocal>(t, &Vector3::z, end, duration);
 }
 
 Tween ScaleTo(Transform* t, Vector3 end, float duration) {
@@ -131,9 +133,9 @@ Tween ScaleTo(Transform* t, Vector3 end, float duration) {
       t, [t] { return t->localScale(); }, [t](Vector3 v) { t->SetLocalScale(v); }, end, duration);
 }
 Tween ScaleTo(Transform* t, float end, float duration) { return ScaleTo(t, Vector3(end, end, end), duration); }
-Tween ScaleXTo(Transform* t, float end, float duration) { return Axis(t, GetScale, PutScale, &Vector3::x, end, duration); }
-Tween ScaleYTo(Transform* t, float end, float duration) { return Axis(t, GetScale, PutScale, &Vector3::y, end, duration); }
-Tween ScaleZTo(Transform* t, float end, float duration) { return Axis(t, GetScale, PutScale, &Vector3::z, end, duration); }
+Tween ScaleXTo(Transform* t, float end, float duration) { return Axis<GetScale, PutScale>(t, &Vector3::x, end, duration); }
+Tween ScaleYTo(Transform* t, float end, float duration) { return Axis<GetScale, PutScale>(t, &Vector3::y, end, duration); }
+Tween ScaleZTo(Transform* t, float end, float duration) { return Axis<GetScale, PutScale>(t, &Vector3::z, end, duration); }
 
 Tween RotateTo(Transform* t, Vector3 endDegrees, float duration, RotateMode mode) {
   return Make<Vector3, RotationTweener>(

@@ -221,9 +221,11 @@ Task<void> TweenHandle<Self>::Await(CancellationToken token) const {
   });
   if (token.CanBeCanceled()) {
     std::weak_ptr<TweenCore> weak = core_;
-    core->KeepRegistration(token.Register([weak, source, canceled]() mutable {
+    const uint64_t generation = core->Generation();
+    core->KeepRegistration(token.Register([weak, generation, source, canceled]() mutable {
       *canceled = true;
-      if (auto alive = weak.lock(); alive && !alive->IsNested()) alive->Kill(false);
+      auto alive = weak.lock();
+      if (alive && alive->Generation() == generation && !alive->IsNested()) alive->Kill(false);
       source.TrySetCanceled();
     }));
   }

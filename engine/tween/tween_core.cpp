@@ -239,6 +239,48 @@ void TweenCore::Release() {
   curve.reset();
   end_hooks_.clear();
   registrations_.clear();
+  if (retire_ && !retired_) {
+    retired_ = true;
+    retire_(pool_, pool_slot_);
+  }
+}
+
+void TweenCore::ResetForReuse() {
+  ease = default_ease_;
+  overshoot = kDefaultOvershoot;
+  period = 0;
+  curve.reset();
+  easeFunction = nullptr;
+  delay = 0;
+  loops = 1;
+  loopType = LoopType::Restart;
+  relative = false;
+  snapping = false;
+  ignoreTimeScale = false;
+  autoKill = true;
+  id.clear();
+  onPlay = onStart = onUpdate = onStepComplete = onComplete = onKill = nullptr;
+  createdFrame = 0;
+  target_key_ = nullptr;
+  target_ref_ = nullptr;
+  target_is_object_ = false;
+  link_ = nullptr;
+  link_behaviour_ = LinkBehaviour::KillOnDestroy;
+  linked_ = false;
+  active_ = true;
+  playing_ = true;
+  started_ = false;
+  complete_ = false;
+  nested_ = false;
+  play_fired_ = false;
+  delay_elapsed_ = 0;
+  position_ = 0;
+  loop_index_ = 0;
+  completed_loops_ = 0;
+  end_hooks_.clear();
+  registrations_.clear();
+  retired_ = false;
+  ++generation_;
 }
 
 }  // namespace tovak::engine::detail

@@ -10,6 +10,7 @@
 // (other callbacks, setters and what they captured) goes only when the manager sweeps a killed tween,
 // never while one of its callbacks runs.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -111,6 +112,17 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     playing_ = false;
     Release();
   }
+  // Back to a freshly made state (settings at their defaults, active, not started), keeping what its
+  // lists reserved. Only by the pool, for a released state no handle holds.
+  virtual void ResetForReuse();
+  // Where Release() hands the state back for reuse.
+  void SetPoolSlot(void (*retire)(void* pool, std::size_t slot), void* pool, std::size_t slot) {
+    retire_ = retire;
+    pool_ = pool;
+    pool_slot_ = slot;
+  }
+  // Counts the reuses: a weak reference taken for one tween checks it before acting on the state.
+  uint64_t Generation() const { return generation_; }
   // The object that decides this tween's life is gone (or, with KillOnDisable, inactive).
   bool ShouldDie() const;
   bool IsHeldByLink() const;
@@ -127,7 +139,7 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
   virtual void KillChildren() {}
 
  protected:
-  explicit TweenCore(Ease defaultEase) : ease(defaultEase) {}
+  explicit TweenCore(Ease defaultEase) : ease(defaultEase), default_ease_(defaultEase) {}
 
   // Reads the start values; once, when the tween is first reached.
   virtual void Startup() {}
@@ -164,6 +176,13 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
   int64_t completed_loops_ = 0;
   std::vector<std::function<void()>> end_hooks_;
   std::vector<CancellationRegistration> registrations_;
+
+  Ease default_ease_;
+  void (*retire_)(void*, std::size_t) = nullptr;
+  void* pool_ = nullptr;
+  std::size_t pool_slot_ = 0;
+  bool retired_ = false;
+  uint64_t generation_ = 0;
 };
 
 }  // namespace detail

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/async/small_blocks.h"
 #include "engine/core/time.h"
 #include "engine/tween/sequence_core.h"
 #include "engine/tween/tween_manager.h"
@@ -17,12 +16,9 @@ void detail::Register(const std::shared_ptr<TweenCore>& tween) {
   TweenManager::Current().Add(tween, Time::frameCount());
 }
 
-Sequence NewSequence() {
-  // From the kept small blocks: the tweens a win starts allocate no core once warm.
-  auto core = std::allocate_shared<engine::detail::SequenceCore>(engine::detail::SmallBlockAllocator<engine::detail::SequenceCore>());
-  detail::Register(core);
-  return Sequence(core);
-}
+void detail::RequireEngine() { TweenManager::Current(); }
+
+Sequence NewSequence() { return Sequence(detail::Start<engine::detail::SequenceCore>()); }
 
 Tween DelayedCall(float seconds, TweenCallback callback, bool ignoreTimeScale) {
   Sequence call = NewSequence();
@@ -31,18 +27,42 @@ Tween DelayedCall(float seconds, TweenCallback callback, bool ignoreTimeScale) {
 }
 
 namespace {
+// Reused lists of matches, one per nesting level: an action's callbacks may kill or complete by target
+// again. NOTE: never destroyed, as the tween pools.
+std::vector<std::vector<std::shared_ptr<TweenCore>>>& MatchLists() {
+  static auto* lists = new std::vector<std::vector<std::shared_ptr<TweenCore>>>;
+  return *lists;
+}
+size_t g_match_depth = 0;
+
+struct MatchLevel {
+  size_t depth = g_match_depth++;
+  MatchLevel() {
+    if (MatchLists().size() <= depth) MatchLists().resize(depth + 1);
+  }
+  MatchLevel(const MatchLevel&) = delete;
+  MatchLevel& operator=(const MatchLevel&) = delete;
+  ~MatchLevel() {
+    MatchLists()[depth].clear();
+    --g_match_depth;
+  }
+  // Indexed afresh at each use: a deeper level may move the lists.
+  std::vector<std::shared_ptr<TweenCore>>& found() const { return MatchLists()[depth]; }
+};
+
 // The matching tweens first, then the action: the action's callbacks may change the list.
 template <class Match, class Act>
 int ForMatching(Match match, Act act) {
   TweenManager* manager = TweenManager::Existing();
   if (!manager) return 0;
-  std::vector<std::shared_ptr<TweenCore>> found;
+  const MatchLevel level;
   manager->ForEach([&](TweenCore& tween) {
-    if (match(tween)) found.push_back(tween.shared_from_this());
+    if (match(tween)) level.found().push_back(tween.shared_from_this());
     return true;
   });
   int count = 0;
-  for (auto& tween : found) {
+  for (size_t i = 0; i < level.found().size(); ++i) {
+    const std::shared_ptr<TweenCore> tween = level.found()[i];
     if (!tween->IsActive()) continue;
     act(*tween);
     ++count;

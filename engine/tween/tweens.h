@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "engine/core/math.h"
+#include "engine/tween/core_pool.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/value_tweener.h"
 
@@ -24,6 +25,17 @@ namespace tovak::engine::tween {
 namespace detail {
 // Hands a new tween to the running engine's manager; std::logic_error without a running engine.
 void Register(const std::shared_ptr<engine::detail::TweenCore>& tween);
+// std::logic_error without a running engine (checked before a state is taken from its pool).
+void RequireEngine();
+
+// A fresh state of kind Core from its pool, handed to the running engine's manager.
+template <class Core>
+std::shared_ptr<Core> Start() {
+  RequireEngine();
+  std::shared_ptr<Core> core = engine::detail::CorePool<Core>::Acquire();
+  Register(core);
+  return core;
+}
 
 template <class T>
 inline constexpr bool kTweenable =
@@ -39,10 +51,8 @@ inline constexpr bool kTweenable =
 template <class T, class Getter, class Setter>
 Tween To(Getter getter, Setter setter, T end, float duration) {
   static_assert(detail::kTweenable<T>, "tween::To tweens float, double, int32_t, int64_t, Vector2, Vector3 or Color");
-  auto core = std::make_shared<engine::detail::ValueTweener<T>>(std::function<T()>(std::move(getter)),
-                                                                std::function<void(T)>(std::move(setter)), end,
-                                                                duration);
-  detail::Register(core);
+  auto core = detail::Start<engine::detail::ValueTweener<T>>();
+  core->Setup(std::function<T()>(std::move(getter)), std::function<void(T)>(std::move(setter)), end, duration);
   return Tween(core);
 }
 

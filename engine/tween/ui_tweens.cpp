@@ -3,7 +3,6 @@
 #include <functional>
 #include <memory>
 
-#include "engine/async/small_blocks.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -17,24 +16,25 @@ namespace {
 
 template <class T, class Target>
 Tween Make(const Target* target, std::function<T()> getter, std::function<void(T)> setter, T end, float duration) {
-  // From the kept small blocks: the tweens a win starts allocate no core once warm.
-  auto core = std::allocate_shared<engine::detail::ValueTweener<T>>(engine::detail::SmallBlockAllocator<engine::detail::ValueTweener<T>>(), std::move(getter), std::move(setter), end, duration);
+  auto core = detail::Start<engine::detail::ValueTweener<T>>();
+  core->Setup(std::move(getter), std::move(setter), end, duration);
   core->SetTarget(target);
-  detail::Register(core);
   return Tween(core);
 }
 
 // A Vector2 property of a rect, through its accessor pair.
-Tween RectVector(RectTransform* r, Vector2 (RectTransform::*get)() const, void (RectTransform::*set)(Vector2),
-                 Vector2 end, float duration) {
+// NOTE: the accessors are template arguments so that each function holds only the rect, which
+// std::function keeps in place without allocating.
+template <Vector2 (RectTransform::*Get)() const, void (RectTransform::*Set)(Vector2)>
+Tween RectVector(RectTransform* r, Vector2 end, float duration) {
   return Make<Vector2>(
-      r, [r, get] { return (r->*get)(); }, [r, set](Vector2 v) { (r->*set)(v); }, end, duration);
+      r, [r] { return (r->*Get)(); }, [r](Vector2 v) { (r->*Set)(v); }, end, duration);
 }
 
 }  // namespace
 
 Tween AnchoredPositionTo(RectTransform* r, Vector2 end, float duration) {
-  return RectVector(r, &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition, end, duration);
+  return RectVector<&RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition>(r, end, duration);
 }
 Tween AnchoredXTo(RectTransform* r, float end, float duration) {
   return Make<float>(
@@ -47,22 +47,22 @@ Tween AnchoredYTo(RectTransform* r, float end, float duration) {
       [r](float y) { r->SetAnchoredPosition({r->anchoredPosition().x, y}); }, end, duration);
 }
 Tween SizeDeltaTo(RectTransform* r, Vector2 end, float duration) {
-  return RectVector(r, &RectTransform::sizeDelta, &RectTransform::SetSizeDelta, end, duration);
+  return RectVector<&RectTransform::sizeDelta, &RectTransform::SetSizeDelta>(r, end, duration);
 }
 Tween OffsetMinTo(RectTransform* r, Vector2 end, float duration) {
-  return RectVector(r, &RectTransform::offsetMin, &RectTransform::SetOffsetMin, end, duration);
+  return RectVector<&RectTransform::offsetMin, &RectTransform::SetOffsetMin>(r, end, duration);
 }
 Tween OffsetMaxTo(RectTransform* r, Vector2 end, float duration) {
-  return RectVector(r, &RectTransform::offsetMax, &RectTransform::SetOffsetMax, end, duration);
+  return RectVector<&RectTransform::offsetMax, &RectTransform::SetOffsetMax>(r, end, duration);
 }
 Tween AnchorMinTo(RectTransform* r, Vector2 end, float duration) {
-  return RectVector(r, &RectTransform::anchorMin, &RectTransform::SetAnchorMin, end, duration);
+  return RectVector<&RectTransform::anchorMin, &RectTransform::SetAnchorMin>(r, end, duration);
 }
 Tween AnchorMaxTo(RectTransform* r, Vector2 end, float duration) {
-  return RectVector(r, &RectTransform::anchorMax, &RectTransform::SetAnchorMax, end, duration);
+  return RectVector<&RectTransform::anchorMax, &RectTransform::SetAnchorMax>(r, end, duration);
 }
 Tween PivotTo(RectTransform* r, Vector2 end, float duration) {
-  return RectVector(r, &RectTransform::pivot, &RectTransform::SetPivot, end, duration);
+  return RectVector<&RectTransform::pivot, &RectTransform::SetPivot>(r, end, duration);
 }
 
 Tween ColorTo(Graphic* g, Color end, float duration) {

@@ -96,9 +96,15 @@ inline Color Snap(Color v) { return v; }
 template <class T>
 class ValueTweener : public TweenCore {
  public:
-  ValueTweener(std::function<T()> getter, std::function<void(T)> setter, T endValue, float duration)
-      : TweenCore(kDefaultEase), getter_(std::move(getter)), setter_(std::move(setter)), target_(endValue),
-        duration_(duration > 0 ? duration : 0) {}
+  ValueTweener() : TweenCore(kDefaultEase) {}
+
+  // What the tween reads and writes and where it goes; once, right after the state is acquired.
+  void Setup(std::function<T()> getter, std::function<void(T)> setter, T endValue, float duration) {
+    getter_ = std::move(getter);
+    setter_ = std::move(setter);
+    target_ = endValue;
+    duration_ = duration > 0 ? duration : 0;
+  }
 
   double LoopDuration() const override { return duration_; }
   void ShiftIncrement(int64_t loopsAdded) override { increment_ += loopsAdded; }
@@ -106,6 +112,16 @@ class ValueTweener : public TweenCore {
     TweenCore::Release();
     getter_ = nullptr;
     setter_ = nullptr;
+  }
+  void ResetForReuse() override {
+    TweenCore::ResetForReuse();
+    getter_ = nullptr;
+    setter_ = nullptr;
+    target_ = T{};
+    start_ = T{};
+    end_ = T{};
+    duration_ = 0;
+    increment_ = 0;
   }
 
   T startValue() const { return start_; }
@@ -133,10 +149,10 @@ class ValueTweener : public TweenCore {
 
   std::function<T()> getter_;
   std::function<void(T)> setter_;
-  T target_;
+  T target_{};
   T start_{};
   T end_{};
-  double duration_;
+  double duration_ = 0;
   int64_t increment_ = 0;
 };
 
