@@ -9,9 +9,9 @@
 // looked up at each delivery. A failing SDK call throws to the caller; that record is gone and the rest
 // of the queue waits for the next delivery. Main thread only.
 //
-// The queue's records are slots that are written in place and keep their buffers: once warm, an event of
-// short names and texts (a landing's game finish) is queued and delivered without a fresh allocation of
-// the provider's own.
+// The queue's records are slots that are written in place and keep their buffers (a slot holds one
+// record of each kind): once warm, an event of short names and texts (a landing's game finish) is queued
+// and delivered without a fresh allocation, the analytics stand-in's record included.
 
 #include <cstddef>
 #include <cstdint>
