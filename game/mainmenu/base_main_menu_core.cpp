@@ -180,7 +180,10 @@ bool BaseMainMenuCore::IsPlayLoadingShown() const {
 
 void BaseMainMenuCore::FinishAndGiveReward(int64_t reward, float multiplier) {
   SendGameFinishEvent(reward, multiplier);
-  if (reward >= 1) CollectGameRewards({ProductItem(ProductType::Gem, reward)});
+  if (reward >= 1) {
+    reward_items_.assign(1, ProductItem(ProductType::Gem, reward));
+    CollectGameRewards(std::move(reward_items_));
+  }
   Raise(FinishEvent(reward, SelectedRiskIndex(), multiplier));
   // What the round showed is committed at the end of this frame, in one commit with its bet.
   if (AccountViewModel* account = Account()) account->SettleStake(false);
@@ -188,7 +191,9 @@ void BaseMainMenuCore::FinishAndGiveReward(int64_t reward, float multiplier) {
 
 void BaseMainMenuCore::CollectGameRewards(std::vector<ProductItem> rewards) {
   if (!UseClaimMenu()) {
-    Raise(GemPurchasedEvent(std::move(rewards), EconomyPlace::None));
+    GemPurchasedEvent paid(std::move(rewards), EconomyPlace::None);
+    Raise(paid);
+    if (reward_items_.capacity() == 0) reward_items_ = std::move(paid.Items);
     return;
   }
   std::optional<std::vector<ProductItem>> adRewards = CalculateRewardedRewards(rewards);

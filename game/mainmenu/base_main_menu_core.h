@@ -245,6 +245,9 @@ class BaseMainMenuCore : public BaseMainMenuWithoutType {
   bool is_running_ = false;
   bool is_config_up_to_date_ = false;
   bool is_played_with_rewarded_ads_ = false;
+  // The buffer of a round's reward list: handed to CollectGameRewards and, once paid at once, taken back
+  // from the paid event for the next round.
+  std::vector<ProductItem> reward_items_;
   bool deferred_press_rewarded_ = false;  // of the last press that waited for the machine
   int32_t control_group_index_ = -1;
   std::vector<engine::Ref<engine::CanvasGroup>> block_panels_while_playing_;

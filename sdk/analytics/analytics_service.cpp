@@ -21,11 +21,20 @@ void AnalyticsService::LogEvent(std::string_view name, const std::vector<Paramet
     writer_.LogError("an event without a name is dropped");
     return;
   }
-  Record params = Record::object();
+  record_.Clear();
+  record_.AddText("event", name);
+  record_.BeginObject("params");
   for (const Parameter& parameter : parameters) {
-    std::visit([&](const auto& value) { params[parameter.name] = value; }, parameter.value);
+    if (const auto* text = std::get_if<std::string>(&parameter.value)) {
+      record_.AddText(parameter.name, *text);
+    } else if (const auto* whole = std::get_if<int64_t>(&parameter.value)) {
+      record_.AddInteger(parameter.name, *whole);
+    } else {
+      record_.AddReal(parameter.name, std::get<double>(parameter.value));
+    }
   }
-  writer_.Write(Record{{"event", name}, {"params", std::move(params)}});
+  record_.EndObject();
+  writer_.Write(record_);
 }
 
 void AnalyticsService::SetUserProperty(std::string_view name, std::string_view value) {
@@ -34,12 +43,17 @@ void AnalyticsService::SetUserProperty(std::string_view name, std::string_view v
     writer_.LogError("a user property without a name is dropped");
     return;
   }
-  writer_.Write(Record{{"user_property", name}, {"value", value}});
+  record_.Clear();
+  record_.AddText("user_property", name);
+  record_.AddText("value", value);
+  writer_.Write(record_);
 }
 
 void AnalyticsService::SetUserId(std::string_view userId) {
   writer_.BeginCall();
-  writer_.Write(Record{{"user_id", userId}});
+  record_.Clear();
+  record_.AddText("user_id", userId);
+  writer_.Write(record_);
 }
 
 }  // namespace tovak::sdk::analytics

@@ -7,7 +7,8 @@
 //   {"user_id":"p-1"}
 //
 // An event or property without a name is dropped with an error line, as the SDK refuses it. Tests make
-// calls fail with FailNextCalls. Main thread only.
+// calls fail with FailNextCalls. Main thread only: each call builds its record in the service's reused
+// FlatRecord, so a call allocates nothing once warm beyond what its sink keeps.
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "sdk/analytics/flat_record.h"
 #include "sdk/analytics/record_sink.h"
 
 namespace tovak::sdk::analytics {
@@ -62,6 +64,7 @@ class AnalyticsService {
 
  private:
   RecordWriter writer_;
+  FlatRecord record_;
 };
 
 }  // namespace tovak::sdk::analytics

@@ -3,7 +3,9 @@
 // they were told, one JSON object per record. The app gives each a JsonLinesFile in its data folder, so a
 // person can read what the game reported; tests give them a MemorySink and read the records back.
 //
-// Writes are locked: a sink may be shared by several stand-ins and written from any thread.
+// Writes are locked: a sink may be shared by several stand-ins and written from any thread. A FlatRecord
+// (a record of the calls made every frame) is kept without allocating once the sink is warm: the file
+// writes its JSON text from a reused buffer, the memory sink packs it and builds its JSON when read.
 
 #include <filesystem>
 #include <fstream>
@@ -12,18 +14,18 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "sdk/analytics/flat_record.h"
+#include "sdk/analytics/record.h"
+#include "sdk/analytics/record_arena.h"
 
 namespace tovak::sdk::analytics {
-
-// Property order is kept as written, so a line reads in the order the values were given.
-using Record = nlohmann::ordered_json;
 
 class RecordSink {
  public:
   virtual ~RecordSink() = default;
-  // Throws std::runtime_error when the record cannot be kept.
+  // Each throws std::runtime_error when the record cannot be kept.
   virtual void Write(const Record& record) = 0;
+  virtual void Write(const FlatRecord& record) = 0;
 };
 
 // Appends each record as one compact line, flushed at once so that a killed app keeps what it reported.
@@ -35,27 +37,36 @@ class JsonLinesFile final : public RecordSink {
 
   const std::filesystem::path& Path() const { return path_; }
   void Write(const Record& record) override;
+  void Write(const FlatRecord& record) override;
 
   // Every record of the file, oldest first; a missing file gives none. A line that is not JSON (a write
   // cut by a kill) is skipped.
   static std::vector<Record> ReadAll(const std::filesystem::path& path);
 
  private:
+  // Appends `line_` (a record's text and its line end) to the file.
+  void WriteLine();
+
   std::filesystem::path path_;
   std::mutex mutex_;
   std::ofstream out_;
+  std::string line_;
 };
 
 // Keeps the records in memory; for tests.
 class MemorySink final : public RecordSink {
  public:
   void Write(const Record& record) override;
+  void Write(const FlatRecord& record) override;
+  // Every record kept, oldest first.
   std::vector<Record> Records() const;
   void Clear();
 
  private:
   mutable std::mutex mutex_;
-  std::vector<Record> records_;
+  // The order of every record: flat records packed, the others as their index in `objects_`.
+  RecordArena kept_;
+  std::vector<Record> objects_;
 };
 
 // One stand-in's side of its sink: scripted call failures for tests, and a sink that cannot keep a record
@@ -68,6 +79,7 @@ class RecordWriter {
   // Throws std::runtime_error("<service name>: call failed") while scripted failures remain, using one up.
   void BeginCall();
   void Write(const Record& record);
+  void Write(const FlatRecord& record);
   // The next `count` calls fail (0 stops failing).
   void FailNextCalls(int count);
   void LogError(const std::string& message) const;
@@ -76,6 +88,9 @@ class RecordWriter {
   const std::shared_ptr<RecordSink>& Sink() const { return sink_; }
 
  private:
+  template <class R>
+  void Keep(const R& record);
+
   std::string name_;
   std::shared_ptr<RecordSink> sink_;
   std::mutex mutex_;

@@ -44,10 +44,24 @@ TEST(JsonLinesFileTest, ReadAllSkipsACutLineAndAMissingFileHasNone) {
 TEST(JsonLinesFileTest, TextThatIsNotUtf8IsWrittenWithReplacementCharacters) {
   testing::TempFolder folder;
   JsonLinesFile file(folder.Path() / "bad.jsonl");
-  file.Write(Record{{"log", std::string("a\xff" "b")}});
-  const std::vector<Record> records = JsonLinesFile::ReadAll(file.Path());
-  ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0]["log"], "a\xEF\xBF\xBD" "b");
+  const std::string bad("a\xff" "b");
+  file.Write(Record{{"log", bad}});
+  FlatRecord flat;
+  flat.AddText("event", "e");
+  flat.BeginObject("params");
+  flat.AddText("place", bad);
+  flat.EndObject();
+  file.Write(flat);
+  flat.Clear();
+  flat.AddText("user_id", "p-\xC3\xA9");
+  file.Write(flat);
+
+  std::ifstream in(file.Path());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"{\"log\":\"a\xEF\xBF\xBD" "b\"}",
+                                             "{\"event\":\"e\",\"params\":{\"place\":\"a\xEF\xBF\xBD" "b\"}}",
+                                             "{\"user_id\":\"p-\xC3\xA9\"}"}));
 }
 
 TEST(RecordWriterTest, AnUnwritableFileGivesOneErrorLineUntilAWriteWorksAgain) {

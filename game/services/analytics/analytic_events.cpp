@@ -28,13 +28,6 @@ ParameterView Param(std::string_view name, std::string_view value) { return {nam
 ParameterView Param(std::string_view name, int64_t value) { return {name, value}; }
 ParameterView Param(std::string_view name, double value) { return {name, value}; }
 
-// The record of kind R in `slot`, which keeps its buffers when it already holds one.
-template <class R>
-R& Hold(AnalyticEvents::EventRecord& slot) {
-  if (R* held = std::get_if<R>(&slot)) return *held;
-  return slot.emplace<R>();
-}
-
 void AssignText(std::string_view text, sdk::analytics::ParameterValue& into) {
   if (auto* held = std::get_if<std::string>(&into)) {
     held->assign(text);
@@ -90,12 +83,13 @@ void AnalyticEvents::LogEventWithValue(std::string name, nlohmann::json value) {
 }
 
 void AnalyticEvents::LogEvent(EventRecord record) {
-  state_->queue.Push() = std::move(record);
+  RecordSlot& slot = state_->queue.Push();
+  std::visit([&]<class R>(R& held) { slot.Hold<R>() = std::move(held); }, record);
   Queued();
 }
 
 void AnalyticEvents::QueueEvent(std::string_view name, std::initializer_list<ParameterView> parameters) {
-  auto& event = Hold<EventDataWitParam>(state_->queue.Push());
+  auto& event = state_->queue.Push().Hold<EventDataWitParam>();
   event.name.assign(name);
   std::vector<Parameter>& list = event.parameters;
   size_t count = 0;
@@ -116,14 +110,14 @@ void AnalyticEvents::QueueEvent(std::string_view name, std::initializer_list<Par
 }
 
 void AnalyticEvents::QueueProperty(std::string_view property, std::string_view value) {
-  auto& record = Hold<EventDataWithProperty>(state_->queue.Push());
+  auto& record = state_->queue.Push().Hold<EventDataWithProperty>();
   record.name.assign(property);
   record.value.assign(value);
   Queued();
 }
 
 void AnalyticEvents::QueueTextValue(std::string_view name, std::string_view text) {
-  auto& record = Hold<EventDataWitValue>(state_->queue.Push());
+  auto& record = state_->queue.Push().Hold<EventDataWitValue>();
   record.name.assign(name);
   if (record.value.is_string()) {
     record.value.get_ref<std::string&>().assign(text);
@@ -144,7 +138,7 @@ void AnalyticEvents::Process(State& state) {
     if (state.isDelivering) {
       // A record queued by a delivery (the SDK's own log line): delivered from a record of its own, so
       // the outer delivery's record stays as it is.
-      EventRecord record;
+      RecordSlot record;
       state.queue.Pop(record);
       Deliver(record);
       continue;
@@ -160,12 +154,13 @@ void AnalyticEvents::Process(State& state) {
   }
 }
 
-void AnalyticEvents::Deliver(const EventRecord& record) {
-  if (const auto* event = std::get_if<EventDataWitParam>(&record)) {
-    AnalyticsService::DefaultInstance()->LogEvent(event->name, event->parameters);
-  } else if (const auto* property = std::get_if<EventDataWithProperty>(&record)) {
-    AnalyticsService::DefaultInstance()->SetUserProperty(property->name, property->value);
-  } else if (const auto* action = std::get_if<EventDataWitValue>(&record)) {
+void AnalyticEvents::Deliver(const RecordSlot& record) {
+  if (record.kind == RecordSlot::Kind::Event) {
+    AnalyticsService::DefaultInstance()->LogEvent(record.event.name, record.event.parameters);
+  } else if (record.kind == RecordSlot::Kind::Property) {
+    AnalyticsService::DefaultInstance()->SetUserProperty(record.property.name, record.property.value);
+  } else {
+    const EventDataWitValue* action = &record.value;  // a crash-reporter action
     const nlohmann::json& value = action->value;
     if (action->name == AnalyticEventNames::SetUserId && value.is_string()) {
       const std::string& userId = value.get_ref<const std::string&>();

@@ -9,9 +9,9 @@
 // looked up at each delivery. A failing SDK call throws to the caller; that record is gone and the rest
 // of the queue waits for the next delivery. Main thread only.
 //
-// The queue's records are slots that are written in place and keep their buffers: once warm, an event of
-// short names and texts (a landing's game finish) is queued and delivered without a fresh allocation of
-// the provider's own.
+// The queue's records are slots that are written in place and keep their buffers (a slot holds one
+// record of each kind): once warm, an event of short names and texts (a landing's game finish) is queued
+// and delivered without a fresh allocation, the analytics stand-in's record included.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +20,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -90,18 +92,42 @@ class AnalyticEvents final : public IAnalytic {
   void Report(const analytics::Event& event) override;
 
  private:
+  // A queue slot: a record of each kind, one of them held, so that a slot keeps every kind's buffers
+  // whichever kind it holds next.
+  struct RecordSlot {
+    enum class Kind : uint8_t { Event, Property, Value };
+    Kind kind = Kind::Event;
+    EventDataWitParam event;
+    EventDataWithProperty property;
+    EventDataWitValue value;
+
+    // The record of kind R, now the one held.
+    template <class R>
+    R& Hold() {
+      if constexpr (std::is_same_v<R, EventDataWitParam>) {
+        kind = Kind::Event;
+        return event;
+      } else if constexpr (std::is_same_v<R, EventDataWithProperty>) {
+        kind = Kind::Property;
+        return property;
+      } else {
+        kind = Kind::Value;
+        return value;
+      }
+    }
+  };
   // Shared with the start-up task, which may finish after the provider is gone.
   struct State {
-    AnalyticRecordQueue<EventRecord> queue{QueueLimit};
+    AnalyticRecordQueue<RecordSlot> queue{QueueLimit};
     // The record being delivered; its buffers go back to the ring with the next one taken out.
-    EventRecord delivering;
+    RecordSlot delivering;
     bool isDelivering = false;
     bool isReadyToSend = false;
   };
 
   static engine::Task<void> Start(std::weak_ptr<State> weak, DependencyCheck check);
   static void Process(State& state);
-  static void Deliver(const EventRecord& record);
+  static void Deliver(const RecordSlot& record);
   void Queued();
 
   std::shared_ptr<State> state_ = std::make_shared<State>();
