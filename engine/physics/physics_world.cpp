@@ -135,6 +135,7 @@ void PhysicsWorld2D::Shutdown() {
   if (!world_) return;
   // The components outlive the world here (a scene torn down in a different order): they forget it.
   for (auto& record : records_) {
+    if (!record) continue;
     if (record->rigidbody) record->rigidbody->record_ = nullptr;
     for (Collider2D* c = record->colliders; c;) {
       Collider2D* next = c->next_in_body_;
@@ -146,6 +147,8 @@ void PhysicsWorld2D::Shutdown() {
     }
   }
   records_.clear();
+  record_holes_ = 0;
+  records_by_object_.Clear();
   free_records_.clear();
   dispatch_.Clear();
   world_->SetContactListener(nullptr);
@@ -193,7 +196,8 @@ void PhysicsWorld2D::SetIgnoreLayerCollision(int layer1, int layer2, bool ignore
   }
   if (!world_) return;
   for (auto& record : records_)
-    for (b2Fixture* f = record->body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+    if (record)
+      for (b2Fixture* f = record->body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
 }
 
 bool PhysicsWorld2D::IgnoresLayerCollision(int layer1, int layer2) const {
@@ -210,11 +214,7 @@ bool PhysicsWorld2D::IsBodyEnabled(const BodyRecord& record) const { return reco
 // ---- records and fixtures ----
 
 BodyRecord& PhysicsWorld2D::RecordFor(GameObject& object) {
-  for (size_t i = 0; i < object.componentCount(); ++i) {
-    Component* c = object.GetComponentAt(i);
-    if (auto* rb = dynamic_cast<Rigidbody2D*>(c); rb && rb->record_) return *rb->record_;
-    if (auto* col = dynamic_cast<Collider2D*>(c); col && col->record_) return *col->record_;
-  }
+  if (BodyRecord* known = records_by_object_.Find(&object)) return *known;
   std::unique_ptr<BodyRecord> owned;
   if (!free_records_.empty()) {
     owned = std::move(free_records_.back());
@@ -241,18 +241,32 @@ BodyRecord& PhysicsWorld2D::RecordFor(GameObject& object) {
   record.bodyAngle = record.body->GetAngle();
   record.index = records_.size();
   records_.push_back(std::move(owned));
+  records_by_object_.Insert(&object, &record);
   return record;
 }
 
 void PhysicsWorld2D::ReleaseRecord(BodyRecord& record) {
   world_->DestroyBody(record.body);
-  const size_t index = record.index;
-  std::unique_ptr<BodyRecord> owned = std::move(records_[index]);
-  records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(index));
-  for (size_t i = index; i < records_.size(); ++i) records_[i]->index = i;
+  records_by_object_.Erase(record.object);
+  // The hole keeps the others' places (and so their order) until the next step closes it.
+  std::unique_ptr<BodyRecord> owned = std::move(records_[record.index]);
+  ++record_holes_;
   owned->body = nullptr;
   owned->object = nullptr;
   free_records_.push_back(std::move(owned));
+}
+
+void PhysicsWorld2D::CloseRecordHoles() {
+  if (record_holes_ == 0) return;
+  size_t kept = 0;
+  for (size_t i = 0; i < records_.size(); ++i) {
+    if (!records_[i]) continue;
+    records_[i]->index = kept;
+    if (i != kept) records_[kept] = std::move(records_[i]);
+    ++kept;
+  }
+  records_.resize(kept);
+  record_holes_ = 0;
 }
 
 void PhysicsWorld2D::ApplyBodySettings(BodyRecord& record) {
@@ -486,6 +500,7 @@ void PhysicsWorld2D::Step(float seconds) {
   }
   if (!world_ || !(seconds > 0) || !std::isfinite(seconds)) return;
   ++step_count_;
+  CloseRecordHoles();
   SyncBodiesFromTransforms(seconds);
   stepping_ = true;
   world_->Step(seconds, kVelocityIterations, kPositionIterations);
@@ -537,7 +552,7 @@ void PhysicsWorld2D::SyncBodiesFromTransforms(float seconds) {
   poses_.BeginPass();
   bool continuous = false;
   for (auto& owned : records_) {
-    BodyRecord& record = *owned;
+    BodyRecord& record = *owned;  // no holes: closed before
     b2Body* body = record.body;
     if (!body->IsEnabled()) continue;
     continuous |= body->IsBullet();
@@ -585,6 +600,7 @@ bool PhysicsWorld2D::KeepsDrawnMotion() { return g_keep_drawn_motion; }
 void PhysicsWorld2D::KeepDrawnMotion() {
   if (!g_keep_drawn_motion) return;
   for (auto& owned : records_) {
+    if (!owned) continue;
     BodyRecord& record = *owned;
     if (!record.body->IsEnabled() || record.body->GetType() == b2_staticBody) {
       record.drawnSteps = 0;
@@ -602,6 +618,7 @@ void PhysicsWorld2D::CollectDrawOffsets(float fraction, std::vector<DrawOffset>&
   if (!g_keep_drawn_motion || !(fraction >= 0)) return;
   const float behind = 1 - std::min(fraction, 1.0f);
   for (const auto& owned : records_) {
+    if (!owned) continue;
     const BodyRecord& record = *owned;
     if (record.drawnSteps < 2 || (record.drawnFrom.x == record.drawnTo.x && record.drawnFrom.y == record.drawnTo.y) ||
         !record.body->IsEnabled())
@@ -616,6 +633,7 @@ void PhysicsWorld2D::CollectDrawOffsets(float fraction, std::vector<DrawOffset>&
 void PhysicsWorld2D::SyncTransformsFromBodies() {
   poses_.BeginPass();
   for (auto& owned : records_) {
+    if (!owned) continue;  // a transform's write-back may have taken one out
     BodyRecord& record = *owned;
     b2Body* body = record.body;
     if (!body->IsEnabled() || body->GetType() == b2_staticBody) continue;

@@ -14,6 +14,7 @@
 #include "engine/core/math.h"
 #include "engine/core/subscription.h"
 #include "engine/physics/contact_dispatch.h"
+#include "engine/physics/object_record_index.h"
 #include "engine/physics/pose_cache.h"
 
 class b2Body;
@@ -79,7 +80,7 @@ class PhysicsWorld2D final : public Behaviour {
   void SetIgnoreLayerCollision(int layer1, int layer2, bool ignore);
   bool IgnoresLayerCollision(int layer1, int layer2) const;
   uint64_t stepCount() const { return step_count_; }
-  size_t bodyCount() const { return records_.size(); }
+  size_t bodyCount() const { return records_.size() - record_holes_; }
 
   // ---- the step ----
   // Not from a contact callback (refused with an error line).
@@ -124,6 +125,7 @@ class PhysicsWorld2D final : public Behaviour {
   void EnsureHandle(Collider2D& collider);
   detail::BodyRecord& RecordFor(GameObject& object);
   void ReleaseRecord(detail::BodyRecord& record);
+  void CloseRecordHoles();
   void ApplyBodySettings(detail::BodyRecord& record);
   void ApplyMass(detail::BodyRecord& record);
   void CreateFixture(Collider2D& collider, detail::BodyRecord& record);
@@ -143,7 +145,10 @@ class PhysicsWorld2D final : public Behaviour {
   std::unique_ptr<b2World> world_;
   detail::ContactDispatch dispatch_;
   PoseCache poses_;
-  std::vector<std::unique_ptr<detail::BodyRecord>> records_;  // in the order they were made
+  // In the order they were made; a released record leaves a hole (null) until the next step closes them.
+  std::vector<std::unique_ptr<detail::BodyRecord>> records_;
+  size_t record_holes_ = 0;
+  detail::ObjectRecordIndex records_by_object_;
   std::vector<std::unique_ptr<detail::BodyRecord>> free_records_;
   Vector2 gravity_;
   std::array<uint32_t, 32> ignored_layers_{};  // bit j of entry i: layers i and j do not touch
