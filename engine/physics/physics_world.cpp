@@ -209,7 +209,18 @@ b2Body* PhysicsWorld2D::BodyOf(const Rigidbody2D& rigidbody) const {
   return rigidbody.record_ ? rigidbody.record_->body : nullptr;
 }
 
-bool PhysicsWorld2D::IsBodyEnabled(const BodyRecord& record) const { return record.body && record.body->IsEnabled(); }
+bool PhysicsWorld2D::IsBodyEnabled(const BodyRecord& record) const { return record.body && InWorld(record); }
+
+bool PhysicsWorld2D::InWorld(const BodyRecord& record) {
+  return record.joining ? record.joinEnabled : record.body->IsEnabled();
+}
+
+void PhysicsWorld2D::SetBodyEnabled(BodyRecord& record, bool enabled) {
+  if (record.joining)
+    record.joinEnabled = enabled;
+  else if (record.body->IsEnabled() != enabled)
+    record.body->SetEnabled(enabled);
+}
 
 // ---- records and fixtures ----
 
@@ -226,15 +237,17 @@ BodyRecord& PhysicsWorld2D::RecordFor(GameObject& object) {
   BodyRecord& record = *owned;
   record.object = &object;
   record.layer = object.layer();
-  poses_.BeginPass();
-  record.transformPose = poses_.Read(*object.transform());
   b2BodyDef def;
   def.type = b2_staticBody;
-  // An unsound transform places the body at the origin; Place takes it on from there once it is sound.
-  const b2Vec2 position = ToMeters(record.transformPose.position);
-  def.position.Set(Coordinate(position.x), Coordinate(position.y));
-  def.angle = std::isfinite(record.transformPose.angle) ? record.transformPose.angle : 0.0f;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&record);
+  // NOTE: Box2D queues a shape for pairing when it is made and again when its body's type changes, and
+  // pairs it once per entry: a chip made static and turned dynamic by its Rigidbody2D was paired twice
+  // with every chip it overlaps. The body joins at the next step instead, as what it has become by then.
+  // Until then it waits at the origin at scale 1 (its record says so): the step's pass over the bodies
+  // reads its transform with the others' (a pool's chips share their parent's reading) and places and
+  // sizes it before it joins. An unsound transform leaves it at the origin until it is sound.
+  def.enabled = false;
+  record.joining = true;
   record.body = world_->CreateBody(&def);
   record.bodyX = record.body->GetPosition().x;
   record.bodyY = record.body->GetPosition().y;
@@ -297,8 +310,7 @@ void PhysicsWorld2D::ApplyBodySettings(BodyRecord& record) {
     body->SetSleepingAllowed(!record.standIn);
   }
   ApplyMass(record);
-  const bool enabled = rb ? rb->simulated_ : true;
-  if (body->IsEnabled() != enabled) body->SetEnabled(enabled);
+  SetBodyEnabled(record, rb ? rb->simulated_ : true);
 }
 
 void PhysicsWorld2D::ApplyMass(BodyRecord& record) {
@@ -477,7 +489,7 @@ void PhysicsWorld2D::DetachRigidbody(Rigidbody2D& rb) {
   if (!record.colliders)
     ReleaseRecord(record);
   else if (!record.object->activeInHierarchy() || BeingDestroyed(record.object))
-    record.body->SetEnabled(false);  // its colliders leave next; no need to make it static first
+    SetBodyEnabled(record, false);  // its colliders leave next; no need to make it static first
   else
     ApplyBodySettings(record);  // the colliders stay, as a static body
   dispatch_.FlushIfIdle();
@@ -554,8 +566,7 @@ void PhysicsWorld2D::SyncBodiesFromTransforms(float seconds) {
   for (auto& owned : records_) {
     BodyRecord& record = *owned;  // no holes: closed before
     b2Body* body = record.body;
-    if (!body->IsEnabled()) continue;
-    continuous |= body->IsBullet();
+    if (!record.joining && !body->IsEnabled()) continue;
     if (const int layer = record.object->layer(); layer != record.layer) {
       record.layer = layer;
       for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
@@ -567,6 +578,13 @@ void PhysicsWorld2D::SyncBodiesFromTransforms(float seconds) {
     }
     if (!(pose.position == record.transformPose.position) || pose.angle != record.transformPose.angle)
       Place(record, pose);
+    if (record.joining) {
+      record.joining = false;
+      if (!record.joinEnabled) continue;
+      body->SetEnabled(true);
+      WakeAround(record);
+    }
+    continuous |= body->IsBullet();
     Rigidbody2D* rb = record.rigidbody;
     if (!rb || body->GetType() == b2_staticBody) continue;
     if (rb->has_move_position_) {
@@ -602,7 +620,7 @@ void PhysicsWorld2D::KeepDrawnMotion() {
   for (auto& owned : records_) {
     if (!owned) continue;
     BodyRecord& record = *owned;
-    if (!record.body->IsEnabled() || record.body->GetType() == b2_staticBody) {
+    if (!InWorld(record) || record.body->GetType() == b2_staticBody) {
       record.drawnSteps = 0;
       continue;
     }
@@ -621,7 +639,7 @@ void PhysicsWorld2D::CollectDrawOffsets(float fraction, std::vector<DrawOffset>&
     if (!owned) continue;
     const BodyRecord& record = *owned;
     if (record.drawnSteps < 2 || (record.drawnFrom.x == record.drawnTo.x && record.drawnFrom.y == record.drawnTo.y) ||
-        !record.body->IsEnabled())
+        !InWorld(record))
       continue;
     // Moved since its step (by a tween, a layout): drawn where it is.
     const Vector3 p = record.object->transform()->position();

@@ -41,6 +41,10 @@ struct BodyRecord {
   size_t index = 0;                 // place in the world's list
   bool standIn = false;             // contacts disabled before solving (rigidbody2d.h)
   bool warnedUnsound = false;       // its transform's place was not finite, and that was said
+  // Made since the last step: the body stays out of Box2D's broad phase until the next step puts it in
+  // (if joinEnabled), once its type and place are settled, so that its shapes are paired only once.
+  bool joining = false;
+  bool joinEnabled = true;
   int layer = 0;
   // The transform's pose as last read or written, and the body's as last placed or seen (metres,
   // radians): a change on either side since is a move to carry over.
@@ -127,6 +131,9 @@ class PhysicsWorld2D final : public Behaviour {
   void ReleaseRecord(detail::BodyRecord& record);
   void CloseRecordHoles();
   void ApplyBodySettings(detail::BodyRecord& record);
+  // Switches the body on or off; for a joining body, what it will be when it joins.
+  void SetBodyEnabled(detail::BodyRecord& record, bool enabled);
+  static bool InWorld(const detail::BodyRecord& record);
   void ApplyMass(detail::BodyRecord& record);
   void CreateFixture(Collider2D& collider, detail::BodyRecord& record);
   void DestroyFixture(Collider2D& collider);
