@@ -13,6 +13,14 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 
+// NOTE: Box2D times the phases of every step for its profile (b2World::GetProfile), with a clock read at
+// each phase's start and end: about ten a step, a tenth of a step's time on this system's clock. Nothing
+// here reads the profile, so these take the place of the library's timer (its calls to it go through the
+// dynamic linker, as its allocator's do) and read no clock; the profile's times read 0.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0; }
+
 namespace tovak::engine {
 
 using detail::BodyRecord;
