@@ -260,6 +260,9 @@ BodyRecord& PhysicsWorld2D::RecordFor(GameObject& object) {
   record.bodyX = record.body->GetPosition().x;
   record.bodyY = record.body->GetPosition().y;
   record.bodyAngle = record.body->GetAngle();
+  // Holes are closed before they would make the list grow: a frame that takes bodies out and puts as
+  // many in allocates nothing.
+  if (records_.size() == records_.capacity()) CloseRecordHoles();
   record.index = records_.size();
   records_.push_back(std::move(owned));
   records_by_object_.Insert(&object, &record);
