@@ -13,6 +13,14 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 
+// NOTE: Box2D times the phases of every step for its profile (b2World::GetProfile), with a clock read at
+// each phase's start and end: about ten a step, a tenth of a step's time on this system's clock. Nothing
+// here reads the profile, so these take the place of the library's timer (its calls to it go through the
+// dynamic linker, as its allocator's do) and read no clock; the profile's times read 0.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0; }
+
 namespace tovak::engine {
 
 using detail::BodyRecord;
@@ -135,6 +143,7 @@ void PhysicsWorld2D::Shutdown() {
   if (!world_) return;
   // The components outlive the world here (a scene torn down in a different order): they forget it.
   for (auto& record : records_) {
+    if (!record) continue;
     if (record->rigidbody) record->rigidbody->record_ = nullptr;
     for (Collider2D* c = record->colliders; c;) {
       Collider2D* next = c->next_in_body_;
@@ -146,6 +155,8 @@ void PhysicsWorld2D::Shutdown() {
     }
   }
   records_.clear();
+  record_holes_ = 0;
+  records_by_object_.Clear();
   free_records_.clear();
   dispatch_.Clear();
   world_->SetContactListener(nullptr);
@@ -193,7 +204,8 @@ void PhysicsWorld2D::SetIgnoreLayerCollision(int layer1, int layer2, bool ignore
   }
   if (!world_) return;
   for (auto& record : records_)
-    for (b2Fixture* f = record->body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+    if (record)
+      for (b2Fixture* f = record->body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
 }
 
 bool PhysicsWorld2D::IgnoresLayerCollision(int layer1, int layer2) const {
@@ -205,16 +217,23 @@ b2Body* PhysicsWorld2D::BodyOf(const Rigidbody2D& rigidbody) const {
   return rigidbody.record_ ? rigidbody.record_->body : nullptr;
 }
 
-bool PhysicsWorld2D::IsBodyEnabled(const BodyRecord& record) const { return record.body && record.body->IsEnabled(); }
+bool PhysicsWorld2D::IsBodyEnabled(const BodyRecord& record) const { return record.body && InWorld(record); }
+
+bool PhysicsWorld2D::InWorld(const BodyRecord& record) {
+  return record.joining ? record.joinEnabled : record.body->IsEnabled();
+}
+
+void PhysicsWorld2D::SetBodyEnabled(BodyRecord& record, bool enabled) {
+  if (record.joining)
+    record.joinEnabled = enabled;
+  else if (record.body->IsEnabled() != enabled)
+    record.body->SetEnabled(enabled);
+}
 
 // ---- records and fixtures ----
 
 BodyRecord& PhysicsWorld2D::RecordFor(GameObject& object) {
-  for (size_t i = 0; i < object.componentCount(); ++i) {
-    Component* c = object.GetComponentAt(i);
-    if (auto* rb = dynamic_cast<Rigidbody2D*>(c); rb && rb->record_) return *rb->record_;
-    if (auto* col = dynamic_cast<Collider2D*>(c); col && col->record_) return *col->record_;
-  }
+  if (BodyRecord* known = records_by_object_.Find(&object)) return *known;
   std::unique_ptr<BodyRecord> owned;
   if (!free_records_.empty()) {
     owned = std::move(free_records_.back());
@@ -226,33 +245,52 @@ BodyRecord& PhysicsWorld2D::RecordFor(GameObject& object) {
   BodyRecord& record = *owned;
   record.object = &object;
   record.layer = object.layer();
-  poses_.BeginPass();
-  record.transformPose = poses_.Read(*object.transform());
   b2BodyDef def;
   def.type = b2_staticBody;
-  // An unsound transform places the body at the origin; Place takes it on from there once it is sound.
-  const b2Vec2 position = ToMeters(record.transformPose.position);
-  def.position.Set(Coordinate(position.x), Coordinate(position.y));
-  def.angle = std::isfinite(record.transformPose.angle) ? record.transformPose.angle : 0.0f;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&record);
+  // NOTE: Box2D queues a shape for pairing when it is made and again when its body's type changes, and
+  // pairs it once per entry: a chip made static and turned dynamic by its Rigidbody2D was paired twice
+  // with every chip it overlaps. The body joins at the next step instead, as what it has become by then.
+  // Until then it waits at the origin at scale 1 (its record says so): the step's pass over the bodies
+  // reads its transform with the others' (a pool's chips share their parent's reading) and places and
+  // sizes it before it joins. An unsound transform leaves it at the origin until it is sound.
+  def.enabled = false;
+  record.joining = true;
   record.body = world_->CreateBody(&def);
   record.bodyX = record.body->GetPosition().x;
   record.bodyY = record.body->GetPosition().y;
   record.bodyAngle = record.body->GetAngle();
+  // Holes are closed before they would make the list grow: a frame that takes bodies out and puts as
+  // many in allocates nothing.
+  if (records_.size() == records_.capacity()) CloseRecordHoles();
   record.index = records_.size();
   records_.push_back(std::move(owned));
+  records_by_object_.Insert(&object, &record);
   return record;
 }
 
 void PhysicsWorld2D::ReleaseRecord(BodyRecord& record) {
   world_->DestroyBody(record.body);
-  const size_t index = record.index;
-  std::unique_ptr<BodyRecord> owned = std::move(records_[index]);
-  records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(index));
-  for (size_t i = index; i < records_.size(); ++i) records_[i]->index = i;
+  records_by_object_.Erase(record.object);
+  // The hole keeps the others' places (and so their order) until the next step closes it.
+  std::unique_ptr<BodyRecord> owned = std::move(records_[record.index]);
+  ++record_holes_;
   owned->body = nullptr;
   owned->object = nullptr;
   free_records_.push_back(std::move(owned));
+}
+
+void PhysicsWorld2D::CloseRecordHoles() {
+  if (record_holes_ == 0) return;
+  size_t kept = 0;
+  for (size_t i = 0; i < records_.size(); ++i) {
+    if (!records_[i]) continue;
+    records_[i]->index = kept;
+    if (i != kept) records_[kept] = std::move(records_[i]);
+    ++kept;
+  }
+  records_.resize(kept);
+  record_holes_ = 0;
 }
 
 void PhysicsWorld2D::ApplyBodySettings(BodyRecord& record) {
@@ -283,8 +321,7 @@ void PhysicsWorld2D::ApplyBodySettings(BodyRecord& record) {
     body->SetSleepingAllowed(!record.standIn);
   }
   ApplyMass(record);
-  const bool enabled = rb ? rb->simulated_ : true;
-  if (body->IsEnabled() != enabled) body->SetEnabled(enabled);
+  SetBodyEnabled(record, rb ? rb->simulated_ : true);
 }
 
 void PhysicsWorld2D::ApplyMass(BodyRecord& record) {
@@ -463,7 +500,7 @@ void PhysicsWorld2D::DetachRigidbody(Rigidbody2D& rb) {
   if (!record.colliders)
     ReleaseRecord(record);
   else if (!record.object->activeInHierarchy() || BeingDestroyed(record.object))
-    record.body->SetEnabled(false);  // its colliders leave next; no need to make it static first
+    SetBodyEnabled(record, false);  // its colliders leave next; no need to make it static first
   else
     ApplyBodySettings(record);  // the colliders stay, as a static body
   dispatch_.FlushIfIdle();
@@ -486,6 +523,7 @@ void PhysicsWorld2D::Step(float seconds) {
   }
   if (!world_ || !(seconds > 0) || !std::isfinite(seconds)) return;
   ++step_count_;
+  CloseRecordHoles();
   SyncBodiesFromTransforms(seconds);
   stepping_ = true;
   world_->Step(seconds, kVelocityIterations, kPositionIterations);
@@ -537,10 +575,9 @@ void PhysicsWorld2D::SyncBodiesFromTransforms(float seconds) {
   poses_.BeginPass();
   bool continuous = false;
   for (auto& owned : records_) {
-    BodyRecord& record = *owned;
+    BodyRecord& record = *owned;  // no holes: closed before
     b2Body* body = record.body;
-    if (!body->IsEnabled()) continue;
-    continuous |= body->IsBullet();
+    if (!record.joining && !body->IsEnabled()) continue;
     if (const int layer = record.object->layer(); layer != record.layer) {
       record.layer = layer;
       for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
@@ -552,6 +589,13 @@ void PhysicsWorld2D::SyncBodiesFromTransforms(float seconds) {
     }
     if (!(pose.position == record.transformPose.position) || pose.angle != record.transformPose.angle)
       Place(record, pose);
+    if (record.joining) {
+      record.joining = false;
+      if (!record.joinEnabled) continue;
+      body->SetEnabled(true);
+      WakeAround(record);
+    }
+    continuous |= body->IsBullet();
     Rigidbody2D* rb = record.rigidbody;
     if (!rb || body->GetType() == b2_staticBody) continue;
     if (rb->has_move_position_) {
@@ -585,8 +629,9 @@ bool PhysicsWorld2D::KeepsDrawnMotion() { return g_keep_drawn_motion; }
 void PhysicsWorld2D::KeepDrawnMotion() {
   if (!g_keep_drawn_motion) return;
   for (auto& owned : records_) {
+    if (!owned) continue;
     BodyRecord& record = *owned;
-    if (!record.body->IsEnabled() || record.body->GetType() == b2_staticBody) {
+    if (!InWorld(record) || record.body->GetType() == b2_staticBody) {
       record.drawnSteps = 0;
       continue;
     }
@@ -602,9 +647,10 @@ void PhysicsWorld2D::CollectDrawOffsets(float fraction, std::vector<DrawOffset>&
   if (!g_keep_drawn_motion || !(fraction >= 0)) return;
   const float behind = 1 - std::min(fraction, 1.0f);
   for (const auto& owned : records_) {
+    if (!owned) continue;
     const BodyRecord& record = *owned;
     if (record.drawnSteps < 2 || (record.drawnFrom.x == record.drawnTo.x && record.drawnFrom.y == record.drawnTo.y) ||
-        !record.body->IsEnabled())
+        !InWorld(record))
       continue;
     // Moved since its step (by a tween, a layout): drawn where it is.
     const Vector3 p = record.object->transform()->position();
@@ -616,6 +662,7 @@ void PhysicsWorld2D::CollectDrawOffsets(float fraction, std::vector<DrawOffset>&
 void PhysicsWorld2D::SyncTransformsFromBodies() {
   poses_.BeginPass();
   for (auto& owned : records_) {
+    if (!owned) continue;  // a transform's write-back may have taken one out
     BodyRecord& record = *owned;
     b2Body* body = record.body;
     if (!body->IsEnabled() || body->GetType() == b2_staticBody) continue;

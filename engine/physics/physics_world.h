@@ -14,6 +14,7 @@
 #include "engine/core/math.h"
 #include "engine/core/subscription.h"
 #include "engine/physics/contact_dispatch.h"
+#include "engine/physics/object_record_index.h"
 #include "engine/physics/pose_cache.h"
 
 class b2Body;
@@ -40,6 +41,10 @@ struct BodyRecord {
   size_t index = 0;                 // place in the world's list
   bool standIn = false;             // contacts disabled before solving (rigidbody2d.h)
   bool warnedUnsound = false;       // its transform's place was not finite, and that was said
+  // Made since the last step: the body stays out of Box2D's broad phase until the next step puts it in
+  // (if joinEnabled), once its type and place are settled, so that its shapes are paired only once.
+  bool joining = false;
+  bool joinEnabled = true;
   int layer = 0;
   // The transform's pose as last read or written, and the body's as last placed or seen (metres,
   // radians): a change on either side since is a move to carry over.
@@ -79,7 +84,7 @@ class PhysicsWorld2D final : public Behaviour {
   void SetIgnoreLayerCollision(int layer1, int layer2, bool ignore);
   bool IgnoresLayerCollision(int layer1, int layer2) const;
   uint64_t stepCount() const { return step_count_; }
-  size_t bodyCount() const { return records_.size(); }
+  size_t bodyCount() const { return records_.size() - record_holes_; }
 
   // ---- the step ----
   // Not from a contact callback (refused with an error line).
@@ -124,7 +129,11 @@ class PhysicsWorld2D final : public Behaviour {
   void EnsureHandle(Collider2D& collider);
   detail::BodyRecord& RecordFor(GameObject& object);
   void ReleaseRecord(detail::BodyRecord& record);
+  void CloseRecordHoles();
   void ApplyBodySettings(detail::BodyRecord& record);
+  // Switches the body on or off; for a joining body, what it will be when it joins.
+  void SetBodyEnabled(detail::BodyRecord& record, bool enabled);
+  static bool InWorld(const detail::BodyRecord& record);
   void ApplyMass(detail::BodyRecord& record);
   void CreateFixture(Collider2D& collider, detail::BodyRecord& record);
   void DestroyFixture(Collider2D& collider);
@@ -143,7 +152,10 @@ class PhysicsWorld2D final : public Behaviour {
   std::unique_ptr<b2World> world_;
   detail::ContactDispatch dispatch_;
   PoseCache poses_;
-  std::vector<std::unique_ptr<detail::BodyRecord>> records_;  // in the order they were made
+  // In the order they were made; a released record leaves a hole (null) until the next step closes them.
+  std::vector<std::unique_ptr<detail::BodyRecord>> records_;
+  size_t record_holes_ = 0;
+  detail::ObjectRecordIndex records_by_object_;
   std::vector<std::unique_ptr<detail::BodyRecord>> free_records_;
   Vector2 gravity_;
   std::array<uint32_t, 32> ignored_layers_{};  // bit j of entry i: layers i and j do not touch

@@ -113,13 +113,13 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
 }
 
 Vector2 Rigidbody2D::position() const {
-  if (record_) return ToUnits(record_->body->GetPosition());
+  if (record_ && !record_->joining) return ToUnits(record_->body->GetPosition());
   const Vector3 p = transform()->position();
   return {p.x, p.y};
 }
 
 float Rigidbody2D::rotation() const {
-  if (record_) return record_->body->GetAngle() * Mathf::Rad2Deg;
+  if (record_ && !record_->joining) return record_->body->GetAngle() * Mathf::Rad2Deg;
   return ZAngle(transform()->rotation()) * Mathf::Rad2Deg;
 }
 

@@ -76,7 +76,8 @@ class Rigidbody2D final : public Behaviour {
   float angularVelocity() const;
   void SetAngularVelocity(float degreesPerSecond);
 
-  // The body's world position (units) and rotation (degrees); the transform's while not in the world.
+  // The body's world position (units) and rotation (degrees); the transform's while not in the world
+  // (nor yet: a body joins at the next step).
   Vector2 position() const;
   float rotation() const;
 

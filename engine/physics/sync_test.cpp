@@ -213,5 +213,42 @@ TEST(SyncTest, ValuesSetBeforeTheBodyJoinsAreKept) {
   EXPECT_NEAR(body->position().x, 50, 0.1);
 }
 
+TEST(SyncTest, CollidersMadeBetweenStepsJoinAtTheNextStepAsTheyAreThen) {
+  // A resting ball that has fallen asleep, and what happens around it between two steps.
+  World world(kStepMs);
+  GameObject* ball = MakeRect("Ball", {0, 0}, {20, 20});
+  AddCircle(ball, 10);
+  Rigidbody2D* body = AddBody(ball);
+  body->SetGravityScale(0);
+  auto* log = ball->AddComponent<ContactLog>();
+  world.Step(60);
+  ASSERT_TRUE(body->IsSleeping());
+  const size_t bodies = PhysicsWorld2D::Existing()->bodyCount();
+
+  // Made and taken away again before a step: nothing is left and nobody hears of it.
+  GameObject* brief = MakeRect("Brief", {0, 0}, {50, 50});
+  AddBox(brief, {50, 50}, true);
+  brief->SetActive(false);
+  // A trigger body switched off before its first step stays out of the world until it is switched on.
+  GameObject* held = MakeRect("Held", {0, 0}, {50, 50});
+  AddBox(held, {50, 50}, true);
+  Rigidbody2D* heldBody = AddBody(held, RigidbodyType2D::Kinematic);
+  heldBody->SetSimulated(false);
+  world.Step(2);
+  EXPECT_TRUE(log->entries.empty());
+  EXPECT_EQ(PhysicsWorld2D::Existing()->bodyCount(), bodies + 1);
+  ASSERT_TRUE(body->IsSleeping());
+
+  // A static trigger made where the sleeping ball rests wakes it: the ball hears it at the next step.
+  GameObject* zone = MakeRect("Zone", {0, 0}, {50, 50});
+  AddBox(zone, {50, 50}, true);
+  world.Step();
+  EXPECT_EQ(log->Lines(), (std::vector<std::string>{"trigger-enter:Zone"}));
+
+  heldBody->SetSimulated(true);
+  world.Step();
+  EXPECT_EQ(log->Lines(), (std::vector<std::string>{"trigger-enter:Zone", "trigger-enter:Held", "trigger-stay:Zone"}));
+}
+
 }  // namespace
 }  // namespace tovak::engine
