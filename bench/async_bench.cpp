@@ -1,12 +1,16 @@
 // Cost of one coroutine step per frame: a Task looping `co_await NextFrame()` while the frame loop
 // calls the scheduler's four frame functions. One iteration is one frame with one resume, so the
 // time per iteration (and the seconds_per_resume counter, printed with an SI prefix: "95n" is 95 ns)
-// is the frame overhead plus one resume.
+// is the frame overhead plus one resume. BM_TaskStartPerFrame starts an owned task every frame that
+// waits a frame and ends (as a coroutine per dropped chip does), with its allocations per start.
 // Read as a ratio between runs on the same machine.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+
+#include "bench/allocation_counter.h"
 
 #include "engine/async/async.h"
 
@@ -15,6 +19,7 @@ namespace {
 using tovak::engine::NextFrame;
 using tovak::engine::Scheduler;
 using tovak::engine::Task;
+using tovak::engine::TaskOwner;
 
 Task<void> StepEveryFrame(int64_t* resumes) {
   auto next = NextFrame();
@@ -47,5 +52,40 @@ void BM_NextFrameResume(benchmark::State& state) {
   // The scheduler's destructor destroys the still-waiting routine.
 }
 BENCHMARK(BM_NextFrameResume);
+
+Task<void> WaitOneFrame(int64_t* ended) {
+  auto next = NextFrame();
+  co_await next;
+  ++*ended;
+}
+
+void BM_TaskStartPerFrame(benchmark::State& state) {
+  Scheduler scheduler;
+  Scheduler::SetCurrent(&scheduler);
+  TaskOwner owner;
+  int64_t ended = 0;
+  int64_t frame = 0;
+  const auto runFrame = [&] {
+    ++frame;
+    double time = static_cast<double>(frame) / 60.0;
+    scheduler.BeginFrame(frame, time, time, time);
+    WaitOneFrame(&ended).ForgetOwnedBy(owner);
+    scheduler.RunPosted();
+    scheduler.RunUpdate();
+    scheduler.RunEndOfFrame();
+  };
+  for (int i = 0; i < 100; ++i) runFrame();  // warm: the kept blocks are filled
+  const int64_t warmFrames = frame;
+  const long before = tovak::bench::Allocations();
+  for (auto _ : state) {
+    const tovak::bench::TracedSpan traced;
+    runFrame();
+  }
+  const long made = tovak::bench::Allocations() - before;
+  if (ended < frame - warmFrames) state.SkipWithError("the started tasks did not end");
+  state.counters["allocs_per_start"] = static_cast<double>(made) / static_cast<double>(std::max<int64_t>(frame - warmFrames, 1));
+  Scheduler::SetCurrent(nullptr);
+}
+BENCHMARK(BM_TaskStartPerFrame);
 
 }  // namespace

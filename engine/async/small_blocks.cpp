@@ -30,8 +30,12 @@ void Poison(void*, std::size_t) {}
 void Unpoison(void*, std::size_t) {}
 #endif
 
-constexpr std::size_t kGranule = 32;            // block sizes are multiples of this
-constexpr std::size_t kClasses = 32;            // up to 1 KiB; larger ones go to the heap each time
+constexpr std::size_t kGranule = 32;  // block sizes are multiples of this
+// Up to 4 KiB (a coroutine with a few strings and handles among its locals passes 1 KiB); larger ones go
+// to the heap each time.
+constexpr std::size_t kClasses = 128;
+// Each class keeps at least this many blocks, and more of the small ones up to kKeptBytesPerClass.
+constexpr std::size_t kKeptBlocksPerClass = 64;
 constexpr std::size_t kKeptBytesPerClass = 64 * 1024;
 
 struct FreeBlock {
@@ -88,7 +92,8 @@ void FreeSmallBlock(void* block, std::size_t size) noexcept {
   if (!block) return;
   const std::size_t c = ClassOf(size);
   FreeLists& lists = t_lists;
-  if (c >= kClasses || lists.closed || (lists.counts[c] + 1) * (c + 1) * kGranule > kKeptBytesPerClass) {
+  const std::size_t kept = c < kClasses ? lists.counts[c] + 1 : 0;
+  if (c >= kClasses || lists.closed || (kept > kKeptBlocksPerClass && kept * (c + 1) * kGranule > kKeptBytesPerClass)) {
     ::operator delete(block);
     return;
   }

@@ -30,6 +30,11 @@ TEST(SmallBlocksTest, AFreedBlockIsHandedOutAgainForItsSizeClass) {
   FreeSmallBlock(other, 40);
   FreeSmallBlock(again, 120);
 
+  void* frame = AllocateSmallBlock(1800);  // a coroutine frame past 1 KiB
+  FreeSmallBlock(frame, 1800);
+  EXPECT_EQ(AllocateSmallBlock(1810), frame);  // the same 1824-byte class
+  FreeSmallBlock(frame, 1810);
+
   void* large = AllocateSmallBlock(64 * 1024);
   static_cast<char*>(large)[64 * 1024 - 1] = 1;
   FreeSmallBlock(large, 64 * 1024);

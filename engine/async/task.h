@@ -251,7 +251,9 @@ struct CompletionCore {
 template <class T = void>
 class TaskCompletionSource {
  public:
-  TaskCompletionSource() : core_(std::make_shared<detail::CompletionCore<T>>()) {}
+  // The shared core comes from the small blocks too: a source made every frame allocates nothing.
+  TaskCompletionSource()
+      : core_(std::allocate_shared<detail::CompletionCore<T>>(detail::SmallBlockAllocator<detail::CompletionCore<T>>())) {}
 
   Task<T> GetTask() const { return Task<T>(core_->state); }
 

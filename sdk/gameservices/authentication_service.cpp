@@ -75,13 +75,28 @@ std::string AuthenticationService::NewPlayer(const std::string& gameAccount) {
   const std::string id = "player-" + std::to_string(context_->NextNumber(kPlayerCounterKey));
   nlohmann::json players = Players();
   players[id] = {{"name", NameFor(id)}, {"game_account", gameAccount}};
-  context_->Keep(kPlayersKey, players);
+  KeepPlayers(players);
   return id;
 }
 
 void AuthenticationService::Enter(const std::string& playerId) {
   signed_in_player_ = playerId;
+  RememberName(Players());
   context_->Keep(kCredentialsKey, playerId);
+}
+
+void AuthenticationService::KeepPlayers(const nlohmann::json& players) {
+  context_->Keep(kPlayersKey, players);
+  RememberName(players);
+}
+
+void AuthenticationService::RememberName(const nlohmann::json& players) {
+  signed_in_name_.reset();
+  if (!IsSignedIn()) return;
+  const auto it = players.find(signed_in_player_);
+  if (it == players.end() || !it->is_object()) return;
+  const auto name = it->find("name");
+  if (name != it->end() && name->is_string()) signed_in_name_ = name->get<std::string>();
 }
 
 engine::Task<void> AuthenticationService::SignInAnonymouslyAsync(engine::CancellationToken token) {
@@ -128,17 +143,7 @@ engine::Task<void> AuthenticationService::LinkWithGameAccountAsync(std::string a
   nlohmann::json& self_entry = players[signed_in_player_];
   if (!self_entry.is_object()) self_entry = {{"name", NameFor(signed_in_player_)}};
   self_entry["game_account"] = *gameAccount;
-  context_->Keep(kPlayersKey, players);
-}
-
-std::optional<std::string> AuthenticationService::PlayerName() const {
-  if (!IsSignedIn()) return std::nullopt;
-  const nlohmann::json players = Players();
-  const auto it = players.find(signed_in_player_);
-  if (it == players.end() || !it->is_object()) return std::nullopt;
-  const auto name = it->find("name");
-  if (name == it->end() || !name->is_string()) return std::nullopt;
-  return name->get<std::string>();
+  KeepPlayers(players);
 }
 
 void AuthenticationService::SetPlayerName(std::optional<std::string> name) {
@@ -151,7 +156,7 @@ void AuthenticationService::SetPlayerName(std::optional<std::string> name) {
   } else {
     entry.erase("name");
   }
-  context_->Keep(kPlayersKey, players);
+  KeepPlayers(players);
 }
 
 engine::Task<std::string> AuthenticationService::GetPlayerNameAsync(bool autoGenerate, engine::CancellationToken token) {
@@ -181,6 +186,7 @@ engine::Task<std::string> AuthenticationService::UpdatePlayerNameAsync(std::stri
 
 void AuthenticationService::SignOut(bool clearCredentials) {
   signed_in_player_.clear();
+  signed_in_name_.reset();
   if (clearCredentials) context_->Keep(kCredentialsKey, nullptr);
 }
 

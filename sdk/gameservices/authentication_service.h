@@ -43,7 +43,7 @@ class AuthenticationService : public std::enable_shared_from_this<Authentication
   // "" while nobody is signed in.
   const std::string& PlayerId() const { return signed_in_player_; }
   // The signed-in player's display name ("Guest#1234"); none while nobody is signed in or it has none.
-  std::optional<std::string> PlayerName() const;
+  const std::optional<std::string>& PlayerName() const { return signed_in_name_; }
   // Without clearCredentials the session stays kept for the next anonymous sign-in.
   void SignOut(bool clearCredentials = false);
   // The signed-in player's display name; with autoGenerate a player without one is given one first,
@@ -73,11 +73,15 @@ class AuthenticationService : public std::enable_shared_from_this<Authentication
   nlohmann::json Players() const;
   std::string NewPlayer(const std::string& gameAccount);
   void Enter(const std::string& playerId);
+  // Keeps the players and remembers the signed-in player's name from them.
+  void KeepPlayers(const nlohmann::json& players);
+  void RememberName(const nlohmann::json& players);
 
   std::shared_ptr<ServiceContext> context_;
   std::shared_ptr<GameAccountPlugin> game_account_;
   bool initialized_ = false;
   std::string signed_in_player_;
+  std::optional<std::string> signed_in_name_;  // as kept in "auth.players"
   std::deque<std::string> failing_calls_;
   std::optional<std::string> failure_;
   std::optional<std::string> init_failure_;

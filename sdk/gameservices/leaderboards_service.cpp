@@ -16,10 +16,9 @@ std::string KeyOf(const std::string& boardId) { return "leaderboard." + boardId;
 std::string VersionId(int64_t season) { return "v" + std::to_string(season); }
 
 std::string MetadataText(const std::map<std::string, std::string>& metadata) {
-  if (metadata.empty()) return "";
-  nlohmann::json object = nlohmann::json::object();
-  for (const auto& [key, value] : metadata) object[key] = value;
-  return object.dump();
+  std::string text;
+  WriteMetadataText(metadata, text);
+  return text;
 }
 
 }  // namespace
@@ -76,8 +75,7 @@ void LeaderboardsService::RequireAccess(const std::string& boardId) const {
     throw LeaderboardsException(LeaderboardsErrorReason::LeaderboardNotFound, "No leaderboard '" + boardId + "'");
 }
 
-LeaderboardsService::Season LeaderboardsService::CurrentSeason(const std::string& boardId,
-                                                               const BoardSettings& settings) const {
+LeaderboardsService::Season LeaderboardsService::CurrentSeason(const std::string& boardId, const BoardSettings& settings) {
   Season season;
   if (settings.resetIntervalMs > 0) {
     const int64_t period = std::max<int64_t>(context_->NowUtcMs(), 0) / settings.resetIntervalMs;
@@ -85,34 +83,23 @@ LeaderboardsService::Season LeaderboardsService::CurrentSeason(const std::string
     season.nextResetUtcMs = (period + 1) * settings.resetIntervalMs;
     return season;
   }
-  const nlohmann::json kept = context_->ReadKept(KeyOf(boardId));
-  if (kept.is_object() && kept.contains("season") && kept["season"].is_number_integer())
-    season.number = std::max<int64_t>(kept["season"].get<int64_t>(), 1);
+  season.number = KeptBoard(boardId).season;
   return season;
 }
 
-void LeaderboardsService::KeepRows(const std::string& boardId, int64_t season, const std::vector<Row>& rows) {
-  nlohmann::json list = nlohmann::json::array();
-  for (const Row& row : rows) {
-    nlohmann::json entry = {{"player_id", row.playerId}, {"score", row.score}, {"updated_ms", row.updatedUtcMs},
-                            {"metadata", row.metadata}};
-    if (row.playerName) entry["player_name"] = *row.playerName;
-    list.push_back(std::move(entry));
-  }
-  context_->Keep(KeyOf(boardId), {{"season", season}, {"rows", list}});
-}
-
-std::vector<LeaderboardsService::Row> LeaderboardsService::LoadRows(const std::string& boardId) {
-  const BoardSettings settings = SettingsOf(boardId).value_or(BoardSettings{});
-  const Season season = CurrentSeason(boardId, settings);
-  const nlohmann::json kept = context_->ReadKept(KeyOf(boardId));
-  std::vector<Row> rows;
-  const bool sameSeason = kept.is_object() && kept.contains("season") && kept["season"].is_number_integer() &&
-                          kept["season"].get<int64_t>() == season.number && kept.contains("rows") && kept["rows"].is_array();
-  if (sameSeason) {
+LeaderboardsService::Board& LeaderboardsService::KeptBoard(const std::string& boardId) {
+  if (const auto it = kept_.find(boardId); it != kept_.end()) return it->second;
+  Board board;
+  board.key = KeyOf(boardId);
+  const nlohmann::json kept = context_->ReadKept(board.key);
+  const bool hasSeason = kept.is_object() && kept.contains("season") && kept["season"].is_number_integer();
+  if (hasSeason) board.season = std::max<int64_t>(kept["season"].get<int64_t>(), 1);
+  // Rows kept under a season below 1 belong to no season that can be current.
+  board.hasRows = hasSeason && kept["season"].get<int64_t>() == board.season && kept.contains("rows") && kept["rows"].is_array();
+  if (board.hasRows) {
     for (const nlohmann::json& entry : kept["rows"]) {
       if (!entry.is_object() || KeptText(entry, "player_id").empty()) continue;
-      Row row;
+      KeptRow row;
       row.playerId = KeptText(entry, "player_id");
       if (const auto name = entry.find("player_name"); name != entry.end() && name->is_string())
         row.playerName = name->get<std::string>();
@@ -120,39 +107,53 @@ std::vector<LeaderboardsService::Row> LeaderboardsService::LoadRows(const std::s
       if (const auto updated = entry.find("updated_ms"); updated != entry.end() && updated->is_number_integer())
         row.updatedUtcMs = updated->get<int64_t>();
       row.metadata = KeptText(entry, "metadata");
-      rows.push_back(std::move(row));
+      board.rows.push_back(std::move(row));
     }
-  } else {
-    const int64_t startedMs = settings.resetIntervalMs > 0 ? (season.number - 1) * settings.resetIntervalMs : context_->NowUtcMs();
-    for (const Rival& rival : SeedRivals(boardId, season.number, settings.rivalCount))
-      rows.push_back({rival.playerId, rival.playerName, rival.score, startedMs, MetadataText({{"flag", rival.flag}})});
-    KeepRows(boardId, season.number, rows);
+    std::stable_sort(board.rows.begin(), board.rows.end(), RanksBefore);
   }
-  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-    if (a.score != b.score) return a.score > b.score;
-    if (a.updatedUtcMs != b.updatedUtcMs) return a.updatedUtcMs < b.updatedUtcMs;
-    return a.playerId < b.playerId;
-  });
-  return rows;
+  return kept_.emplace(boardId, std::move(board)).first->second;
 }
 
-LeaderboardScore LeaderboardsService::Present(const Row& row, int32_t rank, bool includeMetadata) {
+LeaderboardsService::Board& LeaderboardsService::LoadBoard(const std::string& boardId) {
+  const BoardSettings settings = SettingsOf(boardId).value_or(BoardSettings{});
+  Board& board = KeptBoard(boardId);
+  const int64_t season = CurrentSeason(boardId, settings).number;
+  if (!board.hasRows || board.season != season) {
+    const int64_t startedMs = settings.resetIntervalMs > 0 ? (season - 1) * settings.resetIntervalMs : context_->NowUtcMs();
+    Seed(boardId, board, season, startedMs, settings.rivalCount);
+  }
+  return board;
+}
+
+void LeaderboardsService::Seed(const std::string& boardId, Board& board, int64_t season, int64_t startedMs, int32_t rivalCount) {
+  board.season = season;
+  board.hasRows = true;
+  board.rows.clear();
+  for (const Rival& rival : SeedRivals(boardId, season, rivalCount))
+    board.rows.push_back({rival.playerId, rival.playerName, rival.score, startedMs, MetadataText({{"flag", rival.flag}})});
+  std::stable_sort(board.rows.begin(), board.rows.end(), RanksBefore);
+  KeepBoard(board);
+}
+
+void LeaderboardsService::KeepBoard(const Board& board) {
+  WriteKeptBoard(board.season, board.rows, text_);
+  context_->KeepText(board.key, text_);
+}
+
+LeaderboardScore LeaderboardsService::Present(const KeptRow& row, int32_t rank, bool includeMetadata) {
   return {row.playerId, row.playerName, rank, row.score, row.updatedUtcMs, includeMetadata ? row.metadata : std::string()};
 }
 
 void LeaderboardsService::ResetBoard(const std::string& boardId) {
   const BoardSettings settings = SettingsOf(boardId).value_or(BoardSettings{});
   if (settings.resetIntervalMs > 0) return;  // the schedule decides
-  const int64_t next = CurrentSeason(boardId, settings).number + 1;
-  std::vector<Row> rows;
-  for (const Rival& rival : SeedRivals(boardId, next, settings.rivalCount))
-    rows.push_back({rival.playerId, rival.playerName, rival.score, context_->NowUtcMs(), MetadataText({{"flag", rival.flag}})});
-  KeepRows(boardId, next, rows);
+  Board& board = KeptBoard(boardId);
+  Seed(boardId, board, board.season + 1, context_->NowUtcMs(), settings.rivalCount);
 }
 
 std::vector<LeaderboardScore> LeaderboardsService::Rows(const std::string& boardId) {
   std::vector<LeaderboardScore> scores;
-  const std::vector<Row> rows = LoadRows(boardId);
+  const std::vector<KeptRow>& rows = LoadBoard(boardId).rows;
   for (size_t i = 0; i < rows.size(); ++i) scores.push_back(Present(rows[i], static_cast<int32_t>(i), true));
   return scores;
 }
@@ -184,7 +185,7 @@ engine::Task<LeaderboardScoresPage> LeaderboardsService::GetScoresAsync(std::str
     page.total = static_cast<int32_t>(page.results.size());
     co_return page;
   }
-  const std::vector<Row> rows = LoadRows(boardId);
+  const std::vector<KeptRow>& rows = LoadBoard(boardId).rows;
   page.total = static_cast<int32_t>(rows.size());
   for (int32_t i = offset; i < page.total && i - offset < limit; ++i)
     page.results.push_back(Present(rows[static_cast<size_t>(i)], i, includeMetadata));
@@ -199,9 +200,9 @@ engine::Task<std::vector<LeaderboardScore>> LeaderboardsService::GetPlayerRangeA
   co_await answer;
   if (rangeLimit < 0 || rangeLimit > kMaxPage)
     throw LeaderboardsException(LeaderboardsErrorReason::InvalidArgument, "The range limit is out of range");
-  const std::vector<Row> rows = LoadRows(boardId);
+  const std::vector<KeptRow>& rows = LoadBoard(boardId).rows;
   const auto mine = std::find_if(rows.begin(), rows.end(),
-                                 [&](const Row& row) { return row.playerId == authentication_->PlayerId(); });
+                                 [&](const KeptRow& row) { return row.playerId == authentication_->PlayerId(); });
   if (mine == rows.end())
     throw LeaderboardsException(LeaderboardsErrorReason::ScoreSubmissionRequired, "The player has no score on this board");
   const int64_t at = mine - rows.begin();
@@ -220,9 +221,10 @@ engine::Task<LeaderboardScore> LeaderboardsService::AddPlayerScoreAsync(std::str
   auto answer = Answer(LeaderboardsCall::AddScore, boardId, std::move(token));
   co_await answer;
   if (!std::isfinite(score)) throw LeaderboardsException(LeaderboardsErrorReason::ScoreOutOfRange, "The score is not a number");
-  std::vector<Row> rows = LoadRows(boardId);
-  const std::string playerId = authentication_->PlayerId();
-  auto mine = std::find_if(rows.begin(), rows.end(), [&](const Row& row) { return row.playerId == playerId; });
+  Board& board = LoadBoard(boardId);
+  std::vector<KeptRow>& rows = board.rows;
+  const std::string& playerId = authentication_->PlayerId();
+  auto mine = std::find_if(rows.begin(), rows.end(), [&](const KeptRow& row) { return row.playerId == playerId; });
   if (mine == rows.end()) {
     rows.push_back({playerId, std::nullopt, 0, 0, ""});
     mine = rows.end() - 1;
@@ -230,14 +232,11 @@ engine::Task<LeaderboardScore> LeaderboardsService::AddPlayerScoreAsync(std::str
   mine->playerName = authentication_->PlayerName();
   mine->score = score;
   mine->updatedUtcMs = context_->NowUtcMs();
-  mine->metadata = MetadataText(metadata);
-  const BoardSettings settings = *SettingsOf(boardId);
-  KeepRows(boardId, CurrentSeason(boardId, settings).number, rows);
-  submissions_.push_back({boardId, score, std::move(metadata)});
-  const std::vector<LeaderboardScore> ranked = Rows(boardId);
-  for (const LeaderboardScore& row : ranked)
-    if (row.playerId == playerId) co_return row;
-  co_return LeaderboardScore{};
+  WriteMetadataText(metadata, mine->metadata);
+  const size_t rank = MoveToRank(rows, static_cast<size_t>(mine - rows.begin()));
+  KeepBoard(board);
+  submissions_.push_back({std::move(boardId), score, std::move(metadata)});
+  co_return Present(rows[rank], static_cast<int32_t>(rank), true);
 }
 
 }  // namespace tovak::sdk::gameservices

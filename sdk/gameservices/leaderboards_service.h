@@ -16,7 +16,9 @@
 // score, InvalidArgument for a bad page or range; a scripted time-out hangs the request for the
 // context's time-out and then fails it with a RequestFailedException wrapping a RequestTimeoutException,
 // and a cancelled request fails with one wrapping OperationCanceled. Each board is kept under
-// "leaderboard.<board id>". Answers come through the context's answer delay. Main thread only.
+// "leaderboard.<board id>" (kept_board.h), read once and held in memory: a score ranks in place and its
+// board's text goes to the store at once, committed off the frame. Answers come through the context's
+// answer delay. Main thread only.
 
 #include <cstdint>
 #include <deque>
@@ -31,6 +33,7 @@
 #include "engine/async/task.h"
 #include "sdk/gameservices/authentication_service.h"
 #include "sdk/gameservices/gameservices_errors.h"
+#include "sdk/gameservices/kept_board.h"
 #include "sdk/gameservices/service_context.h"
 
 namespace tovak::sdk::gameservices {
@@ -106,23 +109,27 @@ class LeaderboardsService : public std::enable_shared_from_this<LeaderboardsServ
     int64_t number = 1;
     std::optional<int64_t> nextResetUtcMs;
   };
-  struct Row {
-    std::string playerId;
-    std::optional<std::string> playerName;
-    double score = 0;
-    int64_t updatedUtcMs = 0;
-    std::string metadata;
+  // A board's current season as kept, read from the store on first use and kept in memory since.
+  struct Board {
+    std::string key;      // "leaderboard.<board id>"
+    int64_t season = 1;   // the kept season
+    bool hasRows = false;  // whether `rows` are the kept season's
+    std::vector<KeptRow> rows;  // in rank order
   };
 
   // Counts the call, waits for the answer, throws what is scripted, then checks the player's access.
   engine::Task<void> Answer(LeaderboardsCall call, std::string boardId, engine::CancellationToken token);
   void RequireAccess(const std::string& boardId) const;
   std::optional<BoardSettings> SettingsOf(const std::string& boardId) const;
-  Season CurrentSeason(const std::string& boardId, const BoardSettings& settings) const;
-  // The current season's rows, sorted; a season that has ended is replaced by a newly seeded one.
-  std::vector<Row> LoadRows(const std::string& boardId);
-  void KeepRows(const std::string& boardId, int64_t season, const std::vector<Row>& rows);
-  static LeaderboardScore Present(const Row& row, int32_t rank, bool includeMetadata);
+  Season CurrentSeason(const std::string& boardId, const BoardSettings& settings);
+  // The board as kept, without a check of its season.
+  Board& KeptBoard(const std::string& boardId);
+  // The current season's board; a season that has ended is replaced by a newly seeded one.
+  Board& LoadBoard(const std::string& boardId);
+  void Seed(const std::string& boardId, Board& board, int64_t season, int64_t startedMs, int32_t rivalCount);
+  // Writes the board's text into the store (committed off the frame).
+  void KeepBoard(const Board& board);
+  static LeaderboardScore Present(const KeptRow& row, int32_t rank, bool includeMetadata);
 
   std::shared_ptr<ServiceContext> context_;
   std::shared_ptr<AuthenticationService> authentication_;
@@ -133,6 +140,8 @@ class LeaderboardsService : public std::enable_shared_from_this<LeaderboardsServ
   std::optional<LeaderboardsFailure> failure_;
   std::deque<std::vector<LeaderboardScore>> queued_pages_;
   std::vector<SubmittedScore> submissions_;
+  std::unordered_map<std::string, Board> kept_;
+  std::string text_;  // the last kept board's text, reused
   std::unordered_map<int, int> calls_;
 };
 

@@ -24,9 +24,9 @@ engine::Task<void> RunAfter(int ms, std::function<void()> action) {
 }  // namespace
 
 ServiceContext::ServiceContext(std::shared_ptr<engine::KeyValueStore> store, UtcClock clock)
-    : store_(std::move(store)), clock_(clock ? std::move(clock) : UtcClock(&SystemUtcMs)) {
-  if (!store_) throw std::invalid_argument("The game services need a store");
-}
+    : store_(store ? std::move(store) : throw std::invalid_argument("The game services need a store")),
+      writer_(store_),
+      clock_(clock ? std::move(clock) : UtcClock(&SystemUtcMs)) {}
 
 void ServiceContext::SetAnswerDelayMs(int ms) {
   if (ms < 0) throw std::invalid_argument("The answer delay cannot be negative");
@@ -50,9 +50,11 @@ nlohmann::json ServiceContext::ReadKept(std::string_view key) const {
   }
 }
 
-void ServiceContext::Keep(std::string_view key, const nlohmann::json& value) {
-  store_->SetString(key, value.dump());
-  store_->Save();
+void ServiceContext::Keep(std::string_view key, const nlohmann::json& value) { KeepText(key, value.dump()); }
+
+void ServiceContext::KeepText(std::string_view key, std::string_view text) {
+  store_->SetString(key, text);
+  writer_.Commit();
 }
 
 int64_t ServiceContext::NextNumber(std::string_view counterKey) {
