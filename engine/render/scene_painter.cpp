@@ -69,7 +69,17 @@ const Collider2D* EnabledCollider(const GameObject& object) {
 ScenePainter::ScenePainter(SDL_Renderer* renderer)
     : renderer_(renderer), sprites_(renderer), uploads_(renderer), text_(renderer) {}
 
+void ScenePainter::List(Color background) {
+  rasterises_ = false;
+  struct Restore {
+    bool& flag;
+    ~Restore() { flag = true; }
+  } restore{rasterises_};
+  Draw(background);
+}
+
 void ScenePainter::Draw(Color background) {
+  primitives_ = 0;
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   const int screenWidth = Screen::width(), screenHeight = Screen::height();
@@ -86,11 +96,11 @@ void ScenePainter::Draw(Color background) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipping_ = false;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);  // the bars
-  SDL_RenderClear(renderer_);
+  if (rasterises_) SDL_RenderClear(renderer_);
   const SDL_Color clear = ToSdl(background, Color::white(), 1);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
   const SDL_FRect screenArea{box.left, box.top, static_cast<float>(screenWidth) * box.scale, view_.height};
-  SDL_RenderFillRectF(renderer_, &screenArea);
+  if (rasterises_) SDL_RenderFillRectF(renderer_, &screenArea);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
   GatherDrawOffsets();
@@ -105,7 +115,7 @@ void ScenePainter::Draw(Color background) {
   const float right = screenArea.x + screenArea.w, bottom = screenArea.y + screenArea.h;
   const SDL_FRect bars[] = {{0, 0, screenArea.x, h}, {right, 0, w - right, h}, {0, 0, w, screenArea.y}, {0, bottom, w, h - bottom}};
   for (const SDL_FRect& bar : bars)
-    if (bar.w > 0.5f && bar.h > 0.5f) SDL_RenderFillRectF(renderer_, &bar);
+    if (bar.w > 0.5f && bar.h > 0.5f && rasterises_) SDL_RenderFillRectF(renderer_, &bar);
   text_.EndFrame();
   sprites_.EndFrame();
   uploads_.EndFrame();
@@ -151,14 +161,16 @@ void ScenePainter::DrawWorld() {
   const Engine* engine = Engine::Current();
   if (!engine) return;
   engine->ForEachBehaviour([this](Behaviour* b) {
-    if (const auto* r = dynamic_cast<const SpriteRenderer*>(b); r && r->isActiveAndEnabled()) world_.push_back(r);
+    if (const auto* r = dynamic_cast<const SpriteRenderer*>(b); r && r->isActiveAndEnabled())
+      world_.push_back({r, static_cast<uint32_t>(world_.size())});
   });
-  // Stable: creation order breaks ties.
-  std::stable_sort(world_.begin(), world_.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
-    if (a->sortingLayerID != b->sortingLayerID) return a->sortingLayerID < b->sortingLayerID;
-    return a->sortingOrder < b->sortingOrder;
+  // NOTE: not std::stable_sort, which takes a heap buffer every frame; the order field breaks ties.
+  std::sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
+    if (a.renderer->sortingLayerID != b.renderer->sortingLayerID) return a.renderer->sortingLayerID < b.renderer->sortingLayerID;
+    if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
+    return a.order < b.order;
   });
-  for (const SpriteRenderer* r : world_) DrawSpriteRenderer(*r);
+  for (const WorldItem& item : world_) DrawSpriteRenderer(*item.renderer);
 }
 
 void ScenePainter::DrawSpriteRenderer(const SpriteRenderer& renderer) {
@@ -343,7 +355,10 @@ void ScenePainter::DrawQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[4
 }
 
 void ScenePainter::Submit(SDL_Texture* texture) {
-  if (indices_.empty() || !Drawable(vertices_) || SubmitAsRect(texture)) return;
+  if (indices_.empty() || !Drawable(vertices_)) return;
+  ++primitives_;
+  // NOTE: the rect form below is the software renderer's shortcut, part of its rasterising, not of the list.
+  if (!rasterises_ || SubmitAsRect(texture)) return;
   SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                      static_cast<int>(indices_.size()));
 }

@@ -18,6 +18,7 @@
 // stretched over the renderer's output.
 // Main thread only, while an engine runs; the renderer must outlive the painter.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,11 @@ class ScenePainter {
 
   // Clears the output to `background` and draws the picture (without presenting it).
   void Draw(Color background = Color::black());
+  // Does all of Draw's work on the CPU (the draw order, each item's vertices, clips, pictures and text
+  // runs) but hands the renderer no primitive to rasterise: a window's frame without what its GPU does.
+  void List(Color background = Color::black());
+  // The primitives the last Draw or List made (rect fills and copies, triangle lists).
+  int Primitives() const { return primitives_; }
   // See SpriteTextures::SetRasterBudget.
   void SetRasterBudget(int perFrame) { sprites_.SetRasterBudget(perFrame); }
 
@@ -98,11 +104,17 @@ class ScenePainter {
   RenderTextureUploads uploads_;
   TextRuns text_;
   View view_;
+  bool rasterises_ = true;  // false during List
+  int primitives_ = 0;
   bool clipping_ = false;
   SDL_Rect clip_{};
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
-  std::vector<const SpriteRenderer*> world_;
+  struct WorldItem {
+    const SpriteRenderer* renderer;
+    uint32_t order;  // creation order, which breaks ties
+  };
+  std::vector<WorldItem> world_;
   std::string run_;  // the characters of the text run being drawn, UTF-8
   std::vector<DrawOffset> offsets_;  // this frame's, sorted by object
   DrawItem moved_;  // the draw item being drawn with its body's offset
