@@ -158,19 +158,16 @@ SDL_Texture* ScenePainter::Picture(const std::string& name, Vector2 units, const
 
 void ScenePainter::DrawWorld() {
   world_.clear();
-  const Engine* engine = Engine::Current();
-  if (!engine) return;
-  engine->ForEachBehaviour([this](Behaviour* b) {
-    if (const auto* r = dynamic_cast<const SpriteRenderer*>(b); r && r->isActiveAndEnabled())
-      world_.push_back({r, static_cast<uint32_t>(world_.size())});
+  if (!Engine::Current()) return;
+  for (const SpriteRenderer* r : SpriteRenderer::Enabled())
+    if (r->isActiveAndEnabled()) world_.push_back(r);
+  // Creation order breaks ties.
+  std::sort(world_.begin(), world_.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
+    if (a->sortingLayerID != b->sortingLayerID) return a->sortingLayerID < b->sortingLayerID;
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->creationIndex() < b->creationIndex();
   });
-  // NOTE: not std::stable_sort, which takes a heap buffer every frame; the order field breaks ties.
-  std::sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
-    if (a.renderer->sortingLayerID != b.renderer->sortingLayerID) return a.renderer->sortingLayerID < b.renderer->sortingLayerID;
-    if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
-    return a.order < b.order;
-  });
-  for (const WorldItem& item : world_) DrawSpriteRenderer(*item.renderer);
+  for (const SpriteRenderer* r : world_) DrawSpriteRenderer(*r);
 }
 
 void ScenePainter::DrawSpriteRenderer(const SpriteRenderer& renderer) {

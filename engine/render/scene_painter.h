@@ -18,7 +18,6 @@
 // stretched over the renderer's output.
 // Main thread only, while an engine runs; the renderer must outlive the painter.
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -110,11 +109,7 @@ class ScenePainter {
   SDL_Rect clip_{};
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
-  struct WorldItem {
-    const SpriteRenderer* renderer;
-    uint32_t order;  // creation order, which breaks ties
-  };
-  std::vector<WorldItem> world_;
+  std::vector<const SpriteRenderer*> world_;
   std::string run_;  // the characters of the text run being drawn, UTF-8
   std::vector<DrawOffset> offsets_;  // this frame's, sorted by object
   DrawItem moved_;  // the draw item being drawn with its body's offset
