@@ -4,11 +4,14 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/ui/component_roles.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/letterbox.h"
@@ -50,10 +53,33 @@ bool IsSpace(char32_t c) { return c == U' ' || c == U'\t'; }
 // A Mask on the graphic's own object that does not show it.
 bool HiddenByOwnMask(const Graphic& graphic) {
   const GameObject& object = *graphic.gameObject();
-  for (size_t i = 0; i < object.componentCount(); ++i)
-    if (const auto* mask = dynamic_cast<const Mask*>(object.GetComponentAt(i)); mask && mask->isActiveAndEnabled())
+  // The roles are known per type: only a component that is a mask is cast.
+  for (size_t i = 0; i < object.componentCount(); ++i) {
+    MaskBase* base = ComponentRoles::Of(object.GetComponentAt(i)).mask;
+    if (const auto* mask = base ? dynamic_cast<const Mask*>(base) : nullptr; mask && mask->isActiveAndEnabled())
       return !mask->showMaskGraphic;
+  }
   return false;
+}
+
+// What a graphic is to the painter, found with dynamic_cast once per type.
+enum class GraphicKind { Other, Text, Image, RawImage };
+
+GraphicKind KindOf(Graphic& graphic) {
+  struct Known {
+    const std::type_info* type;
+    GraphicKind kind;
+  };
+  static std::vector<Known> known;
+  const std::type_info& type = typeid(graphic);
+  for (const Known& k : known)
+    if (*k.type == type) return k.kind;
+  const GraphicKind kind = dynamic_cast<Text*>(&graphic)       ? GraphicKind::Text
+                           : dynamic_cast<Image*>(&graphic)    ? GraphicKind::Image
+                           : dynamic_cast<RawImage*>(&graphic) ? GraphicKind::RawImage
+                                                               : GraphicKind::Other;
+  known.push_back({&type, kind});
+  return kind;
 }
 
 const Collider2D* EnabledCollider(const GameObject& object) {
@@ -300,14 +326,16 @@ void ScenePainter::DrawCanvases() {
     const CanvasRenderer& cr = graphic.canvasRenderer();
     if (cr.cull || !(item.alpha > 0) || HiddenByOwnMask(graphic)) continue;
     if (!ClipTo(item)) continue;
-    if (auto* text = dynamic_cast<Text*>(&graphic); text && text_.IsAvailable()) {
-      DrawText(*text, item, cr.color);
+    const GraphicKind kind = KindOf(graphic);
+    if (kind == GraphicKind::Text && text_.IsAvailable()) {
+      DrawText(static_cast<Text&>(graphic), item, cr.color);
       continue;
     }
     SDL_Texture* texture = nullptr;
     UvMap uv;
     const UIMesh& mesh = graphic.mesh();
-    if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
+    if (kind == GraphicKind::Image) {
+      const auto* image = static_cast<const Image*>(&graphic);
       const Sprite* sprite = image->activeSprite().get();
       if (sprite && sprite->texture) texture = Picture(sprite->texture->name, WholePicture(mesh, uv), item.localToWorld);
       if (!texture && sprite) {
@@ -318,7 +346,8 @@ void ScenePainter::DrawCanvases() {
         if ((texture = Picture(sprite->name, WholePicture(mesh, own), item.localToWorld))) uv = own;
         else SpriteTextures::ReportMissing(sprite->name);
       }
-    } else if (const auto* raw = dynamic_cast<const RawImage*>(&graphic); raw && raw->renderTexture()) {
+    } else if (const auto* raw = kind == GraphicKind::RawImage ? static_cast<const RawImage*>(&graphic) : nullptr;
+               raw && raw->renderTexture()) {
       texture = uploads_.Find(*raw->renderTexture(), WholePicture(mesh, uv));
     } else if (const TexturePtr main = graphic.mainTexture()) {
       texture = Picture(main->name, WholePicture(mesh, uv), item.localToWorld);
