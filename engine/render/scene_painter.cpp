@@ -497,7 +497,11 @@ void ScenePainter::DrawTextRun(const Text& text, const std::vector<TextCharacter
   const float outputPerUnit = std::hypot(up.x * view_.sx, up.y * view_.sy);
   const long wanted = std::lround(c.pointSize * outputPerUnit);
   if (wanted < 1) return;
-  const int pixels = static_cast<int>(std::min<long>(wanted, TextRuns::kMaxPixelSize));
+  // A text that grows or shrinks (a popup's punch) would need a new picture every frame: sizes go by
+  // steps of at most an eighth (exact below 16 pixels), a picture of the step above drawn a little smaller.
+  long step = 1;
+  while (step * 16 <= wanted) step *= 2;
+  const int pixels = static_cast<int>(std::min<long>((wanted + step - 1) / step * step, TextRuns::kMaxPixelSize));
 
   run_.clear();
   for (size_t k = first; k <= last; ++k) utf::Append(run_, chars[k].character == U'\t' ? U' ' : chars[k].character);
