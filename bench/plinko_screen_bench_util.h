@@ -75,9 +75,9 @@ class BusiestPlinkoScreen {
     // Every pool, buffer and Box2D block the frames need is made here (the gate's chips among them), and
     // most pegs build the flash they replay on every later hit.
     // The win popups' and the gate's chip pools start smaller than a round's peak and grow to it over
-    // the first rounds: warm-up goes on until three rounds in a row leave them as they were.
+    // the first rounds: warm-up goes on until eight rounds in a row leave them as they were.
     int unchanged = 0;
-    for (int round = 0; round < kMaxWarmUpRounds && (round < kWarmUpRounds || unchanged < 3); ++round) {
+    for (int round = 0; round < kMaxWarmUpRounds && (round < kWarmUpRounds || unchanged < 8); ++round) {
       const int64_t made = PooledCopies();
       Drop();
       run.StepUntil([&] { return RoundOver(); }, 5000);
