@@ -30,6 +30,7 @@
 #include "game/games/plinko/plinko_module.h"
 #include "game/games/plinko/slot_collected_chip_event.h"
 #include "game/shell/startup/game_manager.h"
+#include "game/shell/widgets/floating_popup_effect_creator.h"
 #include "game/shell/startup/game_module_setup.h"
 #include "game/shell/startup/startup_test_util.h"
 
@@ -41,6 +42,7 @@ class BusiestPlinkoScreen {
   static constexpr int32_t kBoard = 2;  // 16 rows
   static constexpr double kFrameMs = 20;
   static constexpr int kWarmUpRounds = 3;
+  static constexpr int kMaxWarmUpRounds = 40;
 
   // `prefs` is the game's store: in memory unless a bench gives a file's.
   explicit BusiestPlinkoScreen(std::shared_ptr<engine::KeyValueStore> prefs = std::make_shared<engine::MemoryStore>())
@@ -72,13 +74,25 @@ class BusiestPlinkoScreen {
     account_ = run.scene.gameManager ? run.scene.gameManager->Account() : nullptr;
     // Every pool, buffer and Box2D block the frames need is made here (the gate's chips among them), and
     // most pegs build the flash they replay on every later hit.
-    for (int round = 0; round < kWarmUpRounds; ++round) {
+    // The win popups' and the gate's chip pools start smaller than a round's peak and grow to it over
+    // the first rounds: warm-up goes on until eight rounds in a row leave them as they were.
+    int unchanged = 0;
+    for (int round = 0; round < kMaxWarmUpRounds && (round < kWarmUpRounds || unchanged < 8); ++round) {
+      const int64_t made = PooledCopies();
       Drop();
       run.StepUntil([&] { return RoundOver(); }, 5000);
       Settle();
+      unchanged = PooledCopies() == made ? unchanged + 1 : 0;
     }
     Drop();
     return true;
+  }
+
+  // The copies the win popups' and the gates' pools hold (each pool keeps its copies under its owner).
+  int64_t PooledCopies() const {
+    int64_t copies = menu->effectCreator ? menu->effectCreator->transform()->childCount() : 0;
+    for (game::MultiplyGateSpawner* gate : menu->multiplyGateController->ActiveGates()) copies += gate->transform()->childCount();
+    return copies;
   }
 
   // Before a timed frame: the next round (with the timing paused) once this one is over.

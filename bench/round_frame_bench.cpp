@@ -7,6 +7,10 @@
 //                         1 ms, no allocation)
 //   BM_PlinkoRoundWindowFrame  the same frames as the window runs them: the mouse moving over the screen
 //                         (the event system's raycasts), then the picture drawn off-screen at 540 x 960
+//   BM_PlinkoRoundWindowFrameList  the window's own work in those frames: the mouse moving every frame, the
+//                         engine frame, and the picture's draw list made as for the window's renderer,
+//                         without the software rasterising that a window leaves to its GPU (budget: as
+//                         the headless frame's; "primitives_per_frame" counts the list)
 //   BM_PlinkoRoundFrameMainThreadCommit  the headless frames with the frame-end commit on the main thread, as
 //                         before the writer thread: what the writer takes off the frame
 //   BM_RoundFrameFloor    the plain-C++ floor: 100 points stepped along arrays of recorded points
@@ -55,13 +59,18 @@ class StoreFile {
   std::filesystem::path dir_;
 };
 
+// What a timed frame does after the engine's frame.
+enum class Picture { None, Drawn, Listed };
+
 [[gnu::noinline]] void TimedFrame(bench::BusiestPlinkoScreen& screen, bool drop) {
   if (drop) game::Raise(game::FreeBallsEarnedEvent(bench::BusiestPlinkoScreen::kChips));
   screen.run.world->Step();
 }
 
-// Whole rounds, frame by frame; with `window`, the mouse moves every frame and each frame is drawn.
-void RoundFrames(benchmark::State& state, bool window, engine::PrefsCommit commit = engine::PrefsCommit::OnWriterThread) {
+// Whole rounds, frame by frame; with a picture, the mouse moves every frame and each frame is drawn or
+// listed.
+void RoundFrames(benchmark::State& state, Picture shown, engine::PrefsCommit commit = engine::PrefsCommit::OnWriterThread) {
+  const bool window = shown != Picture::None;
   engine::testing::LogCapture quiet;  // the start-up's expected warnings
   StoreFile file;
   std::shared_ptr<engine::KeyValueStore> store = engine::SqliteStore::Open(file.File());
@@ -87,6 +96,7 @@ void RoundFrames(benchmark::State& state, bool window, engine::PrefsCommit commi
       mouse = std::make_unique<engine::InputSimulator>(engine::InputSimulator::Device::Mouse);
     }
     bench::LatencySamples samples(state);
+    int64_t primitives = 0;
     long allocations = 0;
     long drop_allocations = 0;  // in the frames that drop a batch
     int64_t frames = 0;
@@ -102,8 +112,10 @@ void RoundFrames(benchmark::State& state, bool window, engine::PrefsCommit commi
       }
       const long before = bench::Allocations();
       samples.Time([&] {
+        const bench::TracedSpan traced;
         TimedFrame(screen, drop);
-        if (picture) picture->Draw();
+        if (shown == Picture::Drawn) picture->Draw();
+        if (shown == Picture::Listed) primitives += picture->List();
       });
       const long made = bench::Allocations() - before;
       allocations += made;
@@ -121,22 +133,27 @@ void RoundFrames(benchmark::State& state, bool window, engine::PrefsCommit commi
     if (drops > 0)
       state.counters["allocs_per_drop_frame"] = static_cast<double>(drop_allocations) / static_cast<double>(drops);
     state.counters["rounds"] = rounds;
+    if (shown == Picture::Listed)
+      state.counters["primitives_per_frame"] = static_cast<double>(primitives) / static_cast<double>(frames);
     samples.Report(state);
   }
   engine::PhysicsWorld2D::SetKeepsDrawnMotion(false);
   engine::Prefs::SetStore(nullptr);
 }
 
-void BM_PlinkoRoundFrame(benchmark::State& state) { RoundFrames(state, false); }
+void BM_PlinkoRoundFrame(benchmark::State& state) { RoundFrames(state, Picture::None); }
 BENCHMARK(BM_PlinkoRoundFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 void BM_PlinkoRoundFrameMainThreadCommit(benchmark::State& state) {
-  RoundFrames(state, false, engine::PrefsCommit::OnMainThread);
+  RoundFrames(state, Picture::None, engine::PrefsCommit::OnMainThread);
 }
 BENCHMARK(BM_PlinkoRoundFrameMainThreadCommit)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
-void BM_PlinkoRoundWindowFrame(benchmark::State& state) { RoundFrames(state, true); }
+void BM_PlinkoRoundWindowFrame(benchmark::State& state) { RoundFrames(state, Picture::Drawn); }
 BENCHMARK(BM_PlinkoRoundWindowFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+void BM_PlinkoRoundWindowFrameList(benchmark::State& state) { RoundFrames(state, Picture::Listed); }
+BENCHMARK(BM_PlinkoRoundWindowFrameList)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 void BM_RoundFrameFloor(benchmark::State& state) {
   bench::ReplayFloor floor;

@@ -51,10 +51,12 @@ void AudioSource::SetTime(float seconds) {
 }
 
 void AudioSource::Record(AudioRequest::Kind kind, const AudioClipPtr& clip, float volume) {
-  // The older half goes at once, so the record costs nothing most of the time.
+  // The older half goes at once, so the record costs nothing most of the time; it takes its whole size
+  // with the first request, rather than growing through the first thousand.
+  if (requests_.capacity() < kRecordedRequests) requests_.reserve(kRecordedRequests);
   if (requests_.size() >= kRecordedRequests)
     requests_.erase(requests_.begin(), requests_.begin() + static_cast<std::ptrdiff_t>(kRecordedRequests / 2));
-  requests_.push_back({kind, clip ? clip->name : std::string(), volume, pitch_, loop_, Now()});
+  requests_.push_back({kind, clip ? std::string_view(clip->name) : std::string_view(), volume, pitch_, loop_, Now(), clip});
 }
 
 void AudioSource::ChangeVoices() {

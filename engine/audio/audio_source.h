@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -18,11 +19,12 @@ namespace tovak::engine {
 struct AudioRequest {
   enum class Kind { Play, PlayOneShot, Stop, Pause, UnPause };
   Kind kind = Kind::Play;
-  std::string clip;  // the clip's name ("" for none)
+  std::string_view clip;  // the clip's name ("" for none), the text of `heldClip`
   float volume = 1;  // for a one-shot, the source's volume times its scale
   float pitch = 1;
   bool loop = false;
   double at = 0;  // unscaled engine seconds
+  AudioClipPtr heldClip;  // keeps `clip` alive: a record copies no name, so recording allocates nothing
 };
 
 class AudioSource : public Behaviour {

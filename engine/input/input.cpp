@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -38,7 +37,10 @@ struct State {
   bool mousePresent = false;
   bool simulateMouse = true;
   int primaryFinger = -1;  // the finger that drives mouse button 0
-  std::deque<Fed> queue;
+  // Fed events in order from queue_head on; emptied (keeping its memory) once all have been applied.
+  // NOTE: not a deque, which takes and frees a block every few events and so allocates in steady input.
+  std::vector<Fed> queue;
+  size_t queue_head = 0;
 };
 
 State& S() {
@@ -192,10 +194,12 @@ bool ApplyOne(State& s, const Fed& e) {
 }
 
 void Drain(State& s) {
-  while (!s.queue.empty()) {
-    if (!ApplyOne(s, s.queue.front())) return;
-    s.queue.pop_front();
+  while (s.queue_head < s.queue.size()) {
+    if (!ApplyOne(s, s.queue[s.queue_head])) return;
+    ++s.queue_head;
   }
+  s.queue.clear();
+  s.queue_head = 0;
 }
 
 // Every read: a new frame first rolls over and takes what waited.
@@ -274,6 +278,9 @@ void InputFeed::Text(std::string_view utf8) { Queue({FedKind::Text, 0, {}, std::
 
 void InputFeed::Apply() { Drain(Synced()); }
 
-bool InputFeed::HasPending() { return !S().queue.empty(); }
+bool InputFeed::HasPending() {
+  const State& s = S();
+  return s.queue_head < s.queue.size();
+}
 
 }  // namespace tovak::engine

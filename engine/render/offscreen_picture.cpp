@@ -41,6 +41,11 @@ void OffscreenPicture::Draw(Color background) {
   SDL_RenderPresent(renderer_);
 }
 
+int OffscreenPicture::List(Color background) {
+  painter_->List(background);
+  return painter_->Primitives();
+}
+
 bool OffscreenPicture::SavePng(const std::filesystem::path& file, std::string& error) const {
   if (IMG_SavePNG(surface_, file.c_str()) != 0) {
     error = "cannot write " + file.string() + ": " + IMG_GetError();

@@ -26,6 +26,9 @@ class OffscreenPicture {
 
   // Draws the engine's picture now, the screen stretched over the surface.
   void Draw(Color background = Color::black());
+  // Makes the picture's draw list now as Draw does, rasterising nothing (ScenePainter::List); the number
+  // of primitives the list holds.
+  int List(Color background = Color::black());
   // Writes the surface as a PNG; false, with the reason in `error`, when it cannot.
   bool SavePng(const std::filesystem::path& file, std::string& error) const;
 

@@ -4,11 +4,14 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/ui/component_roles.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/letterbox.h"
@@ -50,10 +53,33 @@ bool IsSpace(char32_t c) { return c == U' ' || c == U'\t'; }
 // A Mask on the graphic's own object that does not show it.
 bool HiddenByOwnMask(const Graphic& graphic) {
   const GameObject& object = *graphic.gameObject();
-  for (size_t i = 0; i < object.componentCount(); ++i)
-    if (const auto* mask = dynamic_cast<const Mask*>(object.GetComponentAt(i)); mask && mask->isActiveAndEnabled())
+  // The roles are known per type: only a component that is a mask is cast.
+  for (size_t i = 0; i < object.componentCount(); ++i) {
+    MaskBase* base = ComponentRoles::Of(object.GetComponentAt(i)).mask;
+    if (const auto* mask = base ? dynamic_cast<const Mask*>(base) : nullptr; mask && mask->isActiveAndEnabled())
       return !mask->showMaskGraphic;
+  }
   return false;
+}
+
+// What a graphic is to the painter, found with dynamic_cast once per type.
+enum class GraphicKind { Other, Text, Image, RawImage };
+
+GraphicKind KindOf(Graphic& graphic) {
+  struct Known {
+    const std::type_info* type;
+    GraphicKind kind;
+  };
+  static std::vector<Known> known;
+  const std::type_info& type = typeid(graphic);
+  for (const Known& k : known)
+    if (*k.type == type) return k.kind;
+  const GraphicKind kind = dynamic_cast<Text*>(&graphic)       ? GraphicKind::Text
+                           : dynamic_cast<Image*>(&graphic)    ? GraphicKind::Image
+                           : dynamic_cast<RawImage*>(&graphic) ? GraphicKind::RawImage
+                                                               : GraphicKind::Other;
+  known.push_back({&type, kind});
+  return kind;
 }
 
 const Collider2D* EnabledCollider(const GameObject& object) {
@@ -69,7 +95,17 @@ const Collider2D* EnabledCollider(const GameObject& object) {
 ScenePainter::ScenePainter(SDL_Renderer* renderer)
     : renderer_(renderer), sprites_(renderer), uploads_(renderer), text_(renderer) {}
 
+void ScenePainter::List(Color background) {
+  rasterises_ = false;
+  struct Restore {
+    bool& flag;
+    ~Restore() { flag = true; }
+  } restore{rasterises_};
+  Draw(background);
+}
+
 void ScenePainter::Draw(Color background) {
+  primitives_ = 0;
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   const int screenWidth = Screen::width(), screenHeight = Screen::height();
@@ -86,11 +122,11 @@ void ScenePainter::Draw(Color background) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipping_ = false;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);  // the bars
-  SDL_RenderClear(renderer_);
+  if (rasterises_) SDL_RenderClear(renderer_);
   const SDL_Color clear = ToSdl(background, Color::white(), 1);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
   const SDL_FRect screenArea{box.left, box.top, static_cast<float>(screenWidth) * box.scale, view_.height};
-  SDL_RenderFillRectF(renderer_, &screenArea);
+  if (rasterises_) SDL_RenderFillRectF(renderer_, &screenArea);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
   GatherDrawOffsets();
@@ -105,7 +141,7 @@ void ScenePainter::Draw(Color background) {
   const float right = screenArea.x + screenArea.w, bottom = screenArea.y + screenArea.h;
   const SDL_FRect bars[] = {{0, 0, screenArea.x, h}, {right, 0, w - right, h}, {0, 0, w, screenArea.y}, {0, bottom, w, h - bottom}};
   for (const SDL_FRect& bar : bars)
-    if (bar.w > 0.5f && bar.h > 0.5f) SDL_RenderFillRectF(renderer_, &bar);
+    if (bar.w > 0.5f && bar.h > 0.5f && rasterises_) SDL_RenderFillRectF(renderer_, &bar);
   text_.EndFrame();
   sprites_.EndFrame();
   uploads_.EndFrame();
@@ -148,15 +184,14 @@ SDL_Texture* ScenePainter::Picture(const std::string& name, Vector2 units, const
 
 void ScenePainter::DrawWorld() {
   world_.clear();
-  const Engine* engine = Engine::Current();
-  if (!engine) return;
-  engine->ForEachBehaviour([this](Behaviour* b) {
-    if (const auto* r = dynamic_cast<const SpriteRenderer*>(b); r && r->isActiveAndEnabled()) world_.push_back(r);
-  });
-  // Stable: creation order breaks ties.
-  std::stable_sort(world_.begin(), world_.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
+  if (!Engine::Current()) return;
+  for (const SpriteRenderer* r : SpriteRenderer::Enabled())
+    if (r->isActiveAndEnabled()) world_.push_back(r);
+  // Creation order breaks ties.
+  std::sort(world_.begin(), world_.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
     if (a->sortingLayerID != b->sortingLayerID) return a->sortingLayerID < b->sortingLayerID;
-    return a->sortingOrder < b->sortingOrder;
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->creationIndex() < b->creationIndex();
   });
   for (const SpriteRenderer* r : world_) DrawSpriteRenderer(*r);
 }
@@ -291,14 +326,16 @@ void ScenePainter::DrawCanvases() {
     const CanvasRenderer& cr = graphic.canvasRenderer();
     if (cr.cull || !(item.alpha > 0) || HiddenByOwnMask(graphic)) continue;
     if (!ClipTo(item)) continue;
-    if (auto* text = dynamic_cast<Text*>(&graphic); text && text_.IsAvailable()) {
-      DrawText(*text, item, cr.color);
+    const GraphicKind kind = KindOf(graphic);
+    if (kind == GraphicKind::Text && text_.IsAvailable()) {
+      DrawText(static_cast<Text&>(graphic), item, cr.color);
       continue;
     }
     SDL_Texture* texture = nullptr;
     UvMap uv;
     const UIMesh& mesh = graphic.mesh();
-    if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
+    if (kind == GraphicKind::Image) {
+      const auto* image = static_cast<const Image*>(&graphic);
       const Sprite* sprite = image->activeSprite().get();
       if (sprite && sprite->texture) texture = Picture(sprite->texture->name, WholePicture(mesh, uv), item.localToWorld);
       if (!texture && sprite) {
@@ -309,7 +346,8 @@ void ScenePainter::DrawCanvases() {
         if ((texture = Picture(sprite->name, WholePicture(mesh, own), item.localToWorld))) uv = own;
         else SpriteTextures::ReportMissing(sprite->name);
       }
-    } else if (const auto* raw = dynamic_cast<const RawImage*>(&graphic); raw && raw->renderTexture()) {
+    } else if (const auto* raw = kind == GraphicKind::RawImage ? static_cast<const RawImage*>(&graphic) : nullptr;
+               raw && raw->renderTexture()) {
       texture = uploads_.Find(*raw->renderTexture(), WholePicture(mesh, uv));
     } else if (const TexturePtr main = graphic.mainTexture()) {
       texture = Picture(main->name, WholePicture(mesh, uv), item.localToWorld);
@@ -343,7 +381,10 @@ void ScenePainter::DrawQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[4
 }
 
 void ScenePainter::Submit(SDL_Texture* texture) {
-  if (indices_.empty() || !Drawable(vertices_) || SubmitAsRect(texture)) return;
+  if (indices_.empty() || !Drawable(vertices_)) return;
+  ++primitives_;
+  // NOTE: the rect form below is the software renderer's shortcut, part of its rasterising, not of the list.
+  if (!rasterises_ || SubmitAsRect(texture)) return;
   SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                      static_cast<int>(indices_.size()));
 }
@@ -456,7 +497,11 @@ void ScenePainter::DrawTextRun(const Text& text, const std::vector<TextCharacter
   const float outputPerUnit = std::hypot(up.x * view_.sx, up.y * view_.sy);
   const long wanted = std::lround(c.pointSize * outputPerUnit);
   if (wanted < 1) return;
-  const int pixels = static_cast<int>(std::min<long>(wanted, TextRuns::kMaxPixelSize));
+  // A text that grows or shrinks (a popup's punch) would need a new picture every frame: sizes go by
+  // steps of at most an eighth (exact below 16 pixels), a picture of the step above drawn a little smaller.
+  long step = 1;
+  while (step * 16 <= wanted) step *= 2;
+  const int pixels = static_cast<int>(std::min<long>((wanted + step - 1) / step * step, TextRuns::kMaxPixelSize));
 
   run_.clear();
   for (size_t k = first; k <= last; ++k) utf::Append(run_, chars[k].character == U'\t' ? U' ' : chars[k].character);

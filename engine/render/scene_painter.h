@@ -48,6 +48,11 @@ class ScenePainter {
 
   // Clears the output to `background` and draws the picture (without presenting it).
   void Draw(Color background = Color::black());
+  // Does all of Draw's work on the CPU (the draw order, each item's vertices, clips, pictures and text
+  // runs) but hands the renderer no primitive to rasterise: a window's frame without what its GPU does.
+  void List(Color background = Color::black());
+  // The primitives the last Draw or List made (rect fills and copies, triangle lists).
+  int Primitives() const { return primitives_; }
   // See SpriteTextures::SetRasterBudget.
   void SetRasterBudget(int perFrame) { sprites_.SetRasterBudget(perFrame); }
 
@@ -98,6 +103,8 @@ class ScenePainter {
   RenderTextureUploads uploads_;
   TextRuns text_;
   View view_;
+  bool rasterises_ = true;  // false during List
+  int primitives_ = 0;
   bool clipping_ = false;
   SDL_Rect clip_{};
   std::vector<SDL_Vertex> vertices_;

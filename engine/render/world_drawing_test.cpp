@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/core/transform.h"
@@ -69,6 +70,43 @@ TEST(WorldDrawingTest, SpritesAndPhysicsObjectsAreDrawnWhereTheyAreUnderTheCanva
   EXPECT_TRUE(Near(PixelAt(picture, {114, 50, 0}), {26, 230, 26}, 3)) << "the box beside the crate";
   EXPECT_TRUE(Near(PixelAt(picture, {190, 10, 0}), {26, 26, 230}, 3)) << "the canvas over the world";
   Resources::SetRoot(savedRoot);
+}
+
+// Sprites of one sorting order overlap in creation order, the later on top, whatever else is listed.
+TEST(WorldDrawingTest, SpritesOfOneOrderAreDrawnInCreationOrder) {
+  UiScene ui{100, 100};
+  for (int i = 0; i < 12; ++i) {
+    const float shade = static_cast<float>(i) / 11.0f;
+    WorldSprite("Square" + std::to_string(i), {50, 50}, "no-picture-" + std::to_string(i), 40, {shade, 0.2f, 1 - shade, 1})
+        ->sortingOrder = i % 2 == 0 ? 3 : -3;
+  }
+  ui.world.Step();
+  const testing::Picture picture = testing::DrawOffscreen(100, 100);
+  ASSERT_EQ(picture.width, 100);
+  // The last of order 3 is the eleventh made (shade 10/11).
+  EXPECT_TRUE(Near(picture.At(50, 50), {232, 51, 23}, 3));
+}
+
+// A listed frame makes the draw list a drawn one would (one primitive per shown graphic) and leaves the
+// output as it was: the window's CPU share, without the rasterising.
+TEST(WorldDrawingTest, AListedFrameRasterisesNothing) {
+  UiScene ui{100, 100};
+  Image* left = ImageElement(ui.world, "Left", ui.root->gameObject(), {10, 10, 30, 30});
+  left->color = {1, 0, 0, 1};
+  ImageElement(ui.world, "Right", ui.root->gameObject(), {60, 60, 30, 30})->color = {0, 1, 0, 1};
+  ui.world.Step();
+  std::string error;
+  std::unique_ptr<OffscreenPicture> output = OffscreenPicture::Create(100, 100, error);
+  ASSERT_TRUE(output) << error;
+  output->Draw();
+  EXPECT_TRUE(Near(testing::FromSurface(output->Surface()).At(20, 20), {255, 0, 0}, 3));
+
+  left->color = {0, 0, 1, 1};
+  ui.world.Step();
+  EXPECT_EQ(output->List(), 2);
+  EXPECT_TRUE(Near(testing::FromSurface(output->Surface()).At(20, 20), {255, 0, 0}, 3)) << "nothing drawn";
+  output->Draw();
+  EXPECT_TRUE(Near(testing::FromSurface(output->Surface()).At(20, 20), {0, 0, 255}, 3));
 }
 
 }  // namespace

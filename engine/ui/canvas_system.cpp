@@ -940,12 +940,16 @@ void CanvasSystem::RunPendingLayouts() {
   if (pending_layout_.empty()) return;
   layout_scratch_.clear();
   for (Ref<RectTransform>& r : pending_layout_)
-    if (RectTransform* rt = r.get()) layout_scratch_.emplace_back(ParentCount(rt->gameObject()), rt);
+    if (RectTransform* rt = r.get())
+      layout_scratch_.push_back({ParentCount(rt->gameObject()), static_cast<uint32_t>(layout_scratch_.size()), rt});
   pending_layout_.clear();
-  std::stable_sort(layout_scratch_.begin(), layout_scratch_.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (auto& [depth, ref] : layout_scratch_) {
-    if (RectTransform* rt = ref.get()) {
+  // NOTE: not std::stable_sort, which takes a temporary buffer from the heap on every call; the order
+  // field keeps equal depths in request order.
+  std::sort(layout_scratch_.begin(), layout_scratch_.end(), [](const PendingLayout& a, const PendingLayout& b) {
+    return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
+  });
+  for (PendingLayout& pending : layout_scratch_) {
+    if (RectTransform* rt = pending.rect.get()) {
       try {
         LayoutRebuilder::Rebuild(rt);
       } catch (const std::exception& e) {

@@ -303,7 +303,12 @@ class CanvasSystem {
   std::vector<LayoutPart> layout_parts_;
   std::vector<Ref<RectTransform>> pending_layout_;
   std::vector<Ref<RectTransform>> deferred_layout_;
-  std::vector<std::pair<int, Ref<RectTransform>>> layout_scratch_;
+  struct PendingLayout {
+    int depth;
+    uint32_t order;  // position in the pending list: equal depths keep it
+    Ref<RectTransform> rect;
+  };
+  std::vector<PendingLayout> layout_scratch_;
   std::vector<Canvas*> roots_scratch_;
   std::vector<int> counts_scratch_;
   std::vector<DrawItem> draw_;  // one item per listed graphic; the first draw_count_ are drawn

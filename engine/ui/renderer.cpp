@@ -4,7 +4,42 @@
 
 #include "engine/core/transform.h"
 
+#include <vector>
+
 namespace tovak::engine {
+namespace {
+
+std::vector<SpriteRenderer*>& EnabledList() {
+  static std::vector<SpriteRenderer*> list;
+  return list;
+}
+
+uint64_t next_creation_index = 0;
+
+}  // namespace
+
+SpriteRenderer::SpriteRenderer() : creation_index_(next_creation_index++) {}
+
+SpriteRenderer::~SpriteRenderer() { OnDisable(); }
+
+void SpriteRenderer::OnEnable() {
+  if (listed_) return;
+  EnabledList().push_back(this);
+  listed_ = true;
+}
+
+void SpriteRenderer::OnDisable() {
+  if (!listed_) return;
+  std::vector<SpriteRenderer*>& list = EnabledList();
+  const auto it = std::find(list.begin(), list.end(), this);
+  if (it != list.end()) {
+    *it = list.back();
+    list.pop_back();
+  }
+  listed_ = false;
+}
+
+std::span<SpriteRenderer* const> SpriteRenderer::Enabled() { return EnabledList(); }
 
 Bounds SpriteRenderer::localBounds() const {
   if (!sprite || !(sprite->pixelsPerUnit > 0)) return Bounds{};

@@ -49,20 +49,29 @@ std::string RandomDistribution::WhyBatchDoesNotFit(const std::vector<int32_t>& s
 void RandomDistribution::ResumeBatch(std::vector<int32_t> samples, int32_t index) {
   if (std::string problem = WhyBatchDoesNotFit(samples, index); !problem.empty()) throw std::invalid_argument(problem);
   std::lock_guard guard(lock_);
-  samples_ = std::make_shared<const std::vector<int32_t>>(std::move(samples));
+  samples_ = std::make_unique<std::vector<int32_t>>(std::move(samples));
   index_ = index;
 }
 
 std::vector<int32_t> RandomDistribution::GenerateSamples(const std::vector<int32_t>& values,
                                                          const std::vector<float>& probabilities, int32_t sampleSize,
                                                          const UniformSource& next) {
-  std::vector<double> cumulative(probabilities.size());
+  std::vector<int32_t> samples;
+  std::vector<double> cumulative;
+  FillSamples(values, probabilities, sampleSize, next, samples, cumulative);
+  return samples;
+}
+
+void RandomDistribution::FillSamples(const std::vector<int32_t>& values, const std::vector<float>& probabilities,
+                                     int32_t sampleSize, const UniformSource& next, std::vector<int32_t>& samples,
+                                     std::vector<double>& cumulative) {
+  cumulative.resize(probabilities.size());
   double sum = 0;
   for (size_t k = 0; k < probabilities.size(); ++k) {
     sum += static_cast<double>(probabilities[k]);
     cumulative[k] = sum;
   }
-  std::vector<int32_t> samples(static_cast<size_t>(sampleSize > 0 ? sampleSize : 0));
+  samples.resize(static_cast<size_t>(sampleSize > 0 ? sampleSize : 0));
   for (int32_t& sample : samples) {
     const double r = next();
     sample = 0;  // no sum reached: the value 0, whatever values[0] is
@@ -73,7 +82,6 @@ std::vector<int32_t> RandomDistribution::GenerateSamples(const std::vector<int32
       }
     }
   }
-  return samples;
 }
 
 int32_t RandomDistribution::GetValue() {
@@ -83,7 +91,8 @@ int32_t RandomDistribution::GetValue() {
   if (!samples_ || index_ >= number_of_samples_ || index_ >= static_cast<int32_t>(samples_->size())) {
     if (data_->size() != probabilities_->size()) throw std::logic_error("data.Length and probabilities.Length must be equal");
     if (number_of_samples_ < 1) throw std::logic_error("numberOfSamples must be greater than 0");
-    samples_ = std::make_shared<const std::vector<int32_t>>(GenerateSamples(*data_, *probabilities_, number_of_samples_, rng_));
+    if (!samples_) samples_ = std::make_unique<std::vector<int32_t>>();
+    FillSamples(*data_, *probabilities_, number_of_samples_, rng_, *samples_, cumulative_);
     index_ = 0;
   }
   return (*samples_)[static_cast<size_t>(index_)];

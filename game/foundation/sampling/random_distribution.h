@@ -56,6 +56,9 @@ class RandomDistribution {
   // gives the value 0 (not values[0]).
   static std::vector<int32_t> GenerateSamples(const std::vector<int32_t>& values, const std::vector<float>& probabilities,
                                               int32_t sampleSize, const UniformSource& next);
+  // The same into `samples`, with `cumulative` as the sums' buffer: both keep their memory for the next batch.
+  static void FillSamples(const std::vector<int32_t>& values, const std::vector<float>& probabilities, int32_t sampleSize,
+                          const UniformSource& next, std::vector<int32_t>& samples, std::vector<double>& cumulative);
 
  protected:
   std::mutex lock_;
@@ -63,8 +66,10 @@ class RandomDistribution {
   std::shared_ptr<const std::vector<int32_t>> data_;
   std::shared_ptr<const std::vector<float>> probabilities_;
   int32_t index_ = 0;
-  // A batch is never changed once drawn: a new batch is a new array, so a save can hold the old one.
-  std::shared_ptr<const std::vector<int32_t>> samples_;
+  // The batch being handed out; a new batch is drawn into the same array (a save copies what it keeps
+  // under the lock), so drawing one allocates nothing once the array has its size.
+  std::unique_ptr<std::vector<int32_t>> samples_;
+  std::vector<double> cumulative_;  // the probabilities' running sums while a batch is drawn
   int32_t number_of_samples_ = 1000;
 };
 

@@ -64,7 +64,7 @@ class FloatingPopupTest : public ::testing::Test {
   std::vector<std::string> Played() const {
     std::vector<std::string> names;
     for (const auto& source : feedback->AudioSources())
-      for (const auto& request : source->requests()) names.push_back(request.clip);
+      for (const auto& request : source->requests()) names.emplace_back(request.clip);
     return names;
   }
 

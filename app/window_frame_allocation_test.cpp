@@ -1,0 +1,98 @@
+// The engine paths of a window frame allocate nothing once warm: the UI's frame with the mouse moving over
+// buttons, layouts queued for rebuilding and texts changing, a one-shot sound on a source, and a sampler
+// drawing batch after batch.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/allocation_counter.h"
+#include "engine/audio/audio_source.h"
+#include "engine/input/input_simulator.h"
+#include "engine/testing/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_test_util.h"
+#include "game/foundation/sampling/random_distribution.h"
+
+namespace tovak::app {
+namespace {
+
+using testing::AllocationsDuring;
+
+TEST(WindowFrameAllocationTest, UiFramesWithTheMouseMovingAndLayoutsQueuedAllocateNothingOnceWarm) {
+  engine::testing::UiScene ui{1080, 1920};
+  engine::GameObject* column = ui.world.Create("Column", ui.root->gameObject());
+  auto* columnRect = column->AddComponent<engine::RectTransform>();
+  columnRect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, 1080);
+  columnRect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, 1920);
+  column->AddComponent<engine::VerticalLayoutGroup>();
+  std::vector<engine::Text*> labels;
+  for (int i = 0; i < 6; ++i) {
+    engine::GameObject* row = ui.world.Create("Row", column);
+    row->AddComponent<engine::RectTransform>();
+    row->AddComponent<engine::Image>();
+    row->AddComponent<engine::Button>();
+    engine::GameObject* label = ui.world.Create("Label", row);
+    label->AddComponent<engine::RectTransform>();
+    labels.push_back(label->AddComponent<engine::Text>());
+  }
+  engine::InputSimulator mouse(engine::InputSimulator::Device::Mouse);
+  // Longer than a string holds in place, so any copy the text or its layout makes would allocate.
+  std::vector<std::string> wins;
+  for (int i = 0; i < 10; ++i) wins.push_back("you won " + std::to_string(1000 + 37 * i) + " gems");
+  int64_t frame = 0;
+  // The mouse crosses the rows and back; every label shows another win; the layout is queued from the
+  // deepest label and from the column, so the pass orders them by depth.
+  const auto frames = [&](int count) {
+    int64_t made = 0;
+    for (int i = 0; i < count; ++i, ++frame) {
+      const float t = static_cast<float>(frame % 60) / 60.0f;
+      mouse.MoveTo({540, 1920 * (t < 0.5f ? 2 * t : 2 - 2 * t)});
+      made += AllocationsDuring([&] {
+        for (size_t k = 0; k < labels.size(); ++k) labels[k]->text = wins[static_cast<size_t>(frame + static_cast<int64_t>(k)) % wins.size()];
+        engine::LayoutRebuilder::MarkLayoutForRebuild(labels.back()->rectTransform());
+        engine::LayoutRebuilder::MarkLayoutForRebuild(columnRect);
+        ui.world.Step();
+      });
+    }
+    return made;
+  };
+  frames(120);
+  EXPECT_EQ(frames(120), 0);
+}
+
+TEST(WindowFrameAllocationTest, OneShotSoundsAllocateNothingOnceTheRecordHasItsSize) {
+  engine::testing::World world;
+  auto* source = world.Create("Speaker")->AddComponent<engine::AudioSource>();
+  const auto clip = std::make_shared<const engine::AudioClip>(engine::AudioClip{"chip_landing_in_slot", 0.4f, {}});
+  const auto shots = [&](int count) {
+    for (int i = 0; i < count; ++i) source->PlayOneShot(clip);
+  };
+  shots(static_cast<int>(engine::AudioSource::kRecordedRequests) + 1);  // the record full once, its older half dropped
+  world.StepFor(1000);  // every shot over
+  EXPECT_EQ(AllocationsDuring([&] { shots(1000); }), 0);  // past another drop of the older half
+  EXPECT_EQ(source->requests().back().clip, "chip_landing_in_slot");
+  EXPECT_EQ(source->requests().back().kind, engine::AudioRequest::Kind::PlayOneShot);
+}
+
+TEST(WindowFrameAllocationTest, ASamplerDrawsBatchAfterBatchWithoutAllocating) {
+  game::RandomDistribution sampler(std::vector<int32_t>{3, 5, 8}, std::vector<float>{0.2f, 0.3f, 0.5f}, 16);
+  sampler.SetUniformSource(game::MakeSeededUniformSource(7));
+  for (int i = 0; i < 16; ++i) sampler.GetValue();  // the first batch made
+  int32_t sum = 0;
+  EXPECT_EQ(AllocationsDuring([&] {
+              for (int i = 0; i < 16 * 40; ++i) sum += sampler.GetValue();
+            }),
+            0);
+  EXPECT_GT(sum, 0);
+}
+
+}  // namespace
+}  // namespace tovak::app
