@@ -26,13 +26,9 @@ class HandlerList final : public SubscriptionSource {
   ~HandlerList() override {
     OrphanAll();
     if (!deliveries_) return;
-    Delivery* outermost = deliveries_;
-    for (Delivery* d = deliveries_; d; d = d->outer) {
-      d->sourceGone = true;
-      outermost = d;
-    }
     // Moving the vector keeps every entry where it is; the outermost delivery frees it as it leaves.
-    outermost->orphans = new std::vector<Entry>(std::move(entries_));
+    auto* orphans = new std::vector<Entry>(std::move(entries_));
+    for (Delivery* d = deliveries_; d; d = d->outer) d->orphans = orphans;
   }
 
   [[nodiscard]] Subscription PushBack(Handler handler) {
@@ -47,8 +43,11 @@ class HandlerList final : public SubscriptionSource {
 
   // Calls call(handler) for each handler under the delivery rules. An exception from `call` stops this
   // delivery and propagates.
+  // NOTE: always inlined into its raiser: a delivery's own cost is then a few loads and stores around the
+  // calls; what is rare (a list destroyed or compacted under it) is kept out of line, so it holds no
+  // registers of the common path.
   template <class Call>
-  void Deliver(Call&& call) {
+  [[gnu::always_inline]] inline void Deliver(Call&& call) {
     const size_t end = entries_.size();
     if (end == 0) return;
     Delivery delivery(deliveries_);
@@ -65,13 +64,14 @@ class HandlerList final : public SubscriptionSource {
     struct Leave {
       HandlerList* self;
       Delivery* delivery;
-      ~Leave() {
-        if (delivery->sourceGone) {
-          delete delivery->orphans;
+      [[gnu::always_inline]] inline ~Leave() {
+        if (delivery->orphans) [[unlikely]] {
+          if (!delivery->outer) FreeOrphans(delivery->orphans);
           return;
         }
         self->deliveries_ = delivery->outer;
-        if (!self->deliveries_ && self->dead_ != 0) self->Compact();
+        if (self->dead_ != 0 && !self->deliveries_) [[unlikely]]
+          self->Compact();
       }
     } leave{this, &delivery};
     // NOTE: the place is a local (kept in a register): while a delivery runs, the list only moves when an
@@ -79,11 +79,13 @@ class HandlerList final : public SubscriptionSource {
     const size_t frontAtStart = pushed_front_;
     for (size_t i = 0; i < end; ++i) {
       Entry& entry = entries_[i + (pushed_front_ - frontAtStart)];
-      if (!entry.Subscribed()) continue;
+      if (!entry.Subscribed()) [[unlikely]]
+        continue;
       // NOTE: the call may move the entries (a handler subscribes): a delegate reads nothing of itself
       // once its call has started, and nothing here touches `entry` after it.
       call(entry.handler);
-      if (delivery.sourceGone) return;
+      if (delivery.orphans) [[unlikely]]
+        return;
     }
   }
 
@@ -113,8 +115,8 @@ class HandlerList final : public SubscriptionSource {
   struct Delivery {
     explicit Delivery(Delivery* outerDelivery) : outer(outerDelivery) {}
     Delivery* outer;
-    bool sourceGone = false;
-    std::vector<Entry>* orphans = nullptr;  // the list, when it is destroyed under this delivery (owned)
+    // Set when the list is destroyed under this delivery: its entries, owned by the outermost delivery.
+    std::vector<Entry>* orphans = nullptr;
   };
 
   void Unlink(SubscriptionSlot& slot) noexcept override {
@@ -129,7 +131,8 @@ class HandlerList final : public SubscriptionSource {
     for (Entry& entry : entries_)
       if (entry.Subscribed()) Orphan(entry);
   }
-  void Compact() noexcept {
+  [[gnu::cold, gnu::noinline]] static void FreeOrphans(std::vector<Entry>* orphans) noexcept { delete orphans; }
+  [[gnu::cold, gnu::noinline]] void Compact() noexcept {
     std::erase_if(entries_, [](const Entry& entry) { return !entry.Subscribed(); });
     dead_ = 0;
   }
