@@ -37,7 +37,7 @@ class HandlerList final : public SubscriptionSource {
   }
   [[nodiscard]] Subscription PushFront(Handler handler) {
     entries_.emplace(entries_.begin(), std::move(handler));
-    ++pushed_front_;  // every running delivery has the new entry behind it: its places move one along
+    front_shift_ += sizeof(Entry);  // every running delivery has the new entry behind it: its places move
     return Bind(entries_.front());
   }
 
@@ -48,7 +48,8 @@ class HandlerList final : public SubscriptionSource {
   // registers of the common path.
   template <class Call>
   [[gnu::always_inline]] inline void Deliver(Call&& call) {
-    const size_t end = entries_.size();
+    // NOTE: places are byte offsets into the entries: no division or multiplication by an entry's size.
+    const size_t end = entries_.size() * sizeof(Entry);
     if (end == 0) return;
     Delivery delivery(deliveries_);
     // NOTE: the record is unlinked as the delivery leaves, unless the list died under it; the optimiser
@@ -75,10 +76,11 @@ class HandlerList final : public SubscriptionSource {
       }
     } leave{this, &delivery};
     // NOTE: the place is a local (kept in a register): while a delivery runs, the list only moves when an
-    // entry is put in front, and pushed_front_ counts those.
-    const size_t frontAtStart = pushed_front_;
-    for (size_t i = 0; i < end; ++i) {
-      Entry& entry = entries_[i + (pushed_front_ - frontAtStart)];
+    // entry is put in front, and front_shift_ counts those.
+    const size_t shiftAtStart = front_shift_;
+    for (size_t place = 0; place < end; place += sizeof(Entry)) {
+      Entry& entry = *reinterpret_cast<Entry*>(reinterpret_cast<char*>(entries_.data()) + place +
+                                               (front_shift_ - shiftAtStart));
       if (!entry.Subscribed()) [[unlikely]]
         continue;
       // NOTE: the call may move the entries (a handler subscribes): a delegate reads nothing of itself
@@ -139,7 +141,7 @@ class HandlerList final : public SubscriptionSource {
 
   std::vector<Entry> entries_;
   size_t dead_ = 0;  // ended entries not dropped yet
-  size_t pushed_front_ = 0;  // entries ever put in front
+  size_t front_shift_ = 0;  // bytes of the entries ever put in front
   Delivery* deliveries_ = nullptr;  // the innermost running delivery
 };
 
