@@ -25,12 +25,17 @@ namespace {
 
 using namespace tovak::game;
 
+#define RAISER [&]() __attribute__((always_inline))
+
 struct Counter {
   int64_t total = 0;
   void OnPlay(const PlayEvent& e) { total += e.BetAmount; }
 };
 
 // Runs `raise` in timed samples and reports the cost per handler call and the allocations per raise.
+// NOTE: each case's `raise` is inlined into the timed loop (RAISER below), as a raise is into the code
+// that raises; left to itself the compiler inlines one case's lambda and calls another's, which then
+// pays a call and a register spill the others do not.
 template <class Raise>
 void Measure(benchmark::State& state, size_t handlers, Raise&& raise) {
   const size_t raisesPerSample = std::max<size_t>(1, 512 / handlers);
@@ -57,7 +62,7 @@ void BM_BusRaise(benchmark::State& state) {
   tovak::engine::SubscriptionSet subscriptions;
   for (auto& c : counters) subscriptions.Add(binding.Subscribe(EventHandler<PlayEvent>(&c, &Counter::OnPlay)));
   const PlayEvent message(1, 0);
-  Measure(state, n, [&] { Raise(message); });
+  Measure(state, n, RAISER { Raise(message); });
   benchmark::DoNotOptimize(counters[0].total);
 }
 BENCHMARK(BM_BusRaise)->Arg(1)->Arg(10)->Arg(1000);
@@ -69,7 +74,7 @@ void BM_EventInvoke(benchmark::State& state) {
   tovak::engine::SubscriptionSet subscriptions;
   for (auto& c : counters) subscriptions.Add(event.Subscribe({&c, &Counter::OnPlay}));
   const PlayEvent message(1, 0);
-  Measure(state, n, [&] { event.Invoke(message); });
+  Measure(state, n, RAISER { event.Invoke(message); });
   benchmark::DoNotOptimize(counters[0].total);
 }
 BENCHMARK(BM_EventInvoke)->Arg(1)->Arg(10)->Arg(1000);
@@ -81,7 +86,7 @@ void BM_PlainFunctionLoop(benchmark::State& state) {
   std::vector<std::function<void(const PlayEvent&)>> handlers;
   for (auto& c : counters) handlers.emplace_back([&c](const PlayEvent& e) { c.OnPlay(e); });
   const PlayEvent message(1, 0);
-  Measure(state, n, [&] {
+  Measure(state, n, RAISER {
     for (const auto& handler : handlers) handler(message);
   });
   benchmark::DoNotOptimize(counters[0].total);

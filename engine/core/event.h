@@ -163,13 +163,14 @@ class Event {
     return handlers_.PushBack(std::move(handler));
   }
 
-  void Invoke(Args... args) {
+  // NOTE: inlined into the caller, as the delivery is (handler_list.h).
+  [[gnu::always_inline]] inline void Invoke(Args... args) {
     handlers_.Deliver([&](const Handler& handler) { handler(args...); });
   }
-  void operator()(Args... args) { Invoke(args...); }
+  [[gnu::always_inline]] inline void operator()(Args... args) { Invoke(args...); }
   // Calls call(handler) for each handler under the same rules, for raisers that guard each handler.
   template <class Call>
-  void InvokeEach(Call&& call) {
+  [[gnu::always_inline]] inline void InvokeEach(Call&& call) {
     handlers_.Deliver(std::forward<Call>(call));
   }
 

@@ -26,13 +26,9 @@ class HandlerList final : public SubscriptionSource {
   ~HandlerList() override {
     OrphanAll();
     if (!deliveries_) return;
-    Delivery* outermost = deliveries_;
-    for (Delivery* d = deliveries_; d; d = d->outer) {
-      d->sourceGone = true;
-      outermost = d;
-    }
     // Moving the vector keeps every entry where it is; the outermost delivery frees it as it leaves.
-    outermost->orphans = new std::vector<Entry>(std::move(entries_));
+    auto* orphans = new std::vector<Entry>(std::move(entries_));
+    for (Delivery* d = deliveries_; d; d = d->outer) d->orphans = orphans;
   }
 
   [[nodiscard]] Subscription PushBack(Handler handler) {
@@ -41,15 +37,19 @@ class HandlerList final : public SubscriptionSource {
   }
   [[nodiscard]] Subscription PushFront(Handler handler) {
     entries_.emplace(entries_.begin(), std::move(handler));
-    ++pushed_front_;  // every running delivery has the new entry behind it: its places move one along
+    front_shift_ += sizeof(Entry);  // every running delivery has the new entry behind it: its places move
     return Bind(entries_.front());
   }
 
   // Calls call(handler) for each handler under the delivery rules. An exception from `call` stops this
   // delivery and propagates.
+  // NOTE: always inlined into its raiser: a delivery's own cost is then a few loads and stores around the
+  // calls; what is rare (a list destroyed or compacted under it) is kept out of line, so it holds no
+  // registers of the common path.
   template <class Call>
-  void Deliver(Call&& call) {
-    const size_t end = entries_.size();
+  [[gnu::always_inline]] inline void Deliver(Call&& call) {
+    // NOTE: places are byte offsets into the entries: no division or multiplication by an entry's size.
+    const size_t end = entries_.size() * sizeof(Entry);
     if (end == 0) return;
     Delivery delivery(deliveries_);
     // NOTE: the record is unlinked as the delivery leaves, unless the list died under it; the optimiser
@@ -65,25 +65,29 @@ class HandlerList final : public SubscriptionSource {
     struct Leave {
       HandlerList* self;
       Delivery* delivery;
-      ~Leave() {
-        if (delivery->sourceGone) {
-          delete delivery->orphans;
+      [[gnu::always_inline]] inline ~Leave() {
+        if (delivery->orphans) [[unlikely]] {
+          if (!delivery->outer) FreeOrphans(delivery->orphans);
           return;
         }
         self->deliveries_ = delivery->outer;
-        if (!self->deliveries_ && self->dead_ != 0) self->Compact();
+        if (self->dead_ != 0 && !self->deliveries_) [[unlikely]]
+          self->Compact();
       }
     } leave{this, &delivery};
     // NOTE: the place is a local (kept in a register): while a delivery runs, the list only moves when an
-    // entry is put in front, and pushed_front_ counts those.
-    const size_t frontAtStart = pushed_front_;
-    for (size_t i = 0; i < end; ++i) {
-      Entry& entry = entries_[i + (pushed_front_ - frontAtStart)];
-      if (!entry.Subscribed()) continue;
+    // entry is put in front, and front_shift_ counts those.
+    const size_t shiftAtStart = front_shift_;
+    for (size_t place = 0; place < end; place += sizeof(Entry)) {
+      Entry& entry = *reinterpret_cast<Entry*>(reinterpret_cast<char*>(entries_.data()) + place +
+                                               (front_shift_ - shiftAtStart));
+      if (!entry.Subscribed()) [[unlikely]]
+        continue;
       // NOTE: the call may move the entries (a handler subscribes): a delegate reads nothing of itself
       // once its call has started, and nothing here touches `entry` after it.
       call(entry.handler);
-      if (delivery.sourceGone) return;
+      if (delivery.orphans) [[unlikely]]
+        return;
     }
   }
 
@@ -113,8 +117,8 @@ class HandlerList final : public SubscriptionSource {
   struct Delivery {
     explicit Delivery(Delivery* outerDelivery) : outer(outerDelivery) {}
     Delivery* outer;
-    bool sourceGone = false;
-    std::vector<Entry>* orphans = nullptr;  // the list, when it is destroyed under this delivery (owned)
+    // Set when the list is destroyed under this delivery: its entries, owned by the outermost delivery.
+    std::vector<Entry>* orphans = nullptr;
   };
 
   void Unlink(SubscriptionSlot& slot) noexcept override {
@@ -129,14 +133,15 @@ class HandlerList final : public SubscriptionSource {
     for (Entry& entry : entries_)
       if (entry.Subscribed()) Orphan(entry);
   }
-  void Compact() noexcept {
+  [[gnu::cold, gnu::noinline]] static void FreeOrphans(std::vector<Entry>* orphans) noexcept { delete orphans; }
+  [[gnu::cold, gnu::noinline]] void Compact() noexcept {
     std::erase_if(entries_, [](const Entry& entry) { return !entry.Subscribed(); });
     dead_ = 0;
   }
 
   std::vector<Entry> entries_;
   size_t dead_ = 0;  // ended entries not dropped yet
-  size_t pushed_front_ = 0;  // entries ever put in front
+  size_t front_shift_ = 0;  // bytes of the entries ever put in front
   Delivery* deliveries_ = nullptr;  // the innermost running delivery
 };
 

@@ -72,7 +72,9 @@ class EventBinding final : public IEventBinding<T> {
     return handlers_.PushFront(std::move(handler));
   }
 
-  void Execute(const T& message) override {
+  void Execute(const T& message) override { Deliver(message); }
+  // The delivery itself, for a raiser that knows the binding's final type; inlined into it.
+  [[gnu::always_inline]] inline void Deliver(const T& message) {
     handlers_.Deliver([&message](const EventHandler<T>& handler) {
       try {
         handler(message);

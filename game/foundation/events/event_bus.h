@@ -24,11 +24,12 @@ class EventBus {
 
   // Delivers the message to its type's handlers; a type with no binding gets the error line
   // "Event binding for '<name>' cannot be found!" and reaches nobody.
+  // NOTE: inlined into each raiser, so that a raise costs a load of its binding and the delivery's loop.
   template <class T>
-  static void Execute(const T& message) {
+  [[gnu::always_inline]] static inline void Execute(const T& message) {
     static_assert(std::is_base_of_v<IEvent, T>, "messages implement IEvent");
-    if (EventBinding<T>* binding = Find<T>()) {
-      binding->Execute(message);
+    if (EventBinding<T>* binding = Find<T>()) [[likely]] {
+      binding->Deliver(message);
       return;
     }
     ReportMissingBinding(message.EventName());
@@ -84,13 +85,13 @@ class EventBus {
 
 // Publishes a message: the caller continues after every handler has run.
 template <class T>
-void Raise(const T& message) {
+[[gnu::always_inline]] inline void Raise(const T& message) {
   EventBus::Execute(message);
 }
 
 struct EventExtensions {
   template <class T>
-  static void Raise(const T& message) {
+  [[gnu::always_inline]] static inline void Raise(const T& message) {
     EventBus::Execute(message);
   }
 };
