@@ -46,10 +46,17 @@ bool Tell(Collider2D& receiver, Other&& other, Call&& call) {
   GameObject* object = receiver.gameObject();
   if (!object || !object->activeInHierarchy() || receiver.IsDestroyRequested() || BeingDestroyed(object))
     return false;
-  Ref<GameObject> alive(object);
   // Index loop over the count at the start: handlers may add components (which wait for the next event).
   const size_t count = object->componentCount();
-  for (size_t i = 0; i < count && alive && i < object->componentCount() && object->activeInHierarchy(); ++i) {
+  // Most objects in a contact (a falling chip, a wall) have no handler at all: nothing is called, so
+  // nothing needs watching.
+  size_t first = 0;
+  while (first < count &&
+         (object->GetComponentAt(first)->IsDestroyRequested() || !HandlerOf(object->GetComponentAt(first))))
+    ++first;
+  if (first == count) return true;
+  Ref<GameObject> alive(object);
+  for (size_t i = first; i < count && alive && i < object->componentCount() && object->activeInHierarchy(); ++i) {
     Component* component = object->GetComponentAt(i);
     if (component->IsDestroyRequested()) continue;
     ContactHandler2D* handler = HandlerOf(component);
