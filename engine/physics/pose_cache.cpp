@@ -29,12 +29,16 @@ float ZAngle(const Quaternion& q) {
   return angle;
 }
 
-PoseCache::Parent& PoseCache::ParentOf(const Transform& transform) {
+inline PoseCache::Parent& PoseCache::ParentOf(const Transform& transform) {
   // The object's parent, read inline: this runs once per body per pass.
   const GameObject* parentObject = transform.gameObject()->parent();
   if (!parentObject) return root_;
   const Transform* parent = parentObject->transform();
   if (last_parent_ && last_parent_->transform == parent && last_parent_->stamp == stamp_) return *last_parent_;
+  return LookUpParent(parent);
+}
+
+PoseCache::Parent& PoseCache::LookUpParent(const Transform* parent) {
   const auto bits = reinterpret_cast<uintptr_t>(parent);
   Parent& entry = parents_[((bits >> 4) ^ (bits >> 12)) % parents_.size()];
   last_parent_ = &entry;

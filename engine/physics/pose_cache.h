@@ -61,6 +61,7 @@ class PoseCache {
     Vector2 scale{1, 1};
   };
   Parent& ParentOf(const Transform& transform);
+  Parent& LookUpParent(const Transform* parent);
   Pose2D Read(const Transform& transform, const Parent& parent);
 
   std::array<Parent, 64> parents_{};
