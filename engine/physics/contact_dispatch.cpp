@@ -89,6 +89,29 @@ Collision2D CollisionFor(Collider2D& receiver, Collider2D& other, const ContactD
   return Collision2D(&other, &receiver, {points.data(), static_cast<size_t>(count)});
 }
 
+// The collision made when the first handler asks for it (nothing has run since the colliders were
+// checked, so it names the same two): an object without handlers never takes its weak handles.
+class LazyCollision {
+ public:
+  LazyCollision(Collider2D& receiver, Collider2D& other, const ContactDispatch::Manifold* manifold, bool receiverIsA)
+      : receiver_(receiver), other_(other), manifold_(manifold), receiver_is_a_(receiverIsA) {}
+  const Collision2D& get() {
+    if (!made_) {
+      value_ = CollisionFor(receiver_, other_, manifold_, receiver_is_a_);
+      made_ = true;
+    }
+    return value_;
+  }
+
+ private:
+  Collider2D& receiver_;
+  Collider2D& other_;
+  const ContactDispatch::Manifold* manifold_;
+  bool receiver_is_a_;
+  bool made_ = false;
+  Collision2D value_;
+};
+
 }  // namespace
 
 // ---- handles ----
@@ -192,9 +215,9 @@ void ContactDispatch::ProcessBegin(const Event& e) {
   if (e.trigger) {
     pairs_[index].enteredA = Tell(*a, otherOfA, enterTrigger);
   } else {
-    const Collision2D collision = CollisionFor(*a, *b, manifold, true);
+    LazyCollision collision(*a, *b, manifold, true);
     pairs_[index].enteredA =
-        Tell(*a, otherOfA, [&collision](ContactHandler2D& h, Collider2D&) { h.OnCollisionEnter2D(collision); });
+        Tell(*a, otherOfA, [&collision](ContactHandler2D& h, Collider2D&) { h.OnCollisionEnter2D(collision.get()); });
   }
   // A's handlers may have taken either collider out of the world meanwhile.
   a = Current(e.a, e.fixtureA);
@@ -203,9 +226,9 @@ void ContactDispatch::ProcessBegin(const Event& e) {
   if (e.trigger) {
     pairs_[index].enteredB = Tell(*b, otherOfB, enterTrigger);
   } else {
-    const Collision2D collision = CollisionFor(*b, *a, manifold, false);
+    LazyCollision collision(*b, *a, manifold, false);
     pairs_[index].enteredB =
-        Tell(*b, otherOfB, [&collision](ContactHandler2D& h, Collider2D&) { h.OnCollisionEnter2D(collision); });
+        Tell(*b, otherOfB, [&collision](ContactHandler2D& h, Collider2D&) { h.OnCollisionEnter2D(collision.get()); });
   }
 }
 
@@ -231,8 +254,8 @@ void ContactDispatch::TellExit(ColliderHandle receiver, ColliderHandle other, bo
   if (trigger) {
     Tell(*r, otherNow, [](ContactHandler2D& h, Collider2D& c) { h.OnTriggerExit2D(c); });
   } else {
-    const Collision2D collision = CollisionFor(*r, *o, nullptr, receiverIsA);
-    Tell(*r, otherNow, [&collision](ContactHandler2D& h, Collider2D&) { h.OnCollisionExit2D(collision); });
+    LazyCollision collision(*r, *o, nullptr, receiverIsA);
+    Tell(*r, otherNow, [&collision](ContactHandler2D& h, Collider2D&) { h.OnCollisionExit2D(collision.get()); });
   }
 }
 
