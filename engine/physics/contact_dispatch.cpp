@@ -1,6 +1,7 @@
 #include "engine/physics/contact_dispatch.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <string>
 #include <typeinfo>
@@ -13,21 +14,32 @@ namespace tovak::engine::detail {
 namespace {
 
 // The component as a contact handler, or nullptr. A cross cast costs a type search through the
-// hierarchy, so the answer is kept per most-derived type (its offset to the handler never varies).
+// hierarchy, so the answer is kept per most-derived type (its offset to the handler never varies), in a
+// table looked up by the type's address. A program with more types than the table keeps casts the rest.
 ContactHandler2D* HandlerOf(Component* component) {
   struct Known {
-    const std::type_info* type;
-    bool handler;
-    std::ptrdiff_t offset;
+    const std::type_info* type = nullptr;
+    bool handler = false;
+    std::ptrdiff_t offset = 0;
   };
-  static std::vector<Known> known;
+  constexpr size_t kSlots = 256;
+  constexpr size_t kMostKept = kSlots * 3 / 4;
+  static std::array<Known, kSlots> known{};
+  static size_t kept = 0;
   const std::type_info* type = &typeid(*component);
-  for (const Known& k : known)
+  const auto bits = reinterpret_cast<uintptr_t>(type);
+  size_t slot = ((bits >> 3) ^ (bits >> 11)) % kSlots;
+  for (; known[slot].type; slot = (slot + 1) % kSlots) {
+    const Known& k = known[slot];
     if (k.type == type)
       return k.handler ? reinterpret_cast<ContactHandler2D*>(reinterpret_cast<char*>(component) + k.offset) : nullptr;
+  }
   auto* handler = dynamic_cast<ContactHandler2D*>(component);
-  known.push_back({type, handler != nullptr,
-                   handler ? reinterpret_cast<char*>(handler) - reinterpret_cast<char*>(component) : 0});
+  if (kept < kMostKept) {
+    known[slot] = {type, handler != nullptr,
+                   handler ? reinterpret_cast<char*>(handler) - reinterpret_cast<char*>(component) : 0};
+    ++kept;
+  }
   return handler;
 }
 
