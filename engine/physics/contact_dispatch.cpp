@@ -1,6 +1,7 @@
 #include "engine/physics/contact_dispatch.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <string>
 #include <typeinfo>
@@ -13,21 +14,32 @@ namespace tovak::engine::detail {
 namespace {
 
 // The component as a contact handler, or nullptr. A cross cast costs a type search through the
-// hierarchy, so the answer is kept per most-derived type (its offset to the handler never varies).
+// hierarchy, so the answer is kept per most-derived type (its offset to the handler never varies), in a
+// table looked up by the type's address. A program with more types than the table keeps casts the rest.
 ContactHandler2D* HandlerOf(Component* component) {
   struct Known {
-    const std::type_info* type;
-    bool handler;
-    std::ptrdiff_t offset;
+    const std::type_info* type = nullptr;
+    bool handler = false;
+    std::ptrdiff_t offset = 0;
   };
-  static std::vector<Known> known;
+  constexpr size_t kSlots = 256;
+  constexpr size_t kMostKept = kSlots * 3 / 4;
+  static std::array<Known, kSlots> known{};
+  static size_t kept = 0;
   const std::type_info* type = &typeid(*component);
-  for (const Known& k : known)
+  const auto bits = reinterpret_cast<uintptr_t>(type);
+  size_t slot = ((bits >> 3) ^ (bits >> 11)) % kSlots;
+  for (; known[slot].type; slot = (slot + 1) % kSlots) {
+    const Known& k = known[slot];
     if (k.type == type)
       return k.handler ? reinterpret_cast<ContactHandler2D*>(reinterpret_cast<char*>(component) + k.offset) : nullptr;
+  }
   auto* handler = dynamic_cast<ContactHandler2D*>(component);
-  known.push_back({type, handler != nullptr,
-                   handler ? reinterpret_cast<char*>(handler) - reinterpret_cast<char*>(component) : 0});
+  if (kept < kMostKept) {
+    known[slot] = {type, handler != nullptr,
+                   handler ? reinterpret_cast<char*>(handler) - reinterpret_cast<char*>(component) : 0};
+    ++kept;
+  }
   return handler;
 }
 
@@ -46,10 +58,17 @@ bool Tell(Collider2D& receiver, Other&& other, Call&& call) {
   GameObject* object = receiver.gameObject();
   if (!object || !object->activeInHierarchy() || receiver.IsDestroyRequested() || BeingDestroyed(object))
     return false;
-  Ref<GameObject> alive(object);
   // Index loop over the count at the start: handlers may add components (which wait for the next event).
   const size_t count = object->componentCount();
-  for (size_t i = 0; i < count && alive && i < object->componentCount() && object->activeInHierarchy(); ++i) {
+  // Most objects in a contact (a falling chip, a wall) have no handler at all: nothing is called, so
+  // nothing needs watching.
+  size_t first = 0;
+  while (first < count &&
+         (object->GetComponentAt(first)->IsDestroyRequested() || !HandlerOf(object->GetComponentAt(first))))
+    ++first;
+  if (first == count) return true;
+  Ref<GameObject> alive(object);
+  for (size_t i = first; i < count && alive && i < object->componentCount() && object->activeInHierarchy(); ++i) {
     Component* component = object->GetComponentAt(i);
     if (component->IsDestroyRequested()) continue;
     ContactHandler2D* handler = HandlerOf(component);
@@ -81,6 +100,29 @@ Collision2D CollisionFor(Collider2D& receiver, Collider2D& other, const ContactD
   }
   return Collision2D(&other, &receiver, {points.data(), static_cast<size_t>(count)});
 }
+
+// The collision made when the first handler asks for it (nothing has run since the colliders were
+// checked, so it names the same two): an object without handlers never takes its weak handles.
+class LazyCollision {
+ public:
+  LazyCollision(Collider2D& receiver, Collider2D& other, const ContactDispatch::Manifold* manifold, bool receiverIsA)
+      : receiver_(receiver), other_(other), manifold_(manifold), receiver_is_a_(receiverIsA) {}
+  const Collision2D& get() {
+    if (!made_) {
+      value_ = CollisionFor(receiver_, other_, manifold_, receiver_is_a_);
+      made_ = true;
+    }
+    return value_;
+  }
+
+ private:
+  Collider2D& receiver_;
+  Collider2D& other_;
+  const ContactDispatch::Manifold* manifold_;
+  bool receiver_is_a_;
+  bool made_ = false;
+  Collision2D value_;
+};
 
 }  // namespace
 
@@ -185,9 +227,9 @@ void ContactDispatch::ProcessBegin(const Event& e) {
   if (e.trigger) {
     pairs_[index].enteredA = Tell(*a, otherOfA, enterTrigger);
   } else {
-    const Collision2D collision = CollisionFor(*a, *b, manifold, true);
+    LazyCollision collision(*a, *b, manifold, true);
     pairs_[index].enteredA =
-        Tell(*a, otherOfA, [&collision](ContactHandler2D& h, Collider2D&) { h.OnCollisionEnter2D(collision); });
+        Tell(*a, otherOfA, [&collision](ContactHandler2D& h, Collider2D&) { h.OnCollisionEnter2D(collision.get()); });
   }
   // A's handlers may have taken either collider out of the world meanwhile.
   a = Current(e.a, e.fixtureA);
@@ -196,9 +238,9 @@ void ContactDispatch::ProcessBegin(const Event& e) {
   if (e.trigger) {
     pairs_[index].enteredB = Tell(*b, otherOfB, enterTrigger);
   } else {
-    const Collision2D collision = CollisionFor(*b, *a, manifold, false);
+    LazyCollision collision(*b, *a, manifold, false);
     pairs_[index].enteredB =
-        Tell(*b, otherOfB, [&collision](ContactHandler2D& h, Collider2D&) { h.OnCollisionEnter2D(collision); });
+        Tell(*b, otherOfB, [&collision](ContactHandler2D& h, Collider2D&) { h.OnCollisionEnter2D(collision.get()); });
   }
 }
 
@@ -224,8 +266,8 @@ void ContactDispatch::TellExit(ColliderHandle receiver, ColliderHandle other, bo
   if (trigger) {
     Tell(*r, otherNow, [](ContactHandler2D& h, Collider2D& c) { h.OnTriggerExit2D(c); });
   } else {
-    const Collision2D collision = CollisionFor(*r, *o, nullptr, receiverIsA);
-    Tell(*r, otherNow, [&collision](ContactHandler2D& h, Collider2D&) { h.OnCollisionExit2D(collision); });
+    LazyCollision collision(*r, *o, nullptr, receiverIsA);
+    Tell(*r, otherNow, [&collision](ContactHandler2D& h, Collider2D&) { h.OnCollisionExit2D(collision.get()); });
   }
 }
 

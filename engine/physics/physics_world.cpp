@@ -582,13 +582,15 @@ void PhysicsWorld2D::SyncBodiesFromTransforms(float seconds) {
       record.layer = layer;
       for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
     }
-    const Pose2D pose = poses_.Read(*record.object->transform(), record.poseKey, record.transformPose);
-    if (!(pose.scale == record.transformPose.scale)) {
-      record.transformPose.scale = pose.scale;
-      RefreshShapes(record);
+    // A transform whose values and parent did not change since the last pass keeps its body as it is.
+    if (Pose2D pose; poses_.ReadIfChanged(*record.object->transform(), record.poseKey, pose)) {
+      if (!(pose.scale == record.transformPose.scale)) {
+        record.transformPose.scale = pose.scale;
+        RefreshShapes(record);
+      }
+      if (!(pose.position == record.transformPose.position) || pose.angle != record.transformPose.angle)
+        Place(record, pose);
     }
-    if (!(pose.position == record.transformPose.position) || pose.angle != record.transformPose.angle)
-      Place(record, pose);
     if (record.joining) {
       record.joining = false;
       if (!record.joinEnabled) continue;

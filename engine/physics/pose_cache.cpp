@@ -1,6 +1,5 @@
 #include "engine/physics/pose_cache.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -17,19 +16,8 @@ bool SameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
-bool Same(Vector2 a, Vector2 b) { return Same(a.x, b.x) && Same(a.y, b.y); }
-bool Same(Vector3 a, Vector3 b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
-bool Same(const Quaternion& a, const Quaternion& b) {
-  return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z) && Same(a.w, b.w);
-}
-
-bool SameKey(const PoseKey& a, const PoseKey& b) {
-  return a.transform == b.transform && a.rect == b.rect && a.parent == b.parent &&
-         a.parentVersion == b.parentVersion && Same(a.position, b.position) && Same(a.anchorMin, b.anchorMin) &&
-         Same(a.anchorMax, b.anchorMax) && Same(a.pivot, b.pivot) && Same(a.rotation, b.rotation) &&
-         Same(a.scale, b.scale);
-}
+// A key's fields leave no padding between them, so it compares as bytes too.
+static_assert(sizeof(PoseKey) == 3 * sizeof(void*) + sizeof(uint64_t) + 16 * sizeof(float));
 
 }  // namespace
 
@@ -41,13 +29,19 @@ float ZAngle(const Quaternion& q) {
   return angle;
 }
 
-PoseCache::Parent& PoseCache::ParentOf(const Transform& transform) {
+inline PoseCache::Parent& PoseCache::ParentOf(const Transform& transform) {
   // The object's parent, read inline: this runs once per body per pass.
   const GameObject* parentObject = transform.gameObject()->parent();
   if (!parentObject) return root_;
   const Transform* parent = parentObject->transform();
+  if (last_parent_ && last_parent_->transform == parent && last_parent_->stamp == stamp_) return *last_parent_;
+  return LookUpParent(parent);
+}
+
+PoseCache::Parent& PoseCache::LookUpParent(const Transform* parent) {
   const auto bits = reinterpret_cast<uintptr_t>(parent);
   Parent& entry = parents_[((bits >> 4) ^ (bits >> 12)) % parents_.size()];
+  last_parent_ = &entry;
   if (entry.transform == parent && entry.stamp == stamp_) return entry;
   if (entry.transform != parent) {
     entry.transform = parent;
@@ -82,7 +76,7 @@ Pose2D PoseCache::Read(const Transform& transform, const Parent& parent) {
           {parent.scale.x * scale.x, parent.scale.y * scale.y}};
 }
 
-Pose2D PoseCache::Read(const Transform& transform, PoseKey& key, const Pose2D& last) {
+bool PoseCache::ReadIfChanged(const Transform& transform, PoseKey& key, Pose2D& pose) {
   const Parent& parent = ParentOf(transform);
   PoseKey now;
   now.transform = &transform;
@@ -99,9 +93,10 @@ Pose2D PoseCache::Read(const Transform& transform, PoseKey& key, const Pose2D& l
   }
   now.rotation = transform.localRotation();
   now.scale = transform.localScale();
-  const bool same = SameKey(now, key);
+  if (SameBits(now, key)) return false;
   key = now;
-  return same ? last : Read(transform, parent);
+  pose = Read(transform, parent);
+  return true;
 }
 
 Pose2D PoseCache::Write(Transform& transform, Vector2 position, std::optional<float> angle) {

@@ -40,8 +40,9 @@ class PoseCache {
   void BeginPass() { ++stamp_; }
 
   Pose2D Read(const Transform& transform);
-  // The same, but `last` when the key shows nothing changed since it was read; updates the key.
-  Pose2D Read(const Transform& transform, PoseKey& key, const Pose2D& last);
+  // The same into `pose` when the key shows a change since it was last read (and then updates the key);
+  // false, with `pose` untouched, when nothing changed.
+  bool ReadIfChanged(const Transform& transform, PoseKey& key, Pose2D& pose);
   // Moves the transform to a world position (keeping its world z) and, when given, a world angle;
   // returns the pose as the transform now reads, which may differ from the request by rounding.
   Pose2D Write(Transform& transform, Vector2 position, std::optional<float> angle);
@@ -60,9 +61,13 @@ class PoseCache {
     Vector2 scale{1, 1};
   };
   Parent& ParentOf(const Transform& transform);
+  Parent& LookUpParent(const Transform* parent);
   Pose2D Read(const Transform& transform, const Parent& parent);
 
   std::array<Parent, 64> parents_{};
+  // The entry found last in this pass: the bodies of one parent (a board's pegs, a pool's chips) mostly
+  // come one after another.
+  Parent* last_parent_ = nullptr;
   Parent root_{nullptr, nullptr, 0, 1};
   uint64_t stamp_ = 1;
   uint64_t next_version_ = 2;

@@ -55,6 +55,8 @@ TEST(SyncTest, BodyFollowsWhateverMovesItsRect) {
          RectOf(o)->SetPivot({0, 0});
        }},
       {"its position set in the world", [](GameObject*, GameObject*, GameObject* o) { o->transform()->SetPosition({5, 6, 0}); }},
+      {"it moved to another parent",
+       [](GameObject* r, GameObject*, GameObject* o) { o->transform()->SetParent(r->transform(), false); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
