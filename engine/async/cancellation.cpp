@@ -1,7 +1,5 @@
 #include "engine/async/cancellation.h"
 
-#include <algorithm>
-#include <iterator>
 #include <stdexcept>
 
 #include "engine/async/scheduler.h"
@@ -106,9 +104,22 @@ uint64_t CancellationState::Add(Entry entry) {
   {
     std::lock_guard lock(mutex_);
     if (!canceled_.load(std::memory_order_relaxed)) {
-      entry.id = next_id_++;
-      callbacks_.push_back(std::move(entry));
-      return callbacks_.back().id;
+      uint32_t slot = free_;
+      if (slot != kNone) {
+        free_ = slots_[slot].older;
+      } else {
+        slot = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+      }
+      const uint32_t serial = next_serial_++;
+      if (next_serial_ == 0) next_serial_ = 1;  // an id is never 0
+      entry.id = (static_cast<uint64_t>(serial) << 32) | slot;
+      entry.older = newest_;
+      entry.newer = kNone;
+      if (newest_ != kNone) slots_[newest_].newer = slot;
+      newest_ = slot;
+      slots_[slot] = std::move(entry);
+      return slots_[slot].id;
     }
   }
   if (entry.callback) {
@@ -119,15 +130,34 @@ uint64_t CancellationState::Add(Entry entry) {
   return 0;
 }
 
+CancellationState::Entry CancellationState::Take(uint32_t slot) {
+  Entry& entry = slots_[slot];
+  if (entry.newer != kNone) {
+    slots_[entry.newer].older = entry.older;
+  } else {
+    newest_ = entry.older;
+  }
+  if (entry.older != kNone) slots_[entry.older].newer = entry.newer;
+  Entry taken;
+  taken.callback = std::move(entry.callback);
+  taken.linked = std::move(entry.linked);
+  entry.callback = nullptr;
+  entry.linked.reset();
+  entry.id = 0;
+  entry.newer = kNone;
+  entry.older = free_;
+  free_ = slot;
+  return taken;
+}
+
 void CancellationState::Unregister(uint64_t id) noexcept {
   Entry removed;  // destroyed outside the lock: it may own anything
   {
     std::lock_guard lock(mutex_);
-    // Newest first: a linked source mostly goes before those made earlier.
-    auto it = std::find_if(callbacks_.rbegin(), callbacks_.rend(), [id](const Entry& entry) { return entry.id == id; });
-    if (it == callbacks_.rend()) return;
-    removed = std::move(*it);
-    callbacks_.erase(std::next(it).base());
+    const uint64_t slot = id & 0xffffffffu;
+    // Gone already when Cancel took it, or when the slot holds a later registration.
+    if (slot >= slots_.size() || slots_[slot].id != id) return;
+    removed = Take(static_cast<uint32_t>(slot));
   }
 }
 
@@ -137,14 +167,14 @@ void CancellationState::Cancel() {
     if (canceled_.load(std::memory_order_relaxed)) return;
     canceled_.store(true, std::memory_order_release);
   }
-  // One at a time, so a callback that unregisters another (not yet run) one stops it from running.
+  // One at a time, newest first, so a callback that unregisters another (not yet run) one stops it
+  // from running.
   for (;;) {
     Entry entry;
     {
       std::lock_guard lock(mutex_);
-      if (callbacks_.empty()) break;
-      entry = std::move(callbacks_.back());
-      callbacks_.pop_back();
+      if (newest_ == kNone) break;
+      entry = Take(newest_);
     }
     try {
       if (entry.callback) {

@@ -104,17 +104,24 @@ class CancellationState {
   std::vector<CancellationRegistration, SmallBlockAllocator<CancellationRegistration>> links;
 
  private:
+  static constexpr uint32_t kNone = UINT32_MAX;
+  // A registration's slot: its id names the slot (low half) and the registration made in it (high half),
+  // so removing one is a look-up, and a slot reused later never answers to an older id.
   struct Entry {
-    uint64_t id = 0;
-    std::function<void()> callback;          // empty for a linked source's state
+    uint64_t id = 0;                          // 0: the slot is free
+    std::function<void()> callback;           // empty for a linked source's state
     std::weak_ptr<CancellationState> linked;
+    uint32_t older = kNone, newer = kNone;    // the live registrations, in order; free slots chain by older
   };
   uint64_t Add(Entry entry);
+  // Unlinks a live slot, takes its content out and frees it. Under the lock.
+  Entry Take(uint32_t slot);
 
   std::mutex mutex_;
   std::atomic<bool> canceled_{false};
-  uint64_t next_id_ = 1;
-  std::vector<Entry, SmallBlockAllocator<Entry>> callbacks_;
+  uint32_t next_serial_ = 1;
+  uint32_t newest_ = kNone, free_ = kNone;
+  std::vector<Entry, SmallBlockAllocator<Entry>> slots_;
 };
 
 }  // namespace detail

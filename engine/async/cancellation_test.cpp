@@ -60,6 +60,23 @@ TEST(CancellationTest, CallbacksRunOnceNewestFirstUnlessUnregistered) {
   EXPECT_EQ(ran.back(), "late");
 }
 
+// Registrations dropped in any order free their places for later ones: the survivors and the later ones
+// still run newest first, and a freed place taken again does not answer to its earlier registration.
+TEST(CancellationTest, RegistrationsDroppedInAnyOrderKeepTheOrderOfTheRest) {
+  CancellationTokenSource source;
+  std::vector<int> ran;
+  std::vector<std::optional<CancellationRegistration>> kept;
+  for (int i = 0; i < 6; ++i) kept.emplace_back(source.Token().Register([&ran, i] { ran.push_back(i); }));
+  for (int dropped : {0, 3, 5, 1}) kept[static_cast<size_t>(dropped)].reset();
+  for (int i = 6; i < 9; ++i) kept.emplace_back(source.Token().Register([&ran, i] { ran.push_back(i); }));
+  // A registration moved away leaves nothing behind that could take a later one out.
+  CancellationRegistration moved = std::move(*kept[7]);
+  kept[7].reset();
+
+  source.Cancel();
+  EXPECT_THAT(ran, testing::ElementsAre(8, 7, 6, 4, 2));
+}
+
 TEST(CancellationTest, ACallbackMayUnregisterOneNotRunYetAndThrowingOnesAreReported) {
   ReportedExceptions reported;
   CancellationTokenSource source;

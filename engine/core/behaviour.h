@@ -89,7 +89,7 @@ class Behaviour : public Component {
   size_t RunningRoutineCount() const;
 
  protected:
-  Behaviour() = default;
+  Behaviour() : Component(BehaviourKind{}) {}
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -174,4 +174,10 @@ struct BehaviourHooks {
 };
 
 }  // namespace detail
+
+// The component as a Behaviour, or null; no cast.
+inline Behaviour* AsBehaviour(Component* component) {
+  return component && component->IsBehaviour() ? static_cast<Behaviour*>(component) : nullptr;
+}
+
 }  // namespace tovak::engine

@@ -27,12 +27,18 @@ class Component : public Object {
   template <class T>
   T* GetComponentInParent(bool includeInactive = false) const;
 
+  // Whether this is a Behaviour: asked for every component on each activation, where a cast would cost.
+  bool IsBehaviour() const { return is_behaviour_; }
+
  protected:
   Component() = default;
+  struct BehaviourKind {};
+  explicit Component(BehaviourKind) : is_behaviour_(true) {}
 
  private:
   friend class GameObject;
   GameObject* game_object_ = nullptr;
+  bool is_behaviour_ = false;
 };
 
 }  // namespace tovak::engine

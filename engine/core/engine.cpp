@@ -183,7 +183,7 @@ void Engine::ActivateBehaviours(GameObject* object) {
   // Index loop: hooks may add components to this object.
   for (size_t i = 0; alive && i < object->components_.size(); ++i) {
     if (!object->active_in_hierarchy_) return;
-    if (auto* b = dynamic_cast<Behaviour*>(object->components_[i].get())) ActivateBehaviour(b);
+    if (auto* b = AsBehaviour(object->components_[i].get())) ActivateBehaviour(b);
   }
 }
 
@@ -203,7 +203,7 @@ void Engine::DeactivateBehaviour(Behaviour* b) {
 void Engine::DeactivateBehaviours(GameObject* object) {
   Ref<GameObject> alive(object);
   for (size_t i = 0; alive && i < object->components_.size(); ++i)
-    if (auto* b = dynamic_cast<Behaviour*>(object->components_[i].get())) DeactivateBehaviour(b);
+    if (auto* b = AsBehaviour(object->components_[i].get())) DeactivateBehaviour(b);
 }
 
 void Engine::RunPendingActivations() {
@@ -325,7 +325,7 @@ void Engine::DestroyNow(GameObject* root) {
   std::vector<Ref<Behaviour>> batch;
   auto collectBehaviours = [&batch](GameObject* go, bool onlyLive) {
     for (auto& c : go->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !(onlyLive && b->destroyed_)) batch.emplace_back(b);
+      if (auto* b = AsBehaviour(c.get()); b && !(onlyLive && b->destroyed_)) batch.emplace_back(b);
   };
   while (rootRef) {
     subtree.clear();
@@ -388,7 +388,7 @@ void Engine::DestroyBehaviour(Behaviour* b) {
 void Engine::DestroyComponentNow(Component* component) {
   GameObject* go = component->gameObject();
   Ref<Component> alive(component);
-  if (auto* b = dynamic_cast<Behaviour*>(component)) {
+  if (auto* b = AsBehaviour(component)) {
     if (b->destroyed_) return;  // its object's destroy has it
     b->dying_ = true;
     DeactivateBehaviour(b);

@@ -194,7 +194,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->game_object_ = this;
   components_.push_back(std::move(component));
-  if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) {
+  if (auto* behaviour = AsBehaviour(raw)) {
     Engine& engine = RunningEngine();
     engine.Register(behaviour);
     if (active_in_hierarchy_) engine.ActivateBehaviour(behaviour);

@@ -4,7 +4,7 @@
 // when full. Copies go back by being deactivated; the pool destroys them only in Shrink, RemoveAll and
 // Dispose. A pool dropped without Dispose leaves its copies in the scene (their parent owns them).
 //
-// A warm pool hands out a copy without allocating: a scan for the first inactive copy, or one rotation
+// A warm pool hands out a copy without allocating: a scan up to the first inactive copy, or one rotation
 // of the list when the oldest is reused. Main thread only: the pool makes, activates and destroys scene
 // objects.
 
@@ -154,15 +154,18 @@ TResult* ObjectPool<T, TPoolItem>::GetObject(bool concrete) {
   const size_t index = FindItem<TResult>(concrete);
   if (index == pool_items_.size()) return nullptr;
   std::vector<engine::Ref<T>>& list = objects_[index].objects;
-  // NOTE: a copy someone else destroyed is forgotten, so the pool can make a new one in its place.
-  std::erase_if(list, IsGone);
+  // The first inactive copy in list order; the scan stops there, so taking many copies in a row costs
+  // the copies passed, not the whole list each time.
   for (const engine::Ref<T>& ref : list) {
+    if (IsGone(ref)) continue;
     T* copy = ref.get();
     if (!copy->gameObject()->activeSelf()) {
       copy->gameObject()->SetActive(true);
       return dynamic_cast<TResult*>(copy);
     }
   }
+  // NOTE: a copy someone else destroyed is forgotten, so the pool can make a new one in its place.
+  std::erase_if(list, IsGone);
   const TPoolItem& item = pool_items_[index];
   if (list.size() < static_cast<size_t>(std::max(item.MaxSize(), 0))) {
     T* copy = CreateCopy(item);

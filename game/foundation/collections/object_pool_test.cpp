@@ -179,6 +179,23 @@ TEST_F(ObjectPoolTest, ACopyDestroyedElsewhereIsReplaced) {
   EXPECT_THAT(pool.GetActiveObjects(), ElementsAre(replacement));
 }
 
+TEST_F(ObjectPoolTest, AnInactiveCopyDestroyedElsewhereIsPassedOver) {
+  ObjectPool<Chip> pool(ChipPrefab(), parent->transform(), 3, 3, false);
+  Chip* doomed = parent->GetChild(0)->GetComponent<Chip>();
+  Chip* next = parent->GetChild(1)->GetComponent<Chip>();
+  engine::Object::Destroy(doomed->gameObject());
+  EXPECT_EQ(pool.GetObject(), next);
+  Chip* last = pool.GetObject();
+  ASSERT_NE(last, nullptr);
+  EXPECT_NE(last, doomed);
+  // The doomed copy's place is free again: the pool grows back to its maximum.
+  Chip* grown = pool.GetObject();
+  ASSERT_NE(grown, nullptr);
+  EXPECT_NE(grown, doomed);
+  world.Step();
+  EXPECT_THAT(pool.GetActiveObjects(), ElementsAre(next, last, grown));
+}
+
 TEST_F(ObjectPoolTest, CopiesSitAtTheParentsOriginAndATemplateIsRequired) {
   parent->transform()->SetLocalPosition({10, -3, 0});
   ObjectPool<Chip> pool(ChipPrefab(), parent->transform(), 0, 1, false);
