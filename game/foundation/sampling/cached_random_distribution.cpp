@@ -1,5 +1,6 @@
 #include "game/foundation/sampling/cached_random_distribution.h"
 
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/async/awaitables.h"
@@ -62,9 +63,30 @@ CachedRandomDistribution::CachedRandomDistribution(std::vector<int32_t> data, st
       save_threshold_(saveThreshold),
       document_(sample_pref_key_, [this](std::string& json) { WriteRecord(json); }) {
   if (saveThreshold < 1) throw std::invalid_argument("saveThreshold must be greater than 0");
+  StartRestore();
+}
+
+void CachedRandomDistribution::StartRestore() {
   restore_ = LoadFromPrefsAsync();
   engine::Task<void> detached = restore_;
   detached.ForgetOwnedBy(tasks_);
+}
+
+void CachedRandomDistribution::Reuse(const std::vector<float>& probabilities, int32_t numberOfSamples,
+                                     int32_t saveThreshold) {
+  if (saveThreshold < 1) throw std::invalid_argument("saveThreshold must be greater than 0");
+  Reconfigure(probabilities, numberOfSamples);
+  save_threshold_ = saveThreshold;
+  document_.Discard();
+  cache_.index = 0;
+  cache_.probabilities.clear();
+  cache_.samples.clear();
+  // With no stored record (the usual case: a Refresh deleted it) there is nothing to restore.
+  if (PrefsUtils::HasKey(sample_pref_key_)) {
+    StartRestore();
+  } else {
+    restore_ = engine::Task<void>();
+  }
 }
 
 CachedRandomDistribution::~CachedRandomDistribution() = default;
@@ -75,7 +97,7 @@ const engine::Task<void>& CachedRandomDistribution::LastSave() const {
 }
 
 const std::vector<float>& CachedRandomDistribution::Probabilities() const {
-  return cache_.probabilities.empty() ? *probabilities_ : cache_.probabilities;
+  return cache_.probabilities.empty() ? probabilities_ : cache_.probabilities;
 }
 
 int32_t CachedRandomDistribution::GetValue() {
@@ -88,9 +110,9 @@ int32_t CachedRandomDistribution::GetValue() {
 // the save: those draws are then stored with it rather than handed out again after a restart.
 void CachedRandomDistribution::WriteRecord(std::string& json) {
   std::lock_guard guard(lock_);
-  AppendStoredJson(json, index_, *probabilities_, samples_.get());
+  AppendStoredJson(json, index_, probabilities_, samples_.get());
   cache_.index = index_;
-  cache_.probabilities.assign(probabilities_->begin(), probabilities_->end());
+  cache_.probabilities.assign(probabilities_.begin(), probabilities_.end());
   if (samples_) {
     cache_.samples.assign(samples_->begin(), samples_->end());
   } else {
@@ -107,7 +129,7 @@ engine::Task<void> CachedRandomDistribution::LoadFromPrefsAsync() {
   auto parse = engine::RunOnThreadPool([stored = text.value_or(std::string())] { return ParseStoredJson(stored); });
   DistributionSampleData record = co_await parse;
   cache_ = record;
-  if (cache_.probabilities != *probabilities_) {
+  if (cache_.probabilities != probabilities_) {
     cache_ = DistributionSampleData();
     Refresh();
     co_return;
@@ -125,8 +147,7 @@ engine::Task<void> CachedRandomDistribution::LoadFromPrefsAsync() {
 void CachedRandomDistribution::Refresh() {
   {
     std::lock_guard guard(lock_);
-    samples_.reset();
-    index_ = 0;
+    DropBatch();
   }
   document_.Discard();  // a save asked for writes nothing
   PrefsUtils::DeleteKey(sample_pref_key_);
@@ -154,7 +175,13 @@ MultipleCachedRandomDistribution::MultipleCachedRandomDistribution(std::vector<i
 
 void MultipleCachedRandomDistribution::AddDistribution(const std::vector<float>& probabilities, int32_t numberOfSamples,
                                                        const std::string& samplePrefKey, int32_t saveThreshold) {
-  if (CachedRandomDistribution* existing = Find(samplePrefKey); existing && existing->Probabilities() == probabilities) return;
+  CachedRandomDistribution* existing = Find(samplePrefKey);
+  if (existing && existing->Probabilities() == probabilities) return;
+  if (const auto kept = retired_.find(samplePrefKey); !existing && kept != retired_.end() && kept->second->CanReuse()) {
+    kept->second->Reuse(probabilities, numberOfSamples, saveThreshold);
+    cache_map_.insert(retired_.extract(kept));
+    return;
+  }
   cache_map_[samplePrefKey] =
       DistributorCreation::CreateCachedRandomDistribution(probabilities, numberOfSamples, samplePrefKey, saveThreshold);
 }
@@ -171,8 +198,16 @@ int32_t MultipleCachedRandomDistribution::GetValue(const std::string& key) {
 }
 
 void MultipleCachedRandomDistribution::Refresh(const std::string& key) {
-  for (auto& [k, sampler] : cache_map_)
-    if (key.empty() || k == key) sampler->Refresh();
+  for (auto it = cache_map_.begin(); it != cache_map_.end();) {
+    const auto next = std::next(it);
+    if ((key.empty() || it->first == key) && it->second) {
+      it->second->Refresh();
+      // The map nodes move as they are: no key or sampler is copied.
+      if (const auto old = retired_.find(it->first); old != retired_.end()) retired_.erase(old);
+      retired_.insert(cache_map_.extract(it));
+    }
+    it = next;
+  }
   cache_map_.clear();
 }
 

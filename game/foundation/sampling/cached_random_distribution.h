@@ -47,6 +47,13 @@ class CachedRandomDistribution : public RandomDistribution {
   // Discards the batch and the stored record; a save under way writes nothing.
   void Refresh();
 
+  // Whether Reuse may take this sampler up again: its restore has ended.
+  bool CanReuse() const { return !restore_.Valid() || restore_.IsCompleted(); }
+  // Takes the sampler up again under its key as one made anew with these settings would be (no batch, a
+  // freshly seeded generator, the stored record restored if there is one), keeping its memory. Throws
+  // std::invalid_argument("saveThreshold must be greater than 0") before changing anything.
+  void Reuse(const std::vector<float>& probabilities, int32_t numberOfSamples, int32_t saveThreshold);
+
   // The probabilities of the record last restored or written, else the configured ones.
   const std::vector<float>& Probabilities() const;
   const std::string& SamplePrefKey() const { return sample_pref_key_; }
@@ -62,6 +69,7 @@ class CachedRandomDistribution : public RandomDistribution {
 
  private:
   void WriteRecord(std::string& json);
+  void StartRestore();
 
   std::string sample_pref_key_;
   int32_t save_threshold_;
@@ -94,7 +102,10 @@ class MultipleCachedRandomDistribution {
   size_t Count() const { return cache_map_.size(); }
 
  private:
-  std::map<std::string, std::unique_ptr<CachedRandomDistribution>> cache_map_;
+  using Samplers = std::map<std::string, std::unique_ptr<CachedRandomDistribution>>;
+  Samplers cache_map_;
+  // Samplers a Refresh discarded, one per key, taken up again by the next AddDistribution of their key.
+  Samplers retired_;
 };
 
 // Factories over the outcome values 0 .. n-1 of n probabilities.

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "engine/prefs/memory_store.h"
 #include "engine/prefs/prefs.h"
 #include "engine/testing/log_capture.h"
@@ -246,6 +247,55 @@ TEST_F(CachedSamplerTest, TheMultipleFormKeepsOneSamplerPerKey) {
   const std::vector<std::vector<int32_t>> data{{0}};
   const std::vector<std::vector<float>> twoRows{{1.0f}, {1.0f}};
   EXPECT_THROW(MultipleCachedRandomDistribution(data, twoRows, {1}, {"x"}, 1), std::invalid_argument);
+}
+
+// A key added again after a refresh takes up the sampler the refresh discarded, and it behaves as one made
+// anew: the new settings, no batch, no record, the same draws from the same run seed.
+TEST_F(CachedSamplerTest, AKeyAddedAgainAfterARefreshDrawsAsANewSampler) {
+  auto drawsOf = [](CachedRandomDistribution& sampler) {
+    std::vector<int32_t> draws;
+    for (int i = 0; i < 20; ++i) draws.push_back(sampler.GetValue());
+    return draws;
+  };
+  engine::Random::InitState(7);
+  CachedRandomDistribution fresh({0, 1, 2}, {0.2f, 0.3f, 0.5f}, 7, "fresh", 3);
+  const std::vector<int32_t> expected = drawsOf(fresh);
+
+  MultipleCachedRandomDistribution multiple({0, 1}, {0.5f, 0.5f}, 10, "a", 1);
+  Settle(*multiple.Find("a"));
+  for (int i = 0; i < 4; ++i) multiple.GetValue("a");
+  ASSERT_TRUE(PrefsUtils::HasKey("a"));
+  CachedRandomDistribution* discarded = multiple.Find("a");
+  multiple.Refresh();
+  EXPECT_FALSE(PrefsUtils::HasKey("a"));
+
+  engine::Random::InitState(7);
+  multiple.AddDistribution({0.2f, 0.3f, 0.5f}, 7, "a", 3);
+  CachedRandomDistribution* reused = multiple.Find("a");
+  ASSERT_EQ(reused, discarded);
+  EXPECT_EQ(reused->Data(), (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_EQ(reused->Probabilities(), (std::vector<float>{0.2f, 0.3f, 0.5f}));
+  EXPECT_EQ(reused->NumberOfSamples(), 7);
+  EXPECT_EQ(reused->Index(), 0);
+  EXPECT_FALSE(reused->IsSaving());
+  EXPECT_EQ(drawsOf(*reused), expected);
+  EXPECT_EQ(ParseStoredJson(*Stored("a")).probabilities, (std::vector<float>{0.2f, 0.3f, 0.5f}));
+
+  // A record written under the key meanwhile is restored, as a new sampler would.
+  multiple.Refresh();
+  {
+    auto other = Make({0.5f, 0.5f}, 10, 1, "a");
+    Settle(*other);
+    for (int i = 0; i < 3; ++i) other->GetValue();
+  }
+  ASSERT_EQ(ParseStoredJson(*Stored("a")).index, 2);
+  multiple.AddDistribution({0.5f, 0.5f}, 10, "a", 1);
+  ASSERT_EQ(multiple.Find("a"), discarded);
+  Settle(*discarded);
+  EXPECT_EQ(discarded->Index(), 2);
+  multiple.Refresh();
+  EXPECT_THROW(multiple.AddDistribution({1.0f}, 10, "a", 0), std::invalid_argument);
+  EXPECT_EQ(multiple.Find("a"), nullptr);
 }
 
 TEST(SampleRecordTest, StoredTextIsCompactAndFloatsRoundTrip) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,6 @@ class RandomDistribution {
  public:
   RandomDistribution();
   // Holds the arrays as given; validates nothing (a draw that needs a new batch checks the lengths).
-  RandomDistribution(std::shared_ptr<const std::vector<int32_t>> data, std::shared_ptr<const std::vector<float>> probabilities,
-                     int32_t numberOfSamples);
   RandomDistribution(std::vector<int32_t> data, std::vector<float> probabilities, int32_t numberOfSamples);
   virtual ~RandomDistribution() = default;
   RandomDistribution(const RandomDistribution&) = delete;
@@ -36,9 +35,9 @@ class RandomDistribution {
   // "data.Length and probabilities.Length must be equal" when a new batch is needed and the lengths differ.
   virtual int32_t GetValue();
 
-  const std::vector<int32_t>& Data() const { return *data_; }
-  int32_t DataSize() const { return static_cast<int32_t>(data_->size()); }
-  int32_t ProbabilitiesSize() const { return static_cast<int32_t>(probabilities_->size()); }
+  const std::vector<int32_t>& Data() const { return data_; }
+  int32_t DataSize() const { return static_cast<int32_t>(data_.size()); }
+  int32_t ProbabilitiesSize() const { return static_cast<int32_t>(probabilities_.size()); }
   int32_t NumberOfSamples() const { return number_of_samples_; }
 
   // Replaces the generator (tests feed fixed sequences through it).
@@ -61,14 +60,23 @@ class RandomDistribution {
                           const UniformSource& next, std::vector<int32_t>& samples, std::vector<double>& cumulative);
 
  protected:
+  // Starts over as a sampler made anew over the values 0 .. n-1 of n probabilities: no batch, a generator
+  // seeded afresh from the run's random numbers. The arrays keep their memory.
+  void Reconfigure(const std::vector<float>& probabilities, int32_t numberOfSamples);
+  // Ends the batch (the caller holds the lock): the next draw draws a new one into the same array.
+  void DropBatch();
+
   std::mutex lock_;
   UniformSource rng_;
-  std::shared_ptr<const std::vector<int32_t>> data_;
-  std::shared_ptr<const std::vector<float>> probabilities_;
+  // The generator rng_ draws from unless a test replaced the source; reseeded in place by Reconfigure.
+  std::shared_ptr<std::mt19937_64> own_engine_;
+  std::vector<int32_t> data_;
+  std::vector<float> probabilities_;
   int32_t index_ = 0;
   // The batch being handed out; a new batch is drawn into the same array (a save copies what it keeps
   // under the lock), so drawing one allocates nothing once the array has its size.
   std::unique_ptr<std::vector<int32_t>> samples_;
+  std::unique_ptr<std::vector<int32_t>> spare_samples_;  // an ended batch's array, for the next batch
   std::vector<double> cumulative_;  // the probabilities' running sums while a batch is drawn
   int32_t number_of_samples_ = 1000;
 };

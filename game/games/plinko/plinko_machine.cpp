@@ -29,9 +29,13 @@ int32_t PlinkoMachineCore::RowCountForSlots(int32_t slotCount) {
 std::string PlinkoMachineCore::CurrentDistributionKey() const { return distribution_key_; }
 
 namespace {
-std::string DistributionKeyFor(const std::optional<PlinkoBoardModel>& board, int32_t boardIndex, int32_t riskIndex) {
-  if (board && PlinkoLandingWeights::HasWinPercentages(*board)) return PlinkoLandingWeights::KeyFor(boardIndex, riskIndex);
-  return PlinkoLandingWeights::KeyFor(-1, -1);
+void WriteDistributionKey(std::string& key, const std::optional<PlinkoBoardModel>& board, int32_t boardIndex,
+                          int32_t riskIndex) {
+  if (board && PlinkoLandingWeights::HasWinPercentages(*board)) {
+    PlinkoLandingWeights::WriteKey(key, boardIndex, riskIndex);
+  } else {
+    PlinkoLandingWeights::WriteKey(key, -1, -1);
+  }
 }
 }  // namespace
 
@@ -235,23 +239,23 @@ void PlinkoMachineCore::UpdateMultipliersWith(int32_t riskIndex) {
 // ---- landing weights
 
 void PlinkoMachineCore::UpdateDistribution() {
-  distribution_key_ = DistributionKeyFor(board_model_, selected_board_index_, risk_index_);
+  WriteDistributionKey(distribution_key_, board_model_, selected_board_index_, risk_index_);
   if (!board_model_) return;
   if (PlinkoLandingWeights::HasWinPercentages(*board_model_) && remaining_chip_to_update_dist_ < 1)
     distribution_.Refresh("");
   const int64_t totalPlayCount = Account() ? Account()->TotalPlayCount() : 0;
-  const std::optional<PlinkoLandingWeights> chosen =
-      PlinkoLandingWeights::Choose(*board_model_, selected_board_index_, risk_index_, row_count_, totalPlayCount);
-  if (!chosen) {
+  PlinkoLandingWeights& chosen = chosen_weights_;
+  if (!PlinkoLandingWeights::ChooseInto(*board_model_, selected_board_index_, risk_index_, row_count_, totalPlayCount,
+                                        chosen)) {
     engine::Debug::LogError(Format("No landing weights for board {0}, risk {1} at {2} plays",
                                    {selected_board_index_, risk_index_, totalPlayCount}));
     return;
   }
-  remaining_chip_to_update_dist_ = chosen->allowance;
+  remaining_chip_to_update_dist_ = chosen.allowance;
   const int32_t factor = plinko_model_ ? plinko_model_->SampleFactor : 1;
   const int32_t threshold = plinko_model_ ? plinko_model_->SampleSaveThreshold : 1;
   try {
-    distribution_.AddDistribution(chosen->weights, factor * chosen->sampleCount, chosen->key, threshold);
+    distribution_.AddDistribution(chosen.weights, factor * chosen.sampleCount, chosen.key, threshold);
   } catch (const std::exception& e) {
     engine::Debug::LogException(e);
   }

@@ -34,6 +34,7 @@
 #include "game/games/plinko/effect_zone_controller.h"
 #include "game/games/plinko/peg.h"
 #include "game/games/plinko/plinko_events.h"
+#include "game/games/plinko/plinko_machine_weights.h"
 #include "game/games/plinko/plinko_models.h"
 #include "game/games/plinko/row_data.h"
 #include "game/games/plinko/slot_controller.h"
@@ -175,6 +176,7 @@ class PlinkoMachineCore : public BasePlinkoMachine {
   std::string model_fault_;
   std::string paths_fault_;
   std::string distribution_key_;  // CurrentDistributionKey, kept: a chip's draw builds no text
+  PlinkoLandingWeights chosen_weights_;  // the weights last chosen, kept: a re-choice copies into it
 };
 
 }  // namespace tovak::game

@@ -1,15 +1,25 @@
 #include "game/games/plinko/plinko_machine_weights.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <cmath>
 #include <stdexcept>
-
-#include "game/foundation/text/format.h"
 
 namespace tovak::game {
 
 std::string PlinkoLandingWeights::KeyFor(int32_t boardIndex, int32_t riskIndex) {
-  return Format("pb_{0}_{1}", {boardIndex, riskIndex});
+  std::string key;
+  WriteKey(key, boardIndex, riskIndex);
+  return key;
+}
+
+void PlinkoLandingWeights::WriteKey(std::string& key, int32_t boardIndex, int32_t riskIndex) {
+  char text[2 * std::numeric_limits<int32_t>::digits10 + 12] = "pb_";
+  char* end = std::to_chars(text + 3, std::end(text), boardIndex).ptr;
+  *end++ = '_';
+  end = std::to_chars(end, std::end(text), riskIndex).ptr;
+  key.assign(text, end);
 }
 
 bool PlinkoLandingWeights::HasWinPercentages(const PlinkoBoardModel& board) {
@@ -20,34 +30,45 @@ std::optional<PlinkoLandingWeights> PlinkoLandingWeights::Choose(const PlinkoBoa
                                                                  int32_t riskIndex, int32_t rowCount,
                                                                  int64_t totalPlayCount) {
   PlinkoLandingWeights chosen;
+  if (!ChooseInto(board, boardIndex, riskIndex, rowCount, totalPlayCount, chosen)) return std::nullopt;
+  return chosen;
+}
+
+bool PlinkoLandingWeights::ChooseInto(const PlinkoBoardModel& board, int32_t boardIndex, int32_t riskIndex,
+                                      int32_t rowCount, int64_t totalPlayCount, PlinkoLandingWeights& chosen) {
   if (!HasWinPercentages(board)) {
-    chosen.key = KeyFor(-1, -1);
+    WriteKey(chosen.key, -1, -1);
+    chosen.weights.clear();
     for (double weight : GetProbabilities(rowCount + 1)) chosen.weights.push_back(static_cast<float>(weight));
     chosen.allowance = kUnlimitedAllowance;
     chosen.sampleCount = kMaxSampleCount;
-    return chosen;
+    return true;
   }
 
-  std::vector<const SlotProbability*> ordered;
-  for (const SlotProbability& segment : *board.WinPercentages) ordered.push_back(&segment);
-  std::stable_sort(ordered.begin(), ordered.end(),
-                   [](const SlotProbability* a, const SlotProbability* b) { return a->MinPlayCount > b->MinPlayCount; });
-  const auto found = std::find_if(ordered.begin(), ordered.end(),
-                                  [&](const SlotProbability* s) { return s->MinPlayCount <= totalPlayCount; });
-  if (found == ordered.end()) return std::nullopt;
-  const SlotProbability& segment = **found;
-  if (!segment.Probabilities || riskIndex < 0 || static_cast<size_t>(riskIndex) >= segment.Probabilities->size())
-    return std::nullopt;
+  // The segment with the largest min_play_count not above the count (the first of equals), and the
+  // smallest min_play_count above it, where the next segment starts.
+  const SlotProbability* segment = nullptr;
+  const SlotProbability* next = nullptr;
+  for (const SlotProbability& candidate : *board.WinPercentages) {
+    if (candidate.MinPlayCount <= totalPlayCount) {
+      if (!segment || candidate.MinPlayCount > segment->MinPlayCount) segment = &candidate;
+    } else if (!next || candidate.MinPlayCount < next->MinPlayCount) {
+      next = &candidate;
+    }
+  }
+  if (!segment) return false;
+  if (!segment->Probabilities || riskIndex < 0 || static_cast<size_t>(riskIndex) >= segment->Probabilities->size())
+    return false;
 
-  chosen.allowance = found == ordered.begin() ? kUnlimitedAllowance
-                                              : static_cast<int64_t>((*(found - 1))->MinPlayCount) - totalPlayCount;
-  chosen.key = KeyFor(boardIndex, riskIndex);
-  chosen.weights = (*segment.Probabilities)[static_cast<size_t>(riskIndex)];
+  chosen.allowance = next ? static_cast<int64_t>(next->MinPlayCount) - totalPlayCount : kUnlimitedAllowance;
+  WriteKey(chosen.key, boardIndex, riskIndex);
+  const std::vector<float>& weights = (*segment->Probabilities)[static_cast<size_t>(riskIndex)];
+  chosen.weights.assign(weights.begin(), weights.end());
   chosen.sampleCount = chosen.allowance < kMinSampleCount
                            ? kMinSampleCount
                            : static_cast<int32_t>(std::min(static_cast<float>(chosen.allowance),
                                                            static_cast<float>(kMaxSampleCount)));
-  return chosen;
+  return true;
 }
 
 std::vector<double> PlinkoLandingWeights::GetProbabilities(int32_t n, double alpha) {

@@ -28,11 +28,17 @@ struct PlinkoLandingWeights {
   // the play-count segment of the board's win percentages that applies (the one with the largest
   // min_play_count not above the count), else the built-in weights for rowCount + 1 slots. None when the
   // board has win percentages but no segment applies or the segment has no weights for the risk.
+  // Of equal min_play_counts the first in the model's order applies.
   static std::optional<PlinkoLandingWeights> Choose(const PlinkoBoardModel& board, int32_t boardIndex, int32_t riskIndex,
                                                     int32_t rowCount, int64_t totalPlayCount);
+  // The same into `chosen`, whose key and weights keep their memory; false (and `chosen` unspecified) for none.
+  static bool ChooseInto(const PlinkoBoardModel& board, int32_t boardIndex, int32_t riskIndex, int32_t rowCount,
+                         int64_t totalPlayCount, PlinkoLandingWeights& chosen);
 
   // The sampler key of a board that draws from its own win percentages; (-1, -1) for the built-in weights.
   static std::string KeyFor(int32_t boardIndex, int32_t riskIndex);
+  // The same key written over `key`, which keeps its memory.
+  static void WriteKey(std::string& key, int32_t boardIndex, int32_t riskIndex);
   static bool HasWinPercentages(const PlinkoBoardModel& board);
 
   // n weights proportional to C(n - 1, i)^alpha, summing to 1. std::out_of_range("n must be positive")

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numeric>
 #include <stdexcept>
+#include <tuple>
 
 namespace tovak::game {
 namespace {
@@ -68,6 +69,20 @@ TEST(PlinkoLandingWeightsTest, ThePlayCountSegmentSetsWeightsAllowanceAndBatchSi
     EXPECT_EQ(chosen->weights, c.weights) << c.plays;
     EXPECT_EQ(chosen->allowance, c.allowance) << c.plays;
     EXPECT_EQ(chosen->sampleCount, c.sampleCount) << c.plays;
+  }
+}
+
+TEST(PlinkoLandingWeightsTest, OfEqualMinPlayCountsTheFirstInTheModelApplies) {
+  PlinkoBoardModel board;
+  board.WinPercentages = std::vector<SlotProbability>{SlotProbability(300, {{0.4f}}), SlotProbability(100, {{0.1f}}),
+                                                      SlotProbability(300, {{0.5f}}), SlotProbability(100, {{0.2f}})};
+  PlinkoLandingWeights kept;  // reused across choices, as the machine does
+  for (const auto& [plays, weight, allowance] :
+       {std::tuple{150, 0.1f, int64_t{150}}, std::tuple{300, 0.4f, PlinkoLandingWeights::kUnlimitedAllowance}}) {
+    ASSERT_TRUE(PlinkoLandingWeights::ChooseInto(board, 3, 0, 8, plays, kept)) << plays;
+    EXPECT_EQ(kept.key, "pb_3_0");
+    EXPECT_EQ(kept.weights, std::vector<float>{weight}) << plays;
+    EXPECT_EQ(kept.allowance, allowance) << plays;
   }
 }
 
