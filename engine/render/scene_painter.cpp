@@ -290,6 +290,7 @@ bool ScenePainter::ClipTo(const DrawItem& item) {
 
 void ScenePainter::GatherDrawOffsets() {
   offsets_.clear();
+  ++offsets_frame_;
   const PhysicsWorld2D* world = PhysicsWorld2D::KeepsDrawnMotion() ? PhysicsWorld2D::Existing() : nullptr;
   const Engine* engine = Engine::Current();
   if (!world || !engine) return;
@@ -302,14 +303,22 @@ void ScenePainter::GatherDrawOffsets() {
 
 const Vector2* ScenePainter::DrawOffsetOf(const GameObject& object) const {
   if (offsets_.empty()) return nullptr;
-  for (const Transform* t = object.transform(); t; t = t->parent()) {
-    const GameObject* at = t->gameObject();
-    auto it = std::lower_bound(offsets_.begin(), offsets_.end(), at, [](const DrawOffset& o, const GameObject* key) {
-      return std::less<const GameObject*>()(o.object, key);
-    });
-    if (it != offsets_.end() && it->object == at) return &it->offset;
-  }
-  return nullptr;
+  return DrawOffsetUnder(object.transform());
+}
+
+// The offset of the nearest moving body at or above `transform`.
+const Vector2* ScenePainter::DrawOffsetUnder(const Transform* transform) const {
+  if (!transform) return nullptr;
+  const size_t slot = (reinterpret_cast<uintptr_t>(transform) / alignof(Transform)) % offset_answers_.size();
+  if (const OffsetAnswer& answer = offset_answers_[slot]; answer.frame == offsets_frame_ && answer.transform == transform) return answer.offset;
+  const GameObject* at = transform->gameObject();
+  auto it = std::lower_bound(offsets_.begin(), offsets_.end(), at, [](const DrawOffset& o, const GameObject* key) {
+    return std::less<const GameObject*>()(o.object, key);
+  });
+  const Vector2* offset = it != offsets_.end() && it->object == at ? &it->offset : DrawOffsetUnder(transform->parent());
+  // Set after the walk above, which may have used this slot for an ancestor.
+  offset_answers_[slot] = {transform, offsets_frame_, offset};
+  return offset;
 }
 
 void ScenePainter::DrawCanvases() {
