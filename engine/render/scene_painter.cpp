@@ -50,6 +50,12 @@ SDL_Color ToSdl(Color c, Color tint, float alpha) {
 
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t'; }
 
+// Matrix4x4::MultiplyPoint's x and y, the same sums in the same order, where the painter can inline them.
+Vector3 OnScreen(const Matrix4x4& t, Vector3 p) {
+  return {t.m[0][0] * p.x + t.m[1][0] * p.y + t.m[2][0] * p.z + t.m[3][0],
+          t.m[0][1] * p.x + t.m[1][1] * p.y + t.m[2][1] * p.z + t.m[3][1], 0};
+}
+
 // A Mask on the graphic's own object that does not show it.
 bool HiddenByOwnMask(const Graphic& graphic) {
   const GameObject& object = *graphic.gameObject();
@@ -370,9 +376,17 @@ void ScenePainter::DrawMesh(const UIMesh& mesh, const Matrix4x4& toWorld, Color 
   if (mesh.indices.empty()) return;
   vertices_.clear();
   indices_.clear();
-  for (const UIVertex& v : mesh.vertices)
-    vertices_.push_back({view_(toWorld.MultiplyPoint(v.position)), ToSdl(v.color, tint, alpha),
+  // A mesh's vertices mostly share one colour: it is converted once per run of equal colours.
+  Color last = mesh.vertices.empty() ? Color{} : mesh.vertices[0].color;
+  SDL_Color lastSdl = ToSdl(last, tint, alpha);
+  for (const UIVertex& v : mesh.vertices) {
+    if (!(v.color == last)) {
+      last = v.color;
+      lastSdl = ToSdl(last, tint, alpha);
+    }
+    vertices_.push_back({view_(OnScreen(toWorld, v.position)), lastSdl,
                          {(v.uv0.x - uv.u0) * uv.ku, 1 - (v.uv0.y - uv.v0) * uv.kv}});
+  }
   indices_.assign(mesh.indices.begin(), mesh.indices.end());
   Submit(texture);
 }
@@ -383,7 +397,7 @@ void ScenePainter::DrawQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[4
   indices_.clear();
   const Vector2 texCorners[4] = {{uv.xMin(), uv.yMin()}, {uv.xMax(), uv.yMin()}, {uv.xMax(), uv.yMax()}, {uv.xMin(), uv.yMax()}};
   for (int i = 0; i < 4; ++i)
-    vertices_.push_back({view_(toWorld.MultiplyPoint({corners[i].x, corners[i].y, 0})), color,
+    vertices_.push_back({view_(OnScreen(toWorld, {corners[i].x, corners[i].y, 0})), color,
                          {texCorners[i].x, 1 - texCorners[i].y}});
   indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
   Submit(texture);
