@@ -50,6 +50,12 @@ SDL_Color ToSdl(Color c, Color tint, float alpha) {
 
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t'; }
 
+// Matrix4x4::MultiplyPoint's x and y, the same sums in the same order, where the painter can inline them.
+Vector3 OnScreen(const Matrix4x4& t, Vector3 p) {
+  return {t.m[0][0] * p.x + t.m[1][0] * p.y + t.m[2][0] * p.z + t.m[3][0],
+          t.m[0][1] * p.x + t.m[1][1] * p.y + t.m[2][1] * p.z + t.m[3][1], 0};
+}
+
 // A Mask on the graphic's own object that does not show it.
 bool HiddenByOwnMask(const Graphic& graphic) {
   const GameObject& object = *graphic.gameObject();
@@ -290,6 +296,7 @@ bool ScenePainter::ClipTo(const DrawItem& item) {
 
 void ScenePainter::GatherDrawOffsets() {
   offsets_.clear();
+  ++offsets_frame_;
   const PhysicsWorld2D* world = PhysicsWorld2D::KeepsDrawnMotion() ? PhysicsWorld2D::Existing() : nullptr;
   const Engine* engine = Engine::Current();
   if (!world || !engine) return;
@@ -302,14 +309,22 @@ void ScenePainter::GatherDrawOffsets() {
 
 const Vector2* ScenePainter::DrawOffsetOf(const GameObject& object) const {
   if (offsets_.empty()) return nullptr;
-  for (const Transform* t = object.transform(); t; t = t->parent()) {
-    const GameObject* at = t->gameObject();
-    auto it = std::lower_bound(offsets_.begin(), offsets_.end(), at, [](const DrawOffset& o, const GameObject* key) {
-      return std::less<const GameObject*>()(o.object, key);
-    });
-    if (it != offsets_.end() && it->object == at) return &it->offset;
-  }
-  return nullptr;
+  return DrawOffsetUnder(object.transform());
+}
+
+// The offset of the nearest moving body at or above `transform`.
+const Vector2* ScenePainter::DrawOffsetUnder(const Transform* transform) const {
+  if (!transform) return nullptr;
+  const size_t slot = (reinterpret_cast<uintptr_t>(transform) / alignof(Transform)) % offset_answers_.size();
+  if (const OffsetAnswer& answer = offset_answers_[slot]; answer.frame == offsets_frame_ && answer.transform == transform) return answer.offset;
+  const GameObject* at = transform->gameObject();
+  auto it = std::lower_bound(offsets_.begin(), offsets_.end(), at, [](const DrawOffset& o, const GameObject* key) {
+    return std::less<const GameObject*>()(o.object, key);
+  });
+  const Vector2* offset = it != offsets_.end() && it->object == at ? &it->offset : DrawOffsetUnder(transform->parent());
+  // Set after the walk above, which may have used this slot for an ancestor.
+  offset_answers_[slot] = {transform, offsets_frame_, offset};
+  return offset;
 }
 
 void ScenePainter::DrawCanvases() {
@@ -361,9 +376,17 @@ void ScenePainter::DrawMesh(const UIMesh& mesh, const Matrix4x4& toWorld, Color 
   if (mesh.indices.empty()) return;
   vertices_.clear();
   indices_.clear();
-  for (const UIVertex& v : mesh.vertices)
-    vertices_.push_back({view_(toWorld.MultiplyPoint(v.position)), ToSdl(v.color, tint, alpha),
+  // A mesh's vertices mostly share one colour: it is converted once per run of equal colours.
+  Color last = mesh.vertices.empty() ? Color{} : mesh.vertices[0].color;
+  SDL_Color lastSdl = ToSdl(last, tint, alpha);
+  for (const UIVertex& v : mesh.vertices) {
+    if (!(v.color == last)) {
+      last = v.color;
+      lastSdl = ToSdl(last, tint, alpha);
+    }
+    vertices_.push_back({view_(OnScreen(toWorld, v.position)), lastSdl,
                          {(v.uv0.x - uv.u0) * uv.ku, 1 - (v.uv0.y - uv.v0) * uv.kv}});
+  }
   indices_.assign(mesh.indices.begin(), mesh.indices.end());
   Submit(texture);
 }
@@ -374,7 +397,7 @@ void ScenePainter::DrawQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[4
   indices_.clear();
   const Vector2 texCorners[4] = {{uv.xMin(), uv.yMin()}, {uv.xMax(), uv.yMin()}, {uv.xMax(), uv.yMax()}, {uv.xMin(), uv.yMax()}};
   for (int i = 0; i < 4; ++i)
-    vertices_.push_back({view_(toWorld.MultiplyPoint({corners[i].x, corners[i].y, 0})), color,
+    vertices_.push_back({view_(OnScreen(toWorld, {corners[i].x, corners[i].y, 0})), color,
                          {texCorners[i].x, 1 - texCorners[i].y}});
   indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
   Submit(texture);

@@ -18,6 +18,8 @@
 // stretched over the renderer's output.
 // Main thread only, while an engine runs; the renderer must outlive the painter.
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,7 @@ class ScenePainter {
   // The frame's offsets of moving bodies (physics_world.h), and the one `object` is drawn with.
   void GatherDrawOffsets();
   const Vector2* DrawOffsetOf(const GameObject& object) const;
+  const Vector2* DrawOffsetUnder(const Transform* transform) const;
 
   void DrawWorld();
   void DrawSpriteRenderer(const SpriteRenderer& renderer);
@@ -112,6 +115,15 @@ class ScenePainter {
   std::vector<const SpriteRenderer*> world_;
   std::string run_;  // the characters of the text run being drawn, UTF-8
   std::vector<DrawOffset> offsets_;  // this frame's, sorted by object
+  // This frame's answers of DrawOffsetUnder per transform (direct-mapped; a slot of an earlier frame is
+  // stale): siblings and nested graphics share their ancestors' answer instead of walking up again.
+  struct OffsetAnswer {
+    const Transform* transform = nullptr;
+    uint64_t frame = 0;
+    const Vector2* offset = nullptr;
+  };
+  mutable std::array<OffsetAnswer, 1024> offset_answers_{};
+  uint64_t offsets_frame_ = 0;
   DrawItem moved_;  // the draw item being drawn with its body's offset
 };
 

@@ -41,15 +41,21 @@ SpriteTextures::~SpriteTextures() {
 }
 
 SpriteTextures::Source& SpriteTextures::SourceOf(const std::string& name) {
+  // Graphics drawn one after another often share a picture: the last one found is checked first.
+  if (last_ && last_->first == name) return last_->second;
   auto it = sources_.find(name);
-  if (it != sources_.end()) return it->second;
+  if (it != sources_.end()) {
+    last_ = &*it;
+    return it->second;
+  }
   Source source;
   if (!name.empty() && IsSafeResourcePath(name)) {
     const std::filesystem::path& root = Resources::Root();
     if (std::filesystem::path svg = root / "pictures" / (name + ".svg"); IsFile(svg)) source.svg = std::move(svg);
     else if (std::filesystem::path png = root / "sprites" / (name + ".png"); IsFile(png)) source.fixed = LoadPng(png);
   }
-  return sources_.emplace(name, std::move(source)).first->second;
+  last_ = &*sources_.emplace(name, std::move(source)).first;
+  return last_->second;
 }
 
 SDL_Texture* SpriteTextures::Find(const std::string& name, int width, int height, float unitsWide, float unitsHigh) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct SDL_Renderer;
@@ -60,7 +61,8 @@ class SpriteTextures {
   SDL_Texture* Rasterise(Source& source, int width, int height, float unitsWide, float unitsHigh);
 
   SDL_Renderer* renderer_;
-  std::unordered_map<std::string, Source> sources_;
+  std::unordered_map<std::string, Source> sources_;  // never erased: its entries stay where they are
+  std::pair<const std::string, Source>* last_ = nullptr;  // the last one found
   int raster_budget_ = -1;
   int rasters_this_frame_ = 0;
   uint64_t frame_ = 1;

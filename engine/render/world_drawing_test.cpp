@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/behaviour.h"
 #include "engine/core/transform.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/render_test_util.h"
@@ -107,6 +109,68 @@ TEST(WorldDrawingTest, AListedFrameRasterisesNothing) {
   EXPECT_TRUE(Near(testing::FromSurface(output->Surface()).At(20, 20), {255, 0, 0}, 3)) << "nothing drawn";
   output->Draw();
   EXPECT_TRUE(Near(testing::FromSurface(output->Surface()).At(20, 20), {0, 0, 255}, 3));
+}
+
+// Walks ten units to the right at every fixed step, as a chip replaying its recorded path does.
+class StepWalker final : public Behaviour {
+ protected:
+  void FixedUpdate() override {
+    auto* rect = static_cast<RectTransform*>(transform());
+    rect->SetAnchoredPosition(rect->anchoredPosition() + Vector2{10, 0});
+  }
+};
+
+// The left edge of `colour` on row y, or -1.
+int LeftEdge(const testing::Picture& picture, int y, Rgba colour) {
+  for (int x = 0; x < picture.width; ++x)
+    if (Near(picture.At(x, y), colour, 3)) return x;
+  return -1;
+}
+
+// A moving body's graphics glide with it between the fixed steps, and so do the graphics under it at any
+// depth; a graphic beside it is drawn where it is. Frame after frame, as the offsets change, and once the
+// body stops while another still moves.
+TEST(WorldDrawingTest, GraphicsUnderAMovingBodyAreDrawnWithItsGlide) {
+  PhysicsWorld2D::SetKeepsDrawnMotion(true);
+  {
+    UiScene ui{200, 200};
+    Image* chip = ImageElement(ui.world, "Chip", ui.root->gameObject(), {20, 150, 20, 20});
+    chip->color = {1, 0, 0, 1};
+    Image* other = ImageElement(ui.world, "Other", ui.root->gameObject(), {0, 180, 10, 10});
+    for (Image* walker : {chip, other}) {
+      walker->gameObject()->AddComponent<CircleCollider2D>()->SetRadius(5);
+      walker->gameObject()->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+      walker->gameObject()->AddComponent<StepWalker>();
+    }
+    GameObject* badge = ImageElement(ui.world, "Badge", chip->gameObject(), {0, -40, 20, 20})->gameObject();
+    ImageElement(ui.world, "Dot", badge, {0, -40, 20, 20})->color = {0, 0, 1, 1};
+    ImageElement(ui.world, "Beside", ui.root->gameObject(), {20, 30, 20, 20})->color = {0, 1, 0, 1};
+
+    std::string error;
+    std::unique_ptr<OffscreenPicture> output = OffscreenPicture::Create(200, 200, error);
+    ASSERT_TRUE(output) << error;
+    ui.world.Step(3);
+    int glided = 0;
+    for (int frame = 0; frame < 11; ++frame) {
+      SCOPED_TRACE(frame);
+      if (frame == 6) chip->GetComponent<StepWalker>()->SetEnabled(false);
+      ui.world.Step();
+      output->Draw();
+      const testing::Picture picture = testing::FromSurface(output->Surface());
+      const int chipAt = LeftEdge(picture, 160, {255, 0, 0});
+      EXPECT_EQ(LeftEdge(picture, 80, {0, 0, 255}), chipAt) << "two levels under the body";
+      EXPECT_EQ(LeftEdge(picture, 40, {0, 255, 0}), 20) << "beside it";
+      const float placed = chip->rectTransform()->GetWorldCorners()[0].x;
+      EXPECT_LE(chipAt, placed + 1);
+      EXPECT_GE(chipAt, placed - 11) << "at most a step behind";
+      if (chipAt < placed - 1) ++glided;
+      if (frame >= 7) {
+        EXPECT_NEAR(chipAt, placed, 1) << "at rest";
+      }
+    }
+    EXPECT_GT(glided, 0) << "some frames fall between the steps";
+  }
+  PhysicsWorld2D::SetKeepsDrawnMotion(false);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/ui/component_roles.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <typeinfo>
@@ -59,20 +60,26 @@ TypeRoles Find(Component* c) {
   return t;
 }
 
+// The known types, and a direct-mapped table from a type's identity to its entry: a component's roles are
+// asked for several times a frame per component, of a few dozen types in turn, so a look-up must not scan.
+// A type seen through two different identities (one per shared object) only gets two equal entries.
 const TypeRoles& RolesOfType(Component* c) {
   static std::vector<TypeRoles> known;
-  static size_t last = 0;
+  constexpr size_t kSlots = 256;
+  static std::array<uint32_t, kSlots> slots{};  // an entry's index + 1, 0 for none
   const std::type_info* type = &typeid(*c);
-  if (last < known.size() && known[last].type == type) return known[last];
+  const size_t slot = (reinterpret_cast<uintptr_t>(type) >> 4) % kSlots;
+  if (const uint32_t at = slots[slot]; at != 0 && known[at - 1].type == type) return known[at - 1];
+  size_t index = known.size();
   for (size_t i = 0; i < known.size(); ++i) {
     if (known[i].type == type) {
-      last = i;
-      return known[i];
+      index = i;
+      break;
     }
   }
-  known.push_back(Find(c));
-  last = known.size() - 1;
-  return known.back();
+  if (index == known.size()) known.push_back(Find(c));
+  slots[slot] = static_cast<uint32_t>(index + 1);
+  return known[index];
 }
 
 }  // namespace

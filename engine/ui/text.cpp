@@ -27,6 +27,7 @@ const std::vector<TextElement>& Text::Elements() const {
     parsed_.font = f;
     parsed_.color = color;
     ParseRichText(text, richText, fontSize, color, parsed_.elements);
+    ++parsed_.generation;
   }
   return parsed_.elements;
 }
@@ -130,10 +131,15 @@ Vector2 Text::GetPreferredValues(std::string_view value, float width) const {
 
 const TextInfo& Text::textInfo() const {
   const std::vector<TextElement>& elements = Elements();
-  Lay(elements, WrapWidth(), lines_);
-  const Font& f = FontOrDefault();
   const RectTransform* r = rectTransform();
   const Rect box = r ? r->rect() : Rect{};
+  // The layout stands while what it is made of stands: the parsed text (its text, font, size and colour),
+  // the rect, the alignment, the wrapping and the visible count.
+  const LaidKey key{parsed_.generation, box, alignment, maxVisibleCharacters, enableWordWrapping};
+  if (laid_ && *laid_ == key) return info_;
+  laid_ = key;
+  Lay(elements, enableWordWrapping ? std::max(0.0f, box.width) : 0.0f, lines_);
+  const Font& f = FontOrDefault();
   const int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
   const float total = HeightOf(lines_);
   float top = row == 0 ? box.yMax() : row == 1 ? box.center().y + total / 2 : box.yMin() + total;

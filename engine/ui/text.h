@@ -8,6 +8,8 @@
 // effect). Lines wrap at spaces (or inside a word longer than the line) when enableWordWrapping is on and
 // the rect has a width. Sizes are in canvas units.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +100,18 @@ class Text : public Graphic, public ILayoutElement {
     const Font* font = nullptr;
     Color color;
     std::vector<TextElement> elements;
+    uint64_t generation = 0;  // counts the parses
+  };
+  // What the last text info was laid out from.
+  struct LaidKey {
+    uint64_t parse = 0;
+    Rect rect;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    int maxVisible = 0;
+    bool wrap = true;
+    bool operator==(const LaidKey& o) const {
+      return parse == o.parse && rect == o.rect && alignment == o.alignment && maxVisible == o.maxVisible && wrap == o.wrap;
+    }
   };
 
   const Font& FontOrDefault() const { return font ? *font : *Font::Default(); }
@@ -109,6 +123,7 @@ class Text : public Graphic, public ILayoutElement {
 
   mutable Parsed parsed_;
   mutable TextInfo info_;
+  mutable std::optional<LaidKey> laid_;
   mutable std::vector<Line> lines_;
   // What the last poll saw, to tell a change.
   std::string polled_text_;

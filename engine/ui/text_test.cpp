@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ui/ui_test_util.h"
@@ -128,6 +129,54 @@ TEST(TextTest, CharacterBoxesAlignmentAndVisibleCharacters) {
   text->text = "xyz";
   text->ForceMeshUpdate();
   EXPECT_EQ(text->mesh().vertices.size(), 8u);
+}
+
+// The text info is kept between reads; each change that moves a character must show at the next read, as a
+// text made fresh with the same settings lays it.
+TEST(TextTest, KeptLayoutFollowsEveryChangeThatMovesACharacter) {
+  struct Case {
+    const char* change;
+    void (*apply)(Text&, RectTransform&);
+  };
+  const Case cases[] = {
+      {"text", [](Text& t, RectTransform&) { t.text = "ab cd eg gh ij kl"; }},
+      {"font size", [](Text& t, RectTransform&) { t.fontSize = 30; }},
+      {"colour", [](Text& t, RectTransform&) { t.color = Color{1, 0, 0, 1}; }},
+      {"rect size", [](Text&, RectTransform& r) { r.SetSizeDelta({40, 60}); }},
+      {"pivot", [](Text&, RectTransform& r) { r.SetPivot({0, 1}); }},
+      {"alignment", [](Text& t, RectTransform&) { t.alignment = TextAnchor::LowerRight; }},
+      {"visible count", [](Text& t, RectTransform&) { t.maxVisibleCharacters = 1; }},
+      {"wrapping", [](Text& t, RectTransform&) { t.enableWordWrapping = false; }},
+  };
+  auto same = [](const TextInfo& a, const TextInfo& b) {
+    if (a.lineCount != b.lineCount || a.characterInfo.size() != b.characterInfo.size()) return false;
+    for (size_t i = 0; i < a.characterInfo.size(); ++i) {
+      const TextCharacterInfo &x = a.characterInfo[i], &y = b.characterInfo[i];
+      if (x.character != y.character || x.isVisible != y.isVisible || x.lineNumber != y.lineNumber ||
+          !(x.bottomLeft == y.bottomLeft) || !(x.topRight == y.topRight) || x.pointSize != y.pointSize ||
+          !(x.color == y.color))
+        return false;
+    }
+    return true;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    UiScene ui;
+    auto make = [&](const char* name) {
+      RectTransform* rect = Element(ui.world, name, ui.root->gameObject(), {0, 0, 100, 50});
+      auto* text = rect->gameObject()->AddComponent<Text>();
+      text->fontSize = 20;
+      text->text = "ab cd ef gh ij kl";
+      return std::pair{text, rect};
+    };
+    auto [kept, keptRect] = make("Kept");
+    const TextInfo before = kept->textInfo();
+    c.apply(*kept, *keptRect);
+    auto [fresh, freshRect] = make("Fresh");
+    c.apply(*fresh, *freshRect);
+    EXPECT_TRUE(same(kept->textInfo(), fresh->textInfo()));
+    EXPECT_FALSE(same(kept->textInfo(), before)) << "the change moves something";
+  }
 }
 
 }  // namespace
