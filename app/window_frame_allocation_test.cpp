@@ -1,6 +1,6 @@
 // The engine paths of a window frame allocate nothing once warm: the UI's frame with the mouse moving over
-// buttons, layouts queued for rebuilding and texts changing, a one-shot sound on a source, and a sampler
-// drawing batch after batch.
+// buttons, layouts queued for rebuilding and texts changing, the draw list of texts showing new numbers, a
+// one-shot sound on a source, and a sampler drawing batch after batch.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "app/allocation_counter.h"
 #include "engine/audio/audio_source.h"
 #include "engine/input/input_simulator.h"
+#include "engine/render/offscreen_picture.h"
 #include "engine/testing/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -66,6 +67,40 @@ TEST(WindowFrameAllocationTest, UiFramesWithTheMouseMovingAndLayoutsQueuedAlloca
   };
   frames(120);
   EXPECT_EQ(frames(120), 0);
+}
+
+// Popups showing a new number every frame: each number's picture is made, old ones are dropped.
+TEST(WindowFrameAllocationTest, DrawListsOfTextsShowingNewNumbersAllocateNothingOnceWarm) {
+  engine::testing::UiScene ui{540, 960};
+  std::vector<engine::Text*> popups;
+  for (int i = 0; i < 8; ++i) {
+    engine::Text* text = engine::testing::Element(ui.world, "Popup", ui.root->gameObject(), {20, 100.0f * i, 400, 80})
+                             ->gameObject()
+                             ->AddComponent<engine::Text>();
+    text->fontSize = 40;
+    popups.push_back(text);
+  }
+  std::string error;
+  std::unique_ptr<engine::render::OffscreenPicture> picture = engine::render::OffscreenPicture::Create(540, 960, error);
+  ASSERT_TRUE(picture) << error;
+  std::vector<std::string> numbers;  // made before, as a popup's formatted amount is
+  for (int i = 0; i < 8 * 600; ++i) numbers.push_back("+" + std::to_string(1000 + 7 * i));
+  size_t next = 0;
+  int primitives = 0;
+  const auto frames = [&](int count) {
+    int64_t made = 0;
+    for (int f = 0; f < count; ++f) {
+      made += AllocationsDuring([&] {
+        for (engine::Text* popup : popups) popup->text = numbers[next++];
+        ui.world.Step();
+        primitives = picture->List();
+      });
+    }
+    return made;
+  };
+  frames(200);
+  EXPECT_EQ(frames(400), 0);
+  EXPECT_EQ(primitives, 8) << "one picture per number";
 }
 
 TEST(WindowFrameAllocationTest, OneShotSoundsAllocateNothingOnceTheRecordHasItsSize) {

@@ -61,7 +61,7 @@ bool HiddenByOwnMask(const Graphic& graphic) {
   const GameObject& object = *graphic.gameObject();
   // The roles are known per type: only a component that is a mask is cast.
   for (size_t i = 0; i < object.componentCount(); ++i) {
-    MaskBase* base = ComponentRoles::Of(object.GetComponentAt(i)).mask;
+    MaskBase* base = ComponentRoles::MaskOf(object.GetComponentAt(i));
     if (const auto* mask = base ? dynamic_cast<const Mask*>(base) : nullptr; mask && mask->isActiveAndEnabled())
       return !mask->showMaskGraphic;
   }

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "engine/core/debug.h"
@@ -15,15 +17,21 @@
 namespace tovak::engine::render {
 namespace {
 
-// Runs kept without use for this many frames are dropped once the cache holds more than kKeptRuns.
+// Runs kept without use for this many frames are dropped once the cache holds more than kKeptRuns; at
+// most kSlots are held at once.
 constexpr uint64_t kIdleFrames = 120;
 constexpr size_t kKeptRuns = 256;
+constexpr size_t kSlots = 1024;
+constexpr size_t kIndexSize = 2 * kSlots;  // a power of two
+constexpr size_t kReservedText = 48;
 
 }  // namespace
 
 std::string TextRuns::FontFile() { return TOVAK_FONT_DIR "/DejaVuSans.ttf"; }
 
-TextRuns::TextRuns(SDL_Renderer* renderer) : renderer_(renderer) {
+TextRuns::TextRuns(SDL_Renderer* renderer) : renderer_(renderer), slots_(kSlots), index_(kIndexSize, 0) {
+  for (Slot& slot : slots_) slot.text.reserve(kReservedText);
+  text_.reserve(kReservedText);
   const std::string file = FontFile();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
@@ -34,7 +42,8 @@ TextRuns::TextRuns(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 TextRuns::~TextRuns() {
-  for (auto& [key, run] : runs_) SDL_DestroyTexture(run.texture);
+  for (Slot& slot : slots_)
+    if (slot.live) SDL_DestroyTexture(slot.run.texture);
   for (auto& [size, font] : fonts_)
     if (font) TTF_CloseFont(font);
 }
@@ -49,19 +58,30 @@ TTF_Font* TextRuns::FontOfSize(int pixelSize) {
   return font;
 }
 
+size_t TextRuns::HashOf(std::string_view utf8, int pixelSize) {
+  return std::hash<std::string_view>()(utf8) ^ (static_cast<size_t>(pixelSize) * 0x9E3779B97F4A7C15ull);
+}
+
+size_t TextRuns::Position(std::string_view utf8, int pixelSize) const {
+  for (size_t at = HashOf(utf8, pixelSize) & (kIndexSize - 1);; at = (at + 1) & (kIndexSize - 1)) {
+    const int32_t entry = index_[at];
+    if (entry == 0) return at;
+    const Slot& slot = slots_[static_cast<size_t>(entry - 1)];
+    if (slot.pixelSize == pixelSize && slot.text == utf8) return at;
+  }
+}
+
 const TextRun* TextRuns::Get(std::string_view utf8, int pixelSize) {
   if (!IsAvailable() || utf8.empty() || pixelSize < 1 || pixelSize > kMaxPixelSize) return nullptr;
-  key_.assign(std::to_string(pixelSize));
-  key_ += '|';
-  key_ += utf8;
-  if (auto it = runs_.find(key_); it != runs_.end()) {
-    it->second.lastUsed = frame_;
-    return &it->second;
+  if (const int32_t entry = index_[Position(utf8, pixelSize)]; entry != 0) {
+    TextRun& run = slots_[static_cast<size_t>(entry - 1)].run;
+    run.lastUsed = frame_;
+    return &run;
   }
   TTF_Font* font = FontOfSize(pixelSize);
   if (!font) return nullptr;
-  const std::string text(utf8);  // SDL_ttf reads a terminated string
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+  text_.assign(utf8);
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text_.c_str(), SDL_Color{255, 255, 255, 255});
   if (!surface) return nullptr;
   TextRun run;
   run.texture = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -72,19 +92,51 @@ const TextRun* TextRuns::Get(std::string_view utf8, int pixelSize) {
   SDL_FreeSurface(surface);
   if (!run.texture) return nullptr;
   SDL_SetTextureBlendMode(run.texture, SDL_BLENDMODE_BLEND);
-  return &runs_.emplace(key_, run).first->second;
+  const size_t number = FreeSlot();
+  Slot& slot = slots_[number];
+  slot.text.assign(utf8);
+  slot.pixelSize = pixelSize;
+  slot.run = run;
+  slot.live = true;
+  ++live_;
+  index_[Position(utf8, pixelSize)] = static_cast<int32_t>(number + 1);
+  return &slot.run;
+}
+
+size_t TextRuns::FreeSlot() {
+  size_t oldest = 0;
+  for (size_t i = 0; i < slots_.size(); ++i) {
+    if (!slots_[i].live) return i;
+    if (slots_[i].run.lastUsed < slots_[oldest].run.lastUsed) oldest = i;
+  }
+  Drop(slots_[oldest]);
+  Reindex();
+  return oldest;
+}
+
+void TextRuns::Drop(Slot& slot) {
+  SDL_DestroyTexture(slot.run.texture);
+  slot.run = TextRun{};
+  slot.live = false;
+  --live_;
+}
+
+void TextRuns::Reindex() {
+  std::fill(index_.begin(), index_.end(), 0);
+  for (size_t i = 0; i < slots_.size(); ++i)
+    if (slots_[i].live) index_[Position(slots_[i].text, slots_[i].pixelSize)] = static_cast<int32_t>(i + 1);
 }
 
 void TextRuns::EndFrame() {
-  if (runs_.size() > kKeptRuns) {
-    for (auto it = runs_.begin(); it != runs_.end();) {
-      if (it->second.lastUsed + kIdleFrames < frame_) {
-        SDL_DestroyTexture(it->second.texture);
-        it = runs_.erase(it);
-      } else {
-        ++it;
+  if (live_ > kKeptRuns) {
+    bool dropped = false;
+    for (Slot& slot : slots_) {
+      if (slot.live && slot.run.lastUsed + kIdleFrames < frame_) {
+        Drop(slot);
+        dropped = true;
       }
     }
+    if (dropped) Reindex();
   }
   ++frame_;
 }

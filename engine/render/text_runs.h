@@ -3,12 +3,15 @@
 // (the drawing tints it with the characters' colour), kept while it is drawn and dropped some frames after
 // it was last used. The font is DejaVu Sans from the system's fonts folder. Main thread only; the renderer
 // must outlive the cache, and an SDL session must be open.
+//
+// The runs live in a fixed set of slots found through an open-addressed index, and a slot's key text keeps
+// its storage when the slot is reused: a new run (a popup's new number) allocates nothing once warm.
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -44,13 +47,29 @@ class TextRuns {
   static std::string FontFile();
 
  private:
+  struct Slot {
+    std::string text;
+    int pixelSize = 0;
+    bool live = false;
+    TextRun run;
+  };
+
   TTF_Font* FontOfSize(int pixelSize);
+  static size_t HashOf(std::string_view utf8, int pixelSize);
+  // The index position of the run, or of the empty position where it would go.
+  size_t Position(std::string_view utf8, int pixelSize) const;
+  // A slot for a new run: a free one, else the one used longest ago (its picture dropped).
+  size_t FreeSlot();
+  void Drop(Slot& slot);
+  void Reindex();
 
   SDL_Renderer* renderer_;
   std::string font_file_;
   std::map<int, TTF_Font*> fonts_;
-  std::unordered_map<std::string, TextRun> runs_;
-  std::string key_;  // scratch, so a lookup of a known run allocates nothing
+  std::vector<Slot> slots_;
+  std::vector<int32_t> index_;  // slot number + 1 per position, 0 for an empty one; twice the slots
+  size_t live_ = 0;
+  std::string text_;  // scratch: SDL_ttf reads a terminated string
   uint64_t frame_ = 1;
 };
 

@@ -660,7 +660,7 @@ void CanvasSystem::NoteComponentToggled(Component& component) {
   CanvasSystem& system = Current();
   const int node = system.NodeListing(component);
   if (node >= 0) {
-    if (ComponentRoles::Of(&component).mask) system.RefreshClipping(node);
+    if (ComponentRoles::MaskOf(&component)) system.RefreshClipping(node);
     return;
   }
   // The lists do not hold the object as it is now: the subtree of the listed rect at or above it is
@@ -675,7 +675,7 @@ void CanvasSystem::RefreshClipping(int node) {
     bool masks = false;
     for (int k = 0; k < n.componentCount && !masks; ++k) {
       Component* c = nodes_[static_cast<size_t>(i)].object->GetComponentAt(static_cast<size_t>(k));
-      const MaskBase* m = ComponentRoles::Of(c).mask;
+      const MaskBase* m = ComponentRoles::MaskOf(c);
       masks = m && m->isActiveAndEnabled();
     }
     const int above = n.parent >= 0 ? nodes_[static_cast<size_t>(n.parent)].clipNode : -1;

@@ -105,4 +105,6 @@ ComponentRoles ComponentRoles::Of(Component* c) {
   return r;
 }
 
+MaskBase* ComponentRoles::MaskOf(Component* c) { return c ? At<MaskBase>(c, RolesOfType(c).mask) : nullptr; }
+
 }  // namespace tovak::engine

@@ -42,6 +42,8 @@ struct ComponentRoles {
   bool layoutGroupPart = false;       // an ILayoutGroup
 
   static ComponentRoles Of(Component* component);
+  // The mask role alone, for a pass that looks for nothing else.
+  static MaskBase* MaskOf(Component* component);
 };
 
 }  // namespace tovak::engine
