@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
+
 namespace tovak::sdk::analytics {
 namespace {
 
@@ -40,45 +42,18 @@ size_t SequenceLength(std::string_view text, size_t at) {
   return length;
 }
 
+// The quoted text, when it is well-formed UTF-8; false (and nothing written) when it is not.
 bool AppendString(std::string_view text, std::string& out) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
   for (size_t i = 0; i < text.size();) {
     const size_t length = SequenceLength(text, i);
     if (length == 0) return false;
-    if (length > 1) {
-      out.append(text.substr(i, length));
-      i += length;
-      continue;
-    }
-    const char c = text[i++];
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          const auto code = static_cast<unsigned char>(c);
-          const char escaped[] = {'\\', 'u', '0', '0', kHex[code >> 4], kHex[code & 0xF]};
-          out.append(escaped, sizeof escaped);
-        } else {
-          out += c;
-        }
-    }
+    i += length;
   }
-  out += '"';
+  engine::AppendJsonQuoted(out, text);
   return true;
 }
 
-void AppendInteger(int64_t value, std::string& out) {
-  std::array<char, 24> digits{};
-  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-  out.append(digits.data(), static_cast<size_t>(end - digits.data()));
-}
+void AppendInteger(int64_t value, std::string& out) { engine::AppendJsonInteger(out, value); }
 
 void AppendReal(double value, std::string& out) {
   if (!std::isfinite(value)) {

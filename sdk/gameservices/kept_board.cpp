@@ -5,39 +5,14 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/core/json_text.h"
+
 namespace tovak::sdk::gameservices {
 namespace {
 
-void AppendText(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  for (const char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += "\\u00";
-          out += kHex[static_cast<unsigned char>(c) >> 4];
-          out += kHex[static_cast<unsigned char>(c) & 0xF];
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-}
+void AppendText(std::string& out, std::string_view text) { engine::AppendJsonQuoted(out, text); }
 
-void AppendInteger(std::string& out, int64_t value) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out.append(digits, end);
-}
+void AppendInteger(std::string& out, int64_t value) { engine::AppendJsonInteger(out, value); }
 
 // The shortest text that reads back as the same number: plain decimals from 1e-4 up to 1e15 (with ".0"
 // when whole), an exponent outside; null for what JSON cannot hold.

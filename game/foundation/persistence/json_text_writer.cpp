@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/json_text.h"
+
 namespace tovak::game {
 
 struct JsonValueWriter::Output final : nlohmann::detail::output_adapter_protocol<char> {
@@ -28,35 +30,10 @@ void AppendJsonString(std::string& out, std::string_view text, bool validUtf8) {
     out += nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return;
   }
-  static constexpr char kHex[] = "0123456789abcdef";
-  out.push_back('"');
-  for (const char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          const auto code = static_cast<unsigned char>(c);
-          const char escaped[] = {'\\', 'u', '0', '0', kHex[code >> 4], kHex[code & 0xF]};
-          out.append(escaped, sizeof escaped);
-        } else {
-          out.push_back(c);
-        }
-    }
-  }
-  out.push_back('"');
+  engine::AppendJsonQuoted(out, text);
 }
 
-void AppendJsonInteger(std::string& out, int64_t value) {
-  std::array<char, 24> digits{};
-  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-  out.append(digits.data(), end);
-}
+void AppendJsonInteger(std::string& out, int64_t value) { engine::AppendJsonInteger(out, value); }
 
 void AppendJsonDouble(std::string& out, double value) {
   if (!std::isfinite(value)) {
