@@ -106,6 +106,7 @@ void GameObject::SetSiblingIndex(int index) {
   std::unique_ptr<GameObject> self = std::move(owner[static_cast<size_t>(current)]);
   owner.erase(owner.begin() + current);
   owner.insert(owner.begin() + target, std::move(self));
+  // No world pose depends on the order of siblings: the kept poses stay.
   transform_->OnParentChanged();
 }
 
@@ -124,6 +125,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 
   std::unique_ptr<GameObject> self = DetachFromOwner();
   AttachTo(parent, std::move(self));
+  transform_->MarkWorldChanged();
 
   if (worldPositionStays) {
     Transform* newParent = parent ? parent->transform_ : nullptr;
@@ -215,6 +217,8 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
       break;
     }
   }
+  // The children's poses (a rect child's place too) now come from this one.
+  transform_->MarkSubtreeChanged();
   transform_->OnParentChanged();
 }
 

@@ -572,7 +572,6 @@ void PhysicsWorld2D::WakeAround(BodyRecord& record) {
 }
 
 void PhysicsWorld2D::SyncBodiesFromTransforms(float seconds) {
-  poses_.BeginPass();
   bool continuous = false;
   for (auto& owned : records_) {
     BodyRecord& record = *owned;  // no holes: closed before
@@ -582,7 +581,7 @@ void PhysicsWorld2D::SyncBodiesFromTransforms(float seconds) {
       record.layer = layer;
       for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
     }
-    // A transform whose values and parent did not change since the last pass keeps its body as it is.
+    // A transform whose world pose did not move since the last read or write keeps its body as it is.
     if (Pose2D pose; poses_.ReadIfChanged(*record.object->transform(), record.poseKey, pose)) {
       if (!(pose.scale == record.transformPose.scale)) {
         record.transformPose.scale = pose.scale;
@@ -662,7 +661,6 @@ void PhysicsWorld2D::CollectDrawOffsets(float fraction, std::vector<DrawOffset>&
 }
 
 void PhysicsWorld2D::SyncTransformsFromBodies() {
-  poses_.BeginPass();
   for (auto& owned : records_) {
     if (!owned) continue;  // a transform's write-back may have taken one out
     BodyRecord& record = *owned;
@@ -675,9 +673,8 @@ void PhysicsWorld2D::SyncTransformsFromBodies() {
       record.bodyX = p.x;
       record.bodyY = p.y;
       record.bodyAngle = angle;
-      record.transformPose =
-          poses_.Write(*record.object->transform(), ToUnits(p), turned ? std::optional<float>(angle) : std::nullopt);
-      record.poseKey.transform = nullptr;  // read in full at the next step
+      record.transformPose = poses_.Write(*record.object->transform(), record.poseKey, ToUnits(p),
+                                          turned ? std::optional<float>(angle) : std::nullopt);
     }
     if (record.restoreLinear) {
       body->SetLinearVelocity({record.savedVx, record.savedVy});

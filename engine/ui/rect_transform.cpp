@@ -1,5 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
+#include <cstring>
+
 #include "engine/ui/canvas_system.h"
 
 namespace tovak::engine {
@@ -25,6 +27,7 @@ RectTransform::~RectTransform() { CanvasSystem::NoteRectDestroyed(*this); }
 void RectTransform::Set(Vector2& field, Vector2 v) {
   if (field == v) return;
   field = v;
+  MarkWorldChanged();
   has_changed_ = true;
   geometry_dirty_ = true;
   CanvasSystem::NoteRectMoved(*this);
@@ -53,9 +56,29 @@ Vector3 RectTransform::LocalPositionIn(const Rect& parentRect) const {
   return {xy.x, xy.y, Transform::localPosition().z};
 }
 
-Rect RectTransform::rect() const { return RectIn(ParentRect()); }
+Vector3 RectTransform::RecomputeLocal(bool& changed) const {
+  // The parent's pose is fresh when this runs, so its kept rect is current.
+  const RectTransform* p = AsRectTransform(parent());
+  const Rect parentRect = p ? p->kept_rect_ : Rect{};
+  const Rect now = RectIn(parentRect);
+  // Bitwise, as the world pose is compared: a zero's sign or a NaN changing counts.
+  if (std::memcmp(&now, &kept_rect_, sizeof(Rect)) != 0) {
+    kept_rect_ = now;
+    changed = true;
+  }
+  kept_local_ = LocalPositionIn(parentRect);
+  return kept_local_;
+}
 
-Vector3 RectTransform::localPosition() const { return LocalPositionIn(ParentRect()); }
+Rect RectTransform::rect() const {
+  RefreshWorld();
+  return kept_rect_;
+}
+
+Vector3 RectTransform::localPosition() const {
+  RefreshWorld();
+  return kept_local_;
+}
 
 void RectTransform::SetLocalPosition(Vector3 p) {
   anchored_position_ = Vector2{p.x, p.y} - AnchorReference(ParentRect());

@@ -2,8 +2,9 @@
 // The transform of a UI element: a rectangle placed by anchors in its parent's rectangle.
 //
 // The stored values are the anchors, the pivot, anchoredPosition and sizeDelta; the local position and the
-// rect are derived from them and the parent's rect on every read, so a change of any ancestor's rect
-// moves and resizes the children at once. Main thread only.
+// rect are derived from them and the parent's rect, kept with the world pose and recomputed on the first
+// read after a change of them or of any ancestor, so a change of an ancestor's rect moves and resizes
+// the children at once. Main thread only.
 //
 // NOTE: the local position's z is stored as set; only x and y follow the anchors.
 // NOTE: a RectTransform that replaces a plain Transform keeps its z, rotation and scale but starts at its
@@ -79,6 +80,7 @@ class RectTransform : public Transform {
  protected:
   void OnParentChanged() override;
   void OnLocalChanged() override;
+  Vector3 RecomputeLocal(bool& changed) const override;
 
  private:
   friend class CanvasSystem;
@@ -95,6 +97,9 @@ class RectTransform : public Transform {
   Vector2 pivot_{0.5f, 0.5f};
   Vector2 anchored_position_;
   Vector2 size_delta_{100, 100};
+  // Derived from the values above and the parent's rect when the world pose is recomputed.
+  mutable Rect kept_rect_;
+  mutable Vector3 kept_local_;
   bool has_changed_ = true;
   // Set by every change of its values; the canvas recomputes a rect only when it or an ancestor moved.
   bool geometry_dirty_ = true;
