@@ -15,6 +15,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/letterbox.h"
+#include "engine/render/picture_sizes.h"
 #include "engine/ui/canvas_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
@@ -181,9 +182,7 @@ SDL_Texture* ScenePainter::Picture(const std::string& name, Vector2 units, const
   const float wide = units.x * std::hypot(across.x * view_.sx, across.y * view_.sy);
   const float high = units.y * std::hypot(up.x * view_.sx, up.y * view_.sy);
   if (!(wide < kFarBeyondAnyScreen && high < kFarBeyondAnyScreen)) return nullptr;
-  const int width = std::max(1, static_cast<int>(std::ceil(wide - 0.01f)));
-  const int height = std::max(1, static_cast<int>(std::ceil(high - 0.01f)));
-  return sprites_.Find(name, width, height, units.x, units.y);
+  return sprites_.Find(name, wide, high, units.x, units.y);
 }
 
 // ---- the world ----
@@ -520,11 +519,7 @@ void ScenePainter::DrawTextRun(const Text& text, const std::vector<TextCharacter
   const float outputPerUnit = std::hypot(up.x * view_.sx, up.y * view_.sy);
   const long wanted = std::lround(c.pointSize * outputPerUnit);
   if (wanted < 1) return;
-  // A text that grows or shrinks (a popup's punch) would need a new picture every frame: sizes go by
-  // steps of at most an eighth (exact below 16 pixels), a picture of the step above drawn a little smaller.
-  long step = 1;
-  while (step * 16 <= wanted) step *= 2;
-  const int pixels = static_cast<int>(std::min<long>((wanted + step - 1) / step * step, TextRuns::kMaxPixelSize));
+  const int pixels = static_cast<int>(std::min<long>(SteppedPixels(wanted), TextRuns::kMaxPixelSize));
 
   run_.clear();
   for (size_t k = first; k <= last; ++k) utf::Append(run_, chars[k].character == U'\t' ? U' ' : chars[k].character);
