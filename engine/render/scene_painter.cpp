@@ -99,6 +99,16 @@ const Collider2D* EnabledCollider(const GameObject& object) {
 
 }  // namespace
 
+SDL_Color ScenePainter::LastColour::Convert(Color c, Color t, float a) {
+  if (!(c == colour && t == tint && a == alpha)) {
+    colour = c;
+    tint = t;
+    alpha = a;
+    converted = ToSdl(c, t, a);
+  }
+  return converted;
+}
+
 ScenePainter::ScenePainter(SDL_Renderer* renderer)
     : renderer_(renderer), sprites_(renderer), uploads_(renderer), text_(renderer) {}
 
@@ -338,7 +348,8 @@ void ScenePainter::DrawCanvases() {
     const DrawItem& item = offset ? moved_ : listed;
     Graphic& graphic = *item.graphic;
     const CanvasRenderer& cr = graphic.canvasRenderer();
-    if (cr.cull || !(item.alpha > 0) || HiddenByOwnMask(graphic)) continue;
+    // An enabled mask on the graphic's own object clips it to its rect: an item that is not clipped has none.
+    if (cr.cull || !(item.alpha > 0) || (item.clipped && HiddenByOwnMask(graphic))) continue;
     if (!ClipTo(item)) continue;
     const GraphicKind kind = KindOf(graphic);
     if (kind == GraphicKind::Text && text_.IsAvailable()) {
@@ -373,20 +384,20 @@ void ScenePainter::DrawCanvases() {
 void ScenePainter::DrawMesh(const UIMesh& mesh, const Matrix4x4& toWorld, Color tint, float alpha, SDL_Texture* texture,
                             UvMap uv) {
   if (mesh.indices.empty()) return;
-  vertices_.clear();
-  indices_.clear();
+  // Placed in the kept buffers without a capacity check per vertex.
+  vertices_.resize(mesh.vertices.size());
+  indices_.assign(mesh.indices.begin(), mesh.indices.end());
   // A mesh's vertices mostly share one colour: it is converted once per run of equal colours.
   Color last = mesh.vertices.empty() ? Color{} : mesh.vertices[0].color;
-  SDL_Color lastSdl = ToSdl(last, tint, alpha);
+  SDL_Color lastSdl = colours_.Convert(last, tint, alpha);
+  SDL_Vertex* out = vertices_.data();
   for (const UIVertex& v : mesh.vertices) {
     if (!(v.color == last)) {
       last = v.color;
-      lastSdl = ToSdl(last, tint, alpha);
+      lastSdl = colours_.Convert(last, tint, alpha);
     }
-    vertices_.push_back({view_(OnScreen(toWorld, v.position)), lastSdl,
-                         {(v.uv0.x - uv.u0) * uv.ku, 1 - (v.uv0.y - uv.v0) * uv.kv}});
+    *out++ = {view_(OnScreen(toWorld, v.position)), lastSdl, {(v.uv0.x - uv.u0) * uv.ku, 1 - (v.uv0.y - uv.v0) * uv.kv}};
   }
-  indices_.assign(mesh.indices.begin(), mesh.indices.end());
   Submit(texture);
 }
 

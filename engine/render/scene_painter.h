@@ -101,6 +101,14 @@ class ScenePainter {
   // Sets the clip for an item; false when its clip rect leaves nothing to draw.
   bool ClipTo(const DrawItem& item);
 
+  // ToSdl of the last colour, tint and alpha converted: meshes one after another mostly share all three.
+  struct LastColour {
+    Color colour, tint;
+    float alpha = -1;
+    SDL_Color converted{};
+    SDL_Color Convert(Color c, Color t, float a);
+  };
+
   SDL_Renderer* renderer_;
   SpriteTextures sprites_;
   RenderTextureUploads uploads_;
@@ -125,6 +133,7 @@ class ScenePainter {
   mutable std::array<OffsetAnswer, 1024> offset_answers_{};
   uint64_t offsets_frame_ = 0;
   DrawItem moved_;  // the draw item being drawn with its body's offset
+  LastColour colours_;
 };
 
 }  // namespace tovak::engine::render

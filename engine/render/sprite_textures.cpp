@@ -40,11 +40,17 @@ SpriteTextures::~SpriteTextures() {
 }
 
 SpriteTextures::Source& SpriteTextures::SourceOf(const std::string& name) {
-  // Graphics drawn one after another often share a picture: the last one found is checked first.
+  // Graphics drawn one after another often share a picture: the last one found is checked first, then
+  // the one last found for a name string at the same address (a sprite's or texture's own name).
   if (last_ && last_->first == name) return last_->second;
+  Entry*& known = by_address_[(reinterpret_cast<uintptr_t>(&name) / alignof(std::string)) % by_address_.size()];
+  if (known && known->first == name) {
+    last_ = known;
+    return known->second;
+  }
   auto it = sources_.find(name);
   if (it != sources_.end()) {
-    last_ = &*it;
+    last_ = known = &*it;
     return it->second;
   }
   Source source;
@@ -53,7 +59,7 @@ SpriteTextures::Source& SpriteTextures::SourceOf(const std::string& name) {
     if (std::filesystem::path svg = root / "pictures" / (name + ".svg"); IsFile(svg)) source.svg = std::move(svg);
     else if (std::filesystem::path png = root / "sprites" / (name + ".png"); IsFile(png)) source.fixed = LoadPng(png);
   }
-  last_ = &*sources_.emplace(name, std::move(source)).first;
+  last_ = known = &*sources_.emplace(name, std::move(source)).first;
   return last_->second;
 }
 

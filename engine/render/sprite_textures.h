@@ -10,6 +10,7 @@
 // asked once per name; the drawing then falls back to the item's colour and says so once per run
 // (ReportMissing). Main thread only; the renderer must outlive the cache, and an SDL session must be open.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -73,8 +74,11 @@ class SpriteTextures {
   SDL_Texture* Rasterise(Source& source, int width, int height, float unitsWide, float unitsHigh);
 
   SDL_Renderer* renderer_;
+  using Entry = std::pair<const std::string, Source>;
   std::unordered_map<std::string, Source> sources_;  // never erased: its entries stay where they are
-  std::pair<const std::string, Source>* last_ = nullptr;  // the last one found
+  Entry* last_ = nullptr;  // the last one found
+  // The entry last found per address of the name asked with (direct-mapped; checked against the name).
+  std::array<Entry*, 256> by_address_{};
   struct IdleRaster {
     Source* source;
     SDL_Texture* texture;
