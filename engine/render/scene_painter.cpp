@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <numbers>
 #include <typeinfo>
@@ -359,46 +360,91 @@ void ScenePainter::DrawCanvases() {
     SDL_Texture* texture = nullptr;
     UvMap uv;
     const UIMesh& mesh = graphic.mesh();
+    MeshSlot& slot = SlotOf(graphic, graphic.meshFill());
     if (kind == GraphicKind::Image) {
       const auto* image = static_cast<const Image*>(&graphic);
       const Sprite* sprite = image->activeSprite().get();
-      if (sprite && sprite->texture) texture = Picture(sprite->texture->name, WholePicture(mesh, uv), item.localToWorld);
+      if (sprite && sprite->texture)
+        texture = Picture(sprite->texture->name, WholePictureOf(slot, mesh, uv), item.localToWorld);
       if (!texture && sprite) {
         // The picture is the sprite alone: its part of the texture becomes the whole picture.
         UvMap own;
         const Vector4 f = sprite->TextureRectFractions();
         if (f.z != 0 && f.w != 0) own = {f.x, f.y, 1 / f.z, 1 / f.w};
-        if ((texture = Picture(sprite->name, WholePicture(mesh, own), item.localToWorld))) uv = own;
+        if ((texture = Picture(sprite->name, WholePictureOf(slot, mesh, own), item.localToWorld))) uv = own;
         else SpriteTextures::ReportMissing(sprite->name);
       }
     } else if (const auto* raw = kind == GraphicKind::RawImage ? static_cast<const RawImage*>(&graphic) : nullptr;
                raw && raw->renderTexture()) {
-      texture = uploads_.Find(*raw->renderTexture(), WholePicture(mesh, uv));
+      texture = uploads_.Find(*raw->renderTexture(), WholePictureOf(slot, mesh, uv));
     } else if (const TexturePtr main = graphic.mainTexture()) {
-      texture = Picture(main->name, WholePicture(mesh, uv), item.localToWorld);
+      texture = Picture(main->name, WholePictureOf(slot, mesh, uv), item.localToWorld);
     }
-    DrawMesh(mesh, item.localToWorld, cr.color, item.alpha, texture, uv);
+    DrawMesh(mesh, slot, item.localToWorld, cr.color, item.alpha, texture, uv);
   }
 }
 
-void ScenePainter::DrawMesh(const UIMesh& mesh, const Matrix4x4& toWorld, Color tint, float alpha, SDL_Texture* texture,
-                            UvMap uv) {
+ScenePainter::MeshSlot& ScenePainter::SlotOf(const Graphic& graphic, uint64_t fill) {
+  MeshSlot& slot = mesh_slots_[(reinterpret_cast<uintptr_t>(&graphic) / alignof(Graphic)) % mesh_slots_.size()];
+  if (slot.graphic != &graphic || slot.fill != fill) {
+    slot.graphic = &graphic;
+    slot.fill = fill;
+    slot.hasWhole = false;
+    slot.hasVertices = false;
+  }
+  return slot;
+}
+
+Vector2 ScenePainter::WholePictureOf(MeshSlot& slot, const UIMesh& mesh, UvMap uv) {
+  if (!slot.hasWhole || std::memcmp(&slot.wholeUv, &uv, sizeof uv) != 0) {
+    slot.whole = WholePicture(mesh, uv);
+    slot.wholeUv = uv;
+    slot.hasWhole = true;
+  }
+  return slot.whole;
+}
+
+void ScenePainter::DrawMesh(const UIMesh& mesh, MeshSlot& slot, const Matrix4x4& toWorld, Color tint, float alpha,
+                            SDL_Texture* texture, UvMap uv) {
   if (mesh.indices.empty()) return;
-  // Placed in the kept buffers without a capacity check per vertex.
-  vertices_.resize(mesh.vertices.size());
+  // Compared as bytes: a value that is not a number only misses.
+  MeshInputs inputs;
+  inputs.toWorld = toWorld;
+  inputs.tint = tint;
+  inputs.alpha = alpha;
+  inputs.uv = uv;
+  inputs.view = view_;
+  if (!slot.hasVertices || std::memcmp(&slot.inputs, &inputs, sizeof inputs) != 0) {
+    PlaceVertices(mesh, toWorld, tint, alpha, uv, slot.vertices);
+    slot.inputs = inputs;
+    slot.drawable = Drawable(slot.vertices);
+    slot.hasVertices = true;
+  }
+  if (!slot.drawable) return;
+  if (!rasterises_) {
+    ++primitives_;  // the list holds the slot's vertices as they are
+    return;
+  }
+  vertices_.assign(slot.vertices.begin(), slot.vertices.end());
   indices_.assign(mesh.indices.begin(), mesh.indices.end());
+  Submit(texture);
+}
+
+void ScenePainter::PlaceVertices(const UIMesh& mesh, const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv,
+                                 std::vector<SDL_Vertex>& out) {
+  // Placed in the kept buffer without a capacity check per vertex.
+  out.resize(mesh.vertices.size());
   // A mesh's vertices mostly share one colour: it is converted once per run of equal colours.
   Color last = mesh.vertices.empty() ? Color{} : mesh.vertices[0].color;
   SDL_Color lastSdl = colours_.Convert(last, tint, alpha);
-  SDL_Vertex* out = vertices_.data();
+  SDL_Vertex* at = out.data();
   for (const UIVertex& v : mesh.vertices) {
     if (!(v.color == last)) {
       last = v.color;
       lastSdl = colours_.Convert(last, tint, alpha);
     }
-    *out++ = {view_(OnScreen(toWorld, v.position)), lastSdl, {(v.uv0.x - uv.u0) * uv.ku, 1 - (v.uv0.y - uv.v0) * uv.kv}};
+    *at++ = {view_(OnScreen(toWorld, v.position)), lastSdl, {(v.uv0.x - uv.u0) * uv.ku, 1 - (v.uv0.y - uv.v0) * uv.kv}};
   }
-  Submit(texture);
 }
 
 void ScenePainter::DrawQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[4], SDL_Color color, SDL_Texture* texture,

@@ -89,8 +89,34 @@ class ScenePainter {
   void DrawText(Text& text, const DrawItem& item, Color tint);
   void DrawTextRun(const Text& text, const std::vector<TextCharacterInfo>& chars, const DrawItem& item, Color tint,
                    size_t first, size_t last);
+  // What one graphic's mesh was drawn with: its output vertices stay valid while the mesh (its fill) and
+  // every input are as they were, so an unchanged item is not placed again vertex by vertex.
+  struct MeshInputs {
+    Matrix4x4 toWorld;
+    Color tint;
+    float alpha = 0;
+    UvMap uv;
+    View view;
+  };
+  struct MeshSlot {
+    const Graphic* graphic = nullptr;
+    uint64_t fill = 0;
+    bool hasWhole = false;  // WholePicture's answer for wholeUv
+    UvMap wholeUv;
+    Vector2 whole;
+    bool hasVertices = false;
+    MeshInputs inputs;
+    std::vector<SDL_Vertex> vertices;
+    bool drawable = false;
+  };
+  // The graphic's slot (direct-mapped by address), emptied when it held another graphic or mesh.
+  MeshSlot& SlotOf(const Graphic& graphic, uint64_t fill);
+  Vector2 WholePictureOf(MeshSlot& slot, const UIMesh& mesh, UvMap uv);
   // The mesh through `toWorld`, tinted and faded, textured when `texture` is set.
-  void DrawMesh(const UIMesh& mesh, const Matrix4x4& toWorld, Color tint, float alpha, SDL_Texture* texture, UvMap uv);
+  void DrawMesh(const UIMesh& mesh, MeshSlot& slot, const Matrix4x4& toWorld, Color tint, float alpha,
+                SDL_Texture* texture, UvMap uv);
+  void PlaceVertices(const UIMesh& mesh, const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv,
+                     std::vector<SDL_Vertex>& out);
   // A quad from its rect-space corners (lower left, then counter-clockwise) with texture corners uv.
   void DrawQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[4], SDL_Color color, SDL_Texture* texture,
                 Rect uv = {0, 0, 1, 1});
@@ -134,6 +160,7 @@ class ScenePainter {
   uint64_t offsets_frame_ = 0;
   DrawItem moved_;  // the draw item being drawn with its body's offset
   LastColour colours_;
+  std::vector<MeshSlot> mesh_slots_ = std::vector<MeshSlot>(2048);
 };
 
 }  // namespace tovak::engine::render
