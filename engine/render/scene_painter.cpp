@@ -17,6 +17,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/letterbox.h"
 #include "engine/render/picture_sizes.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
@@ -306,15 +307,38 @@ bool ScenePainter::ClipTo(const DrawItem& item) {
 
 void ScenePainter::GatherDrawOffsets() {
   offsets_.clear();
+  offset_roots_.clear();
+  canvas_asked_ = nullptr;
   ++offsets_frame_;
   const PhysicsWorld2D* world = PhysicsWorld2D::KeepsDrawnMotion() ? PhysicsWorld2D::Existing() : nullptr;
   const Engine* engine = Engine::Current();
   if (!world || !engine) return;
   world->CollectDrawOffsets(engine->FixedStepFraction(), offsets_);
+  for (const DrawOffset& o : offsets_) {
+    const GameObject* root = RootOf(o.object);
+    if (std::find(offset_roots_.begin(), offset_roots_.end(), root) == offset_roots_.end()) offset_roots_.push_back(root);
+  }
   // Sorted by object, so the look-ups below need no map (and a frame allocates nothing once warm).
   std::sort(offsets_.begin(), offsets_.end(), [](const DrawOffset& a, const DrawOffset& b) {
     return std::less<const GameObject*>()(a.object, b.object);
   });
+}
+
+const GameObject* ScenePainter::RootOf(const GameObject* object) {
+  while (object && object->parent()) object = object->parent();
+  return object;
+}
+
+bool ScenePainter::UnderMovingBody(const Canvas* canvas) {
+  if (offset_roots_.empty()) return false;
+  if (!canvas) return true;  // not known: the graphic's own walk answers
+  // Items of one canvas come one after another: the answer for the last canvas asked is kept.
+  if (canvas != canvas_asked_) {
+    canvas_asked_ = canvas;
+    const GameObject* root = RootOf(canvas->gameObject());
+    canvas_answer_ = std::find(offset_roots_.begin(), offset_roots_.end(), root) != offset_roots_.end();
+  }
+  return canvas_answer_;
 }
 
 const Vector2* ScenePainter::DrawOffsetOf(const GameObject& object) const {
@@ -339,8 +363,9 @@ const Vector2* ScenePainter::DrawOffsetUnder(const Transform* transform) const {
 
 void ScenePainter::DrawCanvases() {
   for (const DrawItem& listed : CanvasSystem::Current().DrawOrder()) {
-    // A graphic on a moving body, or under one, is drawn where that body glides between its steps.
-    const Vector2* offset = DrawOffsetOf(*listed.graphic->gameObject());
+    // A graphic on a moving body, or under one, is drawn where that body glides between its steps. Its
+    // canvas is at or above it: a canvas whose hierarchy holds no moving body has nothing below it moved.
+    const Vector2* offset = UnderMovingBody(listed.canvas) ? DrawOffsetOf(*listed.graphic->gameObject()) : nullptr;
     if (offset) {
       moved_ = listed;
       moved_.localToWorld.m[3][0] += offset->x;

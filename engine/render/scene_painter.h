@@ -33,6 +33,7 @@
 #include "engine/render/text_runs.h"
 
 namespace tovak::engine {
+class Canvas;
 class GameObject;
 class SpriteRenderer;
 class Text;
@@ -81,6 +82,9 @@ class ScenePainter {
   void GatherDrawOffsets();
   const Vector2* DrawOffsetOf(const GameObject& object) const;
   const Vector2* DrawOffsetUnder(const Transform* transform) const;
+  // Whether a moving body of this frame is in the hierarchy (under the same root) as `canvas`.
+  bool UnderMovingBody(const Canvas* canvas);
+  static const GameObject* RootOf(const GameObject* object);
 
   void DrawWorld();
   void DrawSpriteRenderer(const SpriteRenderer& renderer);
@@ -149,6 +153,9 @@ class ScenePainter {
   std::vector<const SpriteRenderer*> world_;
   std::string run_;  // the characters of the text run being drawn, UTF-8
   std::vector<DrawOffset> offsets_;  // this frame's, sorted by object
+  std::vector<const GameObject*> offset_roots_;  // the roots of their hierarchies, each once
+  const Canvas* canvas_asked_ = nullptr;  // UnderMovingBody's last question and answer in this frame
+  bool canvas_answer_ = false;
   // This frame's answers of DrawOffsetUnder per transform (direct-mapped; a slot of an earlier frame is
   // stale): siblings and nested graphics share their ancestors' answer instead of walking up again.
   struct OffsetAnswer {
