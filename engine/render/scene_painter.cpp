@@ -561,7 +561,7 @@ bool ScenePainter::SubmitAsRect(SDL_Texture* texture) {
 // ---- texts ----
 
 void ScenePainter::DrawText(Text& text, const DrawItem& item, Color tint) {
-  const std::vector<TextCharacterInfo>& chars = text.textInfo().characterInfo;
+  const std::vector<TextCharacterInfo>& chars = text.textInfoIn(item.rect).characterInfo;
   const size_t shown = std::min(chars.size(), static_cast<size_t>(std::max(0, text.maxVisibleCharacters)));
   size_t i = 0;
   while (i < shown) {
