@@ -1,6 +1,6 @@
 // The engine paths of a window frame allocate nothing once warm: the UI's frame with the mouse moving over
 // buttons, layouts queued for rebuilding and texts changing, the draw list of texts showing new numbers, a
-// one-shot sound on a source, and a sampler drawing batch after batch.
+// one-shot sound on a source, pictures scaling in and out, and a sampler drawing batch after batch.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/picture_sprite.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_test_util.h"
 #include "game/foundation/sampling/random_distribution.h"
@@ -101,6 +102,48 @@ TEST(WindowFrameAllocationTest, DrawListsOfTextsShowingNewNumbersAllocateNothing
   frames(200);
   EXPECT_EQ(frames(400), 0);
   EXPECT_EQ(primitives, 8) << "one picture per number";
+}
+
+// A landing's glow and a slot's punch: pictures scaling in and out, each time through slightly different
+// sizes (frame times differ), with pauses longer than a picture size is kept unused.
+TEST(WindowFrameAllocationTest, DrawListsOfPicturesScalingInAndOutAllocateNothingOnceOneCycleMadeTheirSizes) {
+  engine::testing::UiScene ui{540, 960};
+  engine::Image* glow = engine::testing::ImageElement(ui.world, "Glow", ui.root->gameObject(), {100, 300, 260, 100});
+  engine::Image* slot = engine::testing::ImageElement(ui.world, "Slot", ui.root->gameObject(), {200, 600, 56, 60});
+  engine::ShowPicture(glow, "glow");
+  engine::ShowPicture(slot, "slot");
+  std::string error;
+  std::unique_ptr<engine::render::OffscreenPicture> picture = engine::render::OffscreenPicture::Create(540, 960, error);
+  ASSERT_TRUE(picture) << error;
+  // `shift` moves every size of the cycle by a little over a pixel per step.
+  const auto cycle = [&](float shift) {
+    int64_t made = 0;
+    for (int f = 0; f <= 60; ++f) {
+      const float t = static_cast<float>(f) / 60.0f;
+      const float scale = 0.2f + 0.005f * shift + 1.2f * (t < 0.5f ? 2 * t : 2 - 2 * t);
+      made += AllocationsDuring([&] {
+        glow->rectTransform()->SetLocalScale({scale, scale, 1});
+        slot->rectTransform()->SetLocalScale({1 + scale / 2, 1 + scale / 2, 1});
+        ui.world.Step();
+        picture->List();
+      });
+    }
+    // A pause with both at rest, longer than a size goes unused before it may be dropped.
+    glow->rectTransform()->SetLocalScale({1, 1, 1});
+    slot->rectTransform()->SetLocalScale({1, 1, 1});
+    for (int f = 0; f < 300; ++f) {
+      made += AllocationsDuring([&] {
+        ui.world.Step();
+        picture->List();
+      });
+    }
+    return made;
+  };
+  for (int k = 0; k < 8; ++k) cycle(static_cast<float>(k));
+  // Each size now between two seen before.
+  int64_t made = 0;
+  for (int k = 0; k < 7; ++k) made += cycle(static_cast<float>(k) + 0.5f);
+  EXPECT_EQ(made, 0);
 }
 
 TEST(WindowFrameAllocationTest, OneShotSoundsAllocateNothingOnceTheRecordHasItsSize) {

@@ -6,7 +6,8 @@
 //   BM_PlinkoRoundFrame   one frame of a round, rounds one after the other (budget: median 0.25 ms, worst
 //                         1 ms, no allocation)
 //   BM_PlinkoRoundWindowFrame  the same frames as the window runs them: the mouse moving over the screen
-//                         (the event system's raycasts), then the picture drawn off-screen at 540 x 960
+//                         (the event system's raycasts), then the picture drawn off-screen at 540 x 960;
+//                         the window cases show one whole round untimed first
 //   BM_PlinkoRoundWindowFrameList  the window's own work in those frames: the mouse moving every frame, the
 //                         engine frame, and the picture's draw list made as for the window's renderer,
 //                         without the software rasterising that a window leaves to its GPU (budget: as
@@ -95,6 +96,29 @@ void RoundFrames(benchmark::State& state, Picture shown, engine::PrefsCommit com
       for (int i = 0; i < 3; ++i) picture->Draw();  // the pictures rasterised, the texts made
       mouse = std::make_unique<engine::InputSimulator>(engine::InputSimulator::Device::Mouse);
     }
+    // With a picture, the frame the mouse is at and what the picture shows at it.
+    const auto shownFrame = [&](int64_t frame, bool drop) {
+      if (mouse) {
+        // Across the board and back, a few pixels a frame.
+        const float t = static_cast<float>(frame % 400) / 400.0f;
+        mouse->MoveTo({1080.0f * (t < 0.5f ? 2 * t : 2 - 2 * t), 600.0f + 700.0f * t});
+      }
+      return [&screen, &picture, shown, drop] {
+        TimedFrame(screen, drop);
+        if (shown == Picture::Drawn) picture->Draw();
+        if (shown == Picture::Listed) return picture->List();
+        return 0;
+      };
+    };
+    bool running = true;  // Start dropped the first batch
+    if (window) {
+      // A whole round shown as the timed ones are, so the pictures of its landings (a slot's punch, a
+      // glow) and the pointer's lists are made before the timing, as a window's first round makes them.
+      for (int64_t frame = 0; frame < 5000 && running; ++frame) {
+        shownFrame(frame, false)();
+        running = screen.menu->IsGameRunning();
+      }
+    }
     bench::LatencySamples samples(state);
     int64_t primitives = 0;
     long allocations = 0;
@@ -102,20 +126,13 @@ void RoundFrames(benchmark::State& state, Picture shown, engine::PrefsCommit com
     int64_t frames = 0;
     int64_t drops = 0;
     int rounds = 0;
-    bool running = true;  // Start dropped the first batch
     for (auto _ : state) {
       const bool drop = !running;
-      if (mouse) {
-        // Across the board and back, a few pixels a frame.
-        const float t = static_cast<float>(frames % 400) / 400.0f;
-        mouse->MoveTo({1080.0f * (t < 0.5f ? 2 * t : 2 - 2 * t), 600.0f + 700.0f * t});
-      }
+      const auto frame = shownFrame(frames, drop);
       const long before = bench::Allocations();
       samples.Time([&] {
         const bench::TracedSpan traced;
-        TimedFrame(screen, drop);
-        if (shown == Picture::Drawn) picture->Draw();
-        if (shown == Picture::Listed) primitives += picture->List();
+        primitives += frame();
       });
       const long made = bench::Allocations() - before;
       allocations += made;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <numbers>
 #include <typeinfo>
@@ -15,6 +16,8 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/letterbox.h"
+#include "engine/render/picture_sizes.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
@@ -97,6 +100,16 @@ const Collider2D* EnabledCollider(const GameObject& object) {
 }
 
 }  // namespace
+
+SDL_Color ScenePainter::LastColour::Convert(Color c, Color t, float a) {
+  if (!(c == colour && t == tint && a == alpha)) {
+    colour = c;
+    tint = t;
+    alpha = a;
+    converted = ToSdl(c, t, a);
+  }
+  return converted;
+}
 
 ScenePainter::ScenePainter(SDL_Renderer* renderer)
     : renderer_(renderer), sprites_(renderer), uploads_(renderer), text_(renderer) {}
@@ -181,9 +194,7 @@ SDL_Texture* ScenePainter::Picture(const std::string& name, Vector2 units, const
   const float wide = units.x * std::hypot(across.x * view_.sx, across.y * view_.sy);
   const float high = units.y * std::hypot(up.x * view_.sx, up.y * view_.sy);
   if (!(wide < kFarBeyondAnyScreen && high < kFarBeyondAnyScreen)) return nullptr;
-  const int width = std::max(1, static_cast<int>(std::ceil(wide - 0.01f)));
-  const int height = std::max(1, static_cast<int>(std::ceil(high - 0.01f)));
-  return sprites_.Find(name, width, height, units.x, units.y);
+  return sprites_.Find(name, wide, high, units.x, units.y);
 }
 
 // ---- the world ----
@@ -296,15 +307,38 @@ bool ScenePainter::ClipTo(const DrawItem& item) {
 
 void ScenePainter::GatherDrawOffsets() {
   offsets_.clear();
+  offset_roots_.clear();
+  canvas_asked_ = nullptr;
   ++offsets_frame_;
   const PhysicsWorld2D* world = PhysicsWorld2D::KeepsDrawnMotion() ? PhysicsWorld2D::Existing() : nullptr;
   const Engine* engine = Engine::Current();
   if (!world || !engine) return;
   world->CollectDrawOffsets(engine->FixedStepFraction(), offsets_);
+  for (const DrawOffset& o : offsets_) {
+    const GameObject* root = RootOf(o.object);
+    if (std::find(offset_roots_.begin(), offset_roots_.end(), root) == offset_roots_.end()) offset_roots_.push_back(root);
+  }
   // Sorted by object, so the look-ups below need no map (and a frame allocates nothing once warm).
   std::sort(offsets_.begin(), offsets_.end(), [](const DrawOffset& a, const DrawOffset& b) {
     return std::less<const GameObject*>()(a.object, b.object);
   });
+}
+
+const GameObject* ScenePainter::RootOf(const GameObject* object) {
+  while (object && object->parent()) object = object->parent();
+  return object;
+}
+
+bool ScenePainter::UnderMovingBody(const Canvas* canvas) {
+  if (offset_roots_.empty()) return false;
+  if (!canvas) return true;  // not known: the graphic's own walk answers
+  // Items of one canvas come one after another: the answer for the last canvas asked is kept.
+  if (canvas != canvas_asked_) {
+    canvas_asked_ = canvas;
+    const GameObject* root = RootOf(canvas->gameObject());
+    canvas_answer_ = std::find(offset_roots_.begin(), offset_roots_.end(), root) != offset_roots_.end();
+  }
+  return canvas_answer_;
 }
 
 const Vector2* ScenePainter::DrawOffsetOf(const GameObject& object) const {
@@ -329,8 +363,9 @@ const Vector2* ScenePainter::DrawOffsetUnder(const Transform* transform) const {
 
 void ScenePainter::DrawCanvases() {
   for (const DrawItem& listed : CanvasSystem::Current().DrawOrder()) {
-    // A graphic on a moving body, or under one, is drawn where that body glides between its steps.
-    const Vector2* offset = DrawOffsetOf(*listed.graphic->gameObject());
+    // A graphic on a moving body, or under one, is drawn where that body glides between its steps. Its
+    // canvas is at or above it: a canvas whose hierarchy holds no moving body has nothing below it moved.
+    const Vector2* offset = UnderMovingBody(listed.canvas) ? DrawOffsetOf(*listed.graphic->gameObject()) : nullptr;
     if (offset) {
       moved_ = listed;
       moved_.localToWorld.m[3][0] += offset->x;
@@ -339,7 +374,8 @@ void ScenePainter::DrawCanvases() {
     const DrawItem& item = offset ? moved_ : listed;
     Graphic& graphic = *item.graphic;
     const CanvasRenderer& cr = graphic.canvasRenderer();
-    if (cr.cull || !(item.alpha > 0) || HiddenByOwnMask(graphic)) continue;
+    // An enabled mask on the graphic's own object clips it to its rect: an item that is not clipped has none.
+    if (cr.cull || !(item.alpha > 0) || (item.clipped && HiddenByOwnMask(graphic))) continue;
     if (!ClipTo(item)) continue;
     const GraphicKind kind = KindOf(graphic);
     if (kind == GraphicKind::Text && text_.IsAvailable()) {
@@ -349,46 +385,91 @@ void ScenePainter::DrawCanvases() {
     SDL_Texture* texture = nullptr;
     UvMap uv;
     const UIMesh& mesh = graphic.mesh();
+    MeshSlot& slot = SlotOf(graphic, graphic.meshFill());
     if (kind == GraphicKind::Image) {
       const auto* image = static_cast<const Image*>(&graphic);
       const Sprite* sprite = image->activeSprite().get();
-      if (sprite && sprite->texture) texture = Picture(sprite->texture->name, WholePicture(mesh, uv), item.localToWorld);
+      if (sprite && sprite->texture)
+        texture = Picture(sprite->texture->name, WholePictureOf(slot, mesh, uv), item.localToWorld);
       if (!texture && sprite) {
         // The picture is the sprite alone: its part of the texture becomes the whole picture.
         UvMap own;
         const Vector4 f = sprite->TextureRectFractions();
         if (f.z != 0 && f.w != 0) own = {f.x, f.y, 1 / f.z, 1 / f.w};
-        if ((texture = Picture(sprite->name, WholePicture(mesh, own), item.localToWorld))) uv = own;
+        if ((texture = Picture(sprite->name, WholePictureOf(slot, mesh, own), item.localToWorld))) uv = own;
         else SpriteTextures::ReportMissing(sprite->name);
       }
     } else if (const auto* raw = kind == GraphicKind::RawImage ? static_cast<const RawImage*>(&graphic) : nullptr;
                raw && raw->renderTexture()) {
-      texture = uploads_.Find(*raw->renderTexture(), WholePicture(mesh, uv));
+      texture = uploads_.Find(*raw->renderTexture(), WholePictureOf(slot, mesh, uv));
     } else if (const TexturePtr main = graphic.mainTexture()) {
-      texture = Picture(main->name, WholePicture(mesh, uv), item.localToWorld);
+      texture = Picture(main->name, WholePictureOf(slot, mesh, uv), item.localToWorld);
     }
-    DrawMesh(mesh, item.localToWorld, cr.color, item.alpha, texture, uv);
+    DrawMesh(mesh, slot, item.localToWorld, cr.color, item.alpha, texture, uv);
   }
 }
 
-void ScenePainter::DrawMesh(const UIMesh& mesh, const Matrix4x4& toWorld, Color tint, float alpha, SDL_Texture* texture,
-                            UvMap uv) {
+ScenePainter::MeshSlot& ScenePainter::SlotOf(const Graphic& graphic, uint64_t fill) {
+  MeshSlot& slot = mesh_slots_[(reinterpret_cast<uintptr_t>(&graphic) / alignof(Graphic)) % mesh_slots_.size()];
+  if (slot.graphic != &graphic || slot.fill != fill) {
+    slot.graphic = &graphic;
+    slot.fill = fill;
+    slot.hasWhole = false;
+    slot.hasVertices = false;
+  }
+  return slot;
+}
+
+Vector2 ScenePainter::WholePictureOf(MeshSlot& slot, const UIMesh& mesh, UvMap uv) {
+  if (!slot.hasWhole || std::memcmp(&slot.wholeUv, &uv, sizeof uv) != 0) {
+    slot.whole = WholePicture(mesh, uv);
+    slot.wholeUv = uv;
+    slot.hasWhole = true;
+  }
+  return slot.whole;
+}
+
+void ScenePainter::DrawMesh(const UIMesh& mesh, MeshSlot& slot, const Matrix4x4& toWorld, Color tint, float alpha,
+                            SDL_Texture* texture, UvMap uv) {
   if (mesh.indices.empty()) return;
-  vertices_.clear();
-  indices_.clear();
+  // Compared as bytes: a value that is not a number only misses.
+  MeshInputs inputs;
+  inputs.toWorld = toWorld;
+  inputs.tint = tint;
+  inputs.alpha = alpha;
+  inputs.uv = uv;
+  inputs.view = view_;
+  if (!slot.hasVertices || std::memcmp(&slot.inputs, &inputs, sizeof inputs) != 0) {
+    PlaceVertices(mesh, toWorld, tint, alpha, uv, slot.vertices);
+    slot.inputs = inputs;
+    slot.drawable = Drawable(slot.vertices);
+    slot.hasVertices = true;
+  }
+  if (!slot.drawable) return;
+  if (!rasterises_) {
+    ++primitives_;  // the list holds the slot's vertices as they are
+    return;
+  }
+  vertices_.assign(slot.vertices.begin(), slot.vertices.end());
+  indices_.assign(mesh.indices.begin(), mesh.indices.end());
+  Submit(texture);
+}
+
+void ScenePainter::PlaceVertices(const UIMesh& mesh, const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv,
+                                 std::vector<SDL_Vertex>& out) {
+  // Placed in the kept buffer without a capacity check per vertex.
+  out.resize(mesh.vertices.size());
   // A mesh's vertices mostly share one colour: it is converted once per run of equal colours.
   Color last = mesh.vertices.empty() ? Color{} : mesh.vertices[0].color;
-  SDL_Color lastSdl = ToSdl(last, tint, alpha);
+  SDL_Color lastSdl = colours_.Convert(last, tint, alpha);
+  SDL_Vertex* at = out.data();
   for (const UIVertex& v : mesh.vertices) {
     if (!(v.color == last)) {
       last = v.color;
-      lastSdl = ToSdl(last, tint, alpha);
+      lastSdl = colours_.Convert(last, tint, alpha);
     }
-    vertices_.push_back({view_(OnScreen(toWorld, v.position)), lastSdl,
-                         {(v.uv0.x - uv.u0) * uv.ku, 1 - (v.uv0.y - uv.v0) * uv.kv}});
+    *at++ = {view_(OnScreen(toWorld, v.position)), lastSdl, {(v.uv0.x - uv.u0) * uv.ku, 1 - (v.uv0.y - uv.v0) * uv.kv}};
   }
-  indices_.assign(mesh.indices.begin(), mesh.indices.end());
-  Submit(texture);
 }
 
 void ScenePainter::DrawQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[4], SDL_Color color, SDL_Texture* texture,
@@ -480,7 +561,7 @@ bool ScenePainter::SubmitAsRect(SDL_Texture* texture) {
 // ---- texts ----
 
 void ScenePainter::DrawText(Text& text, const DrawItem& item, Color tint) {
-  const std::vector<TextCharacterInfo>& chars = text.textInfo().characterInfo;
+  const std::vector<TextCharacterInfo>& chars = text.textInfoIn(item.rect).characterInfo;
   const size_t shown = std::min(chars.size(), static_cast<size_t>(std::max(0, text.maxVisibleCharacters)));
   size_t i = 0;
   while (i < shown) {
@@ -520,11 +601,7 @@ void ScenePainter::DrawTextRun(const Text& text, const std::vector<TextCharacter
   const float outputPerUnit = std::hypot(up.x * view_.sx, up.y * view_.sy);
   const long wanted = std::lround(c.pointSize * outputPerUnit);
   if (wanted < 1) return;
-  // A text that grows or shrinks (a popup's punch) would need a new picture every frame: sizes go by
-  // steps of at most an eighth (exact below 16 pixels), a picture of the step above drawn a little smaller.
-  long step = 1;
-  while (step * 16 <= wanted) step *= 2;
-  const int pixels = static_cast<int>(std::min<long>((wanted + step - 1) / step * step, TextRuns::kMaxPixelSize));
+  const int pixels = static_cast<int>(std::min<long>(SteppedPixels(wanted), TextRuns::kMaxPixelSize));
 
   run_.clear();
   for (size_t k = first; k <= last; ++k) utf::Append(run_, chars[k].character == U'\t' ? U' ' : chars[k].character);

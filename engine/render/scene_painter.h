@@ -33,6 +33,7 @@
 #include "engine/render/text_runs.h"
 
 namespace tovak::engine {
+class Canvas;
 class GameObject;
 class SpriteRenderer;
 class Text;
@@ -81,6 +82,9 @@ class ScenePainter {
   void GatherDrawOffsets();
   const Vector2* DrawOffsetOf(const GameObject& object) const;
   const Vector2* DrawOffsetUnder(const Transform* transform) const;
+  // Whether a moving body of this frame is in the hierarchy (under the same root) as `canvas`.
+  bool UnderMovingBody(const Canvas* canvas);
+  static const GameObject* RootOf(const GameObject* object);
 
   void DrawWorld();
   void DrawSpriteRenderer(const SpriteRenderer& renderer);
@@ -89,8 +93,34 @@ class ScenePainter {
   void DrawText(Text& text, const DrawItem& item, Color tint);
   void DrawTextRun(const Text& text, const std::vector<TextCharacterInfo>& chars, const DrawItem& item, Color tint,
                    size_t first, size_t last);
+  // What one graphic's mesh was drawn with: its output vertices stay valid while the mesh (its fill) and
+  // every input are as they were, so an unchanged item is not placed again vertex by vertex.
+  struct MeshInputs {
+    Matrix4x4 toWorld;
+    Color tint;
+    float alpha = 0;
+    UvMap uv;
+    View view;
+  };
+  struct MeshSlot {
+    const Graphic* graphic = nullptr;
+    uint64_t fill = 0;
+    bool hasWhole = false;  // WholePicture's answer for wholeUv
+    UvMap wholeUv;
+    Vector2 whole;
+    bool hasVertices = false;
+    MeshInputs inputs;
+    std::vector<SDL_Vertex> vertices;
+    bool drawable = false;
+  };
+  // The graphic's slot (direct-mapped by address), emptied when it held another graphic or mesh.
+  MeshSlot& SlotOf(const Graphic& graphic, uint64_t fill);
+  Vector2 WholePictureOf(MeshSlot& slot, const UIMesh& mesh, UvMap uv);
   // The mesh through `toWorld`, tinted and faded, textured when `texture` is set.
-  void DrawMesh(const UIMesh& mesh, const Matrix4x4& toWorld, Color tint, float alpha, SDL_Texture* texture, UvMap uv);
+  void DrawMesh(const UIMesh& mesh, MeshSlot& slot, const Matrix4x4& toWorld, Color tint, float alpha,
+                SDL_Texture* texture, UvMap uv);
+  void PlaceVertices(const UIMesh& mesh, const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv,
+                     std::vector<SDL_Vertex>& out);
   // A quad from its rect-space corners (lower left, then counter-clockwise) with texture corners uv.
   void DrawQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[4], SDL_Color color, SDL_Texture* texture,
                 Rect uv = {0, 0, 1, 1});
@@ -100,6 +130,14 @@ class ScenePainter {
   bool SubmitAsRect(SDL_Texture* texture);
   // Sets the clip for an item; false when its clip rect leaves nothing to draw.
   bool ClipTo(const DrawItem& item);
+
+  // ToSdl of the last colour, tint and alpha converted: meshes one after another mostly share all three.
+  struct LastColour {
+    Color colour, tint;
+    float alpha = -1;
+    SDL_Color converted{};
+    SDL_Color Convert(Color c, Color t, float a);
+  };
 
   SDL_Renderer* renderer_;
   SpriteTextures sprites_;
@@ -115,6 +153,9 @@ class ScenePainter {
   std::vector<const SpriteRenderer*> world_;
   std::string run_;  // the characters of the text run being drawn, UTF-8
   std::vector<DrawOffset> offsets_;  // this frame's, sorted by object
+  std::vector<const GameObject*> offset_roots_;  // the roots of their hierarchies, each once
+  const Canvas* canvas_asked_ = nullptr;  // UnderMovingBody's last question and answer in this frame
+  bool canvas_answer_ = false;
   // This frame's answers of DrawOffsetUnder per transform (direct-mapped; a slot of an earlier frame is
   // stale): siblings and nested graphics share their ancestors' answer instead of walking up again.
   struct OffsetAnswer {
@@ -125,6 +166,8 @@ class ScenePainter {
   mutable std::array<OffsetAnswer, 1024> offset_answers_{};
   uint64_t offsets_frame_ = 0;
   DrawItem moved_;  // the draw item being drawn with its body's offset
+  LastColour colours_;
+  std::vector<MeshSlot> mesh_slots_ = std::vector<MeshSlot>(2048);
 };
 
 }  // namespace tovak::engine::render

@@ -4,20 +4,19 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <system_error>
 #include <unordered_set>
 
 #include "engine/core/debug.h"
+#include "engine/render/picture_sizes.h"
 #include "engine/render/svg_pictures.h"
 #include "engine/resources/resource_path.h"
 #include "engine/resources/resources.h"
 
 namespace tovak::engine::render {
 namespace {
-
-// Sizes of a picture no frame drew for this many frames are dropped.
-constexpr uint64_t kIdleFrames = 120;
 
 bool IsFile(const std::filesystem::path& file) {
   std::error_code ec;
@@ -41,11 +40,17 @@ SpriteTextures::~SpriteTextures() {
 }
 
 SpriteTextures::Source& SpriteTextures::SourceOf(const std::string& name) {
-  // Graphics drawn one after another often share a picture: the last one found is checked first.
+  // Graphics drawn one after another often share a picture: the last one found is checked first, then
+  // the one last found for a name string at the same address (a sprite's or texture's own name).
   if (last_ && last_->first == name) return last_->second;
+  Entry*& known = by_address_[(reinterpret_cast<uintptr_t>(&name) / alignof(std::string)) % by_address_.size()];
+  if (known && known->first == name) {
+    last_ = known;
+    return known->second;
+  }
   auto it = sources_.find(name);
   if (it != sources_.end()) {
-    last_ = &*it;
+    last_ = known = &*it;
     return it->second;
   }
   Source source;
@@ -54,15 +59,21 @@ SpriteTextures::Source& SpriteTextures::SourceOf(const std::string& name) {
     if (std::filesystem::path svg = root / "pictures" / (name + ".svg"); IsFile(svg)) source.svg = std::move(svg);
     else if (std::filesystem::path png = root / "sprites" / (name + ".png"); IsFile(png)) source.fixed = LoadPng(png);
   }
-  last_ = &*sources_.emplace(name, std::move(source)).first;
+  last_ = known = &*sources_.emplace(name, std::move(source)).first;
   return last_->second;
 }
 
-SDL_Texture* SpriteTextures::Find(const std::string& name, int width, int height, float unitsWide, float unitsHigh) {
+SDL_Texture* SpriteTextures::Find(const std::string& name, float wide, float high, float unitsWide, float unitsHigh) {
   Source& source = SourceOf(name);
   if (source.svg.empty() || source.failed) return source.fixed;
-  width = std::clamp(width, 1, kMaxSide);
-  height = std::clamp(height, 1, kMaxSide);
+  // One scale for both sides, so a picture scaling evenly keeps one shape per step.
+  const float larger = std::max(wide, high);
+  const long wanted = std::max(1L, static_cast<long>(std::ceil(larger - 0.01f)));
+  const float scale = larger > 0 ? static_cast<float>(SteppedPixels(wanted)) / larger : 1;
+  const auto side = [scale](float v) {
+    return static_cast<int>(std::clamp(std::ceil(v * scale - 0.01f), 1.0f, static_cast<float>(kMaxSide)));
+  };
+  const int width = side(wide), height = side(high);
   Raster* nearest = nullptr;
   int nearestDistance = 0;
   for (Raster& raster : source.rasters) {
@@ -87,6 +98,7 @@ SDL_Texture* SpriteTextures::Find(const std::string& name, int width, int height
 
 SDL_Texture* SpriteTextures::Rasterise(Source& source, int width, int height, float unitsWide, float unitsHigh) {
   ++rasters_this_frame_;
+  ++rasterised_;
   RasterPicture picture;
   std::string error;
   if (!SvgPictures::Rasterise(source.svg, width, height, unitsWide, unitsHigh, picture, error)) {
@@ -122,16 +134,37 @@ SDL_Texture* SpriteTextures::LoadPng(const std::filesystem::path& file) const {
 }
 
 void SpriteTextures::EndFrame() {
+  idle_.clear();
+  long idlePixels = 0;
+  bool drop = false;
   for (auto& [name, source] : sources_) {
-    auto& rasters = source.rasters;
-    rasters.erase(std::remove_if(rasters.begin(), rasters.end(),
-                                 [this](const Raster& r) {
-                                   if (r.lastUsed + kIdleFrames >= frame_) return false;
-                                   SDL_DestroyTexture(r.texture);
-                                   return true;
-                                 }),
-                  rasters.end());
+    for (Raster& r : source.rasters) {
+      if (r.lastUsed + kIdleFrames >= frame_) continue;
+      const long pixels = static_cast<long>(r.width) * r.height;
+      if (pixels > kLargestKeptIdle) {
+        SDL_DestroyTexture(r.texture);
+        r.texture = nullptr;
+        drop = true;
+        continue;
+      }
+      idle_.push_back({&source, r.texture, r.lastUsed, pixels});
+      idlePixels += pixels;
+    }
   }
+  if (idlePixels > kKeptIdlePixels) {
+    std::sort(idle_.begin(), idle_.end(), [](const IdleRaster& a, const IdleRaster& b) { return a.lastUsed < b.lastUsed; });
+    for (const IdleRaster& idle : idle_) {
+      if (idlePixels <= kKeptIdlePixels) break;
+      for (Raster& r : idle.source->rasters)
+        if (r.texture == idle.texture) r.texture = nullptr;
+      SDL_DestroyTexture(idle.texture);
+      idlePixels -= idle.pixels;
+      drop = true;
+    }
+  }
+  if (drop)
+    for (auto& [name, source] : sources_)
+      std::erase_if(source.rasters, [](const Raster& r) { return r.texture == nullptr; });
   rasters_this_frame_ = 0;
   ++frame_;
 }

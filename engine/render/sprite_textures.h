@@ -1,14 +1,16 @@
 #pragma once
 // The pictures a renderer draws, found by name under the resource root:
 //
-//   pictures/<name>.svg   vector pictures (svg_pictures.h), rasterised at the size they are drawn at and
-//                         kept per size while they are drawn
+//   pictures/<name>.svg   vector pictures (svg_pictures.h), rasterised at the size they are drawn at, in
+//                         the steps of picture_sizes.h, and kept per size while they are drawn; small
+//                         sizes are kept a while longer (see EndFrame)
 //   sprites/<name>.png    fixed pictures, loaded on first use
 //
 // A name with neither (or one that is not a safe resource name) is remembered as missing, so the disk is
 // asked once per name; the drawing then falls back to the item's colour and says so once per run
 // (ReportMissing). Main thread only; the renderer must outlive the cache, and an SDL session must be open.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -28,20 +30,31 @@ class SpriteTextures {
   SpriteTextures(const SpriteTextures&) = delete;
   SpriteTextures& operator=(const SpriteTextures&) = delete;
 
-  // The picture named `name` to cover width x height output pixels of a rect of unitsWide x unitsHigh
-  // units, or null when there is none.
-  SDL_Texture* Find(const std::string& name, int width, int height, float unitsWide, float unitsHigh);
+  // The picture named `name` to cover wide x high output pixels (each below a million) of a rect of
+  // unitsWide x unitsHigh units, or null when there is none. A vector picture is made at the stepped size
+  // of its larger side, the other side in proportion.
+  SDL_Texture* Find(const std::string& name, float wide, float high, float unitsWide, float unitsHigh);
   // Logs, once per run whatever the renderer, that nothing named `name` could be drawn.
   static void ReportMissing(const std::string& name);
 
   // How many vector pictures one frame may rasterise while an older size of the same picture can stand
   // in for the new one (a picture with no size yet is always rasterised); unlimited by default.
   void SetRasterBudget(int perFrame) { raster_budget_ = perFrame; }
-  // Call once per drawn frame: drops the sizes no frame used for a while.
+  // Call once per drawn frame: drops the sizes no frame used for a while, except small ones while they
+  // fit in kKeptIdlePixels all together (the longest unused dropped first), so an animation that comes
+  // back (a landing's glow) finds its sizes made.
   void EndFrame();
+  // How many vector pictures were rasterised so far (for tests and benchmarks).
+  uint64_t Rasterised() const { return rasterised_; }
 
   // The largest side a vector picture is rasterised at.
   static constexpr int kMaxSide = 4096;
+  // Frames a size may go unused before it may be dropped.
+  static constexpr uint64_t kIdleFrames = 120;
+  // The pixels of the unused sizes kept past kIdleFrames, all pictures together, and the largest such
+  // size: a bigger one is dropped after kIdleFrames.
+  static constexpr long kKeptIdlePixels = 1L << 20;
+  static constexpr long kLargestKeptIdle = kKeptIdlePixels / 16;
 
  private:
   struct Raster {
@@ -61,8 +74,19 @@ class SpriteTextures {
   SDL_Texture* Rasterise(Source& source, int width, int height, float unitsWide, float unitsHigh);
 
   SDL_Renderer* renderer_;
+  using Entry = std::pair<const std::string, Source>;
   std::unordered_map<std::string, Source> sources_;  // never erased: its entries stay where they are
-  std::pair<const std::string, Source>* last_ = nullptr;  // the last one found
+  Entry* last_ = nullptr;  // the last one found
+  // The entry last found per address of the name asked with (direct-mapped; checked against the name).
+  std::array<Entry*, 256> by_address_{};
+  struct IdleRaster {
+    Source* source;
+    SDL_Texture* texture;
+    uint64_t lastUsed;
+    long pixels;
+  };
+  std::vector<IdleRaster> idle_;  // EndFrame's scratch
+  uint64_t rasterised_ = 0;
   int raster_budget_ = -1;
   int rasters_this_frame_ = 0;
   uint64_t frame_ = 1;

@@ -51,6 +51,8 @@ void Graphic::Rebuild() {
   vertices_dirty_ = false;
   OnPopulateMesh(helper);
   helper.FillMesh(mesh_);
+  static uint64_t fills = 0;
+  mesh_fill_ = ++fills;
 }
 
 void Graphic::OnPopulateMesh(VertexHelper& vh) {

@@ -65,6 +65,8 @@ class Graphic : public Behaviour, public IRectTransformDimensionsChangeHandler {
   }
   // Fills the mesh now.
   void Rebuild();
+  // A number no other filling of any graphic's mesh had: equal numbers mean the same mesh, unchanged.
+  uint64_t meshFill() const { return mesh_fill_; }
 
   // The texture the mesh samples; null for plain colour.
   virtual TexturePtr mainTexture() const { return material ? material->mainTexture() : nullptr; }
@@ -90,6 +92,7 @@ class Graphic : public Behaviour, public IRectTransformDimensionsChangeHandler {
   CanvasRenderer renderer_;
   UIMesh mesh_;
   Color mesh_color_;  // the colour the mesh was filled with
+  uint64_t mesh_fill_ = 0;
   bool vertices_dirty_ = true;
   int depth_ = -1;
   uint64_t depth_stamp_ = 0;

@@ -130,9 +130,12 @@ Vector2 Text::GetPreferredValues(std::string_view value, float width) const {
 }
 
 const TextInfo& Text::textInfo() const {
-  const std::vector<TextElement>& elements = Elements();
   const RectTransform* r = rectTransform();
-  const Rect box = r ? r->rect() : Rect{};
+  return textInfoIn(r ? r->rect() : Rect{});
+}
+
+const TextInfo& Text::textInfoIn(const Rect& box) const {
+  const std::vector<TextElement>& elements = Elements();
   // The layout stands while what it is made of stands: the parsed text (its text, font, size and colour),
   // the rect, the alignment, the wrapping and the visible count.
   const LaidKey key{parsed_.generation, box, alignment, maxVisibleCharacters, enableWordWrapping};

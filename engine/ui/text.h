@@ -66,6 +66,8 @@ class Text : public Graphic, public ILayoutElement {
   int characterCount() const;
   // The characters laid out in the rect as it is now.
   const TextInfo& textInfo() const;
+  // The same for the rect given, which must be the text's rect as it is now (the canvas's draw item's).
+  const TextInfo& textInfoIn(const Rect& box) const;
   // The size the current text needs: its widest line without wrapping, and its height wrapped to the
   // rect's width.
   Vector2 GetPreferredValues() const;
