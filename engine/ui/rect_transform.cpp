@@ -61,7 +61,7 @@ Vector3 RectTransform::RecomputeLocal(bool& changed) const {
   const RectTransform* p = AsRectTransform(parent());
   const Rect parentRect = p ? p->kept_rect_ : Rect{};
   const Rect now = RectIn(parentRect);
-  // Bitwise, as the world pose is compared: a zero's sign or a NaN changing counts.
+  // Bitwise, as the other values a pose is made of are compared: a zero's sign or a NaN changing counts.
   if (std::memcmp(&now, &kept_rect_, sizeof(Rect)) != 0) {
     kept_rect_ = now;
     changed = true;
