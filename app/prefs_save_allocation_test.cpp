@@ -93,5 +93,32 @@ TEST_F(PrefsSaveAllocationTest, ARecordDeletedAndWrittenAgainUnderItsKeyAllocate
   }
 }
 
+// A key only ever saved at once so far (an explicit save, focus loss) that a frame end commits, and a
+// frame end while another store's commit (one with a writer of its own) is out.
+TEST_F(PrefsSaveAllocationTest, AFrameEndCommitOfAKeySavedAtOnceBeforeAndBesideAnotherStoresAllocatesNothing) {
+  engine::MemoryStore services;
+  int frame = 0;
+  const auto play = [&](bool atOnce) {
+    ++frame;
+    engine::Prefs::SetInt("frame", frame);
+    engine::Prefs::SetString("settings", frame % 2 ? "{\"sound\":true}" : "{\"sound\":false}");
+    if (atOnce) {
+      ASSERT_TRUE(engine::Prefs::Save());
+    }
+    services.SetInt("board", frame);
+    std::unique_ptr<engine::PendingSave> servicesSave = services.TakeSave();
+    engine::Prefs::SetInt("frame", -frame);
+    StepAndFinishWriting();
+    ASSERT_TRUE(servicesSave && servicesSave->Write());
+    servicesSave.reset();
+  };
+  for (int i = 0; i < 3; ++i) play(true);  // "settings" is only ever saved at once
+  EXPECT_EQ(AllocationsDuring([&] { play(false); }), 0);
+  EXPECT_FALSE(store->HasUnsavedChanges());
+  EXPECT_FALSE(services.HasUnsavedChanges());
+  EXPECT_EQ(store->GetInt("frame"), -frame);
+  EXPECT_EQ(store->GetString("settings"), "{\"sound\":false}");
+}
+
 }  // namespace
 }  // namespace tovak::app
