@@ -68,6 +68,9 @@ class Tooltip : public UserInterface {
 
   const Args* CurrentArgs() const { return has_args_ ? &args_ : nullptr; }
 
+ protected:
+  void Awake() override;
+
  private:
   engine::Task<void> Run(std::function<void()> onComplete, engine::CancellationToken token);
 
@@ -77,6 +80,7 @@ class Tooltip : public UserInterface {
   bool on_target_ = false;  // parented under the target of its current (or cut) run
   engine::Ref<engine::RectTransform> canvas_rect_;
   engine::CancellationTokenSource run_;
+  bool run_linked_ = false;  // run_ ends with the tooltip
   bool running_ = false;  // a run is between its start and its end
 };
 
