@@ -15,6 +15,7 @@
 #include "engine/ui/component_roles.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/address_slots.h"
 #include "engine/render/letterbox.h"
 #include "engine/render/picture_sizes.h"
 #include "engine/ui/canvas.h"
@@ -349,7 +350,7 @@ const Vector2* ScenePainter::DrawOffsetOf(const GameObject& object) const {
 // The offset of the nearest moving body at or above `transform`.
 const Vector2* ScenePainter::DrawOffsetUnder(const Transform* transform) const {
   if (!transform) return nullptr;
-  const size_t slot = (reinterpret_cast<uintptr_t>(transform) / alignof(Transform)) % offset_answers_.size();
+  const size_t slot = AddressSlot(transform, offset_answers_.size());
   if (const OffsetAnswer& answer = offset_answers_[slot]; answer.frame == offsets_frame_ && answer.transform == transform) return answer.offset;
   const GameObject* at = transform->gameObject();
   auto it = std::lower_bound(offsets_.begin(), offsets_.end(), at, [](const DrawOffset& o, const GameObject* key) {
@@ -410,7 +411,7 @@ void ScenePainter::DrawCanvases() {
 }
 
 ScenePainter::MeshSlot& ScenePainter::SlotOf(const Graphic& graphic, uint64_t fill) {
-  MeshSlot& slot = mesh_slots_[(reinterpret_cast<uintptr_t>(&graphic) / alignof(Graphic)) % mesh_slots_.size()];
+  MeshSlot& slot = mesh_slots_[AddressSlot(&graphic, mesh_slots_.size())];
   if (slot.graphic != &graphic || slot.fill != fill) {
     slot.graphic = &graphic;
     slot.fill = fill;

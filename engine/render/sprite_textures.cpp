@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "engine/core/debug.h"
+#include "engine/render/address_slots.h"
 #include "engine/render/picture_sizes.h"
 #include "engine/render/svg_pictures.h"
 #include "engine/resources/resource_path.h"
@@ -43,7 +44,7 @@ SpriteTextures::Source& SpriteTextures::SourceOf(const std::string& name) {
   // Graphics drawn one after another often share a picture: the last one found is checked first, then
   // the one last found for a name string at the same address (a sprite's or texture's own name).
   if (last_ && last_->first == name) return last_->second;
-  Entry*& known = by_address_[(reinterpret_cast<uintptr_t>(&name) / alignof(std::string)) % by_address_.size()];
+  Entry*& known = by_address_[AddressSlot(&name, by_address_.size())];
   if (known && known->first == name) {
     last_ = known;
     return known->second;
