@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <numbers>
 #include <typeinfo>
 #include <vector>
@@ -475,13 +476,12 @@ void ScenePainter::PlaceVertices(const UIMesh& mesh, const Matrix4x4& toWorld, C
 
 void ScenePainter::DrawQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[4], SDL_Color color, SDL_Texture* texture,
                             Rect uv) {
-  vertices_.clear();
-  indices_.clear();
+  static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
   const Vector2 texCorners[4] = {{uv.xMin(), uv.yMin()}, {uv.xMax(), uv.yMin()}, {uv.xMax(), uv.yMax()}, {uv.xMin(), uv.yMax()}};
-  for (int i = 0; i < 4; ++i)
-    vertices_.push_back({view_(OnScreen(toWorld, {corners[i].x, corners[i].y, 0})), color,
-                         {texCorners[i].x, 1 - texCorners[i].y}});
-  indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
+  vertices_.resize(4);
+  for (size_t i = 0; i < 4; ++i)
+    vertices_[i] = {view_(OnScreen(toWorld, {corners[i].x, corners[i].y, 0})), color, {texCorners[i].x, 1 - texCorners[i].y}};
+  indices_.assign(std::begin(kQuad), std::end(kQuad));
   Submit(texture);
 }
 
@@ -626,7 +626,7 @@ void ScenePainter::DrawTextRun(const Text& text, const std::vector<TextCharacter
   const float top = baseline + static_cast<float>(picture->ascent) * unit;
   const float bottom = top - static_cast<float>(picture->height) * unit;
   const Vector2 quad[4] = {{x0, bottom}, {x0 + width, bottom}, {x0 + width, top}, {x0, top}};
-  DrawQuad(item.localToWorld, quad, ToSdl(c.color, tint, item.alpha), picture->texture);
+  DrawQuad(item.localToWorld, quad, colours_.Convert(c.color, tint, item.alpha), picture->texture);
 }
 
 }  // namespace tovak::engine::render
