@@ -18,7 +18,8 @@
 //
 // Counters: "mean_ns", "median_ns", "p99_ns" and "worst_ns" per frame, "allocs_per_frame" (operator new
 // over the timed frames, on every thread), "allocs_per_drop_frame" (the same over the frames that drop a
-// batch of 100 chips) and "rounds" (whole rounds inside the run). Read them as ratios against the floor.
+// batch of 100 chips), "drop_median_ns" and "drop_worst_ns" (the time of those frames) and "rounds" (whole
+// rounds inside the run). Read them as ratios against the floor.
 
 #include <benchmark/benchmark.h>
 
@@ -120,6 +121,7 @@ void RoundFrames(benchmark::State& state, Picture shown, engine::PrefsCommit com
       }
     }
     bench::LatencySamples samples(state);
+    bench::LatencySamples drop_samples(state);  // the frames that drop a batch, again
     int64_t primitives = 0;
     long allocations = 0;
     long drop_allocations = 0;  // in the frames that drop a batch
@@ -130,10 +132,14 @@ void RoundFrames(benchmark::State& state, Picture shown, engine::PrefsCommit com
       const bool drop = !running;
       const auto frame = shownFrame(frames, drop);
       const long before = bench::Allocations();
-      samples.Time([&] {
-        const bench::TracedSpan traced;
-        primitives += frame();
-      });
+      const auto timed = [&] {
+        samples.Time([&] {
+          const bench::TracedSpan traced;
+          primitives += frame();
+        });
+      };
+      if (drop) drop_samples.Time(timed);
+      else timed();
       const long made = bench::Allocations() - before;
       allocations += made;
       if (drop) {
@@ -153,6 +159,7 @@ void RoundFrames(benchmark::State& state, Picture shown, engine::PrefsCommit com
     if (shown == Picture::Listed)
       state.counters["primitives_per_frame"] = static_cast<double>(primitives) / static_cast<double>(frames);
     samples.Report(state);
+    drop_samples.Report(state, "drop_");
   }
   engine::PhysicsWorld2D::SetKeepsDrawnMotion(false);
   engine::Prefs::SetStore(nullptr);

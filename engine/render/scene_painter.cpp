@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <numbers>
 #include <typeinfo>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/ui/component_roles.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/address_slots.h"
 #include "engine/render/letterbox.h"
 #include "engine/render/picture_sizes.h"
 #include "engine/ui/canvas.h"
@@ -349,7 +351,7 @@ const Vector2* ScenePainter::DrawOffsetOf(const GameObject& object) const {
 // The offset of the nearest moving body at or above `transform`.
 const Vector2* ScenePainter::DrawOffsetUnder(const Transform* transform) const {
   if (!transform) return nullptr;
-  const size_t slot = (reinterpret_cast<uintptr_t>(transform) / alignof(Transform)) % offset_answers_.size();
+  const size_t slot = AddressSlot(transform, offset_answers_.size());
   if (const OffsetAnswer& answer = offset_answers_[slot]; answer.frame == offsets_frame_ && answer.transform == transform) return answer.offset;
   const GameObject* at = transform->gameObject();
   auto it = std::lower_bound(offsets_.begin(), offsets_.end(), at, [](const DrawOffset& o, const GameObject* key) {
@@ -410,7 +412,7 @@ void ScenePainter::DrawCanvases() {
 }
 
 ScenePainter::MeshSlot& ScenePainter::SlotOf(const Graphic& graphic, uint64_t fill) {
-  MeshSlot& slot = mesh_slots_[(reinterpret_cast<uintptr_t>(&graphic) / alignof(Graphic)) % mesh_slots_.size()];
+  MeshSlot& slot = mesh_slots_[AddressSlot(&graphic, mesh_slots_.size())];
   if (slot.graphic != &graphic || slot.fill != fill) {
     slot.graphic = &graphic;
     slot.fill = fill;
@@ -474,13 +476,12 @@ void ScenePainter::PlaceVertices(const UIMesh& mesh, const Matrix4x4& toWorld, C
 
 void ScenePainter::DrawQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[4], SDL_Color color, SDL_Texture* texture,
                             Rect uv) {
-  vertices_.clear();
-  indices_.clear();
+  static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
   const Vector2 texCorners[4] = {{uv.xMin(), uv.yMin()}, {uv.xMax(), uv.yMin()}, {uv.xMax(), uv.yMax()}, {uv.xMin(), uv.yMax()}};
-  for (int i = 0; i < 4; ++i)
-    vertices_.push_back({view_(OnScreen(toWorld, {corners[i].x, corners[i].y, 0})), color,
-                         {texCorners[i].x, 1 - texCorners[i].y}});
-  indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
+  vertices_.resize(4);
+  for (size_t i = 0; i < 4; ++i)
+    vertices_[i] = {view_(OnScreen(toWorld, {corners[i].x, corners[i].y, 0})), color, {texCorners[i].x, 1 - texCorners[i].y}};
+  indices_.assign(std::begin(kQuad), std::end(kQuad));
   Submit(texture);
 }
 
@@ -625,7 +626,7 @@ void ScenePainter::DrawTextRun(const Text& text, const std::vector<TextCharacter
   const float top = baseline + static_cast<float>(picture->ascent) * unit;
   const float bottom = top - static_cast<float>(picture->height) * unit;
   const Vector2 quad[4] = {{x0, bottom}, {x0 + width, bottom}, {x0 + width, top}, {x0, top}};
-  DrawQuad(item.localToWorld, quad, ToSdl(c.color, tint, item.alpha), picture->texture);
+  DrawQuad(item.localToWorld, quad, colours_.Convert(c.color, tint, item.alpha), picture->texture);
 }
 
 }  // namespace tovak::engine::render

@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "engine/core/debug.h"
+#include "engine/render/address_slots.h"
 #include "engine/render/picture_sizes.h"
 #include "engine/render/svg_pictures.h"
 #include "engine/resources/resource_path.h"
@@ -43,7 +44,7 @@ SpriteTextures::Source& SpriteTextures::SourceOf(const std::string& name) {
   // Graphics drawn one after another often share a picture: the last one found is checked first, then
   // the one last found for a name string at the same address (a sprite's or texture's own name).
   if (last_ && last_->first == name) return last_->second;
-  Entry*& known = by_address_[(reinterpret_cast<uintptr_t>(&name) / alignof(std::string)) % by_address_.size()];
+  Entry*& known = by_address_[AddressSlot(&name, by_address_.size())];
   if (known && known->first == name) {
     last_ = known;
     return known->second;
@@ -74,12 +75,21 @@ SDL_Texture* SpriteTextures::Find(const std::string& name, float wide, float hig
     return static_cast<int>(std::clamp(std::ceil(v * scale - 0.01f), 1.0f, static_cast<float>(kMaxSide)));
   };
   const int width = side(wide), height = side(high);
+  // Most asks are for the size asked last (the same picture on many items, an item frame after frame).
+  if (source.lastRaster < source.rasters.size()) {
+    Raster& last = source.rasters[source.lastRaster];
+    if (last.width == width && last.height == height) {
+      last.lastUsed = frame_;
+      return last.texture;
+    }
+  }
   Raster* nearest = nullptr;
   int nearestDistance = 0;
   for (Raster& raster : source.rasters) {
     const int distance = std::abs(raster.width - width) + std::abs(raster.height - height);
     if (distance == 0) {
       raster.lastUsed = frame_;
+      source.lastRaster = static_cast<size_t>(&raster - source.rasters.data());
       return raster.texture;
     }
     if (!nearest || distance < nearestDistance) {
@@ -114,6 +124,7 @@ SDL_Texture* SpriteTextures::Rasterise(Source& source, int width, int height, fl
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   source.rasters.push_back({width, height, texture, frame_});
+  source.lastRaster = source.rasters.size() - 1;
   return texture;
 }
 

@@ -66,6 +66,7 @@ class SpriteTextures {
     std::filesystem::path svg;      // empty: no vector picture
     SDL_Texture* fixed = nullptr;   // the PNG's texture, when there is no vector picture
     std::vector<Raster> rasters;    // the vector picture's sizes
+    size_t lastRaster = 0;          // the one found last (past the end or stale after a drop: only a miss)
     bool failed = false;            // the vector picture could not be drawn: said once
   };
 
