@@ -13,34 +13,47 @@
 namespace tovak::engine::detail {
 namespace {
 
-// The component as a contact handler, or nullptr. A cross cast costs a type search through the
-// hierarchy, so the answer is kept per most-derived type (its offset to the handler never varies), in a
-// table looked up by the type's address. A program with more types than the table keeps casts the rest.
-ContactHandler2D* HandlerOf(Component* component) {
-  struct Known {
-    const std::type_info* type = nullptr;
-    bool handler = false;
-    std::ptrdiff_t offset = 0;
-  };
-  constexpr size_t kSlots = 256;
-  constexpr size_t kMostKept = kSlots * 3 / 4;
-  static std::array<Known, kSlots> known{};
-  static size_t kept = 0;
-  const std::type_info* type = &typeid(*component);
+// A behaviour as a contact handler, or nullptr. A cross cast costs a type search through the hierarchy,
+// so the answer is kept per most-derived type (its offset to the handler never varies), in a table looked
+// up by the type's address. A program with more types than the table keeps casts the rest.
+struct KnownHandlerType {
+  const std::type_info* type = nullptr;
+  bool handler = false;
+  std::ptrdiff_t offset = 0;
+};
+constexpr size_t kKnownTypeSlots = 256;
+std::array<KnownHandlerType, kKnownTypeSlots> g_known_types{};
+size_t g_known_type_count = 0;
+
+size_t KnownTypeHome(const std::type_info* type) {
   const auto bits = reinterpret_cast<uintptr_t>(type);
-  size_t slot = ((bits >> 3) ^ (bits >> 11)) % kSlots;
-  for (; known[slot].type; slot = (slot + 1) % kSlots) {
-    const Known& k = known[slot];
+  return ((bits >> 3) ^ (bits >> 11)) % kKnownTypeSlots;
+}
+
+// A type met for the first time (or one past the table's limit): cast, and keep the answer.
+[[gnu::noinline]] ContactHandler2D* LearnHandlerType(Component* component, const std::type_info* type, size_t slot) {
+  auto* handler = dynamic_cast<ContactHandler2D*>(component);
+  if (g_known_type_count < kKnownTypeSlots * 3 / 4) {
+    g_known_types[slot] = {type, handler != nullptr,
+                           handler ? reinterpret_cast<char*>(handler) - reinterpret_cast<char*>(component) : 0};
+    ++g_known_type_count;
+  }
+  return handler;
+}
+
+// The component as a contact handler, or nullptr. Only behaviours handle contacts, and most of the
+// components on a body (its transform, colliders and rigid body) are not behaviours: they are answered
+// without a type lookup.
+inline ContactHandler2D* HandlerOf(Component* component) {
+  if (!component->IsBehaviour()) return nullptr;
+  const std::type_info* type = &typeid(*component);
+  size_t slot = KnownTypeHome(type);
+  for (; g_known_types[slot].type; slot = (slot + 1) % kKnownTypeSlots) {
+    const KnownHandlerType& k = g_known_types[slot];
     if (k.type == type)
       return k.handler ? reinterpret_cast<ContactHandler2D*>(reinterpret_cast<char*>(component) + k.offset) : nullptr;
   }
-  auto* handler = dynamic_cast<ContactHandler2D*>(component);
-  if (kept < kMostKept) {
-    known[slot] = {type, handler != nullptr,
-                   handler ? reinterpret_cast<char*>(handler) - reinterpret_cast<char*>(component) : 0};
-    ++kept;
-  }
-  return handler;
+  return LearnHandlerType(component, type, slot);
 }
 
 bool BeingDestroyed(const GameObject* object) {
@@ -63,16 +76,23 @@ bool Tell(Collider2D& receiver, Other&& other, Call&& call) {
   // Most objects in a contact (a falling chip, a wall) have no handler at all: nothing is called, so
   // nothing needs watching.
   size_t first = 0;
-  while (first < count &&
-         (object->GetComponentAt(first)->IsDestroyRequested() || !HandlerOf(object->GetComponentAt(first))))
-    ++first;
+  ContactHandler2D* firstHandler = nullptr;
+  for (; first < count; ++first) {
+    Component* component = object->GetComponentAt(first);
+    if (!component->IsDestroyRequested() && (firstHandler = HandlerOf(component))) break;
+  }
   if (first == count) return true;
   Ref<GameObject> alive(object);
   for (size_t i = first; i < count && alive && i < object->componentCount() && object->activeInHierarchy(); ++i) {
-    Component* component = object->GetComponentAt(i);
-    if (component->IsDestroyRequested()) continue;
-    ContactHandler2D* handler = HandlerOf(component);
-    if (!handler) continue;
+    // The first handler was found just above, and nothing has run since.
+    ContactHandler2D* handler = firstHandler;
+    firstHandler = nullptr;
+    if (!handler) {
+      Component* component = object->GetComponentAt(i);
+      if (component->IsDestroyRequested()) continue;
+      handler = HandlerOf(component);
+      if (!handler) continue;
+    }
     Collider2D* o = other();
     if (!o) break;
     try {
