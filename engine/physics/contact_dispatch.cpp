@@ -217,6 +217,7 @@ void ContactDispatch::Clear() {
   next_ = 0;
   pairs_.clear();
   dead_pairs_ = 0;
+  live_trigger_pairs_ = 0;
 }
 
 void ContactDispatch::ProcessQueue() {
@@ -239,6 +240,7 @@ void ContactDispatch::ProcessBegin(const Event& e) {
   Collider2D* b = Current(e.b, e.fixtureB);
   if (!a || !b) return;
   pairs_.push_back({e.a, e.b, e.fixtureA, e.fixtureB, e.trigger, true, false, false, step_});
+  if (e.trigger) ++live_trigger_pairs_;
   const size_t index = pairs_.size() - 1;
   const Manifold* manifold = e.trigger ? nullptr : &e.manifold;
   auto otherOfA = [this, &e] { return Current(e.b, e.fixtureB); };
@@ -272,6 +274,7 @@ void ContactDispatch::ProcessEnd(const Event& e) {
   const Pair pair = *it;
   it->alive = false;
   ++dead_pairs_;
+  if (pair.trigger) --live_trigger_pairs_;
   // Exits name the other collider, so both must still exist; they do unless the scene was torn down.
   TellExit(pair.a, pair.b, pair.enteredA, pair.trigger, true);
   TellExit(pair.b, pair.a, pair.enteredB, pair.trigger, false);
@@ -294,6 +297,7 @@ void ContactDispatch::TellExit(ColliderHandle receiver, ColliderHandle other, bo
 void ContactDispatch::DeliverStays(uint64_t step) {
   // Stays begin no new pairs, so the count is fixed; a pair may end meanwhile (its end is queued and its
   // fixture gone, which Current sees).
+  if (live_trigger_pairs_ == 0) return;  // only triggers stay
   auto stay = [](ContactHandler2D& h, Collider2D& other) { h.OnTriggerStay2D(other); };
   for (size_t i = 0, n = pairs_.size(); i < n; ++i) {
     const Pair pair = pairs_[i];
