@@ -107,6 +107,12 @@ class ChipReplay : public Behaviour {
   }
 };
 
+// The timed steps, kept out of line so an instruction profile can collect them alone
+// (--toggle-collect='*TimedBoardStep*').
+[[gnu::noinline]] void TimedBoardStepEngine(testing::World& world) { world.Step(); }
+template <class Step>
+[[gnu::noinline]] void TimedBoardStepRaw(Step& step) { step(); }
+
 GameObject* MakeRect(const char* name, Vector2 position, float size, GameObject* parent) {
   GameObject* object = GameObject::Create(name, parent);
   auto* rect = object->AddComponent<RectTransform>();
@@ -145,7 +151,7 @@ void BM_PlinkoBoardStep(benchmark::State& state) {
   const long allocations = tovak::bench::Allocations();
   const long box2dAllocations = tovak::bench::g_box2d_allocations.load();
   hits = 0;
-  for (auto _ : state) samples.Time([&] { world.Step(); });
+  for (auto _ : state) samples.Time([&] { TimedBoardStepEngine(world); });
   const auto steps = static_cast<double>(state.iterations());
   state.counters["allocs_per_step"] = static_cast<double>(tovak::bench::Allocations() - allocations) / steps;
   state.counters["box2d_allocs_per_step"] =
@@ -217,7 +223,7 @@ void BM_PlinkoBoardStepRawBox2D(benchmark::State& state) {
   const long allocations = tovak::bench::Allocations();
   const long box2dAllocations = tovak::bench::g_box2d_allocations.load();
   listener.hits = 0;
-  for (auto _ : state) samples.Time(step);
+  for (auto _ : state) samples.Time([&] { TimedBoardStepRaw(step); });
   const auto steps = static_cast<double>(state.iterations());
   state.counters["allocs_per_step"] = static_cast<double>(tovak::bench::Allocations() - allocations) / steps;
   state.counters["box2d_allocs_per_step"] =

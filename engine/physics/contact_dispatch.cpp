@@ -11,36 +11,85 @@
 #include "engine/physics/collider2d.h"
 
 namespace tovak::engine::detail {
+
+// The dispatcher's way to the handlers' calls (private to the handlers, so only the world makes them).
+struct ContactCalls {
+  static void CollisionEnter(ContactHandler2D& h, const Collision2D& c) { h.OnCollisionEnter2D(c); }
+  static void CollisionExit(ContactHandler2D& h, const Collision2D& c) { h.OnCollisionExit2D(c); }
+  static void TriggerEnter(ContactHandler2D& h, Collider2D& other) { h.OnTriggerEnter2D(other); }
+  static void TriggerStay(ContactHandler2D& h, Collider2D& other) { h.OnTriggerStay2D(other); }
+  static void TriggerExit(ContactHandler2D& h, Collider2D& other) { h.OnTriggerExit2D(other); }
+  // Before a call; after it, whether the call reached a do-nothing version.
+  static void Arm() { ContactHandler2D::default_ran_ = false; }
+  static bool DefaultRan() { return ContactHandler2D::default_ran_; }
+};
+
 namespace {
 
-// The component as a contact handler, or nullptr. A cross cast costs a type search through the
-// hierarchy, so the answer is kept per most-derived type (its offset to the handler never varies), in a
-// table looked up by the type's address. A program with more types than the table keeps casts the rest.
-ContactHandler2D* HandlerOf(Component* component) {
-  struct Known {
-    const std::type_info* type = nullptr;
-    bool handler = false;
-    std::ptrdiff_t offset = 0;
-  };
-  constexpr size_t kSlots = 256;
-  constexpr size_t kMostKept = kSlots * 3 / 4;
-  static std::array<Known, kSlots> known{};
-  static size_t kept = 0;
-  const std::type_info* type = &typeid(*component);
+// The contact calls a type may leave alone, one bit each.
+enum Message : uint8_t {
+  kCollisionEnter = 1,
+  kCollisionExit = 2,
+  kTriggerEnter = 4,
+  kTriggerStay = 8,
+  kTriggerExit = 16,
+};
+
+// A behaviour as a contact handler, or nullptr. A cross cast costs a type search through the hierarchy,
+// so the answer is kept per most-derived type (its offset to the handler never varies, nor which calls
+// it leaves alone), in a table looked up by the type's address. A program with more types than the table
+// keeps casts the rest, and calls them all.
+struct KnownHandlerType {
+  const std::type_info* type = nullptr;
+  bool handler = false;
+  uint8_t leftAlone = 0;  // the Message bits whose call was seen to reach the do-nothing version
+  std::ptrdiff_t offset = 0;
+};
+constexpr size_t kKnownTypeSlots = 256;
+std::array<KnownHandlerType, kKnownTypeSlots> g_known_types{};
+size_t g_known_type_count = 0;
+
+size_t KnownTypeHome(const std::type_info* type) {
   const auto bits = reinterpret_cast<uintptr_t>(type);
-  size_t slot = ((bits >> 3) ^ (bits >> 11)) % kSlots;
-  for (; known[slot].type; slot = (slot + 1) % kSlots) {
-    const Known& k = known[slot];
-    if (k.type == type)
-      return k.handler ? reinterpret_cast<ContactHandler2D*>(reinterpret_cast<char*>(component) + k.offset) : nullptr;
-  }
+  return ((bits >> 3) ^ (bits >> 11)) % kKnownTypeSlots;
+}
+
+// A type met for the first time (or one past the table's limit): cast, and keep the answer.
+[[gnu::noinline]] ContactHandler2D* LearnHandlerType(Component* component, const std::type_info* type, size_t slot) {
   auto* handler = dynamic_cast<ContactHandler2D*>(component);
-  if (kept < kMostKept) {
-    known[slot] = {type, handler != nullptr,
-                   handler ? reinterpret_cast<char*>(handler) - reinterpret_cast<char*>(component) : 0};
-    ++kept;
+  if (g_known_type_count < kKnownTypeSlots * 3 / 4) {
+    g_known_types[slot] = {type, handler != nullptr, 0,
+                           handler ? reinterpret_cast<char*>(handler) - reinterpret_cast<char*>(component) : 0};
+    ++g_known_type_count;
   }
   return handler;
+}
+
+// The component as the handler of `message`, or nullptr. Only behaviours handle contacts, and most of the
+// components on a body (its transform, colliders and rigid body) are not behaviours: they are answered
+// without a type lookup. A type known to leave the call alone is not asked.
+inline ContactHandler2D* HandlerOf(Component* component, Message message) {
+  if (!component->IsBehaviour()) return nullptr;
+  const std::type_info* type = &typeid(*component);
+  size_t slot = KnownTypeHome(type);
+  for (; g_known_types[slot].type; slot = (slot + 1) % kKnownTypeSlots) {
+    const KnownHandlerType& k = g_known_types[slot];
+    if (k.type == type)
+      return k.handler && !(k.leftAlone & message)
+                 ? reinterpret_cast<ContactHandler2D*>(reinterpret_cast<char*>(component) + k.offset)
+                 : nullptr;
+  }
+  return LearnHandlerType(component, type, slot);
+}
+
+// The component's type does nothing on `message`: it is not asked again.
+[[gnu::noinline]] void NoteLeftAlone(Component* component, Message message) {
+  const std::type_info* type = &typeid(*component);
+  for (size_t slot = KnownTypeHome(type); g_known_types[slot].type; slot = (slot + 1) % kKnownTypeSlots)
+    if (g_known_types[slot].type == type) {
+      g_known_types[slot].leftAlone |= message;
+      return;
+    }
 }
 
 bool BeingDestroyed(const GameObject* object) {
@@ -53,33 +102,48 @@ bool BeingDestroyed(const GameObject* object) {
 // active and neither it nor the receiver is being destroyed, and while `other()` still finds the other
 // collider (a handler that tears a scene down takes it away at once); a handler's exception is logged and
 // the others still run. False when the receiver could not be told at all.
-template <class Other, class Call>
+template <Message kMessage, class Other, class Call>
 bool Tell(Collider2D& receiver, Other&& other, Call&& call) {
   GameObject* object = receiver.gameObject();
   if (!object || !object->activeInHierarchy() || receiver.IsDestroyRequested() || BeingDestroyed(object))
     return false;
   // Index loop over the count at the start: handlers may add components (which wait for the next event).
   const size_t count = object->componentCount();
-  // Most objects in a contact (a falling chip, a wall) have no handler at all: nothing is called, so
-  // nothing needs watching.
+  // Most objects in a contact (a falling chip, a wall) have no handler for the call at all: nothing is
+  // called, so nothing needs watching.
   size_t first = 0;
-  while (first < count &&
-         (object->GetComponentAt(first)->IsDestroyRequested() || !HandlerOf(object->GetComponentAt(first))))
-    ++first;
+  ContactHandler2D* firstHandler = nullptr;
+  for (; first < count; ++first) {
+    Component* component = object->GetComponentAt(first);
+    if (!component->IsDestroyRequested() && (firstHandler = HandlerOf(component, kMessage))) break;
+  }
   if (first == count) return true;
   Ref<GameObject> alive(object);
   for (size_t i = first; i < count && alive && i < object->componentCount() && object->activeInHierarchy(); ++i) {
     Component* component = object->GetComponentAt(i);
-    if (component->IsDestroyRequested()) continue;
-    ContactHandler2D* handler = HandlerOf(component);
-    if (!handler) continue;
+    // The first handler was found just above, and nothing has run since.
+    ContactHandler2D* handler = firstHandler;
+    firstHandler = nullptr;
+    if (!handler) {
+      if (component->IsDestroyRequested()) continue;
+      handler = HandlerOf(component, kMessage);
+      if (!handler) continue;
+    }
     Collider2D* o = other();
     if (!o) break;
     try {
+      ContactCalls::Arm();
       call(*handler, *o);
+      const bool leftAlone = ContactCalls::DefaultRan();
+      // Cleared again: a delivery of another world nested in an outer handler's call leaves nothing
+      // for the outer one to read.
+      ContactCalls::Arm();
+      if (leftAlone) NoteLeftAlone(component, kMessage);
     } catch (const std::exception& e) {
+      ContactCalls::Arm();
       Debug::LogException(e);
     } catch (...) {
+      ContactCalls::Arm();
       Debug::LogError("Unknown exception in a contact callback of '" + object->name() + "'");
     }
   }
@@ -197,6 +261,7 @@ void ContactDispatch::Clear() {
   next_ = 0;
   pairs_.clear();
   dead_pairs_ = 0;
+  live_trigger_pairs_ = 0;
 }
 
 void ContactDispatch::ProcessQueue() {
@@ -219,28 +284,33 @@ void ContactDispatch::ProcessBegin(const Event& e) {
   Collider2D* b = Current(e.b, e.fixtureB);
   if (!a || !b) return;
   pairs_.push_back({e.a, e.b, e.fixtureA, e.fixtureB, e.trigger, true, false, false, step_});
+  if (e.trigger) ++live_trigger_pairs_;
   const size_t index = pairs_.size() - 1;
   const Manifold* manifold = e.trigger ? nullptr : &e.manifold;
   auto otherOfA = [this, &e] { return Current(e.b, e.fixtureB); };
   auto otherOfB = [this, &e] { return Current(e.a, e.fixtureA); };
-  auto enterTrigger = [](ContactHandler2D& h, Collider2D& other) { h.OnTriggerEnter2D(other); };
+  auto enterTrigger = [](ContactHandler2D& h, Collider2D& other) { ContactCalls::TriggerEnter(h, other); };
   if (e.trigger) {
-    pairs_[index].enteredA = Tell(*a, otherOfA, enterTrigger);
+    pairs_[index].enteredA = Tell<kTriggerEnter>(*a, otherOfA, enterTrigger);
   } else {
     LazyCollision collision(*a, *b, manifold, true);
     pairs_[index].enteredA =
-        Tell(*a, otherOfA, [&collision](ContactHandler2D& h, Collider2D&) { h.OnCollisionEnter2D(collision.get()); });
+        Tell<kCollisionEnter>(*a, otherOfA, [&collision](ContactHandler2D& h, Collider2D&) {
+          ContactCalls::CollisionEnter(h, collision.get());
+        });
   }
   // A's handlers may have taken either collider out of the world meanwhile.
   a = Current(e.a, e.fixtureA);
   b = Current(e.b, e.fixtureB);
   if (!a || !b) return;
   if (e.trigger) {
-    pairs_[index].enteredB = Tell(*b, otherOfB, enterTrigger);
+    pairs_[index].enteredB = Tell<kTriggerEnter>(*b, otherOfB, enterTrigger);
   } else {
     LazyCollision collision(*b, *a, manifold, false);
     pairs_[index].enteredB =
-        Tell(*b, otherOfB, [&collision](ContactHandler2D& h, Collider2D&) { h.OnCollisionEnter2D(collision.get()); });
+        Tell<kCollisionEnter>(*b, otherOfB, [&collision](ContactHandler2D& h, Collider2D&) {
+          ContactCalls::CollisionEnter(h, collision.get());
+        });
   }
 }
 
@@ -252,6 +322,7 @@ void ContactDispatch::ProcessEnd(const Event& e) {
   const Pair pair = *it;
   it->alive = false;
   ++dead_pairs_;
+  if (pair.trigger) --live_trigger_pairs_;
   // Exits name the other collider, so both must still exist; they do unless the scene was torn down.
   TellExit(pair.a, pair.b, pair.enteredA, pair.trigger, true);
   TellExit(pair.b, pair.a, pair.enteredB, pair.trigger, false);
@@ -264,24 +335,27 @@ void ContactDispatch::TellExit(ColliderHandle receiver, ColliderHandle other, bo
   if (!entered || !r || !o) return;
   auto otherNow = [this, other] { return Resolve(other); };
   if (trigger) {
-    Tell(*r, otherNow, [](ContactHandler2D& h, Collider2D& c) { h.OnTriggerExit2D(c); });
+    Tell<kTriggerExit>(*r, otherNow, [](ContactHandler2D& h, Collider2D& c) { ContactCalls::TriggerExit(h, c); });
   } else {
     LazyCollision collision(*r, *o, nullptr, receiverIsA);
-    Tell(*r, otherNow, [&collision](ContactHandler2D& h, Collider2D&) { h.OnCollisionExit2D(collision.get()); });
+    Tell<kCollisionExit>(*r, otherNow, [&collision](ContactHandler2D& h, Collider2D&) {
+      ContactCalls::CollisionExit(h, collision.get());
+    });
   }
 }
 
 void ContactDispatch::DeliverStays(uint64_t step) {
   // Stays begin no new pairs, so the count is fixed; a pair may end meanwhile (its end is queued and its
   // fixture gone, which Current sees).
-  auto stay = [](ContactHandler2D& h, Collider2D& other) { h.OnTriggerStay2D(other); };
+  if (live_trigger_pairs_ == 0) return;  // only triggers stay
+  auto stay = [](ContactHandler2D& h, Collider2D& other) { ContactCalls::TriggerStay(h, other); };
   for (size_t i = 0, n = pairs_.size(); i < n; ++i) {
     const Pair pair = pairs_[i];
     if (!pair.alive || !pair.trigger || pair.step >= step) continue;
     auto otherOfA = [this, &pair] { return Current(pair.b, pair.fixtureB); };
     auto otherOfB = [this, &pair] { return Current(pair.a, pair.fixtureA); };
-    if (Collider2D* a = Current(pair.a, pair.fixtureA); a && pair.enteredA) Tell(*a, otherOfA, stay);
-    if (Collider2D* b = Current(pair.b, pair.fixtureB); b && pair.enteredB) Tell(*b, otherOfB, stay);
+    if (Collider2D* a = Current(pair.a, pair.fixtureA); a && pair.enteredA) Tell<kTriggerStay>(*a, otherOfA, stay);
+    if (Collider2D* b = Current(pair.b, pair.fixtureB); b && pair.enteredB) Tell<kTriggerStay>(*b, otherOfB, stay);
   }
 }
 

@@ -91,6 +91,7 @@ class ContactDispatch {
   size_t next_ = 0;
   std::vector<Pair> pairs_;
   size_t dead_pairs_ = 0;
+  size_t live_trigger_pairs_ = 0;  // pairs that are alive and triggers: what DeliverStays walks for
   uint64_t step_ = 0;
   bool delivering_ = false;
 };

@@ -54,19 +54,30 @@ class Collision2D {
   int count_ = 0;
 };
 
+namespace detail {
+struct ContactCalls;
+}
+
 // Calls a behaviour gets for the colliders of its own object. Each trigger call names the other collider;
 // its object, tag and name are the other's (`other.gameObject()`, `other.tag()`, `other.name()`).
-// Main thread; the world calls them, game code does not.
+// Main thread; the world calls them, game code does not. An override may be public.
 class ContactHandler2D {
  public:
   virtual ~ContactHandler2D() = default;
 
-  virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
-  virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
-  virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+ private:
+  friend struct detail::ContactCalls;
+
+  // The versions here only note that they ran: the world learns which calls a type leaves alone and
+  // stops making them. They are private, so no override can run one as part of its own work.
+  virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) { default_ran_ = true; }
+  virtual void OnCollisionExit2D(const Collision2D& /*collision*/) { default_ran_ = true; }
+  virtual void OnTriggerEnter2D(Collider2D& /*other*/) { default_ran_ = true; }
   // Once per physics step while the two overlap, from the step after the enter.
-  virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
-  virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+  virtual void OnTriggerStay2D(Collider2D& /*other*/) { default_ran_ = true; }
+  virtual void OnTriggerExit2D(Collider2D& /*other*/) { default_ran_ = true; }
+
+  static inline bool default_ran_ = false;
 };
 
 }  // namespace tovak::engine

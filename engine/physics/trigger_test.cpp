@@ -106,6 +106,27 @@ TEST(TriggerTest, LeavingTheWorldInsideReportsTheExitWhenItHappens) {
   }
 }
 
+TEST(TriggerTest, StaysGoOnForThePairsLeftWhenAnotherEnds) {
+  World world(kStepMs);
+  Crossing s = MakeCrossing();
+  GameObject* inner = MakeRect("Inner", {0, 0}, {100, 100});
+  AddBox(inner, {100, 100}, true);
+  ASSERT_TRUE(world.StepUntil([&] { return s.zoneLog->Count("trigger-stay") == 1; }, 100));
+  ASSERT_EQ(s.ballLog->Count("trigger-enter"), 2u);  // the zone and the inner zone
+  inner->SetActive(false);  // that pair ends now
+  const size_t stays = s.zoneLog->Count("trigger-stay");
+  world.Step(2);
+  EXPECT_EQ(s.zoneLog->Count("trigger-stay"), stays + 2);
+  // The last pair ends and a new one begins: its stays start the step after its enter.
+  s.ball->SetActive(false);
+  s.ball->SetActive(true);
+  world.Step(2);
+  const auto lines = s.zoneLog->Lines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+            (std::vector<std::string>{"trigger-exit:Ball", "trigger-enter:Ball", "trigger-stay:Ball"}));
+}
+
 TEST(TriggerTest, BodyReactivatedInsideEntersAgainAtRest) {
   World world(kStepMs);
   Crossing s = MakeCrossing();
