@@ -1,5 +1,7 @@
 #include "engine/async/cancellation.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <stdexcept>
 
 #include "engine/async/scheduler.h"
@@ -86,6 +88,44 @@ CancellationTokenSource CancellationTokenSource::LinkedTo(std::span<const Cancel
 }
 
 namespace detail {
+namespace {
+
+// The largest block the small blocks keep; a longer list of slots goes to the heap.
+constexpr std::size_t kSmallBlockBytes = 4096;
+
+// Set once the thread's kept slots are gone (the thread is ending): states going after that keep nothing.
+constinit thread_local bool t_kept_slots_closed = false;
+
+}  // namespace
+
+CancellationState::Slots* CancellationState::KeptSlots() {
+  if (t_kept_slots_closed) return nullptr;
+  struct Kept {
+    Slots slots;
+    ~Kept() { t_kept_slots_closed = true; }
+  };
+  thread_local Kept kept;
+  return &kept.slots;
+}
+
+CancellationState::~CancellationState() {
+  slots_.clear();  // what the registrations still held goes first: it may own anything
+  if (slots_.capacity() * sizeof(Entry) <= kSmallBlockBytes) return;
+  if (Slots* kept = KeptSlots(); kept && kept->capacity() < slots_.capacity()) kept->swap(slots_);
+}
+
+// Makes room for one more slot: the room the thread keeps, when it is larger, else a new list. Under the lock.
+void CancellationState::Grow() {
+  Slots* kept = (slots_.size() + 1) * sizeof(Entry) > kSmallBlockBytes ? KeptSlots() : nullptr;
+  if (!kept || kept->capacity() <= slots_.size()) {
+    slots_.reserve(std::max<std::size_t>(2 * slots_.size(), 1));
+    return;
+  }
+  kept->clear();
+  for (Entry& entry : slots_) kept->push_back(std::move(entry));  // the indexes stay the same
+  slots_.swap(*kept);
+  Slots().swap(*kept);  // the smaller room goes back to the small blocks
+}
 
 uint64_t CancellationState::Register(std::function<void()> callback) {
   Entry entry;
@@ -109,6 +149,7 @@ uint64_t CancellationState::Add(Entry entry) {
         free_ = slots_[slot].older;
       } else {
         slot = static_cast<uint32_t>(slots_.size());
+        if (slots_.size() == slots_.capacity()) Grow();
         slots_.emplace_back();
       }
       const uint32_t serial = next_serial_++;

@@ -90,6 +90,11 @@ namespace detail {
 
 class CancellationState {
  public:
+  CancellationState() = default;
+  CancellationState(const CancellationState&) = delete;
+  CancellationState& operator=(const CancellationState&) = delete;
+  ~CancellationState();
+
   bool IsCancellationRequested() const { return canceled_.load(std::memory_order_acquire); }
   // 0 when the callback ran at once because cancellation was already requested.
   uint64_t Register(std::function<void()> callback);
@@ -113,6 +118,12 @@ class CancellationState {
     std::weak_ptr<CancellationState> linked;
     uint32_t older = kNone, newer = kNone;    // the live registrations, in order; free slots chain by older
   };
+  using Slots = std::vector<Entry, SmallBlockAllocator<Entry>>;
+  // NOTE: slots too many for a small block (a round's hundred chips linked to one state) are kept by the
+  // thread when their state goes, for the next state that grows as far: such lists grow only at a new peak.
+  static Slots* KeptSlots();
+  void Grow();
+
   uint64_t Add(Entry entry);
   // Unlinks a live slot, takes its content out and frees it. Under the lock.
   Entry Take(uint32_t slot);
@@ -121,7 +132,7 @@ class CancellationState {
   std::atomic<bool> canceled_{false};
   uint32_t next_serial_ = 1;
   uint32_t newest_ = kNone, free_ = kNone;
-  std::vector<Entry, SmallBlockAllocator<Entry>> slots_;
+  Slots slots_;
 };
 
 }  // namespace detail

@@ -77,6 +77,28 @@ TEST(CancellationTest, RegistrationsDroppedInAnyOrderKeepTheOrderOfTheRest) {
   EXPECT_THAT(ran, testing::ElementsAre(8, 7, 6, 4, 2));
 }
 
+// A state with more registrations than a small block holds takes the room an earlier such state left: its
+// registrations, and those dropped meanwhile, behave as in a list of its own.
+TEST(CancellationTest, ALongListInTheRoomAnEarlierStateLeftKeepsItsOrder) {
+  {
+    CancellationTokenSource earlier;
+    std::vector<CancellationRegistration> registrations;
+    for (int i = 0; i < 300; ++i) registrations.push_back(earlier.Token().Register([] {}));
+  }
+  CancellationTokenSource source;
+  std::vector<int> ran;
+  std::vector<std::optional<CancellationRegistration>> kept;
+  std::vector<int> expected;
+  for (int i = 0; i < 200; ++i) {
+    kept.emplace_back(source.Token().Register([&ran, i] { ran.push_back(i); }));
+    if (i % 3 == 0) kept.back().reset();
+  }
+  for (int i = 199; i >= 0; --i)
+    if (i % 3 != 0) expected.push_back(i);
+  source.Cancel();
+  EXPECT_EQ(ran, expected);
+}
+
 TEST(CancellationTest, ACallbackMayUnregisterOneNotRunYetAndThrowingOnesAreReported) {
   ReportedExceptions reported;
   CancellationTokenSource source;

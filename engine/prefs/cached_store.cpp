@@ -84,20 +84,26 @@ class CachedStore::TakenSave final : public PendingSave {
   }
   PrefTable& Taken() { return *taken_; }
 
-  // NOTE: one block is kept for the next taken save, so a commit at every frame end allocates nothing.
+  // NOTE: a few blocks are kept for the next taken saves, so a commit at every frame end allocates nothing,
+  // also while another store's taken save (one with a writer of its own) is out.
   static void* operator new(std::size_t size) {
     if (size == sizeof(TakenSave))
-      if (void* block = spare_block_.exchange(nullptr)) return block;
+      for (std::atomic<void*>& spare : spare_blocks_)
+        if (void* block = spare.exchange(nullptr)) return block;
     return ::operator new(size);
   }
   static void operator delete(void* block, std::size_t size) {
-    void* none = nullptr;
-    if (size == sizeof(TakenSave) && spare_block_.compare_exchange_strong(none, block)) return;
+    if (size == sizeof(TakenSave)) {
+      for (std::atomic<void*>& spare : spare_blocks_) {
+        void* none = nullptr;
+        if (spare.compare_exchange_strong(none, block)) return;
+      }
+    }
     ::operator delete(block);
   }
 
  private:
-  static inline std::atomic<void*> spare_block_{nullptr};
+  static inline std::atomic<void*> spare_blocks_[4] = {};
 
   CachedStore* store_;
   PrefTable own_;
@@ -122,8 +128,22 @@ bool CachedStore::Save() {
   std::lock_guard writing(write_mutex_);  // a taken save is written (or put back) first
   std::lock_guard lock(mutex_);
   std::string error;
-  const bool committed = Commit(table_, error);
-  if (committed) table_.MarkSaved();
+  if (spare_out_ || !table_.HasChanges()) {
+    const bool committed = Commit(table_, error);
+    if (committed) table_.MarkSaved();
+    return Report(committed, error);
+  }
+  // NOTE: through the table taken saves reuse, so that a key first saved here is known to it: a later
+  // taken save of the key allocates nothing.
+  table_.TakeChangesInto(spare_taken_);
+  bool committed = false;
+  try {
+    committed = Commit(spare_taken_, error);
+  } catch (...) {
+    table_.Restore(spare_taken_);  // pending again, as if the table had been committed itself
+    throw;
+  }
+  if (!committed) table_.Restore(spare_taken_);
   return Report(committed, error);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/prefs/pref_table.h"
 
+#include <algorithm>
 #include <bit>
 #include <utility>
 
@@ -15,21 +16,22 @@ bool SameValue(const PrefValue& a, const PrefValue& b) {
 }
 
 // Copies `from` into `to`, into its text where both hold one.
-void CopyValue(const std::optional<PrefValue>& from, std::optional<PrefValue>& to) {
-  const std::string* text = from ? std::get_if<std::string>(&*from) : nullptr;
-  std::string* held = to ? std::get_if<std::string>(&*to) : nullptr;
+void CopyRow(const PrefTable::Row& from, PrefTable::Row& to) {
+  const std::string* text = std::get_if<std::string>(&from.value);
+  std::string* held = std::get_if<std::string>(&to.value);
   if (text && held) {
     held->assign(*text);
   } else {
-    to = from;
+    to.value = from.value;
   }
+  to.present = from.present;
 }
 
 }  // namespace
 
 const PrefValue* PrefTable::Find(std::string_view key) const {
   auto it = rows_.find(key);
-  return it == rows_.end() || !it->second.value ? nullptr : &*it->second.value;
+  return it == rows_.end() || !it->second.present ? nullptr : &it->second.value;
 }
 
 PrefTable::Rows::value_type& PrefTable::RowOf(std::string_view key) {
@@ -40,29 +42,39 @@ PrefTable::Rows::value_type& PrefTable::RowOf(std::string_view key) {
 
 void PrefTable::Set(std::string_view key, PrefValue value) {
   Rows::value_type& row = RowOf(key);
-  if (row.second.value && SameValue(*row.second.value, value)) return;
-  row.second.value = std::move(value);
+  if (row.second.present && SameValue(row.second.value, value)) return;
+  if (std::string* held = std::get_if<std::string>(&row.second.value); held && std::holds_alternative<std::string>(value)) {
+    held->assign(std::get<std::string>(value));  // into the held text's room
+  } else {
+    row.second.value = std::move(value);
+  }
+  row.second.present = true;
   MarkChanged(row);
 }
 
 void PrefTable::SetString(std::string_view key, std::string_view text) {
-  auto it = rows_.find(key);
-  std::string* held = it == rows_.end() || !it->second.value ? nullptr : std::get_if<std::string>(&*it->second.value);
-  if (!held) return Set(key, PrefValue(std::in_place_type<std::string>, text));
-  if (*held == text) return;
-  held->assign(text);
-  MarkChanged(*it);
+  Rows::value_type& row = RowOf(key);
+  if (std::string* held = std::get_if<std::string>(&row.second.value)) {
+    if (row.second.present && *held == text) return;
+    held->assign(text);
+  } else {
+    row.second.value.emplace<std::string>(text);
+  }
+  row.second.present = true;
+  MarkChanged(row);
 }
 
 void PrefTable::Erase(std::string_view key) {
   auto it = rows_.find(key);
-  if (it == rows_.end() || !it->second.value) return;
-  it->second.value.reset();
+  if (it == rows_.end() || !it->second.present) return;
+  it->second.present = false;
+  if (std::string* held = std::get_if<std::string>(&it->second.value)) held->clear();
   MarkChanged(*it);
 }
 
 void PrefTable::Clear() {
-  if (rows_.empty() && changed_.empty()) return;
+  const bool holdsKeys = std::any_of(rows_.begin(), rows_.end(), [](const Rows::value_type& row) { return row.second.present; });
+  if (!holdsKeys && changed_.empty()) return;
   changed_.rows_.clear();  // the clear covers them all
   rows_.clear();
   cleared_ = true;
@@ -71,6 +83,7 @@ void PrefTable::Clear() {
 void PrefTable::Load(std::string key, PrefValue value) {
   Row& row = rows_[std::move(key)];
   row.value = std::move(value);
+  row.present = true;
 }
 
 void PrefTable::MarkChanged(Rows::value_type& row) {
@@ -85,11 +98,8 @@ void PrefTable::ForgetChanges() {
 }
 
 void PrefTable::MarkSaved() {
-  for (Rows::value_type* row : changed_.rows_) {
-    row->second.changed = false;
-    if (!row->second.value) rows_.erase(row->first);  // a deletion that is saved now
-  }
-  changed_.rows_.clear();
+  // A deletion saved now keeps its (empty) row for the key's next write.
+  ForgetChanges();
   cleared_ = false;
 }
 
@@ -98,7 +108,7 @@ void PrefTable::TakeChangesInto(PrefTable& taken) {
   taken.cleared_ = cleared_;
   for (Rows::value_type* row : changed_.rows_) {
     Rows::value_type& copy = taken.RowOf(row->first);
-    CopyValue(row->second.value, copy.second.value);
+    CopyRow(row->second, copy.second);
     taken.MarkChanged(copy);
   }
   MarkSaved();

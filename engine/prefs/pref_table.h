@@ -4,13 +4,14 @@
 //
 // NOTE: a steady stream of writes and saves of the same keys allocates nothing: rewritten texts are copied
 // into the held ones, a changed key is flagged in its row rather than put in a set of its own, and a table
-// that takes changes again and again (TakeChangesInto) reuses its rows.
+// that takes changes again and again (TakeChangesInto) reuses its rows. A deleted key keeps its row (empty,
+// its text's room kept) after the deletion is saved, so a key that is deleted and written again, as a
+// discarded record replaced under the same key, allocates nothing either; only Clear() drops rows.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,9 +34,11 @@ class PrefTable {
     using is_transparent = void;
     size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
   };
-  // A key's value, or none when it was erased since the last save (the save then deletes it).
+  // A key's value when `present`; not present when it was erased (a save since then deleted it, or the
+  // next save deletes it). An erased text is emptied but keeps its room for the key's next text.
   struct Row {
-    std::optional<PrefValue> value;
+    PrefValue value;
+    bool present = false;
     bool changed = false;
   };
   using Rows = std::unordered_map<std::string, Row, Hash, std::equal_to<>>;

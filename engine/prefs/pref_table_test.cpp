@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,86 @@ TEST(PrefTableTest, ATableThatTakesChangesAgainHoldsOnlyTheNewOnesWithTheirCurre
   EXPECT_FALSE(table.HasChanges());
   EXPECT_EQ(table.Find("a"), nullptr);
   EXPECT_EQ(std::get<std::string>(*table.Find("b")), "second");
+}
+
+// A seeded run of writes, deletions, clears and saves (some failing) of a few keys, checked against a plain
+// model: the table's reads, the saved image its taken changes build, and that a key deleted, saved and
+// written again (its row kept) reads and saves as a new one.
+TEST(PrefTableTest, KeptRowsOfDeletedKeysReadAndSaveAsAPlainMapWould) {
+  const std::vector<std::string> keys = {"a", "b", "c", "d"};
+  std::mt19937 random(20261228);
+  PrefTable table;
+  PrefTable taken;
+  std::map<std::string, PrefValue> current;  // the model's values
+  std::map<std::string, PrefValue> saved;    // what the saves wrote
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  // What a store's commit of the taken changes writes.
+  auto writeSave = [&] {
+    if (taken.Cleared()) saved.clear();
+    for (const std::string& changed : taken.Changed()) {
+      if (const PrefValue* value = taken.Find(changed)) {
+        saved[changed] = *value;
+      } else {
+        saved.erase(changed);
+      }
+    }
+  };
+  auto sameReads = [&] {
+    for (const std::string& key : keys) {
+      const PrefValue* value = table.Find(key);
+      const auto it = current.find(key);
+      if (it == current.end()) {
+        if (value) return false;
+      } else if (!value || *value != it->second) {
+        return false;
+      }
+    }
+    return true;
+  };
+  for (int step = 0; step < 4000; ++step) {
+    const std::string& key = keys[static_cast<size_t>(pick(static_cast<int>(keys.size())))];
+    switch (pick(10)) {
+      case 0:
+      case 1:
+      case 2: {
+        const std::string text(static_cast<size_t>(pick(40)), static_cast<char>('a' + pick(3)));
+        table.SetString(key, text);
+        current[key] = text;
+        break;
+      }
+      case 3: {
+        const int32_t number = pick(3);
+        table.Set(key, PrefValue(number));
+        current[key] = PrefValue(number);
+        break;
+      }
+      case 4:
+      case 5:
+        table.Erase(key);
+        current.erase(key);
+        break;
+      case 6:
+        if (pick(20) == 0) {
+          table.Clear();
+          current.clear();
+        }
+        break;
+      default: {
+        table.TakeChangesInto(taken);
+        if (pick(4) == 0) {
+          table.Restore(taken);  // that save failed
+          break;
+        }
+        writeSave();
+        break;
+      }
+    }
+    ASSERT_TRUE(sameReads()) << "step " << step;
+  }
+  table.TakeChangesInto(taken);
+  writeSave();
+  EXPECT_EQ(saved, current);
+  EXPECT_FALSE(table.HasChanges());
 }
 
 }  // namespace

@@ -123,6 +123,10 @@ struct State {
   PrefsCommit commit = PrefsCommit::OnMainThread;  // main thread only
   // Main thread only: the waiters of the commit on the writer thread, and the frame time it was handed at.
   std::vector<TaskCompletionSource<bool>> writing_waiters;
+  // Main thread only: the list a commit's waiters are told from, kept (with its room) between commits
+  // while no telling is under way (`telling`).
+  std::vector<TaskCompletionSource<bool>> told_waiters;
+  bool telling = false;
   double handed_at = 0;
   Event<> before_commit;  // main thread only
   // Declared last: destroyed first, so its thread is joined before the rest goes.
@@ -155,13 +159,34 @@ void PrepareCommit() {
   }
 }
 
-// Completes every waiter with the outcome of the commit just made (or not made).
-void TellWaiters(bool committed) {
-  // NOTE: a waiter's continuation runs inline and may wait again; it then waits for the next commit.
-  std::vector<TaskCompletionSource<bool>> waiters = std::move(GetState().waiters);
-  GetState().waiters.clear();
-  for (TaskCompletionSource<bool>& waiter : waiters) waiter.TrySetResult(committed);
+// Completes every waiter in `waiters` with a commit's outcome and leaves the list empty. The lists trade
+// their room with the kept one, so telling the waiters of commit after commit allocates nothing.
+// NOTE: a waiter's continuation runs inline and may wait again; it then joins State::waiters, for the
+// next commit, and may even commit (a nested telling then uses a list of its own).
+void Tell(std::vector<TaskCompletionSource<bool>>& waiters, bool committed) {
+  State& state = GetState();
+  if (waiters.empty()) return;
+  const bool outer = !state.telling;
+  std::vector<TaskCompletionSource<bool>> telling;
+  if (outer) telling.swap(state.told_waiters);
+  telling.swap(waiters);
+  state.telling = true;
+  struct Done {
+    State& state;
+    std::vector<TaskCompletionSource<bool>>& telling;
+    bool outer;
+    ~Done() {
+      telling.clear();
+      if (!outer) return;
+      state.told_waiters.swap(telling);
+      state.telling = false;
+    }
+  } done{state, telling, outer};
+  for (TaskCompletionSource<bool>& waiter : telling) waiter.TrySetResult(committed);
 }
+
+// Completes every waiter with the outcome of the commit just made (or not made).
+void TellWaiters(bool committed) { Tell(GetState().waiters, committed); }
 
 // Waits for the commit on the writer thread (if any) and hands its result to its waiters.
 void FinishWrite() {
@@ -170,9 +195,7 @@ void FinishWrite() {
   const bool committed = state.writer.Finish();
   if (committed) state.retry = {};
   else state.retry.Failed(state.handed_at);
-  std::vector<TaskCompletionSource<bool>> waiters = std::move(state.writing_waiters);
-  state.writing_waiters.clear();
-  for (TaskCompletionSource<bool>& waiter : waiters) waiter.TrySetResult(committed);
+  Tell(state.writing_waiters, committed);
 }
 
 bool Commit(const std::shared_ptr<KeyValueStore>& store) {
@@ -200,8 +223,7 @@ void SaveIfChanged(double nowSeconds, bool now) {
     if (!now && state.retry.Waiting(nowSeconds)) return;
     if (!now && state.commit == PrefsCommit::OnWriterThread) {
       if (std::unique_ptr<PendingSave> save = store->TakeSave()) {
-        state.writing_waiters = std::move(state.waiters);
-        state.waiters.clear();
+        state.writing_waiters.swap(state.waiters);  // empty while nothing is being written
         state.handed_at = nowSeconds;
         state.writer.Start(std::move(store), std::move(save));
         return;

@@ -161,8 +161,8 @@ void BaseMainMenuCore::UpdateGameState(bool isRunning) {
 }
 
 void BaseMainMenuCore::UpdateGameplayAvoidedItems(bool block, std::vector<engine::Ref<engine::GameObject>> exceptions) {
-  if (exceptions.empty() && !blockExceptionsWhilePlaying.empty()) exceptions = blockExceptionsWhilePlaying;
-  SetGroupsBlocked(block_panels_while_playing_, block, exceptions);
+  // NOTE: the layout's exceptions are read where they are, not copied: a round's start and end call this.
+  SetGroupsBlocked(block_panels_while_playing_, block, exceptions.empty() ? blockExceptionsWhilePlaying : exceptions);
 }
 
 void BaseMainMenuCore::SetPlayLoadingShown(bool shown) {

@@ -10,8 +10,15 @@ namespace tovak::game {
 
 namespace {
 
-// Created on first use and kept for the process; entries leave only through DeleteKey.
-using CacheMap = std::unordered_map<std::string, std::any, OrderedMapHash<std::string>, std::equal_to<>>;
+// A key's cached value while `held`. A deleted key keeps its entry, not held, with a text emptied but its
+// room kept: a record deleted and written again under its key (a discarded batch replaced) allocates
+// nothing.
+struct CacheEntry {
+  std::any value;
+  bool held = false;
+};
+// Created on first use and kept for the process; entries leave only through ClearCacheForTests.
+using CacheMap = std::unordered_map<std::string, CacheEntry, OrderedMapHash<std::string>, std::equal_to<>>;
 
 CacheMap& Cache() {
   static CacheMap cache;
@@ -40,15 +47,16 @@ WriteOrder& WriteOrderOf(std::string_view key) {
 const std::any* PrefsUtils::FindCached(std::string_view key) {
   const CacheMap& cache = Cache();
   const auto found = cache.find(key);
-  return found == cache.end() ? nullptr : &found->second;
+  return found == cache.end() || !found->second.held ? nullptr : &found->second.value;
 }
 
 void PrefsUtils::PutCached(std::string_view key, std::any value) {
   CacheMap& cache = Cache();
   if (const auto found = cache.find(key); found != cache.end()) {
-    found->second = std::move(value);
+    found->second.value = std::move(value);
+    found->second.held = true;
   } else {
-    cache.emplace(std::string(key), std::move(value));
+    cache.emplace(std::string(key), CacheEntry{std::move(value), true});
   }
 }
 
@@ -57,7 +65,16 @@ bool PrefsUtils::HasKey(std::string_view key) { return engine::Prefs::HasKey(key
 void PrefsUtils::DeleteKey(std::string_view key) {
   TryLand(key, NextWriteNumber(key));
   CacheMap& cache = Cache();
-  if (const auto found = cache.find(key); found != cache.end()) cache.erase(found);
+  if (const auto found = cache.find(key); found != cache.end()) {
+    CacheEntry& entry = found->second;
+    entry.held = false;
+    auto* text = std::any_cast<std::optional<std::string>>(&entry.value);
+    if (text && *text) {
+      (*text)->clear();
+    } else {
+      entry.value.reset();
+    }
+  }
   engine::Prefs::DeleteKey(key);
 }
 
@@ -70,9 +87,11 @@ void PrefsUtils::StoreWrittenText(std::string_view key, std::string_view text, s
   TryLand(key, NextWriteNumber(key));
   CacheMap& cache = Cache();
   auto found = cache.find(key);
-  std::optional<std::string>* held = found == cache.end() ? nullptr : std::any_cast<std::optional<std::string>>(&found->second);
+  std::optional<std::string>* held =
+      found == cache.end() ? nullptr : std::any_cast<std::optional<std::string>>(&found->second.value);
   if (held && *held) {
-    (*held)->assign(text);
+    (*held)->assign(text);  // into the held (or deleted) text's room
+    found->second.held = true;
   } else {
     PutCached(key, std::optional<std::string>(std::string(text)));
   }

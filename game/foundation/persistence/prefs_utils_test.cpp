@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/prefs/memory_store.h"
@@ -171,6 +172,34 @@ TEST_F(PrefsUtilsTest, DeleteKeyForgetsCacheAndStore) {
   EXPECT_FALSE(PrefsUtils::HasKey("pnlt"));
   EXPECT_EQ(PrefsUtils::GetValue<int64_t>("pnlt", 0), 0);
   EXPECT_EQ(Held("pnlt"), "absent");
+}
+
+// A deleted key keeps its cache entry for the key's next write, and reads as one never cached: its default,
+// then whatever the store gets, then each new write's value.
+TEST_F(PrefsUtilsTest, ADeletedKeyReadsAsOneNeverCachedUntilItIsWrittenAgain) {
+  const std::vector<std::pair<std::string, std::function<void()>>> cachedBefore = {
+      {"a text", [] { PrefsUtils::SetValue("k", "old record"); }},
+      {"a written text", [] { PrefsUtils::StoreWrittenText("k", "old record", R"({"d":"old record"})"); }},
+      {"a null text", [] { PrefsUtils::SetValue("k", std::optional<std::string>()); }},
+      {"a number", [] { PrefsUtils::SetValue<int32_t>("k", 7); }},
+  };
+  for (const auto& [name, write] : cachedBefore) {
+    SCOPED_TRACE(name);
+    Restart();
+    write();
+    PrefsUtils::DeleteKey("k");
+    EXPECT_EQ(PrefsUtils::GetValue<std::optional<std::string>>("k", "default"), "default");
+    EXPECT_EQ(PrefsUtils::GetValue<int32_t>("k", -1), -1);
+    store->SetString("k", R"({"d":"from the store"})");
+    EXPECT_EQ(PrefsUtils::GetValue<std::string>("k"), "from the store");
+    PrefsUtils::DeleteKey("k");
+    PrefsUtils::StoreWrittenText("k", "new", R"({"d":"new"})");
+    EXPECT_EQ(PrefsUtils::GetValue<std::string>("k"), "new");
+    EXPECT_EQ(Held("k"), R"(text:{"d":"new"})");
+    PrefsUtils::DeleteKey("k");
+    PrefsUtils::SetValue<int32_t>("k", 3);
+    EXPECT_EQ(PrefsUtils::GetValue<int32_t>("k"), 3);
+  }
 }
 
 // Every legacy form an earlier release left in the store, read through PrefsUtils.
