@@ -8,6 +8,7 @@
 //
 // NOTE (g++ 12): bind what you await to a local: `auto wait = Delay(100); co_await wait;`.
 
+#include <array>
 #include <cstddef>
 #include <exception>
 #include <functional>
@@ -91,6 +92,19 @@ Task<std::vector<T>> CollectResults(std::vector<Task<T>> tasks, Task<void> all) 
   co_return values;
 }
 
+template <size_t N>
+Task<void> WhenAllOfArray(std::array<Task<void>, N> tasks, size_t count) {
+  std::exception_ptr first;
+  for (size_t i = 0; i < count; ++i) {
+    try {
+      co_await tasks[i];
+    } catch (...) {
+      if (!first) first = std::current_exception();
+    }
+  }
+  if (first) std::rethrow_exception(first);
+}
+
 }  // namespace detail
 
 // Resumes in the RunUpdate of the frame after the one it starts in (the first frame, before any).
@@ -128,6 +142,16 @@ Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
 }
 
 Task<void> WhenAll(std::vector<Task<void>> tasks);
+
+// The first `count` of a fixed array of tasks, kept in the waiting task's own frame, so that no list is
+// made: done when all are, then rethrows the first failure in order. std::out_of_range for a count past
+// the array, std::logic_error for an invalid task among them.
+template <size_t N>
+Task<void> WhenAll(std::array<Task<void>, N> tasks, size_t count) {
+  if (count > N) throw std::out_of_range("WhenAll count is beyond the tasks");
+  for (size_t i = 0; i < count; ++i) (void)detail::TaskAccess::State(tasks[i]);
+  return detail::WhenAllOfArray(std::move(tasks), count);
+}
 
 // Heterogeneous: read the results from the tasks themselves once it is done.
 template <class... Ts>

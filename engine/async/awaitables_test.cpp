@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <stdexcept>
@@ -241,6 +242,32 @@ TEST(AwaitablesTest, WhenAllGivesResultsInOrderAndTheFirstFailureOnlyAfterAll) {
 
   EXPECT_TRUE(WhenAll(std::vector<Task<int>>{}).IsCompletedSuccessfully());
   EXPECT_THROW((void)WhenAll(std::vector<Task<int>>{Task<int>()}), std::logic_error);
+}
+
+TEST(AwaitablesTest, WhenAllOfAFixedArrayWaitsForTheFirstCountAndFailsAsTheListDoes) {
+  ManualFrames frames;
+  TaskCompletionSource<void> ok, firstInOrder, firstInTime, ignored;
+  std::array<Task<void>, 4> tasks{ok.GetTask(), firstInOrder.GetTask(), firstInTime.GetTask(), ignored.GetTask()};
+  Task<void> failing = WhenAll(tasks, 3);
+  firstInTime.TrySetException(std::make_exception_ptr(std::runtime_error("second")));
+  firstInOrder.TrySetException(std::make_exception_ptr(std::runtime_error("first")));
+  EXPECT_FALSE(failing.IsCompleted());
+  ok.SetResult();
+  ASSERT_TRUE(failing.IsFaulted()) << "the fourth is past the count";
+  try {
+    failing.Result();
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "first");
+  }
+
+  TaskCompletionSource<void> only;
+  Task<void> one = WhenAll(std::array<Task<void>, 2>{only.GetTask()}, 1);
+  EXPECT_FALSE(one.IsCompleted());
+  only.SetResult();
+  EXPECT_TRUE(one.IsCompletedSuccessfully());
+  EXPECT_TRUE(WhenAll(std::array<Task<void>, 2>{}, 0).IsCompletedSuccessfully());
+  EXPECT_THROW((void)WhenAll(std::array<Task<void>, 2>{}, 1), std::logic_error);
+  EXPECT_THROW((void)WhenAll(std::array<Task<void>, 2>{}, 3), std::out_of_range);
 }
 
 TEST(AwaitablesTest, WhenAllOfMixedTasksWaitsForEachOfThem) {

@@ -127,8 +127,12 @@ std::vector<std::string> Localization::AvailableLocales(std::string_view table) 
 Event<const std::string&>& Localization::LocaleChanged() { return TheState().localeChanged; }
 
 std::string Localization::GetString(std::string_view table, std::string_view key) {
+  return std::string(GetStoredString(table, key));
+}
+
+std::string_view Localization::GetStoredString(std::string_view table, std::string_view key) {
   const std::string* text = Find(table, key);
-  return text != nullptr ? *text : std::string(key);
+  return text != nullptr ? std::string_view(*text) : key;
 }
 
 std::string Localization::GetString(std::string_view table, std::string_view key,

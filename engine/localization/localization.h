@@ -25,6 +25,9 @@ class Localization {
 
   // The text as stored. A missing key gives the key itself and a warning.
   static std::string GetString(std::string_view table, std::string_view key);
+  // GetString without a copy: the stored text, kept until ResetForTests (a missing key gives `key`
+  // itself, so that view lives as long as the caller's key, and the warning).
+  static std::string_view GetStoredString(std::string_view table, std::string_view key);
   // The text with "{0}", "{1}" ... replaced (see FormatPositional); a placeholder without an argument stays
   // as written and logs a warning.
   static std::string GetString(std::string_view table, std::string_view key, const std::vector<std::string>& args);

@@ -62,6 +62,14 @@ TEST_F(LocalizationTest, ShippedTablesHaveTheNumberAbbreviationsInEachLocale) {
   EXPECT_TRUE(log.Lines().empty());
 }
 
+TEST_F(LocalizationTest, TheStoredTextIsWhatACopyGivesAndStaysPut) {
+  const std::string_view stored = Localization::GetStoredString("StringTable", "COMMON.REWARD_MESSAGE");
+  EXPECT_EQ(stored, Localization::GetString("StringTable", "COMMON.REWARD_MESSAGE"));
+  EXPECT_EQ(Localization::GetStoredString("StringTable", "COMMON.REWARD_MESSAGE").data(), stored.data())
+      << "a view of the kept text, not of a copy";
+  EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST_F(LocalizationTest, ArgumentsFillThePlaceholders) {
   EXPECT_EQ(Localization::GetString("StringTable", "COMMON.REWARD_MESSAGE", {"1.5K", "Plinko"}),
             "You won 1.5K coins in Plinko!");
@@ -79,9 +87,10 @@ TEST_F(LocalizationTest, MissingKeyGivesTheKeyAndAWarning) {
 
   EXPECT_EQ(Localization::GetString("StringTable", "NO.SUCH_KEY"), "NO.SUCH_KEY");
   EXPECT_EQ(Localization::GetString("StringTable", "NO.SUCH_KEY", {"a"}), "NO.SUCH_KEY");
+  EXPECT_EQ(Localization::GetStoredString("StringTable", "NO.SUCH_KEY"), "NO.SUCH_KEY");
   EXPECT_EQ(log.Texts(LogLevel::Warning),
             std::vector<std::string>(
-                2, "Missing localization key 'NO.SUCH_KEY' in table 'StringTable' for locale 'en'"));
+                3, "Missing localization key 'NO.SUCH_KEY' in table 'StringTable' for locale 'en'"));
 }
 
 TEST_F(LocalizationTest, LocaleChangedFiresOnceAndOnlyOnAChange) {

@@ -15,12 +15,12 @@ void LeaderboardButton::OnEnable() { score_changed_ = Subscribe(&LeaderboardButt
 void LeaderboardButton::OnDisable() { score_changed_.Reset(); }
 
 void LeaderboardButton::OnLeaderboardScoreChanged(const LeaderboardScoreChangedEvent&) {
-  TooltipArgs args;
-  args.message = LocalizationUtils::GetLocalizedString("LEADERBOARD.TOOLTIP.RANK_CHANGE");
-  args.target = tooltipParent;
-  args.placement = TooltipPlacement::Bottom;
-  args.showTimeSeconds = kShowTimeSeconds;
-  MenuHooks::ShowTooltip(args);
+  LocalizationUtils::GetLocalizedStringInto(tooltip_.message, "LEADERBOARD.TOOLTIP.RANK_CHANGE");
+  tooltip_.target = tooltipParent;
+  tooltip_.placement = TooltipPlacement::Bottom;
+  tooltip_.showTimeSeconds = kShowTimeSeconds;
+  tooltip_.offset = {};
+  MenuHooks::ShowTooltip(tooltip_);
 }
 
 }  // namespace tovak::game

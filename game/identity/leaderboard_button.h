@@ -6,6 +6,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/foundation/events/events.h"
 #include "game/foundation/runtime/tovak_behaviour.h"
+#include "game/identity/shell_hooks.h"
 
 namespace tovak::game {
 
@@ -22,6 +23,7 @@ class LeaderboardButton final : public TovakBehaviour {
   void OnLeaderboardScoreChanged(const LeaderboardScoreChangedEvent& e);
 
   engine::Subscription score_changed_;
+  TooltipArgs tooltip_;  // kept, so that its message's buffer serves every change
 };
 
 }  // namespace tovak::game

@@ -1,5 +1,6 @@
 #include "game/identity/leaderboard_manager.h"
 
+#include <array>
 #include <exception>
 #include <stdexcept>
 
@@ -11,6 +12,7 @@ namespace tovak::game {
 namespace {
 
 constexpr const char* kModelKey = "leaderboard_model";
+constexpr size_t kBoardsWithoutList = 4;
 
 }  // namespace
 
@@ -57,6 +59,15 @@ engine::Task<void> LeaderboardManager::Fetch() {
 
 engine::Task<void> LeaderboardManager::SetPlayerScoreAsync(double score) {
   if (!IsReadyToUseAPI()) co_return;
+  // NOTE: sent every round: a few boards wait in this task's own frame, without a list.
+  if (boards_.size() <= kBoardsWithoutList) {
+    std::array<engine::Task<void>, kBoardsWithoutList> sent;
+    const size_t count = boards_.size();
+    for (size_t i = 0; i < count; ++i) sent[i] = boards_[i]->SetPlayerScoreAsync(score);
+    auto each = engine::WhenAll(std::move(sent), count);
+    co_await each;
+    co_return;
+  }
   std::vector<engine::Task<void>> submissions;
   for (const auto& board : boards_) submissions.push_back(board->SetPlayerScoreAsync(score));
   auto all = engine::WhenAll(std::move(submissions));

@@ -281,7 +281,7 @@ engine::Task<LeaderboardSubmissionResult> GameServicesLeaderboardService::SetPla
   LeaderboardSubmissionResult result;
   std::exception_ptr failure;
   try {
-    auto add = Services().Leaderboards().AddPlayerScoreAsync(board_id_, score, metadata.value_or(ScoreMetadata{}), token);
+    auto add = Services().Leaderboards().AddPlayerScoreAsync(board_id_, score, std::move(metadata).value_or(ScoreMetadata{}), token);
     const gs::LeaderboardScore row = co_await add;
     result.Success = true;
     result.NewRank = row.rank;

@@ -25,7 +25,11 @@ std::string MetadataText(const std::map<std::string, std::string>& metadata) {
 
 LeaderboardsService::LeaderboardsService(std::shared_ptr<ServiceContext> context,
                                          std::shared_ptr<AuthenticationService> authentication)
-    : context_(std::move(context)), authentication_(std::move(authentication)) {}
+    : context_(std::move(context)), authentication_(std::move(authentication)) {
+  // NOTE: a score goes out every round; the record starts with room for a long session, so that it does
+  // not grow inside a round's frame that early.
+  submissions_.reserve(kSubmissionsReserved);
+}
 
 void LeaderboardsService::FailNextCalls(int count, LeaderboardsFailure failure) {
   failing_calls_ = std::max(count, 0);

@@ -139,6 +139,7 @@ class LeaderboardsService : public std::enable_shared_from_this<LeaderboardsServ
   LeaderboardsFailure failing_with_;
   std::optional<LeaderboardsFailure> failure_;
   std::deque<std::vector<LeaderboardScore>> queued_pages_;
+  static constexpr size_t kSubmissionsReserved = 1024;
   std::vector<SubmittedScore> submissions_;
   std::unordered_map<std::string, Board> kept_;
   std::string text_;  // the last kept board's text, reused

@@ -25,6 +25,10 @@ std::string LocalizationUtils::GetLocalizedString(std::string_view entry, const 
   return Localize(Table, entry, arguments);
 }
 
+void LocalizationUtils::GetLocalizedStringInto(std::string& out, std::string_view entry) {
+  out.assign(engine::Localization::GetStoredString(Table, entry));
+}
+
 std::vector<std::string> LocalizationUtils::GetLocalizedStrings(const std::vector<std::string>& entries) {
   std::vector<std::string> texts;
   texts.reserve(entries.size());

@@ -31,6 +31,9 @@ class LocalizationUtils {
   // what the localization gives for it (the key itself and a warning); a text that is no valid format for
   // the arguments is returned as stored, with a warning.
   static std::string GetLocalizedString(std::string_view entry, const std::vector<FormatArg>& arguments = {});
+  // The text GetLocalizedString gives for `entry` without arguments, written over `out` (whose buffer is
+  // used again).
+  static void GetLocalizedStringInto(std::string& out, std::string_view entry);
   static std::vector<std::string> GetLocalizedStrings(const std::vector<std::string>& entries);
   static std::string GetLocalizedSuffix(std::string_view key) { return GetLocalizedString(key); }
   static LocalizedString GetStringReference(std::string_view entryReference, std::vector<FormatArg> arguments = {});

@@ -39,6 +39,13 @@ TEST_F(LocalizationUtilsTest, WithoutArgumentsTheTextIsAsStored) {
   EXPECT_EQ(LocalizationUtils::GetLocalizedSuffix("PLAIN"), "Plain {0}");
   EXPECT_EQ(LocalizationUtils::GetLocalizedStrings({"PLAIN", "REWARD"}),
             (std::vector<std::string>{"Plain {0}", "You won {0:N0} gems in {1}!"}));
+
+  // Written over a buffer that held a longer text, then over the shorter ones.
+  std::string reused = "a text longer than any of the entries above, in its own buffer";
+  for (const char* entry : {"REWARD", "PLAIN", "NO.SUCH.KEY"}) {
+    LocalizationUtils::GetLocalizedStringInto(reused, entry);
+    EXPECT_EQ(reused, LocalizationUtils::GetLocalizedString(entry)) << entry;
+  }
 }
 
 TEST_F(LocalizationUtilsTest, AMissingEntryGivesTheLocalizationsFallback) {

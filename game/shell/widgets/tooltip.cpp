@@ -39,18 +39,38 @@ ArrowPose ArrowFor(Placement placement, float w, float h, float k) {
 
 }  // namespace
 
-engine::Task<void> Tooltip::Setup(Args args, std::function<void()> onComplete) {
-  // A tooltip handed out again while it still shows an older message ends that one first.
-  run_.Cancel();
-  if (engine::Engine* engine = engine::Engine::Current()) engine->GetScheduler().ResumeCanceled();
+void Tooltip::Awake() {
+  UserInterface::Awake();
+  // Made with the pool, so that a tooltip's first show does not make it.
   run_ = engine::CancellationTokenSource::CreateLinkedTokenSource({DestroyToken()});
+  run_linked_ = true;
+}
+
+engine::Task<void> Tooltip::Setup(const Args& args, std::function<void()> onComplete) {
+  // NOTE: copied before the older run is ended, as what ends it may run code that changes `args`' owner.
+  // Field by field, so that the kept message's buffer is used again.
+  args_.Message.assign(args.Message);
+  args_.Target = args.Target;
+  args_.Placement = args.Placement;
+  args_.ShowTime = args.ShowTime;
+  args_.Offset = args.Offset;
+  has_args_ = true;
+
+  // A tooltip handed out again while it still shows an older message ends that one first.
+  // NOTE: a source whose run ended is not cancelled by anyone and is used again as it is: nothing waits
+  // on its token once a run ends.
+  const bool cutting = running_ || run_.IsCancellationRequested();
+  if (cutting) run_.Cancel();
+  if (engine::Engine* engine = engine::Engine::Current()) engine->GetScheduler().ResumeCanceled();
+  if (cutting || !run_linked_) {
+    run_ = engine::CancellationTokenSource::CreateLinkedTokenSource({DestroyToken()});
+    run_linked_ = true;
+  }
   const engine::CancellationToken token = run_.Token();
 
   // NOTE: a tooltip taken again while it shows is still under its older target; its home stays the
   // parent it had before that, or it would go back under (and die with) the older target.
   if (!on_target_) old_parent_ = transform()->parent();
-  args_ = std::move(args);
-  has_args_ = true;
   if (messageText) messageText->text = args_.Message;
 
   if (engine::RectTransform* target = args_.Target.get()) {
@@ -66,7 +86,11 @@ engine::Task<void> Tooltip::Setup(Args args, std::function<void()> onComplete) {
     canvas_rect_ = dynamic_cast<engine::RectTransform*>(RectTransformUtils::GetRootTransform(transform()));
     SetBox();
   }
+  return Run(std::move(onComplete), token);
+}
 
+engine::Task<void> Tooltip::Run(std::function<void()> onComplete, engine::CancellationToken token) {
+  running_ = true;
   bool cut = false;
   try {
     auto show = Show({}, token);
@@ -83,6 +107,7 @@ engine::Task<void> Tooltip::Setup(Args args, std::function<void()> onComplete) {
   if (!cut) {
     transform()->SetParent(old_parent_.get(), true);
     on_target_ = false;
+    running_ = false;
   }
   if (onComplete) onComplete();
 }

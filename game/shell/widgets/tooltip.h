@@ -53,7 +53,8 @@ class Tooltip : public UserInterface {
 
   // Shows the message beside args.Target for args.ShowTime, hides, goes back to the parent it had and
   // runs onComplete (also when a later Setup of this tooltip cuts it short, or the tooltip is destroyed).
-  engine::Task<void> Setup(Args args, std::function<void()> onComplete);
+  // The request is copied at once.
+  engine::Task<void> Setup(const Args& args, std::function<void()> onComplete);
 
   void SetBox();
   // The first placement from `placement` on (wrapping) whose box fits the canvas; `placement` when none.
@@ -67,13 +68,20 @@ class Tooltip : public UserInterface {
 
   const Args* CurrentArgs() const { return has_args_ ? &args_ : nullptr; }
 
+ protected:
+  void Awake() override;
+
  private:
+  engine::Task<void> Run(std::function<void()> onComplete, engine::CancellationToken token);
+
   Args args_{std::string(), nullptr, Placement::Top, 0};
   bool has_args_ = false;
   engine::Ref<engine::Transform> old_parent_;
   bool on_target_ = false;  // parented under the target of its current (or cut) run
   engine::Ref<engine::RectTransform> canvas_rect_;
   engine::CancellationTokenSource run_;
+  bool run_linked_ = false;  // run_ ends with the tooltip
+  bool running_ = false;  // a run is between its start and its end
 };
 
 }  // namespace tovak::game

@@ -7,10 +7,19 @@
 #include "game/shell/widgets/overlay_templates.h"
 
 namespace tovak::game {
+namespace {
+
+// The manager whose pool hands tooltips out now; a tooltip's end reaches its manager only through it.
+TooltipManager* g_issuing = nullptr;
+uint32_t g_last_id = 0;
+
+}  // namespace
 
 void TooltipManager::Awake() {
   SingletonBehaviour<TooltipManager>::Awake();
   if (Instance() != this) return;  // a second manager, being removed
+  id_ = ++g_last_id;
+  g_issuing = this;
   ServiceManager::Register<ITooltipPresenter>(this);
   if (!tooltipTemplate) tooltipTemplate = DefaultTooltipTemplate();
   pool_ = ObjectPool<Tooltip>(tooltipTemplate, parentNode ? parentNode.get() : transform(), kInitialPoolSize,
@@ -18,6 +27,7 @@ void TooltipManager::Awake() {
 }
 
 void TooltipManager::OnDestroy() {
+  if (g_issuing == this) g_issuing = nullptr;
   ITooltipPresenter* registered = nullptr;
   if (ServiceManager::TryGet(registered) && registered == this) ServiceManager::Unregister<ITooltipPresenter>();
 }
@@ -32,23 +42,49 @@ void TooltipManager::ShowTooltip(const TooltipArgs& args) {
     case TooltipPlacement::Bottom: placement = Tooltip::Placement::Bottom; break;
   }
   if (!args.target) return;
-  ShowTooltip(Tooltip::Args(args.message, args.target.get(), placement, args.showTimeSeconds, gap));
+  // NOTE: the request is copied into a kept one, whose message keeps its buffer from one to the next.
+  request_.Message.assign(args.message);
+  request_.Target = args.target;
+  request_.Placement = placement;
+  request_.ShowTime = args.showTimeSeconds;
+  request_.Offset = gap;
+  ShowTooltip(request_);
 }
 
 void TooltipManager::ShowTooltip(const Tooltip::Args& args) {
-  if (active_messages_.count(args.Message)) return;
+  if (IsShowing(args.Message)) return;
   Tooltip* tooltip = pool_.GetObject();
   if (!tooltip) {
     engine::Debug::LogWarning("No tooltip to show \"" + args.Message + "\"");
     return;
   }
-  active_messages_.insert(args.Message);
+  const auto slot = static_cast<uint32_t>(Claim(args.Message));
   tooltip->gameObject()->SetActive(false);
-  engine::Ref<TooltipManager> self(this);
-  tooltip->Setup(args, [self, message = args.Message] {
-           if (TooltipManager* manager = self.get()) manager->active_messages_.erase(message);
+  // NOTE: what the end captures stays within std::function's own buffer (a pointer and two numbers).
+  tooltip->Setup(args, [manager = this, id = id_, slot] {
+           Release(manager, id, slot);
          })
       .ForgetOwnedBy(tooltip->OwnedTasks());
+}
+
+size_t TooltipManager::FindShowing(std::string_view message) const {
+  for (size_t i = 0; i < showing_.size(); ++i)
+    if (showing_[i].showing && showing_[i].text == message) return i;
+  return kNoSlot;
+}
+
+size_t TooltipManager::Claim(std::string_view message) {
+  size_t slot = 0;
+  while (slot < showing_.size() && showing_[slot].showing) ++slot;
+  if (slot == showing_.size()) showing_.emplace_back();
+  showing_[slot].text.assign(message);
+  showing_[slot].showing = true;
+  return slot;
+}
+
+void TooltipManager::Release(TooltipManager* claimedBy, uint32_t managerId, uint32_t slot) {
+  if (g_issuing != claimedBy || claimedBy->id_ != managerId) return;
+  if (slot < claimedBy->showing_.size()) claimedBy->showing_[slot].showing = false;
 }
 
 }  // namespace tovak::game
