@@ -556,16 +556,40 @@ void CanvasSystem::Visit(GameObject* object, int parentNode, int canvas, int fil
 }
 
 void CanvasSystem::SortDrawOrder() {
+  // Back to front is sorting layer, sorting order, then hierarchy order (the entry index). Every graphic of
+  // a canvas shares its canvas's key, so the few canvases are ordered by key and the graphics are dealt
+  // into their key's run in entry order: linear in the graphics, no comparison sort over them.
+  const size_t canvasCount = canvases_.size();
+  canvas_by_key_.resize(canvasCount);
+  for (size_t i = 0; i < canvasCount; ++i) canvas_by_key_[i] = static_cast<int>(i);
+  // Insertion: the canvases come in hierarchy order, mostly in key order already.
+  const auto keyLess = [this](int a, int b) {
+    const CanvasEntry& ca = canvases_[static_cast<size_t>(a)];
+    const CanvasEntry& cb = canvases_[static_cast<size_t>(b)];
+    return ca.layer != cb.layer ? ca.layer < cb.layer : ca.order < cb.order;
+  };
+  for (size_t i = 1; i < canvasCount; ++i) {
+    const int c = canvas_by_key_[i];
+    size_t j = i;
+    for (; j > 0 && keyLess(c, canvas_by_key_[j - 1]); --j) canvas_by_key_[j] = canvas_by_key_[j - 1];
+    canvas_by_key_[j] = c;
+  }
+  // Each canvas's run: canvases of equal keys share one, so their graphics interleave in entry order.
+  canvas_run_.resize(canvasCount);
+  run_starts_.clear();
+  for (size_t k = 0; k < canvasCount; ++k) {
+    const int c = canvas_by_key_[k];
+    if (k == 0 || keyLess(canvas_by_key_[k - 1], c)) run_starts_.push_back(0);
+    canvas_run_[static_cast<size_t>(c)] = static_cast<int>(run_starts_.size() - 1);
+    run_starts_.back() += canvases_[static_cast<size_t>(c)].graphicCount;
+  }
+  int offset = 0;
+  for (int& start : run_starts_) offset += std::exchange(start, offset);
   sorted_graphics_.resize(graphics_.size());
-  for (size_t i = 0; i < sorted_graphics_.size(); ++i) sorted_graphics_[i] = static_cast<int>(i);
-  // Hierarchy order (the entry index) breaks ties: stable without a stable sort's temporary buffer.
-  std::sort(sorted_graphics_.begin(), sorted_graphics_.end(), [this](int a, int b) {
-    const CanvasEntry& ca = canvases_[static_cast<size_t>(graphics_[static_cast<size_t>(a)].canvas)];
-    const CanvasEntry& cb = canvases_[static_cast<size_t>(graphics_[static_cast<size_t>(b)].canvas)];
-    if (ca.layer != cb.layer) return ca.layer < cb.layer;
-    if (ca.order != cb.order) return ca.order < cb.order;
-    return a < b;
-  });
+  for (size_t i = 0; i < graphics_.size(); ++i) {
+    int& next = run_starts_[static_cast<size_t>(canvas_run_[static_cast<size_t>(graphics_[i].canvas)])];
+    sorted_graphics_[static_cast<size_t>(next++)] = static_cast<int>(i);
+  }
   for (GraphicEntry& g : graphics_) {
     g.live = g.graphic->isActiveAndEnabled();
     g.drawIndex = -1;  // every item is written again: the depths from before are void

@@ -315,6 +315,9 @@ class CanvasSystem {
   size_t draw_count_ = 0;
   std::vector<int> toggled_;    // entries of graphics enabled or disabled since the last numbering
   std::vector<int> sorted_graphics_;  // every listed graphic in draw order, live or not
+  std::vector<int> canvas_by_key_;    // canvas entries by sorting layer and order, for the draw order
+  std::vector<int> canvas_run_;       // per canvas entry: its key's run in the draw order
+  std::vector<int> run_starts_;       // per run: where its next graphic goes in sorted_graphics_
   std::vector<uint8_t> moved_;  // per node, during a geometry refresh: its rect or world placement changed
 
   friend class Graphic;

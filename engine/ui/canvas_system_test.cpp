@@ -59,6 +59,33 @@ Seen Look(EventSystem& events, const std::vector<Graphic*>& graphics) {
   return seen;
 }
 
+// Each object's place in a walk of the hierarchy from `root`, parents before children.
+void HierarchyPlaces(const GameObject* root, std::vector<const GameObject*>& places) {
+  places.push_back(root);
+  for (int i = 0; i < root->childCount(); ++i) HierarchyPlaces(root->GetChild(i), places);
+}
+
+// The draw order as a plain comparison sort gives it: every drawn graphic by sorting layer, sorting
+// order, then hierarchy place.
+void ExpectSortedByKeys(const GameObject* root, std::span<const DrawItem> items) {
+  std::vector<const GameObject*> places;
+  HierarchyPlaces(root, places);
+  struct Key {
+    int layer, order;
+    ptrdiff_t place;
+    const Graphic* graphic;
+    auto operator<=>(const Key&) const = default;
+  };
+  std::vector<Key> seen, expected;
+  for (const DrawItem& d : items) {
+    const ptrdiff_t place = std::find(places.begin(), places.end(), d.graphic->gameObject()) - places.begin();
+    seen.push_back({d.sortingLayer, d.sortingOrder, place, d.graphic});
+    expected.push_back(seen.back());
+  }
+  std::sort(expected.begin(), expected.end());
+  ASSERT_EQ(seen, expected);
+}
+
 bool Below(const GameObject* object, const GameObject* ancestor) {
   for (const GameObject* o = object; o; o = o->parent())
     if (o == ancestor) return true;
@@ -104,7 +131,13 @@ void RunSeededChanges(uint32_t seed) {
       GameObject* target = objects[1 + pick(objects.size() - 1)];
       // Every other step switches one thing on or off, a change the lists take without a rebuild.
       constexpr int kSwitches[] = {0, 1, 2, 7};
-      switch (step % 2 == 0 ? kSwitches[pick(4)] : static_cast<int>(pick(9))) {
+      switch (step % 2 == 0 ? kSwitches[pick(4)] : static_cast<int>(pick(10))) {
+        case 9:
+          // A nested canvas re-sorted: its own sorting order, or whether it draws on its own sorting.
+          if (pick(2) == 0) own->SetSortingOrder(static_cast<int>(pick(9)) - 3);
+          else nested->SetOverrideSorting(!nested->overrideSorting());
+          nested->SetSortingOrder(static_cast<int>(pick(5)) - 2);
+          break;
         case 8: {
           // A rect's own values: it and what lies below it move or change size.
           auto* rt = AsRectTransform(target->transform());
@@ -153,6 +186,7 @@ void RunSeededChanges(uint32_t seed) {
       }
     }
     const Seen incremental = Look(*scene.eventSystem, graphics);
+    ExpectSortedByKeys(scene.root->gameObject(), CanvasSystem::Current().DrawOrder());
     // Subtree visits build on each other for a few steps before a build from scratch is compared.
     if (step % 4 != 3) continue;
     CanvasSystem::NoteStructureChanged();
