@@ -132,7 +132,8 @@ class Behaviour : public Component {
     std::vector<Routine> routines;
     std::vector<uint32_t> freeSlots;
     size_t liveRoutines = 0;
-    // Owners whose routine ended; each still holds its frame list for the next routine.
+    // Owners whose routine ended, kept with their frame lists for the next routine. NOTE: such a list
+    // holds the ended tasks' states until it next fills up and forgets them (at most 16 an owner).
     std::vector<TaskOwner> spareOwners;
     std::vector<StoppedRoutine> stopList;  // kept between stops; a stop inside a stop makes its own
     TaskOwner tasks;
