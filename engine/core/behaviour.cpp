@@ -12,7 +12,8 @@ RoutineHandle g_next_routine = 1;
 Behaviour::~Behaviour() {
   if (Engine* engine = Engine::Current()) engine->Unregister(this);
   if (async_)
-    for (auto& [handle, routine] : async_->routines) routine.source.Cancel();
+    for (Routine& routine : async_->routines)
+      if (routine.source) routine.source->Cancel();
 }
 
 Behaviour::AsyncState& Behaviour::Async() {
@@ -55,7 +56,33 @@ CancellationToken Behaviour::DestroyToken() {
 }
 
 void Behaviour::PruneFinishedRoutines() {
-  std::erase_if(Async().routines, [](const auto& entry) { return entry.second.task.IsCompleted(); });
+  AsyncState& async = Async();
+  for (uint32_t slot = 0; slot < async.routines.size(); ++slot) {
+    Routine& routine = async.routines[slot];
+    if (routine.handle == 0 || !routine.task.IsCompleted()) continue;
+    StoppedRoutine ended = TakeRoutine(slot);
+    EndRoutine(ended);
+  }
+}
+
+Behaviour::StoppedRoutine Behaviour::TakeRoutine(uint32_t slot) {
+  AsyncState& async = *async_;
+  Routine& routine = async.routines[slot];
+  StoppedRoutine taken{std::move(routine.source), std::move(routine.task), std::move(routine.owner)};
+  routine.source.reset();
+  routine.handle = 0;
+  routine.stopping = false;
+  async.freeSlots.push_back(slot);
+  --async.liveRoutines;
+  return taken;
+}
+
+void Behaviour::EndRoutine(StoppedRoutine& stopped) {
+  // A task that ended left nothing to drop, and its owner keeps its frame list for the next routine.
+  if (!stopped.task.IsCompleted()) stopped.owner.DropAll();
+  stopped.task = {};
+  stopped.source.reset();
+  if (async_) async_->spareOwners.push_back(std::move(stopped.owner));
 }
 
 RoutineHandle Behaviour::StartRoutine(std::function<Task<void>(CancellationToken)> routine) {
@@ -64,70 +91,86 @@ RoutineHandle Behaviour::StartRoutine(std::function<Task<void>(CancellationToken
     return 0;
   }
   PruneFinishedRoutines();
-  const RoutineHandle handle = g_next_routine++;
-  Routine& entry = Async().routines[handle];
-  Task<void> task = routine(entry.source.Token());
-  Task<void> detached = task;
+  AsyncState& async = *async_;
+  uint32_t slot;
+  if (!async.freeSlots.empty()) {
+    slot = async.freeSlots.back();
+    async.freeSlots.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(async.routines.size());
+    async.routines.emplace_back();
+  }
+  uint32_t serial = static_cast<uint32_t>(g_next_routine++);
+  if (serial == 0) serial = static_cast<uint32_t>(g_next_routine++);  // a handle is never 0
+  const RoutineHandle handle = (static_cast<RoutineHandle>(serial) << 32) | slot;
+  Routine& entry = async.routines[slot];
+  entry.handle = handle;
+  entry.source.emplace();
+  ++async.liveRoutines;
+  const CancellationToken token = entry.source->Token();
   TaskOwner owner;
+  if (!async.spareOwners.empty()) {
+    owner = std::move(async.spareOwners.back());
+    async.spareOwners.pop_back();
+  }
+  Task<void> task = routine(token);
+  Task<void> detached = task;
   detached.ForgetOwnedBy(owner);
-  // The routine may have stopped this behaviour (and cleared the table) before it first suspended; the
+  // The routine may have stopped this behaviour (and freed its slot) before it first suspended; the
   // owner then drops it here, if it waits on what its cancelled token does not end.
-  auto& routines = async_->routines;
-  auto it = routines.find(handle);
-  if (it != routines.end()) {
-    it->second.task = std::move(task);
-    it->second.owner = std::move(owner);
+  std::vector<Routine>& routines = async_->routines;
+  if (slot < routines.size() && routines[slot].handle == handle) {
+    routines[slot].task = std::move(task);
+    routines[slot].owner = std::move(owner);
+  } else {
+    StoppedRoutine stopped{std::nullopt, std::move(task), std::move(owner)};
+    EndRoutine(stopped);
   }
   return handle;
 }
 
 void Behaviour::StopRoutine(RoutineHandle handle) {
-  if (!async_) return;
-  auto& routines = async_->routines;
-  auto it = routines.find(handle);
-  if (it == routines.end()) return;
-  CancellationTokenSource source = it->second.source;
-  TaskOwner owner = std::move(it->second.owner);
-  routines.erase(it);
-  source.Cancel();
+  if (!async_ || handle == 0) return;
+  const uint64_t slot = handle & 0xffffffffu;
+  if (slot >= async_->routines.size() || async_->routines[slot].handle != handle) return;
+  StoppedRoutine stopped = TakeRoutine(static_cast<uint32_t>(slot));
+  stopped.source->Cancel();
   if (Engine* engine = Engine::Current()) engine->GetScheduler().ResumeCanceled();
-  owner.DropAll();
+  EndRoutine(stopped);
 }
 
 void Behaviour::StopAllRoutines() { CancelRoutines(false); }
 
 bool Behaviour::MarkRoutinesStopping() {
   if (!HasRoutines()) return false;
-  for (auto& [handle, routine] : async_->routines) routine.stopping = true;
+  for (Routine& routine : async_->routines)
+    if (routine.handle != 0) routine.stopping = true;
   return true;
 }
 
 void Behaviour::CancelRoutines(bool onlyStopping) {
   if (!HasRoutines()) return;
-  // Off the table first: cancelling runs foreign code (token callbacks), which may start or stop more.
-  auto& routines = async_->routines;
-  std::vector<CancellationTokenSource> sources;
-  std::vector<TaskOwner> owners;
-  for (auto it = routines.begin(); it != routines.end();) {
-    if (onlyStopping && !it->second.stopping) {
-      ++it;
-      continue;
-    }
-    sources.push_back(it->second.source);
-    owners.push_back(std::move(it->second.owner));
-    it = routines.erase(it);
+  // Out of the slots first: cancelling runs foreign code (token callbacks), which may start or stop more.
+  std::vector<StoppedRoutine> stopped = std::move(async_->stopList);
+  stopped.clear();
+  for (uint32_t slot = 0; slot < async_->routines.size(); ++slot) {
+    const Routine& routine = async_->routines[slot];
+    if (routine.handle == 0 || (onlyStopping && !routine.stopping)) continue;
+    stopped.push_back(TakeRoutine(slot));
   }
-  for (auto& source : sources) source.Cancel();
-  if (Engine* engine = Engine::Current(); engine && !sources.empty()) engine->GetScheduler().ResumeCanceled();
+  for (StoppedRoutine& routine : stopped) routine.source->Cancel();
+  if (Engine* engine = Engine::Current(); engine && !stopped.empty()) engine->GetScheduler().ResumeCanceled();
   // What could unwind has; what waits on something else is destroyed where it waits.
-  for (auto& owner : owners) owner.DropAll();
+  for (StoppedRoutine& routine : stopped) EndRoutine(routine);
+  stopped.clear();
+  if (async_ && stopped.capacity() > async_->stopList.capacity()) async_->stopList = std::move(stopped);
 }
 
 size_t Behaviour::RunningRoutineCount() const {
   size_t count = 0;
   if (!async_) return count;
-  for (const auto& [handle, routine] : async_->routines)
-    if (!routine.stopping && (!routine.task.Valid() || !routine.task.IsCompleted())) ++count;
+  for (const Routine& routine : async_->routines)
+    if (routine.handle != 0 && !routine.stopping && (!routine.task.Valid() || !routine.task.IsCompleted())) ++count;
   return count;
 }
 

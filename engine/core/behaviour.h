@@ -29,7 +29,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/async/cancellation.h"
 #include "engine/async/task.h"
@@ -108,26 +108,47 @@ class Behaviour : public Component {
   friend class GameObject;
   friend struct detail::BehaviourHooks;
 
+  // A routine's slot; the handle names the slot (low half) and the start made in it (high half), so a
+  // look-up is an index and a slot reused later never answers to an older handle.
   struct Routine {
-    CancellationTokenSource source;
+    RoutineHandle handle = 0;  // 0: the slot is free
+    std::optional<CancellationTokenSource> source;
     Task<void> task;
     TaskOwner owner;  // dropped once the cancelled routine had its chance to unwind
     bool stopping = false;  // stopped by a disable whose OnDisable has not returned yet
   };
+  // What a stop takes out of a slot before it runs foreign code (the token's callbacks).
+  struct StoppedRoutine {
+    std::optional<CancellationTokenSource> source;
+    Task<void> task;
+    TaskOwner owner;
+  };
   // Made on first use, so that a behaviour that runs no routine stays small (the frame loop reads
   // behaviours, and fewer cache lines per behaviour is what keeps it close to a plain loop).
+  // NOTE: slots, owners and the stop list are kept once made, so that starting and ending routines
+  // allocates only at a new peak of routines running at once.
   struct AsyncState {
     std::optional<CancellationTokenSource> destroySource;
-    std::unordered_map<RoutineHandle, Routine> routines;
+    std::vector<Routine> routines;
+    std::vector<uint32_t> freeSlots;
+    size_t liveRoutines = 0;
+    // Owners whose routine ended, kept with their frame lists for the next routine. NOTE: such a list
+    // holds the ended tasks' states until it next fills up and forgets them (at most 16 an owner).
+    std::vector<TaskOwner> spareOwners;
+    std::vector<StoppedRoutine> stopList;  // kept between stops; a stop inside a stop makes its own
     TaskOwner tasks;
   };
   AsyncState& Async();
-  bool HasRoutines() const { return async_ && !async_->routines.empty(); }
+  bool HasRoutines() const { return async_ && async_->liveRoutines != 0; }
   // Cancels the DestroyToken if one was handed out; true when it was.
   bool CancelDestroyToken();
   void DropOwnedTasks();
 
   void PruneFinishedRoutines();
+  // Empties a running routine's slot into what its stop needs, and frees the slot.
+  StoppedRoutine TakeRoutine(uint32_t slot);
+  // Gives an ended routine's owner back for the next routine; drops it first if its task is still on.
+  void EndRoutine(StoppedRoutine& stopped);
   // A disable marks the running routines first and cancels them after OnDisable, so routines started by
   // a nested OnEnable are not touched. True when any was marked.
   bool MarkRoutinesStopping();

@@ -55,6 +55,27 @@ TEST(RoutineTest, StopRoutineStopsOnlyThatOne) {
   EXPECT_EQ(s->RunningRoutineCount(), 1u);
 }
 
+TEST(RoutineTest, AHandleOfAStoppedRoutineNeverStopsOneStartedLaterInItsPlace) {
+  World world;
+  auto* s = world.Create("s")->AddComponent<Stepper>();
+  const RoutineHandle stopped = s->Begin();
+  s->StopRoutine(stopped);
+  const RoutineHandle later = s->Begin();
+  EXPECT_NE(later, stopped);
+  s->StopRoutine(stopped);
+  s->StopRoutine(0);
+  world.Step(2);
+  EXPECT_EQ(s->steps, 2);
+  EXPECT_EQ(s->RunningRoutineCount(), 1u);
+  // Nor does the handle of the routine that took the place, once it is stopped in turn.
+  s->StopRoutine(later);
+  const RoutineHandle third = s->Begin();
+  s->StopRoutine(later);
+  world.Step();
+  EXPECT_EQ(s->steps, 3);
+  EXPECT_NE(third, later);
+}
+
 TEST(RoutineTest, RefusedWhileInactiveAndStoppedByDestroy) {
   World world;
   testing::LogCapture log;

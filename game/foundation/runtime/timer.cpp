@@ -56,14 +56,19 @@ void Timer::Start() {
   if (!host) return;  // no engine, or quitting: nothing is left to tick the timer
 
   // The routine is registered first and only waits for frames; its first step runs below, so that the
-  // handle is known (and Stop works) while the first callbacks run.
-  const float clockStart = engine::Time::realtimeSinceStartup();
-  std::weak_ptr<void> alive = alive_;
-  engine::CancellationToken token;
+  // handle is known (and Stop works) while the first callbacks run. The start is called before
+  // StartRoutine returns, so it takes this frame's values by reference: two pointers fit the function.
+  struct Launch {
+    std::weak_ptr<void> alive;
+    float clockStart;
+    engine::CancellationToken token;
+  } launch{alive_, engine::Time::realtimeSinceStartup(), {}};
+  const std::weak_ptr<void>& alive = launch.alive;
+  const engine::CancellationToken& token = launch.token;
   const engine::RoutineHandle handle =
-      host->StartRoutine([this, alive, clockStart, &token](engine::CancellationToken routineToken) {
-        token = routineToken;
-        return Run(routineToken, alive, clockStart);
+      host->StartRoutine([this, &launch](engine::CancellationToken routineToken) {
+        launch.token = routineToken;
+        return Run(routineToken, launch.alive, launch.clockStart);
       });
   if (handle == 0) return;  // the host refused and logged why
   routine_ = handle;
