@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "app/allocation_counter.h"
-#include "engine/prefs/memory_store.h"
-#include "engine/prefs/prefs.h"
+#include "app/writer_thread_prefs_test_util.h"
 #include "engine/testing/world.h"
 #include "game/foundation/events/event_bus.h"
 #include "game/foundation/persistence/prefs_utils.h"
@@ -21,12 +20,9 @@ namespace {
 using testing::AllocationsDuring;
 
 TEST(LandingWeightsAllocationTest, APlayThatChoosesTheWeightsAgainAllocatesNothingOnceWarm) {
-  auto store = std::make_shared<engine::MemoryStore>();
-  engine::Prefs::SetStore(store);
-  game::PrefsUtils::ClearCacheForTests();
   game::plinko_test::BindBus();
   engine::testing::World world{game::plinko_test::kStepMs};
-  engine::Prefs::AttachTo(world.GetEngine(), engine::PrefsCommit::OnWriterThread);
+  testing::WriterThreadPrefs prefs(world);
   {
     game::StandardPlinkoMachine* machine = game::plinko_test::MakeStandardMachine();
     // At 0 plays (no account) the next segment starts at 4: every play of 10 chips uses up the allowance.
@@ -59,10 +55,7 @@ TEST(LandingWeightsAllocationTest, APlayThatChoosesTheWeightsAgainAllocatesNothi
     ASSERT_TRUE(finish());
     EXPECT_TRUE(game::PrefsUtils::HasKey("pb_0_0"));  // the new batch's record is stored
   }
-  engine::Prefs::Detach();
   game::EventBus::ClearAllSubscribersForTests();
-  game::PrefsUtils::ClearCacheForTests();
-  engine::Prefs::SetStore(nullptr);
 }
 
 }  // namespace

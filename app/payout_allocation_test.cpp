@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/allocation_counter.h"
+#include "app/writer_thread_prefs_test_util.h"
 #include "engine/prefs/memory_store.h"
 #include "engine/prefs/prefs.h"
 #include "engine/testing/world.h"
@@ -41,10 +42,8 @@ int64_t CommittedGems(const engine::KeyValueStore& store) {
 
 TEST(PayoutAllocationTest, ARoundsPayoutAndItsCommitAllocateNothingOnceWarm) {
   engine::testing::World world;
-  auto store = std::make_shared<engine::MemoryStore>();
-  engine::Prefs::SetStore(store);
-  engine::Prefs::AttachTo(world.GetEngine(), engine::PrefsCommit::OnWriterThread);
-  game::PrefsUtils::ClearCacheForTests();
+  testing::WriterThreadPrefs prefs(world);
+  const std::shared_ptr<engine::MemoryStore>& store = prefs.store;
   game::Bootstrapper::Initialize();
   game::RegisterAccountEvents();
   {
@@ -85,10 +84,7 @@ TEST(PayoutAllocationTest, ARoundsPayoutAndItsCommitAllocateNothingOnceWarm) {
     EXPECT_EQ(CommittedGems(*store), account.SoftCurrencyBalance());
     account.Dispose();
   }
-  engine::Prefs::Detach();
   game::EventBus::ClearAllSubscribersForTests();
-  game::PrefsUtils::ClearCacheForTests();
-  engine::Prefs::SetStore(nullptr);
 }
 
 }  // namespace

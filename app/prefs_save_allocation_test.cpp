@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/allocation_counter.h"
+#include "app/writer_thread_prefs_test_util.h"
 #include "engine/prefs/memory_store.h"
 #include "engine/prefs/prefs.h"
 #include "engine/testing/world.h"
@@ -22,25 +23,15 @@ using testing::AllocationsDuring;
 
 class PrefsSaveAllocationTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::Prefs::SetStore(store);
-    game::PrefsUtils::ClearCacheForTests();
-    engine::Prefs::AttachTo(world.GetEngine(), engine::PrefsCommit::OnWriterThread);
-  }
-  void TearDown() override {
-    engine::Prefs::Detach();
-    game::PrefsUtils::ClearCacheForTests();
-    engine::Prefs::SetStore(nullptr);
-  }
-
   // One frame and the result of the commit it handed over.
   void StepAndFinishWriting() {
     world.Step();
     engine::Prefs::FinishWriting();
   }
 
-  std::shared_ptr<engine::MemoryStore> store = std::make_shared<engine::MemoryStore>();
   engine::testing::World world;
+  testing::WriterThreadPrefs prefs{world};
+  const std::shared_ptr<engine::MemoryStore>& store = prefs.store;
 };
 
 TEST_F(PrefsSaveAllocationTest, ACommittedFrameOfWritesADocumentAndAWaitingWinAllocatesNothingOnceWarm) {
