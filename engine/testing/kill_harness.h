@@ -23,6 +23,8 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/core/random.h"
+
 namespace tovak::engine::testing {
 
 // Reads exactly `size` bytes from a pipe (a killed writer's pipe may deliver them in pieces); false at
@@ -100,8 +102,9 @@ struct KillRounds {
 };
 
 // Runs the rounds one after the other: each forks a child running `child` (with a seed of its own, drawn
-// from plan.seed), hands its reports to `onReport` until the drawn count is reached, kills it and calls
-// `afterKill(round, how it ended)` for the restart and its checks; a false from it ends the rounds.
+// from plan.seed, which also seeds the engine's Random in the child), hands its reports to `onReport`
+// until the drawn count is reached, kills it and calls `afterKill(round, how it ended)` for the restart
+// and its checks; a false from it ends the rounds.
 template <class Report>
 void RunKillRounds(const KillRounds& plan, const std::function<void(ChildReporter&, uint32_t childSeed)>& child,
                    const std::function<void(const Report&)>& onReport,
@@ -112,7 +115,11 @@ void RunKillRounds(const KillRounds& plan, const std::function<void(ChildReporte
     const int reportsBeforeKill = std::uniform_int_distribution<int>(plan.minReports, plan.maxReports)(random);
     std::string ended;
     {
-      KilledChild running([&](ChildReporter& reporter) { child(reporter, childSeed); });
+      KilledChild running([&](ChildReporter& reporter) {
+        // The engine's draws in the child come from its seed too, so a plan kills the same work every run.
+        Random::InitState(childSeed);
+        child(reporter, childSeed);
+      });
       Report report{};
       for (int seen = 0; seen < reportsBeforeKill && running.Next(report); ++seen) onReport(report);
       ended = running.Kill();
