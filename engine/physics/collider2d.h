@@ -16,6 +16,7 @@ namespace tovak::engine {
 namespace detail {
 struct BodyRecord;
 class ContactDispatch;
+class ReplayedContacts;
 class WorldCallbacks;
 }
 class PhysicsWorld2D;
@@ -62,6 +63,7 @@ class Collider2D : public Behaviour {
  private:
   friend class PhysicsWorld2D;
   friend class detail::ContactDispatch;
+  friend class detail::ReplayedContacts;
   friend class detail::WorldCallbacks;
 
   // Centre and half extents (or radius in x) in world units, and the rotation in radians, from the

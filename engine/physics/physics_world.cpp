@@ -32,6 +32,7 @@ namespace {
 PhysicsWorld2D* g_world = nullptr;
 uint64_t g_world_run = 0;  // the engine run the world belongs to
 bool g_keep_drawn_motion = false;  // the window draws moving bodies between the steps
+bool g_replays_through_box2d = false;  // tests only: see SetReplaysThroughBox2DForTests
 uint64_t g_next_world_id = 1;
 
 constexpr int kVelocityIterations = 8;
@@ -79,17 +80,14 @@ class WorldCallbacks final : public b2ContactListener, public b2ContactFilter {
   void BeginContact(b2Contact* contact) override {
     b2Fixture* fa = contact->GetFixtureA();
     b2Fixture* fb = contact->GetFixtureB();
+    // A body that stopped being replayed touched this already: the pair goes on.
+    if (world_.replayed_.ClaimHandedOver(*fa, *fb)) return;
     const bool trigger = fa->IsSensor() || fb->IsSensor();
     ContactDispatch::Manifold manifold;
     if (!trigger) {
       b2WorldManifold world;
       contact->GetWorldManifold(&world);
-      manifold.pointCount = std::min(contact->GetManifold()->pointCount, 2);
-      for (int i = 0; i < manifold.pointCount; ++i) {
-        manifold.points[static_cast<size_t>(i)] = ToUnits(world.points[i]);
-        manifold.separations[static_cast<size_t>(i)] = world.separations[i] * Physics2D::kUnitsPerMeter;
-      }
-      manifold.normal = {world.normal.x, world.normal.y};
+      manifold = DispatchManifold(*contact->GetManifold(), world);
     }
     const Collider2D& a = *ColliderOf(fa);
     const Collider2D& b = *ColliderOf(fb);
@@ -97,6 +95,8 @@ class WorldCallbacks final : public b2ContactListener, public b2ContactFilter {
   }
 
   void EndContact(b2Contact* contact) override {
+    // A body that starts being replayed keeps its touching contacts as replayed pairs.
+    if (world_.replayed_.Adopt(*contact)) return;
     const Collider2D& a = *ColliderOf(contact->GetFixtureA());
     const Collider2D& b = *ColliderOf(contact->GetFixtureB());
     world_.dispatch_.RecordEnd(HandleOf(a), a.fixture_id_, HandleOf(b), b.fixture_id_);
@@ -154,6 +154,8 @@ void PhysicsWorld2D::Shutdown() {
       c = next;
     }
   }
+  replayed_.Clear();
+  replayed_on_.clear();
   records_.clear();
   record_holes_ = 0;
   records_by_object_.Clear();
@@ -219,15 +221,50 @@ b2Body* PhysicsWorld2D::BodyOf(const Rigidbody2D& rigidbody) const {
 
 bool PhysicsWorld2D::IsBodyEnabled(const BodyRecord& record) const { return record.body && InWorld(record); }
 
-bool PhysicsWorld2D::InWorld(const BodyRecord& record) {
-  return record.joining ? record.joinEnabled : record.body->IsEnabled();
+bool PhysicsWorld2D::InWorld(const BodyRecord& record) { return record.joining ? record.joinEnabled : BodyOn(record); }
+
+bool PhysicsWorld2D::BodyOn(const BodyRecord& record) {
+  return record.replayed ? record.replayedOn : record.body->IsEnabled();
 }
 
+void PhysicsWorld2D::SetReplaysThroughBox2DForTests(bool throughBox2D) { g_replays_through_box2d = throughBox2D; }
+
 void PhysicsWorld2D::SetBodyEnabled(BodyRecord& record, bool enabled) {
-  if (record.joining)
+  if (record.joining) {
     record.joinEnabled = enabled;
-  else if (record.body->IsEnabled() != enabled)
+  } else if (record.replayed) {
+    if (record.replayedOn && !enabled) replayed_.EndContactsOf(record);
+    record.replayedOn = enabled;
+  } else if (record.body->IsEnabled() != enabled) {
+    if (!enabled) replayed_.EndContactsOf(record);  // Box2D ends its own contacts in SetEnabled
     record.body->SetEnabled(enabled);
+  }
+}
+
+void PhysicsWorld2D::StartReplaying(BodyRecord& record, bool typeChanges) {
+  record.replayed = true;
+  record.replayedOn = false;
+  if (record.joining || !record.body->IsEnabled()) return;
+  record.replayedOn = true;
+  if (typeChanges) {
+    record.body->SetEnabled(false);  // its contacts end, Box2D's here and the replayed ones with the type
+    return;
+  }
+  // A dynamic body stays one: its touching contacts go on as replayed pairs.
+  replayed_.BeginAdopting(*record.body);
+  record.body->SetEnabled(false);
+  replayed_.EndAdopting();
+}
+
+void PhysicsWorld2D::StopReplaying(BodyRecord& record, bool typeChanges, bool staysDynamicAndOn) {
+  // The body is switched off in Box2D; ApplyBodySettings switches it on as it should be, and ends its
+  // contacts if its type changes.
+  if (!record.joining && record.replayedOn && !typeChanges && staysDynamicAndOn)
+    replayed_.HandOver(record);
+  else
+    replayed_.EndContactsOf(record);
+  record.replayed = false;
+  record.replayedOn = false;
 }
 
 // ---- records and fixtures ----
@@ -270,6 +307,7 @@ BodyRecord& PhysicsWorld2D::RecordFor(GameObject& object) {
 }
 
 void PhysicsWorld2D::ReleaseRecord(BodyRecord& record) {
+  // Its fixtures went first (or it never had any), and with them its replayed pairs.
   world_->DestroyBody(record.body);
   records_by_object_.Erase(record.object);
   // The hole keeps the others' places (and so their order) until the next step closes it.
@@ -311,7 +349,17 @@ void PhysicsWorld2D::ApplyBodySettings(BodyRecord& record) {
         break;
     }
   }
-  if (body->GetType() != type) body->SetType(type);
+  const bool typeChanges = body->GetType() != type;
+  if (const bool replayed = record.standIn && !g_replays_through_box2d; replayed != record.replayed) {
+    if (replayed)
+      StartReplaying(record, typeChanges);
+    else
+      StopReplaying(record, typeChanges, type == b2_dynamicBody && rb && rb->simulated_);
+  }
+  if (typeChanges) {
+    replayed_.EndContactsOf(record);  // a type change ends every contact; Box2D's own in SetType
+    body->SetType(type);
+  }
   if (rb) {
     body->SetGravityScale(record.standIn ? 0 : rb->gravity_scale_);
     body->SetLinearDamping(record.standIn ? 0 : rb->drag_);
@@ -377,6 +425,7 @@ void PhysicsWorld2D::CreateFixture(Collider2D& c, BodyRecord& record) {
 
 void PhysicsWorld2D::DestroyFixture(Collider2D& c) {
   BodyRecord& record = *c.record_;
+  replayed_.EndContactsOf(record, *c.fixture_);
   record.body->DestroyFixture(c.fixture_);  // its touching contacts end here, with the fixture's id
   c.fixture_ = nullptr;
   c.fixture_id_ = 0;
@@ -525,9 +574,14 @@ void PhysicsWorld2D::Step(float seconds) {
   ++step_count_;
   CloseRecordHoles();
   SyncBodiesFromTransforms(seconds);
+  // The replayed bodies' contacts at the poses Box2D's contacts are updated at (the start of its step).
+  replayed_.Collide(*world_, replayed_on_);
   stepping_ = true;
   world_->Step(seconds, kVelocityIterations, kPositionIterations);
   stepping_ = false;
+  replayed_.EndUnclaimed();
+  MoveReplayedBodies(seconds);
+  replayed_on_.clear();
   SyncTransformsFromBodies();
   dispatch_.Deliver(step_count_);
 }
@@ -576,7 +630,7 @@ void PhysicsWorld2D::SyncBodiesFromTransforms(float seconds) {
   for (auto& owned : records_) {
     BodyRecord& record = *owned;  // no holes: closed before
     b2Body* body = record.body;
-    if (!record.joining && !body->IsEnabled()) continue;
+    if (!record.joining && !BodyOn(record)) continue;
     if (const int layer = record.object->layer(); layer != record.layer) {
       record.layer = layer;
       for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
@@ -593,9 +647,13 @@ void PhysicsWorld2D::SyncBodiesFromTransforms(float seconds) {
     if (record.joining) {
       record.joining = false;
       if (!record.joinEnabled) continue;
-      body->SetEnabled(true);
+      if (record.replayed)
+        record.replayedOn = true;
+      else
+        body->SetEnabled(true);
       WakeAround(record);
     }
+    if (record.replayed) replayed_on_.push_back(&record);
     continuous |= body->IsBullet();
     Rigidbody2D* rb = record.rigidbody;
     if (!rb || body->GetType() == b2_staticBody) continue;
@@ -622,6 +680,31 @@ void PhysicsWorld2D::SyncBodiesFromTransforms(float seconds) {
   // NOTE: Box2D sweeps every dynamic body against the static ones when continuous physics is on, at a cost
   // per nearby pair whether the body moves fast or not; it is on only while a Continuous body is there.
   world_->SetContinuousPhysics(continuous);
+}
+
+void PhysicsWorld2D::MoveReplayedBodies(float h) {
+  // As Box2D's solver moves a dynamic body without forces, gravity or damping: the step's travel is
+  // capped as there, the centre of mass moves by v*h and the angle by w*h.
+  for (BodyRecord* record : replayed_on_) {
+    b2Body* body = record->body;
+    b2Vec2 v = body->GetLinearVelocity();
+    float w = body->GetAngularVelocity();
+    if (v.x == 0 && v.y == 0 && w == 0) continue;
+    const b2Vec2 translation = h * v;
+    if (b2Dot(translation, translation) > b2_maxTranslationSquared) {
+      v *= b2_maxTranslation / translation.Length();
+      body->SetLinearVelocity(v);
+    }
+    const float rotation = h * w;
+    if (rotation * rotation > b2_maxRotationSquared) {
+      w *= b2_maxRotation / b2Abs(rotation);
+      body->SetAngularVelocity(w);
+    }
+    b2Vec2 center = body->GetWorldCenter();
+    center += h * v;
+    const float angle = body->GetAngle() + h * w;
+    body->SetTransform(center - b2Mul(b2Rot(angle), body->GetLocalCenter()), angle);
+  }
 }
 
 void PhysicsWorld2D::SetKeepsDrawnMotion(bool keep) { g_keep_drawn_motion = keep; }
@@ -665,7 +748,7 @@ void PhysicsWorld2D::SyncTransformsFromBodies() {
     if (!owned) continue;  // a transform's write-back may have taken one out
     BodyRecord& record = *owned;
     b2Body* body = record.body;
-    if (!body->IsEnabled() || body->GetType() == b2_staticBody) continue;
+    if (!BodyOn(record) || body->GetType() == b2_staticBody) continue;
     const b2Vec2 p = body->GetPosition();
     const float angle = body->GetAngle();
     const bool turned = angle != record.bodyAngle;

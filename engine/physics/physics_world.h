@@ -16,6 +16,7 @@
 #include "engine/physics/contact_dispatch.h"
 #include "engine/physics/object_record_index.h"
 #include "engine/physics/pose_cache.h"
+#include "engine/physics/replayed_contacts.h"
 
 class b2Body;
 class b2CircleShape;
@@ -39,7 +40,12 @@ struct BodyRecord {
   Rigidbody2D* rigidbody = nullptr;
   Collider2D* colliders = nullptr;  // linked through Collider2D::next_in_body_
   size_t index = 0;                 // place in the world's list
-  bool standIn = false;             // contacts disabled before solving (rigidbody2d.h)
+  bool standIn = false;             // follows recorded points: takes and gives no impulse (rigidbody2d.h)
+  // Such a body kept switched off in Box2D, moved by the world and its contacts found by it
+  // (replayed_contacts.h); replayedOn is whether it is in the world meanwhile.
+  bool replayed = false;
+  bool replayedOn = false;
+  int replayedPairs = 0;            // the pairs of the replayed contacts this body is in
   bool warnedUnsound = false;       // its transform's place was not finite, and that was said
   // Made since the last step: the body stays out of Box2D's broad phase until the next step puts it in
   // (if joinEnabled), once its type and place are settled, so that its shapes are paired only once.
@@ -117,6 +123,11 @@ class PhysicsWorld2D final : public Behaviour {
   void CollectDrawOffsets(float fraction, std::vector<DrawOffset>& out) const;
   bool IsBodyEnabled(const detail::BodyRecord& record) const;
 
+  // Tests only: bodies that follow recorded points are simulated the earlier way, as Box2D bodies whose
+  // contacts are disabled before solving, instead of being kept out of Box2D (replayed_contacts.h). The
+  // reference the direct contact search is checked against. Set before the bodies are made.
+  static void SetReplaysThroughBox2DForTests(bool throughBox2D);
+
  protected:
   void FixedUpdate() override;
   void OnDestroy() override;
@@ -134,6 +145,13 @@ class PhysicsWorld2D final : public Behaviour {
   // Switches the body on or off; for a joining body, what it will be when it joins.
   void SetBodyEnabled(detail::BodyRecord& record, bool enabled);
   static bool InWorld(const detail::BodyRecord& record);
+  // Whether the body is in the world now (a joining body is not yet).
+  static bool BodyOn(const detail::BodyRecord& record);
+  // The body starts or stops following recorded points (ApplyBodySettings).
+  void StartReplaying(detail::BodyRecord& record, bool typeChanges);
+  void StopReplaying(detail::BodyRecord& record, bool typeChanges, bool staysDynamicAndOn);
+  // The replayed bodies' part of the step that Box2D's solver does for the others: v*dt, as it would.
+  void MoveReplayedBodies(float seconds);
   void ApplyMass(detail::BodyRecord& record);
   void CreateFixture(Collider2D& collider, detail::BodyRecord& record);
   void DestroyFixture(Collider2D& collider);
@@ -151,6 +169,8 @@ class PhysicsWorld2D final : public Behaviour {
   std::unique_ptr<detail::WorldCallbacks> callbacks_;
   std::unique_ptr<b2World> world_;
   detail::ContactDispatch dispatch_;
+  detail::ReplayedContacts replayed_{dispatch_, *this};
+  std::vector<detail::BodyRecord*> replayed_on_;  // the step's replayed bodies that are in the world
   PoseCache poses_;
   // In the order they were made; a released record leaves a hole (null) until the next step closes them.
   std::vector<std::unique_ptr<detail::BodyRecord>> records_;

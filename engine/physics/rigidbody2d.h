@@ -15,10 +15,12 @@
 // transform (a RectTransform's anchoredPosition) to the next point once per physics step. It then
 // reports collision enter, with its contact normals, against static and kinematic colliders (pegs) and
 // trigger contacts with every trigger (slots, zones), and it never responds physically.
-// How this is done: Box2D makes no contacts between a kinematic body and a static one, so such a body is a
-// dynamic Box2D body with gravity scale 0 and no damping, whose contacts are disabled in the pre-solve
-// callback, before the solver sees them. The contacts still begin and end, with their manifolds, but no
-// impulse reaches either body, and its velocity stays what MovePosition or SetVelocity made it.
+// How this is done: such a body keeps a Box2D body and fixtures, but the world keeps that body switched off
+// in Box2D (out of its broad phase and solver) and does their part itself: it moves the body by its
+// velocity as Box2D would (no gravity, no damping; MovePosition reaches its target at the step) and finds
+// its contacts with Box2D's own shape tests (replayed_contacts.h). The contacts begin and end, with their
+// manifolds, where Box2D's do, but no impulse reaches either body, and its velocity stays what
+// MovePosition or SetVelocity made it.
 // NOTE: it does not push dynamic bodies either, as a plain kinematic body would.
 
 #include "engine/core/behaviour.h"
