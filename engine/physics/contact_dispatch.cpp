@@ -315,8 +315,11 @@ void ContactDispatch::ProcessBegin(const Event& e) {
 }
 
 void ContactDispatch::ProcessEnd(const Event& e) {
+  // Either order: a pair that began with one side first may end with the other (a contact handed between
+  // the world's own search and Box2D's), and two fixtures have one contact at most.
   auto it = std::find_if(pairs_.begin(), pairs_.end(), [&e](const Pair& p) {
-    return p.alive && p.fixtureA == e.fixtureA && p.fixtureB == e.fixtureB;
+    return p.alive && ((p.fixtureA == e.fixtureA && p.fixtureB == e.fixtureB) ||
+                       (p.fixtureA == e.fixtureB && p.fixtureB == e.fixtureA));
   });
   if (it == pairs_.end()) return;
   const Pair pair = *it;

@@ -367,5 +367,44 @@ TEST(ReplayedContactsTest, ChangesToTheBodiesItTouchesEndAndBeginAsWithBodiesSol
   }
 }
 
+// Two followers that touch turn dynamic one after the other, the one made first last, so that Box2D's pair
+// of the two comes in another order than theirs; then one is taken away. They hear the enter once and the
+// exit when it happens, as with the followers solved in Box2D.
+TEST(ReplayedContactsTest, FollowersTurningDynamicKeepTheirPairAndHearItsExit) {
+  auto run = [](bool throughBox2D) {
+    PhysicsWorld2D::SetReplaysThroughBox2DForTests(throughBox2D);
+    std::vector<std::string> heard;
+    {
+      World world(kStepMs);
+      PromptPairing prompt;
+      GameObject* first = MakeRect("First", {0, 0}, {20, 20});
+      GameObject* second = MakeRect("Second", {15, 0}, {20, 20});
+      Rigidbody2D* bodies[2];
+      ContactLog* logs[2];
+      GameObject* both[] = {first, second};
+      for (int i = 0; i < 2; ++i) {
+        AddCircle(both[i], 10);
+        bodies[i] = AddPointFollower(both[i]);
+        bodies[i]->SetGravityScale(0);
+        logs[i] = both[i]->AddComponent<ContactLog>();
+      }
+      prompt.Step(world, 2);
+      bodies[1]->SetBodyType(RigidbodyType2D::Dynamic);
+      prompt.Step(world, 2);
+      bodies[0]->SetBodyType(RigidbodyType2D::Dynamic);
+      prompt.Step(world, 2);
+      RectOf(second)->SetAnchoredPosition({300, 0});
+      prompt.Step(world, 2);
+      heard = SortedLines(logs);
+    }
+    PhysicsWorld2D::SetReplaysThroughBox2DForTests(false);
+    return heard;
+  };
+  const std::vector<std::string> expected = run(true);
+  EXPECT_EQ(run(false), expected);
+  EXPECT_EQ(std::count_if(expected.begin(), expected.end(), [](const std::string& l) { return l.find(" exit:") != std::string::npos; }), 2);
+  EXPECT_EQ(std::count_if(expected.begin(), expected.end(), [](const std::string& l) { return l.find(" enter:") != std::string::npos; }), 2);
+}
+
 }  // namespace
 }  // namespace tovak::engine
