@@ -68,6 +68,21 @@ class PromptPairing {
   int turn_ = 0;
 };
 
+// What `scene(world, prompt)` returns, run in a world of its own, with the followers of points solved in
+// Box2D (the reference) or not.
+template <class Scene>
+auto RunWorld(bool throughBox2D, Scene&& scene) {
+  PhysicsWorld2D::SetReplaysThroughBox2DForTests(throughBox2D);
+  decltype(scene(std::declval<World&>(), std::declval<PromptPairing&>())) result;
+  {
+    World world(kStepMs);
+    PromptPairing prompt;
+    result = scene(world, prompt);
+  }
+  PhysicsWorld2D::SetReplaysThroughBox2DForTests(false);
+  return result;
+}
+
 // "step receiver kind:other" for every entry of the logs, sorted: within one step the order of different
 // pairs is not kept (nor was it ever promised).
 template <size_t N>
@@ -101,11 +116,9 @@ struct SceneRun {
 // that follow random paths, stepped with random changes: objects switched off and on, trigger flips,
 // resizes, offsets, layer moves, type and full-contact changes, rigid bodies disabled and simulated off.
 // The same seed makes the same scene and changes.
-SceneRun RunScene(uint32_t seed, bool throughBox2D) {
-  PhysicsWorld2D::SetReplaysThroughBox2DForTests(throughBox2D);
+SceneRun RunScene(World& world, PromptPairing& prompt, uint32_t seed) {
   SceneRun run;
   {
-    World world(kStepMs);
     std::mt19937 rng(seed);
     auto uniform = [&rng](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
     auto chance = [&rng](double p) { return std::bernoulli_distribution(p)(rng); };
@@ -160,7 +173,6 @@ SceneRun RunScene(uint32_t seed, bool throughBox2D) {
       followers.push_back(o);
     }
 
-    PromptPairing prompt;
     for (int frame = 0; frame < 300; ++frame) {
       prompt.Step(world);
       if (chance(0.15)) {  // a follower or any object switched off or on
@@ -207,7 +219,6 @@ SceneRun RunScene(uint32_t seed, bool throughBox2D) {
       if (objects[i]->GetComponent<BoxCollider2D>()) run.boxes.push_back(objects[i]->name());
     }
   }
-  PhysicsWorld2D::SetReplaysThroughBox2DForTests(false);
   // Within one step the order of different pairs is not kept (nor was it ever promised): compare sorted.
   std::stable_sort(run.heard.begin(), run.heard.end(), [](const Heard& a, const Heard& b) { return a.Key() < b.Key(); });
   for (Heard& h : run.heard)  // two points of a box pair may come in either order
@@ -221,8 +232,9 @@ TEST(ReplayedContactsTest, RandomScenesHearTheSameContactsAsWithBodiesSolvedInBo
   std::map<std::string, size_t> kinds;  // over all seeds
   for (uint32_t seed = 1; seed <= 6; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    const SceneRun expected = RunScene(seed, true);
-    const SceneRun actual = RunScene(seed, false);
+    auto scene = [seed](World& world, PromptPairing& prompt) { return RunScene(world, prompt, seed); };
+    const SceneRun expected = RunWorld(true, scene);
+    const SceneRun actual = RunWorld(false, scene);
 
     for (const Heard& h : expected.heard) ++kinds[h.kind];
 
@@ -277,12 +289,7 @@ TEST(ReplayedContactsTest, TypeChangesWhileTouchingEndAndBeginAsWithBodiesSolved
   for (const Change& change : changes) {
     SCOPED_TRACE(std::to_string(static_cast<int>(change.from)) + std::to_string(change.fromFull) + " to " +
                  std::to_string(static_cast<int>(change.to)) + std::to_string(change.toFull));
-    auto run = [&change](bool throughBox2D) {
-      PhysicsWorld2D::SetReplaysThroughBox2DForTests(throughBox2D);
-      std::vector<std::string> heard;
-      {
-        World world(kStepMs);
-        PromptPairing prompt;
+    auto scene = [&change](World& world, PromptPairing& prompt) {
         GameObject* floor = MakeRect("Floor", {0, -10}, {200, 20});
         AddBox(floor, {200, 20});
         GameObject* zone = MakeRect("Zone", {0, 20}, {60, 60});
@@ -302,13 +309,10 @@ TEST(ReplayedContactsTest, TypeChangesWhileTouchingEndAndBeginAsWithBodiesSolved
         prompt.Step(world, 3);
         RectOf(mover)->SetAnchoredPosition({0, 300});
         prompt.Step(world, 3);
-        heard = SortedLines(logs);
-      }
-      PhysicsWorld2D::SetReplaysThroughBox2DForTests(false);
-      return heard;
+        return SortedLines(logs);
     };
-    const std::vector<std::string> expected = run(true);
-    const std::vector<std::string> actual = run(false);
+    const std::vector<std::string> expected = RunWorld(true, scene);
+    const std::vector<std::string> actual = RunWorld(false, scene);
     EXPECT_EQ(actual, expected);
     const bool exitAtChange = std::find(actual.begin(), actual.end(), "000003 Body exit:Floor") != actual.end() &&
                               std::find(actual.begin(), actual.end(), "000003 Body trigger-exit:Zone") != actual.end();
@@ -333,12 +337,7 @@ TEST(ReplayedContactsTest, ChangesToTheBodiesItTouchesEndAndBeginAsWithBodiesSol
   };
   for (size_t c = 0; c < std::size(changes); ++c) {
     SCOPED_TRACE("change " + std::to_string(c));
-    auto run = [&changes, c](bool throughBox2D) {
-      PhysicsWorld2D::SetReplaysThroughBox2DForTests(throughBox2D);
-      std::vector<std::string> heard;
-      {
-        World world(kStepMs);
-        PromptPairing prompt;
+    auto scene = [&changes, c](World& world, PromptPairing& prompt) {
         Physics2D::IgnoreLayerCollision(kChipLayerAlone, kChipLayerAlone);
         GameObject* floor = MakeRect("Floor", {0, -10}, {200, 20});
         AddBox(floor, {200, 20});
@@ -356,13 +355,10 @@ TEST(ReplayedContactsTest, ChangesToTheBodiesItTouchesEndAndBeginAsWithBodiesSol
         prompt.Step(world, 3);
         changes[c](*solid, *zoneBody);
         prompt.Step(world, 3);
-        heard = SortedLines(logs);
-      }
-      PhysicsWorld2D::SetReplaysThroughBox2DForTests(false);
-      return heard;
+        return SortedLines(logs);
     };
-    const std::vector<std::string> expected = run(true);
-    EXPECT_EQ(run(false), expected);
+    const std::vector<std::string> expected = RunWorld(true, scene);
+    EXPECT_EQ(RunWorld(false, scene), expected);
     EXPECT_NE(std::find(expected.begin(), expected.end(), "000001 Chip enter:Floor"), expected.end());
   }
 }
@@ -371,12 +367,7 @@ TEST(ReplayedContactsTest, ChangesToTheBodiesItTouchesEndAndBeginAsWithBodiesSol
 // of the two comes in another order than theirs; then one is taken away. They hear the enter once and the
 // exit when it happens, as with the followers solved in Box2D.
 TEST(ReplayedContactsTest, FollowersTurningDynamicKeepTheirPairAndHearItsExit) {
-  auto run = [](bool throughBox2D) {
-    PhysicsWorld2D::SetReplaysThroughBox2DForTests(throughBox2D);
-    std::vector<std::string> heard;
-    {
-      World world(kStepMs);
-      PromptPairing prompt;
+  auto scene = [](World& world, PromptPairing& prompt) {
       GameObject* first = MakeRect("First", {0, 0}, {20, 20});
       GameObject* second = MakeRect("Second", {15, 0}, {20, 20});
       Rigidbody2D* bodies[2];
@@ -395,13 +386,10 @@ TEST(ReplayedContactsTest, FollowersTurningDynamicKeepTheirPairAndHearItsExit) {
       prompt.Step(world, 2);
       RectOf(second)->SetAnchoredPosition({300, 0});
       prompt.Step(world, 2);
-      heard = SortedLines(logs);
-    }
-    PhysicsWorld2D::SetReplaysThroughBox2DForTests(false);
-    return heard;
+      return SortedLines(logs);
   };
-  const std::vector<std::string> expected = run(true);
-  EXPECT_EQ(run(false), expected);
+  const std::vector<std::string> expected = RunWorld(true, scene);
+  EXPECT_EQ(RunWorld(false, scene), expected);
   EXPECT_EQ(std::count_if(expected.begin(), expected.end(), [](const std::string& l) { return l.find(" exit:") != std::string::npos; }), 2);
   EXPECT_EQ(std::count_if(expected.begin(), expected.end(), [](const std::string& l) { return l.find(" enter:") != std::string::npos; }), 2);
 }
