@@ -49,6 +49,8 @@ class CancellationToken {
 
   bool IsCancellationRequested() const;
   bool CanBeCanceled() const { return static_cast<bool>(state_); }
+  // Both observe the same source (or neither can be cancelled).
+  bool SameSourceAs(const CancellationToken& other) const { return state_ == other.state_; }
   void ThrowIfCancellationRequested() const;  // throws OperationCanceled
 
   // Runs `callback` once when cancelled, on the cancelling thread; at once (on this thread) when

@@ -319,6 +319,7 @@ void Engine::DestroyNow(GameObject* root) {
   // Rounds over the tree as it is now, until the hooks stop changing it: first every object newly under
   // the root is marked dying and its behaviours get OnDisable; once nothing new came in, everything
   // under the root is doomed and its behaviours get OnDestroy. Then the tree goes as it is.
+  ++GameObject::destroys_running_;
   Ref<GameObject> rootRef(root);
   std::vector<Ref<GameObject>> marked;  // what this destroy marked dying
   std::vector<GameObject*> subtree;
@@ -363,6 +364,7 @@ void Engine::DestroyNow(GameObject* root) {
     if (GameObject* go = ref.get(); go && go->doomed_) DestroyNow(go);
   for (auto& ref : marked)
     if (GameObject* go = ref.get()) go->dying_ = false;
+  --GameObject::destroys_running_;
   for (auto& ref : marked)
     if (GameObject* go = ref.get()) ActivateTree(go);
 }

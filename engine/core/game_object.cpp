@@ -19,6 +19,9 @@ Engine& RunningEngine() {
 
 }  // namespace
 
+uint64_t GameObject::deactivation_serial_ = 0;
+int GameObject::destroys_running_ = 0;
+
 GameObject::GameObject(std::string name) { name_ = std::move(name); }
 
 GameObject::~GameObject() {
@@ -80,6 +83,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
 }
 
 bool GameObject::InDyingTree() const {
+  if (destroys_running_ == 0) return false;
   for (const GameObject* o = this; o; o = o->parent_)
     if (o->dying_) return true;
   return false;
@@ -151,6 +155,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 void GameObject::SetActive(bool active) {
   if (active_self_ == active) return;
   active_self_ = active;
+  if (!active) ++deactivation_serial_;
   UpdateActiveInHierarchy(parent_ ? parent_->active_in_hierarchy_ : true);
 }
 

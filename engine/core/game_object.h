@@ -3,6 +3,7 @@
 // Main thread only. Objects are owned by their parent (or their scene when at the root); game code keeps
 // Ref<T> handles or raw pointers for what cannot die first.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ class GameObject final : public Object {
   bool activeSelf() const { return active_self_; }
   bool activeInHierarchy() const { return active_in_hierarchy_; }
   void SetActive(bool active);
+  // Moves each time any object's own active flag is cleared, so a list of objects seen active stays
+  // known active while it has not moved. Main thread only.
+  static uint64_t DeactivationSerial() { return deactivation_serial_; }
 
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
@@ -91,6 +95,10 @@ class GameObject final : public Object {
   void AttachTo(GameObject* parent, std::unique_ptr<GameObject> self);
   // This object or one above it is being destroyed.
   bool InDyingTree() const;
+  // Destroys under way (Engine::DestroyNow). Only a destroy marks objects dying, and each unmarks what it
+  // marked when it ends, so while none runs no tree is dying and InDyingTree need not walk up. A destroy
+  // left by an exception stays counted: the walk then always runs, which is only slower.
+  static int destroys_running_;
 
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::unique_ptr<GameObject>> children_;
@@ -102,6 +110,8 @@ class GameObject final : public Object {
   bool active_self_ = true;
   bool active_in_hierarchy_ = false;
   bool doomed_ = false;  // its destroy reached OnDestroy: it goes whatever a hook does with it
+
+  static uint64_t deactivation_serial_;
 };
 
 // While a scope is open, new objects and components do not run their creation and enable hooks; they run

@@ -27,6 +27,7 @@ struct TypeRoles {
       layoutElement, layoutController, layoutIgnorer;
   bool layoutSelfController = false;
   bool layoutGroupPart = false;
+  bool anyLayoutRole = false;  // a layout element, controller or ignorer
 };
 
 template <class T>
@@ -57,6 +58,7 @@ TypeRoles Find(Component* c) {
   t.layoutIgnorer = OffsetOf<ILayoutIgnorer>(c);
   t.layoutSelfController = dynamic_cast<ILayoutSelfController*>(c) != nullptr;
   t.layoutGroupPart = dynamic_cast<ILayoutGroup*>(c) != nullptr;
+  t.anyLayoutRole = t.layoutElement != kAbsent || t.layoutController != kAbsent || t.layoutIgnorer != kAbsent;
   return t;
 }
 
@@ -106,5 +108,19 @@ ComponentRoles ComponentRoles::Of(Component* c) {
 }
 
 MaskBase* ComponentRoles::MaskOf(Component* c) { return c ? At<MaskBase>(c, RolesOfType(c).mask) : nullptr; }
+
+LayoutRoles LayoutRoles::Of(Component* c) {
+  LayoutRoles r;
+  if (!c) return r;
+  const TypeRoles& t = RolesOfType(c);
+  r.behaviour = At<const Behaviour>(c, t.behaviour);
+  if (!t.anyLayoutRole) return r;  // most components: nothing more to place
+  r.element = At<ILayoutElement>(c, t.layoutElement);
+  r.controller = At<ILayoutController>(c, t.layoutController);
+  r.ignorer = At<ILayoutIgnorer>(c, t.layoutIgnorer);
+  r.selfController = t.layoutSelfController;
+  r.group = t.layoutGroupPart;
+  return r;
+}
 
 }  // namespace tovak::engine

@@ -41,15 +41,15 @@ void Control(RectTransform& rect, F&& action) {
 }  // namespace
 
 LayoutPart LayoutPart::Of(Component* component) {
-  const ComponentRoles roles = ComponentRoles::Of(component);
+  const LayoutRoles roles = LayoutRoles::Of(component);
   LayoutPart part;
   part.component = component;
   part.behaviour = roles.behaviour;
-  part.element = roles.layoutElement;
-  part.controller = roles.layoutController;
-  part.ignorer = roles.layoutIgnorer;
-  part.selfController = roles.layoutSelfController;
-  part.group = roles.layoutGroupPart;
+  part.element = roles.element;
+  part.controller = roles.controller;
+  part.ignorer = roles.ignorer;
+  part.selfController = roles.selfController;
+  part.group = roles.group;
   return part;
 }
 

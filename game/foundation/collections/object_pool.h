@@ -4,11 +4,12 @@
 // when full. Copies go back by being deactivated; the pool destroys them only in Shrink, RemoveAll and
 // Dispose. A pool dropped without Dispose leaves its copies in the scene (their parent owns them).
 //
-// A warm pool hands out a copy without allocating: a scan up to the first inactive copy, or one rotation
-// of the list when the oldest is reused. Main thread only: the pool makes, activates and destroys scene
+// A warm pool hands out a copy without allocating: a scan from the copies known active up to the first
+// inactive one, or one rotation of the list when the oldest is reused. Main thread only: the pool makes, activates and destroys scene
 // objects.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -81,6 +82,19 @@ class ObjectPool {
     std::vector<engine::Ref<T>> objects;  // creation order, a reused copy moved to the end
     const std::type_info* lastQuery = nullptr;  // caches Prefab::Builds, which costs a throw
     bool lastAnswer = false;
+    // The copies before scanFrom were all live and active when the deactivation serial was scanSerial;
+    // while it has not moved they still are, so a batch of takes does not pass them again and again.
+    size_t scanFrom = 0;
+    uint64_t scanSerial = 0;
+
+    size_t ScanStart() const {
+      return scanSerial == engine::GameObject::DeactivationSerial() && scanFrom <= objects.size() ? scanFrom : 0;
+    }
+    void KnownActiveBefore(size_t index, uint64_t serial) {
+      scanFrom = index;
+      scanSerial = serial;
+    }
+    void ForgetScan() { scanFrom = 0; }
   };
 
   static bool IsGone(const engine::Ref<T>& ref) {
@@ -153,30 +167,45 @@ TResult* ObjectPool<T, TPoolItem>::GetObject(bool concrete) {
   ThrowIfDisposed();
   const size_t index = FindItem<TResult>(concrete);
   if (index == pool_items_.size()) return nullptr;
-  std::vector<engine::Ref<T>>& list = objects_[index].objects;
-  // The first inactive copy in list order; the scan stops there, so taking many copies in a row costs
-  // the copies passed, not the whole list each time.
-  for (const engine::Ref<T>& ref : list) {
-    if (IsGone(ref)) continue;
+  Entry& entry = objects_[index];
+  std::vector<engine::Ref<T>>& list = entry.objects;
+  // The first inactive copy in list order. The scan starts past the copies known active and stops at
+  // the one it hands out, so taking many copies in a row passes each copy once.
+  // NOTE: the serial is read before any hook runs: a hook that deactivates something moves it on.
+  const uint64_t serial = engine::GameObject::DeactivationSerial();
+  size_t knownActive = entry.ScanStart();
+  bool clean = true;  // every copy from the start to here was live and active
+  for (size_t k = knownActive; k < list.size(); ++k) {
+    const engine::Ref<T>& ref = list[k];
+    if (IsGone(ref)) {
+      clean = false;
+      continue;
+    }
     T* copy = ref.get();
     if (!copy->gameObject()->activeSelf()) {
+      entry.KnownActiveBefore(clean ? k + 1 : knownActive, serial);
       copy->gameObject()->SetActive(true);
       return dynamic_cast<TResult*>(copy);
     }
+    if (clean) knownActive = k + 1;
   }
   // NOTE: a copy someone else destroyed is forgotten, so the pool can make a new one in its place.
   std::erase_if(list, IsGone);
+  entry.ForgetScan();
   const TPoolItem& item = pool_items_[index];
   if (list.size() < static_cast<size_t>(std::max(item.MaxSize(), 0))) {
     T* copy = CreateCopy(item);
     if (!copy) return nullptr;
     copy->gameObject()->SetActive(true);
     list.emplace_back(copy);
+    entry.KnownActiveBefore(list.size(), serial);
     return dynamic_cast<TResult*>(copy);
   }
   if (reuse_from_head_ && !list.empty()) {
-    // The oldest copy, still active: it keeps its state and the caller sets it up anew.
+    // The oldest copy, still active: it keeps its state and the caller sets it up anew. Every copy was
+    // found live and active above, and stays so.
     std::rotate(list.begin(), list.begin() + 1, list.end());
+    entry.KnownActiveBefore(list.size(), serial);
     T* copy = list.back().get();
     copy->gameObject()->SetActive(true);
     return dynamic_cast<TResult*>(copy);
@@ -225,6 +254,7 @@ void ObjectPool<T, TPoolItem>::Shrink() {
     for (size_t k = keep; k < list.size(); ++k)
       if (T* copy = list[k].get()) engine::Object::Destroy(copy->gameObject());
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(keep), list.end());
+    objects_[i].ForgetScan();
   }
 }
 
@@ -234,6 +264,7 @@ void ObjectPool<T, TPoolItem>::RemoveAll() {
     for (const engine::Ref<T>& ref : entry.objects)
       if (T* copy = ref.get()) engine::Object::Destroy(copy->gameObject());
     entry.objects.clear();
+    entry.ForgetScan();
   }
 }
 

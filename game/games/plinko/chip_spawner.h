@@ -76,9 +76,7 @@ class BasePlinkoChipSpawner : public BaseMiniGameWithState {
     ++spawns_in_progress_;
     try {
       if (!spawn_cts_) spawn_cts_.emplace();
-      engine::CancellationTokenSource linked =
-          engine::CancellationTokenSource::CreateLinkedTokenSource({spawn_cts_->Token(), token});
-      const engine::CancellationToken linkedToken = linked.Token();
+      const engine::CancellationToken linkedToken = LinkedToken(token);
       for (int32_t i = 0; i < args.SpawnCount; ++i) {
         if (linkedToken.IsCancellationRequested()) break;
         Spawn(args);
@@ -103,7 +101,10 @@ class BasePlinkoChipSpawner : public BaseMiniGameWithState {
     TChip* chipCopy = chip_pool_->GetObject();
     if (!chipCopy) return nullptr;
     chipCopy->passedGateIds.insert(id_);
-    if (std::find(handed_out_.begin(), handed_out_.end(), chipCopy) == handed_out_.end()) handed_out_.emplace_back(chipCopy);
+    if (!chipCopy->handed_out_) {
+      chipCopy->handed_out_ = true;
+      handed_out_.emplace_back(chipCopy);
+    }
     return chipCopy;
   }
 
@@ -136,6 +137,7 @@ class BasePlinkoChipSpawner : public BaseMiniGameWithState {
   void OnDestroy() override {
     if (spawn_cts_) spawn_cts_->Cancel();
     spawn_cts_.reset();
+    ForgetLink();
   }
 
  private:
@@ -145,6 +147,25 @@ class BasePlinkoChipSpawner : public BaseMiniGameWithState {
     static int64_t last = 0;
     last = std::max(DateUtils::CurrentUTCTimeToMillisecond(), last + 1);
     return last;
+  }
+
+  // The spawner's own token linked with `token`. One linked source serves every loop started with the
+  // same token while the spawner's source stays the same: a play starts all its one-chip loops with one
+  // token in one frame. A linked source is cancelled only through what it links, so loops that share
+  // one see exactly what each would see with its own; a loop with another token gets another source.
+  engine::CancellationToken LinkedToken(const engine::CancellationToken& token) {
+    const engine::CancellationToken own = spawn_cts_->Token();
+    if (!link_ || !link_own_.SameSourceAs(own) || !link_token_.SameSourceAs(token)) {
+      link_.emplace(engine::CancellationTokenSource::CreateLinkedTokenSource({own, token}));
+      link_own_ = own;
+      link_token_ = token;
+    }
+    return link_->Token();
+  }
+  void ForgetLink() {
+    link_.reset();
+    link_own_ = {};
+    link_token_ = {};
   }
 
   // A finished request, reported once nothing runs any more unless its caller cancelled it or a new
@@ -183,6 +204,9 @@ class BasePlinkoChipSpawner : public BaseMiniGameWithState {
   engine::Ref<engine::RectTransform> my_rect_;
   int32_t spawns_in_progress_ = 0;
   std::optional<engine::CancellationTokenSource> spawn_cts_;
+  // The latest linked source and the two tokens it links.
+  std::optional<engine::CancellationTokenSource> link_;
+  engine::CancellationToken link_own_, link_token_;
   std::optional<ObjectPool<TChip>> chip_pool_;
   // Every chip GetChip has handed out, once each (at most the pool's size).
   std::vector<engine::Ref<TChip>> handed_out_;

@@ -99,6 +99,36 @@ TEST_F(ChipSpawnerTest, ACancelledRequestDropsNoMoreAndLetsItsChipsFinish) {
   EXPECT_FALSE(board.chipSpawner->IsRunning());
 }
 
+TEST_F(ChipSpawnerTest, ACancelledTokenStopsTheRequestsMadeWithItAndANewSetupStopsEveryRequest) {
+  engine::CancellationTokenSource play, otherPlay;
+  const auto request = [&](engine::CancellationToken token) {
+    return board.chipSpawner->SpawnAsync(DeterministicChipArgs(5, 0.25f, 44, IdlePath(500)), std::move(token));
+  };
+  auto first = request(play.Token());
+  auto second = request(play.Token());
+  auto other = request(otherPlay.Token());
+  auto untokened = request({});
+  world.StepFor(300);
+  EXPECT_EQ(ActiveChips(), 8u);  // two chips of each
+  play.Cancel();
+  world.Step();
+  EXPECT_TRUE(first.IsCompleted() && second.IsCompleted());
+  EXPECT_FALSE(other.IsCompleted() || untokened.IsCompleted());
+  world.StepFor(300);
+  EXPECT_EQ(ActiveChips(), 10u);  // only the other two went on
+
+  auto again = board.chipSpawner->Setup(3, 14, 60);
+  world.Step();
+  EXPECT_TRUE(other.IsCompleted() && untokened.IsCompleted());
+  world.Run(again);
+  // After the set-up a request with a token used before drops again.
+  auto later = request(otherPlay.Token());
+  world.StepFor(300);
+  EXPECT_EQ(ActiveChips(), 2u);
+  EXPECT_FALSE(later.IsCompleted());
+  EXPECT_EQ(completions, 0);
+}
+
 TEST_F(ChipSpawnerTest, AChipFollowsItsPathOnePointPerStepAndLeavesAfterTheLast) {
   std::vector<engine::Vector2> path;
   for (int i = 0; i < 240; ++i) path.push_back({static_cast<float>(i) * 0.5f, 0});

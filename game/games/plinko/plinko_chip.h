@@ -75,6 +75,11 @@ class PlinkoChip : public engine::Behaviour {
   void OnDisable() override { passedGateIds.clear(); }
 
   int64_t bet_ = 0;
+
+ private:
+  template <class, class>
+  friend class BasePlinkoChipSpawner;
+  bool handed_out_ = false;  // listed by the spawner whose pool made it
 };
 
 template <class T>
@@ -106,7 +111,9 @@ class PlinkoChipOf : public PlinkoChip {
       rect->SetSizeDelta({args.Radius, args.Radius});
       rect->SetAnchoredPosition(args.StartPosition);
     }
-    if (engine::CircleCollider2D* collider = Collider()) collider->SetRadius(args.Radius * 0.46f);
+    // A reused chip mostly keeps its size: the physics shape is rebuilt only for a new radius.
+    if (engine::CircleCollider2D* collider = Collider(); collider && collider->radius() != args.Radius * 0.46f)
+      collider->SetRadius(args.Radius * 0.46f);
     gameObject()->SetActive(true);
   }
 
