@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include "app/allocation_counter.h"
@@ -19,7 +18,7 @@ TEST(LeaderboardScoreAllocationTest, AScoreSentEveryRoundAllocatesNothingOnceWar
   sdk::gameservices::testing::ServicesFixture fixture;
   fixture.SignInAnonymously();
   sdk::gameservices::LeaderboardsService& boards = fixture.services->Leaderboards();
-  using Metadata = std::map<std::string, std::string>;
+  using Metadata = sdk::gameservices::ScoreMetadata;
   int32_t lastRank = -1;
   const auto send = [&](double score, Metadata metadata) {
     auto add = boards.AddPlayerScoreAsync("weekly", score, std::move(metadata));

@@ -1,7 +1,6 @@
 // A landing that changes the player's leaderboard score sends it to every board and points the rank
-// tooltip at the leaderboard button; once warm, that whole landing (the submission, its rank, the localized
-// text, the tooltip's show, wait and hide) allocates nothing on the main thread but the metadata map the
-// score carries.
+// tooltip at the leaderboard button; once warm, that whole landing (the submission with its metadata map,
+// its rank, the localized text, the tooltip's show, wait and hide) allocates nothing on the main thread.
 
 #include <gtest/gtest.h>
 
@@ -77,18 +76,18 @@ TEST_F(RankChangeAllocationTest, ALandingWithARankChangeAndItsTooltipAllocatesNo
   for (int i = 1; i <= 10 * game::TooltipManager::kInitialPoolSize; ++i) Land(i * 1000.0);
   const size_t sentBefore = services->Leaderboards().Submissions().size();
 
-  // NOTE: each score carries its metadata map, which the services' stand-in keeps in its record of
-  // submissions for the tests that read it: that map's one node is all a landing allocates.
+  // NOTE: each score carries a fresh metadata map; the services' stand-in keeps only its text, so the
+  // map's node is freed and the next score's map takes it again.
   EXPECT_EQ(AllocationsDuring([&] {
               Land(1e9);  // to the top
               Land(5);    // to the bottom
             }),
-            2);
+            0);
   EXPECT_TRUE(shown);
   EXPECT_FALSE(tooltips->IsShowing(rankText)) << "the tooltip's time ran out";
   ASSERT_EQ(services->Leaderboards().Submissions().size(), sentBefore + 2);
   EXPECT_EQ(services->Leaderboards().Submissions().back().score, 5);
-  EXPECT_EQ(services->Leaderboards().Submissions().back().metadata.count("flag"), 1u);
+  EXPECT_NE(services->Leaderboards().Submissions().back().metadata.find(R"("flag":)"), std::string::npos);
 }
 
 }  // namespace

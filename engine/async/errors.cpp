@@ -20,9 +20,16 @@ void PrintToStderr(std::exception_ptr exception) {
   }
 }
 
+// NOTE: every one copies one message made once: a standard exception's copy shares its text and never
+// throws, so a cancelled wait does not make its message again each time it ends.
+const std::runtime_error& CanceledMessage() {
+  static const std::runtime_error message("The operation was canceled.");
+  return message;
+}
+
 }  // namespace
 
-OperationCanceled::OperationCanceled() : std::runtime_error("The operation was canceled.") {}
+OperationCanceled::OperationCanceled() : std::runtime_error(CanceledMessage()) {}
 
 void SetUnhandledExceptionHandler(std::function<void(std::exception_ptr)> handler) {
   std::lock_guard lock(g_handlerMutex);

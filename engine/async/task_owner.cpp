@@ -21,7 +21,7 @@ void TaskOwner::DropAll() noexcept {
   // A dropped frame's destructors may own new tasks here: they go to a fresh core, dropped in turn.
   while (std::shared_ptr<detail::OwnerCore> core = std::exchange(core_, nullptr)) {
     core->dropped = true;
-    std::vector<std::weak_ptr<detail::TaskStateBase>> frames = std::move(core->frames);
+    detail::OwnerCore::FrameList frames = std::move(core->frames);
     for (const auto& weak : frames)
       if (std::shared_ptr<detail::TaskStateBase> state = weak.lock()) detail::TaskStateBase::DropFrame(state);
   }
@@ -45,7 +45,7 @@ namespace detail {
 void OwnerAccess::Adopt(TaskOwner& owner, const std::shared_ptr<TaskStateBase>& state) {
   if (state->IsDone() || !state->HasLiveFrame()) return;
   if (!owner.core_) owner.core_ = std::allocate_shared<OwnerCore>(SmallBlockAllocator<OwnerCore>());
-  std::vector<std::weak_ptr<TaskStateBase>>& frames = owner.core_->frames;
+  OwnerCore::FrameList& frames = owner.core_->frames;
   // Forget the ended ones now and then, so that a long-lived owner does not grow.
   if (frames.size() >= 16 && frames.size() == frames.capacity()) {
     std::erase_if(frames, [](const std::weak_ptr<TaskStateBase>& weak) {

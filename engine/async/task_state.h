@@ -207,9 +207,12 @@ class TaskStateBase {
 };
 
 // What a TaskOwner shares with the frames it owns. Main thread only.
+// NOTE: the frame list comes from the small blocks: a dropped owner's list goes back there, and the next
+// owner to grow as far takes it again, so an owner made and dropped per routine allocates nothing.
 struct OwnerCore {
+  using FrameList = std::vector<std::weak_ptr<TaskStateBase>, SmallBlockAllocator<std::weak_ptr<TaskStateBase>>>;
   bool dropped = false;
-  std::vector<std::weak_ptr<TaskStateBase>> frames;
+  FrameList frames;
 };
 
 template <class T>

@@ -20,7 +20,7 @@
 
 namespace tovak::game {
 
-using ScoreMetadata = std::map<std::string, std::string>;
+using ScoreMetadata = sdk::gameservices::ScoreMetadata;
 
 class ILeaderboardService {
  public:

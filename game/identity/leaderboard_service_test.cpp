@@ -146,7 +146,7 @@ TEST_F(LeaderboardServiceTest, AFailedSubmissionIsAResultAndUnexpectedReasonsRea
   const LeaderboardSubmissionResult ok = world.Run(accepted);
   EXPECT_TRUE(ok.Success);
   EXPECT_EQ(ok.NewRank, 0);
-  EXPECT_EQ(online().Submissions().back().metadata.at("flag"), "de");
+  EXPECT_EQ(online().Submissions().back().metadata, R"({"flag":"de"})");
 }
 
 TEST_F(LeaderboardServiceTest, WithoutASignInTheServiceStaysUninitialisedAndItsCallsFailQuietly) {

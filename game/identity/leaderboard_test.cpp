@@ -148,7 +148,7 @@ TEST_F(LeaderboardTest, OnlySubmissionsThatChangeTheScoreOrTheCountryAreSent) {
     ASSERT_EQ(online().Submissions().size(), sent) << "step " << i;
     if (steps[i].sent) {
       EXPECT_EQ(online().Submissions().back().score, steps[i].score) << "step " << i;
-      EXPECT_EQ(online().Submissions().back().metadata, (ScoreMetadata{{"flag", steps[i].flag}})) << "step " << i;
+      EXPECT_EQ(online().Submissions().back().metadata, std::string(R"({"flag":")") + steps[i].flag + "\"}") << "step " << i;
       EXPECT_EQ(board->LastRefreshedUserScore(), steps[i].score);
     }
   }

@@ -51,7 +51,7 @@ size_t MoveToRank(std::vector<KeptRow>& rows, size_t at) {
   return static_cast<size_t>(behind - rows.begin()) - 1;
 }
 
-void WriteMetadataText(const std::map<std::string, std::string>& metadata, std::string& out) {
+void WriteMetadataText(const ScoreMetadata& metadata, std::string& out) {
   out.clear();
   if (metadata.empty()) return;
   out += '{';

@@ -7,12 +7,21 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/async/small_block_allocator.h"
+
 namespace tovak::sdk::gameservices {
+
+// A score's metadata: texts by name. NOTE: its nodes come from the small blocks, as a round's score
+// carries a fresh one that is freed once the score is kept; the next round's takes the same node again.
+using ScoreMetadata = std::map<std::string, std::string, std::less<std::string>,
+                               engine::SmallBlockAllocator<std::pair<const std::string, std::string>>>;
 
 struct KeptRow {
   std::string playerId;
@@ -28,7 +37,7 @@ bool RanksBefore(const KeptRow& a, const KeptRow& b);
 size_t MoveToRank(std::vector<KeptRow>& rows, size_t at);
 
 // Replaces `out` with a score's metadata as kept: a JSON object of its texts, "" when there are none.
-void WriteMetadataText(const std::map<std::string, std::string>& metadata, std::string& out);
+void WriteMetadataText(const ScoreMetadata& metadata, std::string& out);
 
 // Replaces `out` with the board's text.
 void WriteKeptBoard(int64_t season, const std::vector<KeptRow>& rows, std::string& out);

@@ -15,7 +15,7 @@ constexpr int32_t kMaxPage = 1000;
 std::string KeyOf(const std::string& boardId) { return "leaderboard." + boardId; }
 std::string VersionId(int64_t season) { return "v" + std::to_string(season); }
 
-std::string MetadataText(const std::map<std::string, std::string>& metadata) {
+std::string MetadataText(const ScoreMetadata& metadata) {
   std::string text;
   WriteMetadataText(metadata, text);
   return text;
@@ -219,7 +219,7 @@ engine::Task<std::vector<LeaderboardScore>> LeaderboardsService::GetPlayerRangeA
 }
 
 engine::Task<LeaderboardScore> LeaderboardsService::AddPlayerScoreAsync(std::string boardId, double score,
-                                                                        std::map<std::string, std::string> metadata,
+                                                                        ScoreMetadata metadata,
                                                                         engine::CancellationToken token) {
   auto self = shared_from_this();
   auto answer = Answer(LeaderboardsCall::AddScore, boardId, std::move(token));
@@ -239,7 +239,8 @@ engine::Task<LeaderboardScore> LeaderboardsService::AddPlayerScoreAsync(std::str
   WriteMetadataText(metadata, mine->metadata);
   const size_t rank = MoveToRank(rows, static_cast<size_t>(mine - rows.begin()));
   KeepBoard(board);
-  submissions_.push_back({std::move(boardId), score, std::move(metadata)});
+  // The record keeps the metadata's text, not the map, so that the map's node goes back for the next score.
+  submissions_.push_back({std::move(boardId), score, rows[rank].metadata});
   co_return Present(rows[rank], static_cast<int32_t>(rank), true);
 }
 

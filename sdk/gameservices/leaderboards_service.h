@@ -69,7 +69,7 @@ enum class LeaderboardsCall { Versions, Scores, PlayerRange, AddScore };
 struct SubmittedScore {
   std::string boardId;
   double score = 0;
-  std::map<std::string, std::string> metadata;
+  std::string metadata;  // as kept with the row: a JSON object of its texts, "" when there are none
 };
 
 class LeaderboardsService : public std::enable_shared_from_this<LeaderboardsService> {
@@ -83,7 +83,7 @@ class LeaderboardsService : public std::enable_shared_from_this<LeaderboardsServ
   engine::Task<std::vector<LeaderboardScore>> GetPlayerRangeAsync(std::string boardId, int32_t rangeLimit,
                                                                   bool includeMetadata, engine::CancellationToken token = {});
   engine::Task<LeaderboardScore> AddPlayerScoreAsync(std::string boardId, double score,
-                                                     std::map<std::string, std::string> metadata,
+                                                     ScoreMetadata metadata,
                                                      engine::CancellationToken token = {});
 
   // --- Scripting, for tests and the app's options.

@@ -23,7 +23,7 @@ class LeaderboardsServiceTest : public ::testing::Test, protected testing::Servi
     }
     return std::nullopt;
   }
-  LeaderboardScore Submit(double score, std::map<std::string, std::string> metadata = {}) {
+  LeaderboardScore Submit(double score, ScoreMetadata metadata = {}) {
     auto add = boards().AddPlayerScoreAsync("weekly", score, std::move(metadata));
     return world.Run(add);
   }
