@@ -1,6 +1,6 @@
-// The painter keeps each graphic's placed vertices while its mesh and what it is drawn with stay the same:
-// frame after frame of seeded random changes, a painter that drew every frame before shows exactly what a
-// new painter drawing that frame first shows.
+// The painter keeps each graphic's placed vertices and its picture while its mesh and what it is drawn with
+// stay the same: frame after frame of seeded random changes, a painter that drew every frame before shows
+// exactly what a new painter drawing that frame first shows.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -72,6 +72,54 @@ TEST(KeptVerticesTest, AKeptPainterDrawsEveryFrameAsANewOne) {
     kept->Draw();
     const testing::Picture keptShot = testing::FromSurface(kept->Surface());
     const testing::Picture newShot = testing::DrawOffscreen(120, 120);
+    ASSERT_EQ(keptShot.rgba.size(), newShot.rgba.size());
+    ASSERT_TRUE(keptShot.rgba == newShot.rgba);
+  }
+}
+
+// Pictures moved, scaled, turned and swapped, and one hidden long enough for its large size to be dropped
+// and shown again as it was: a kept answer never outlives its picture nor stands for another size.
+TEST(KeptVerticesTest, AKeptPainterFindsEveryFramesPicturesAsANewOne) {
+  PictureRoot root;
+  UiScene ui{320, 320};
+  std::vector<Image*> images;
+  for (int i = 0; i < 5; ++i) {
+    Image* image = ImageElement(ui.world, "Item", ui.root->gameObject(), {10.0f + 20 * i, 10.0f + 15 * i, 60, 50});
+    ShowPicture(image, "disc");
+    images.push_back(image);
+  }
+  Image* large = ImageElement(ui.world, "Large", ui.root->gameObject(), {10, 10, 300, 300});  // beyond the kept idle sizes
+  ShowPicture(large, "disc");
+  std::string error;
+  std::unique_ptr<OffscreenPicture> kept = OffscreenPicture::Create(320, 320, error);
+  ASSERT_TRUE(kept) << error;
+  std::mt19937 random(20261229);
+  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<uint32_t>(n)); };
+  const auto unit = [&] { return static_cast<float>(random() % 1000) / 1000.0f; };
+  for (int frame = 0; frame < 420; ++frame) {
+    // The large picture hidden for a while, so its size is dropped, then shown again as it was.
+    if (frame % 140 == 0) large->CrossFadeAlpha(frame % 280 ? 0.0f : 1.0f, 0, true);
+    for (int change = pick(3); change > 0; --change) {
+      Image* image = images[static_cast<size_t>(pick(static_cast<int>(images.size())))];
+      RectTransform* rect = image->rectTransform();
+      switch (pick(5)) {
+        case 0: rect->SetAnchoredPosition({unit() * 250, unit() * 250}); break;
+        case 1: rect->SetLocalScale({0.5f + unit(), 0.5f + unit(), 1}); break;
+        case 2: rect->SetLocalRotation(Quaternion::Euler(0, 0, 90 * unit())); break;
+        case 3: rect->SetSizeDelta({20 + unit() * 60, 20 + unit() * 60}); break;
+        case 4:
+          if (pick(2)) ShowPicture(image, "disc");
+          else image->SetSprite(nullptr);
+          break;
+      }
+    }
+    ui.world.Step();
+    kept->Draw();
+    // A new painter at the frames after the large picture's changes, and now and then.
+    if (frame % 140 > 2 && frame % 140 != 125 && frame % 23 != 0) continue;
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    const testing::Picture keptShot = testing::FromSurface(kept->Surface());
+    const testing::Picture newShot = testing::DrawOffscreen(320, 320);
     ASSERT_EQ(keptShot.rgba.size(), newShot.rgba.size());
     ASSERT_TRUE(keptShot.rgba == newShot.rgba);
   }

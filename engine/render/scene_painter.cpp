@@ -190,13 +190,30 @@ Vector2 ScenePainter::WholePicture(const UIMesh& mesh, UvMap uv) {
   return {u1 - u0 > kNoSpan ? (x1 - x0) / (u1 - u0) : x1 - x0, v1 - v0 > kNoSpan ? (y1 - y0) / (v1 - v0) : y1 - y0};
 }
 
-SDL_Texture* ScenePainter::Picture(const std::string& name, Vector2 units, const Matrix4x4& toWorld) {
+SDL_Texture* ScenePainter::Picture(const std::string& name, Vector2 units, const Matrix4x4& toWorld, KeptPicture* kept) {
   if (name.empty() || !(units.x > 0) || !(units.y > 0)) return nullptr;
+  // Compared as bytes: a value that is not a number only misses.
+  const bool same = kept && kept->name == &name && std::memcmp(&kept->units, &units, sizeof units) == 0 &&
+                    std::memcmp(&kept->view, &view_, sizeof view_) == 0 &&
+                    std::memcmp(kept->linear[0], toWorld.m[0], sizeof kept->linear[0]) == 0 &&
+                    std::memcmp(kept->linear[1], toWorld.m[1], sizeof kept->linear[1]) == 0 &&
+                    std::memcmp(kept->linear[2], toWorld.m[2], sizeof kept->linear[2]) == 0;
+  if (same)
+    if (SDL_Texture* again = sprites_.Again(kept->found, name)) return again;
+  if (kept) {
+    kept->name = &name;
+    kept->units = units;
+    kept->view = view_;
+    for (int row = 0; row < 3; ++row) std::memcpy(kept->linear[row], toWorld.m[row], sizeof kept->linear[row]);
+  }
   const Vector3 across = toWorld.MultiplyVector({1, 0, 0}), up = toWorld.MultiplyVector({0, 1, 0});
   const float wide = units.x * std::hypot(across.x * view_.sx, across.y * view_.sy);
   const float high = units.y * std::hypot(up.x * view_.sx, up.y * view_.sy);
-  if (!(wide < kFarBeyondAnyScreen && high < kFarBeyondAnyScreen)) return nullptr;
-  return sprites_.Find(name, wide, high, units.x, units.y);
+  if (!(wide < kFarBeyondAnyScreen && high < kFarBeyondAnyScreen)) {
+    if (kept) kept->found.texture = nullptr;
+    return nullptr;
+  }
+  return sprites_.Find(name, wide, high, units.x, units.y, kept ? &kept->found : nullptr);
 }
 
 // ---- the world ----
@@ -392,20 +409,20 @@ void ScenePainter::DrawCanvases() {
       const auto* image = static_cast<const Image*>(&graphic);
       const Sprite* sprite = image->activeSprite().get();
       if (sprite && sprite->texture)
-        texture = Picture(sprite->texture->name, WholePictureOf(slot, mesh, uv), item.localToWorld);
+        texture = Picture(sprite->texture->name, WholePictureOf(slot, mesh, uv), item.localToWorld, &slot.picture);
       if (!texture && sprite) {
         // The picture is the sprite alone: its part of the texture becomes the whole picture.
         UvMap own;
         const Vector4 f = sprite->TextureRectFractions();
         if (f.z != 0 && f.w != 0) own = {f.x, f.y, 1 / f.z, 1 / f.w};
-        if ((texture = Picture(sprite->name, WholePictureOf(slot, mesh, own), item.localToWorld))) uv = own;
+        if ((texture = Picture(sprite->name, WholePictureOf(slot, mesh, own), item.localToWorld, &slot.picture))) uv = own;
         else SpriteTextures::ReportMissing(sprite->name);
       }
     } else if (const auto* raw = kind == GraphicKind::RawImage ? static_cast<const RawImage*>(&graphic) : nullptr;
                raw && raw->renderTexture()) {
       texture = uploads_.Find(*raw->renderTexture(), WholePictureOf(slot, mesh, uv));
     } else if (const TexturePtr main = graphic.mainTexture()) {
-      texture = Picture(main->name, WholePictureOf(slot, mesh, uv), item.localToWorld);
+      texture = Picture(main->name, WholePictureOf(slot, mesh, uv), item.localToWorld, &slot.picture);
     }
     DrawMesh(mesh, slot, item.localToWorld, cr.color, item.alpha, texture, uv);
   }
@@ -413,6 +430,7 @@ void ScenePainter::DrawCanvases() {
 
 ScenePainter::MeshSlot& ScenePainter::SlotOf(const Graphic& graphic, uint64_t fill) {
   MeshSlot& slot = mesh_slots_[AddressSlot(&graphic, mesh_slots_.size())];
+  if (slot.graphic != &graphic) slot.picture.name = nullptr;
   if (slot.graphic != &graphic || slot.fill != fill) {
     slot.graphic = &graphic;
     slot.fill = fill;

@@ -71,9 +71,20 @@ class ScenePainter {
     float u0 = 0, v0 = 0, ku = 1, kv = 1;
   };
 
+  // What a graphic's picture was found with, and the answer: asked again with the same name string, units,
+  // scale and rotation (a move alone keeps the size) and view, the answer stands while the pictures' cache
+  // says it does.
+  struct KeptPicture {
+    const std::string* name = nullptr;
+    Vector2 units;
+    float linear[3][3] = {};
+    View view;
+    SpriteTextures::Kept found;
+  };
   // The picture named `name` for a whole picture of `units` (rect units) drawn through `toWorld`, at the
-  // size it has on the output; null when there is none.
-  SDL_Texture* Picture(const std::string& name, Vector2 units, const Matrix4x4& toWorld);
+  // size it has on the output; null when there is none. With `kept`, an answer for the same question is
+  // reused and a new one noted.
+  SDL_Texture* Picture(const std::string& name, Vector2 units, const Matrix4x4& toWorld, KeptPicture* kept = nullptr);
   // The extent, in rect units, of the whole picture a mesh shows part or all of (its texture coordinates
   // through `uv`).
   static Vector2 WholePicture(const UIMesh& mesh, UvMap uv);
@@ -109,6 +120,7 @@ class ScenePainter {
     UvMap wholeUv;
     Vector2 whole;
     bool hasVertices = false;
+    KeptPicture picture;
     MeshInputs inputs;
     std::vector<SDL_Vertex> vertices;
     bool drawable = false;
