@@ -398,7 +398,7 @@ void ScenePainter::DrawCanvases() {
     if (!ClipTo(item)) continue;
     const GraphicKind kind = KindOf(graphic);
     if (kind == GraphicKind::Text && text_.IsAvailable()) {
-      DrawText(static_cast<Text&>(graphic), item, cr.color);
+      DrawText(static_cast<Text&>(graphic), item, cr.color, SlotOf(graphic, graphic.meshFill()));
       continue;
     }
     SDL_Texture* texture = nullptr;
@@ -430,7 +430,10 @@ void ScenePainter::DrawCanvases() {
 
 ScenePainter::MeshSlot& ScenePainter::SlotOf(const Graphic& graphic, uint64_t fill) {
   MeshSlot& slot = mesh_slots_[AddressSlot(&graphic, mesh_slots_.size())];
-  if (slot.graphic != &graphic) slot.picture.name = nullptr;
+  if (slot.graphic != &graphic) {
+    slot.picture.name = nullptr;
+    slot.hasText = false;
+  }
   if (slot.graphic != &graphic || slot.fill != fill) {
     slot.graphic = &graphic;
     slot.fill = fill;
@@ -494,11 +497,21 @@ void ScenePainter::PlaceVertices(const UIMesh& mesh, const Matrix4x4& toWorld, C
 
 void ScenePainter::DrawQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[4], SDL_Color color, SDL_Texture* texture,
                             Rect uv) {
-  static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  SDL_Vertex quad[4];
+  PlaceQuad(toWorld, corners, color, uv, quad);
+  SubmitQuad(quad, texture);
+}
+
+void ScenePainter::PlaceQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[4], SDL_Color color, Rect uv,
+                             SDL_Vertex (&out)[4]) const {
   const Vector2 texCorners[4] = {{uv.xMin(), uv.yMin()}, {uv.xMax(), uv.yMin()}, {uv.xMax(), uv.yMax()}, {uv.xMin(), uv.yMax()}};
-  vertices_.resize(4);
   for (size_t i = 0; i < 4; ++i)
-    vertices_[i] = {view_(OnScreen(toWorld, {corners[i].x, corners[i].y, 0})), color, {texCorners[i].x, 1 - texCorners[i].y}};
+    out[i] = {view_(OnScreen(toWorld, {corners[i].x, corners[i].y, 0})), color, {texCorners[i].x, 1 - texCorners[i].y}};
+}
+
+void ScenePainter::SubmitQuad(const SDL_Vertex (&quad)[4], SDL_Texture* texture) {
+  static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  vertices_.assign(std::begin(quad), std::end(quad));
   indices_.assign(std::begin(kQuad), std::end(kQuad));
   Submit(texture);
 }
@@ -579,8 +592,35 @@ bool ScenePainter::SubmitAsRect(SDL_Texture* texture) {
 
 // ---- texts ----
 
-void ScenePainter::DrawText(Text& text, const DrawItem& item, Color tint) {
+void ScenePainter::DrawText(Text& text, const DrawItem& item, Color tint, MeshSlot& slot) {
   const std::vector<TextCharacterInfo>& chars = text.textInfoIn(item.rect).characterInfo;
+  // Compared as bytes: a value that is not a number only misses.
+  TextInputs inputs;
+  inputs.laid = text.textInfoLaid();
+  inputs.runDrops = text_.Drops();
+  inputs.toWorld = item.localToWorld;
+  inputs.tint = tint;
+  inputs.alpha = item.alpha;
+  inputs.view = view_;
+  if (slot.hasText && std::memcmp(&slot.textInputs, &inputs, sizeof inputs) == 0) {
+    for (const TextQuad& quad : slot.textQuads) {
+      text_.MarkUsed(*quad.run);
+      SubmitQuad(quad.vertices, quad.run->texture);
+    }
+    return;
+  }
+  // Kept unless a picture in the text is drawn (found anew each frame) or a run was dropped meanwhile.
+  slot.textQuads.clear();
+  text_quads_ = &slot.textQuads;
+  bool keeps = true;
+  DrawTextRuns(text, chars, item, tint, keeps);
+  text_quads_ = nullptr;
+  slot.hasText = keeps && text_.Drops() == inputs.runDrops;
+  slot.textInputs = inputs;
+}
+
+void ScenePainter::DrawTextRuns(Text& text, const std::vector<TextCharacterInfo>& chars, const DrawItem& item, Color tint,
+                                bool& keeps) {
   const size_t shown = std::min(chars.size(), static_cast<size_t>(std::max(0, text.maxVisibleCharacters)));
   size_t i = 0;
   while (i < shown) {
@@ -590,6 +630,7 @@ void ScenePainter::DrawText(Text& text, const DrawItem& item, Color tint) {
       continue;
     }
     if (c.isSprite) {
+      keeps = false;
       SDL_Texture* picture = nullptr;
       if (!c.spriteName.starts_with('#') && !(picture = Picture(c.spriteName, c.topRight - c.bottomLeft, item.localToWorld)))
         SpriteTextures::ReportMissing(c.spriteName);
@@ -607,25 +648,25 @@ void ScenePainter::DrawText(Text& text, const DrawItem& item, Color tint) {
       if (d.isVisible) last = k;
       else if (!IsSpace(d.character)) break;
     }
-    DrawTextRun(text, chars, item, tint, i, last);
+    if (!DrawTextRun(text, chars, item, tint, i, last)) keeps = false;
     i = last + 1;
   }
 }
 
-void ScenePainter::DrawTextRun(const Text& text, const std::vector<TextCharacterInfo>& chars, const DrawItem& item,
+bool ScenePainter::DrawTextRun(const Text& text, const std::vector<TextCharacterInfo>& chars, const DrawItem& item,
                                Color tint, size_t first, size_t last) {
   const TextCharacterInfo& c = chars[first];
   // The size on the output: the rect's vertical scale there.
   const Vector3 up = item.localToWorld.MultiplyVector({0, 1, 0});
   const float outputPerUnit = std::hypot(up.x * view_.sx, up.y * view_.sy);
   const long wanted = std::lround(c.pointSize * outputPerUnit);
-  if (wanted < 1) return;
+  if (wanted < 1) return true;
   const int pixels = static_cast<int>(std::min<long>(SteppedPixels(wanted), TextRuns::kMaxPixelSize));
 
   run_.clear();
   for (size_t k = first; k <= last; ++k) utf::Append(run_, chars[k].character == U'\t' ? U' ' : chars[k].character);
   const TextRun* picture = text_.Get(run_, pixels);
-  if (!picture) return;
+  if (!picture) return false;
 
   // Rect units per picture pixel. The layout's fixed metrics give the run its span; a wider picture is
   // squeezed into it, a narrower one is placed in it as the text is aligned.
@@ -643,8 +684,13 @@ void ScenePainter::DrawTextRun(const Text& text, const std::vector<TextCharacter
   const float baseline = c.bottomLeft.y + font.descent * c.pointSize;
   const float top = baseline + static_cast<float>(picture->ascent) * unit;
   const float bottom = top - static_cast<float>(picture->height) * unit;
-  const Vector2 quad[4] = {{x0, bottom}, {x0 + width, bottom}, {x0 + width, top}, {x0, top}};
-  DrawQuad(item.localToWorld, quad, colours_.Convert(c.color, tint, item.alpha), picture->texture);
+  const Vector2 corners[4] = {{x0, bottom}, {x0 + width, bottom}, {x0 + width, top}, {x0, top}};
+  TextQuad quad;
+  quad.run = picture;
+  PlaceQuad(item.localToWorld, corners, colours_.Convert(c.color, tint, item.alpha), {0, 0, 1, 1}, quad.vertices);
+  if (text_quads_) text_quads_->push_back(quad);
+  SubmitQuad(quad.vertices, picture->texture);
+  return true;
 }
 
 }  // namespace tovak::engine::render

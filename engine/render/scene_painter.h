@@ -101,8 +101,11 @@ class ScenePainter {
   void DrawSpriteRenderer(const SpriteRenderer& renderer);
   void DrawDisc(const Matrix4x4& toWorld, Vector2 centre, float radius, SDL_Color color);
   void DrawCanvases();
-  void DrawText(Text& text, const DrawItem& item, Color tint);
-  void DrawTextRun(const Text& text, const std::vector<TextCharacterInfo>& chars, const DrawItem& item, Color tint,
+  struct MeshSlot;
+  void DrawText(Text& text, const DrawItem& item, Color tint, MeshSlot& slot);
+  void DrawTextRuns(Text& text, const std::vector<TextCharacterInfo>& chars, const DrawItem& item, Color tint, bool& keeps);
+  // False when the run's picture could not be had.
+  bool DrawTextRun(const Text& text, const std::vector<TextCharacterInfo>& chars, const DrawItem& item, Color tint,
                    size_t first, size_t last);
   // What one graphic's mesh was drawn with: its output vertices stay valid while the mesh (its fill) and
   // every input are as they were, so an unchanged item is not placed again vertex by vertex.
@@ -113,6 +116,20 @@ class ScenePainter {
     UvMap uv;
     View view;
   };
+  // A text's quads as placed: drawn again as they are while the text's info, its placement, colour and
+  // alpha, the view and the text runs stay the same.
+  struct TextQuad {
+    SDL_Vertex vertices[4];
+    const TextRun* run = nullptr;
+  };
+  struct TextInputs {
+    uint64_t laid = 0;
+    uint64_t runDrops = 0;
+    Matrix4x4 toWorld;
+    Color tint;
+    float alpha = 0;
+    View view;
+  };
   struct MeshSlot {
     const Graphic* graphic = nullptr;
     uint64_t fill = 0;
@@ -121,6 +138,9 @@ class ScenePainter {
     Vector2 whole;
     bool hasVertices = false;
     KeptPicture picture;
+    bool hasText = false;
+    TextInputs textInputs;
+    std::vector<TextQuad> textQuads;
     MeshInputs inputs;
     std::vector<SDL_Vertex> vertices;
     bool drawable = false;
@@ -136,6 +156,9 @@ class ScenePainter {
   // A quad from its rect-space corners (lower left, then counter-clockwise) with texture corners uv.
   void DrawQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[4], SDL_Color color, SDL_Texture* texture,
                 Rect uv = {0, 0, 1, 1});
+  void PlaceQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[4], SDL_Color color, Rect uv, SDL_Vertex (&out)[4]) const;
+  // Draws the four vertices as a quad.
+  void SubmitQuad(const SDL_Vertex (&quad)[4], SDL_Texture* texture);
   // Draws vertices_ and indices_, textured when `texture` is set.
   void Submit(SDL_Texture* texture);
   // A quad that is an upright rectangle with one colour, as a rect fill or copy; false for anything else.
@@ -178,6 +201,7 @@ class ScenePainter {
   mutable std::array<OffsetAnswer, 1024> offset_answers_{};
   uint64_t offsets_frame_ = 0;
   DrawItem moved_;  // the draw item being drawn with its body's offset
+  std::vector<TextQuad>* text_quads_ = nullptr;  // where the text being drawn keeps its quads, if it does
   LastColour colours_;
   std::vector<MeshSlot> mesh_slots_ = std::vector<MeshSlot>(2048);
 };
