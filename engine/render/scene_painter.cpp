@@ -337,10 +337,12 @@ void ScenePainter::GatherDrawOffsets() {
     const GameObject* root = RootOf(o.object);
     if (std::find(offset_roots_.begin(), offset_roots_.end(), root) == offset_roots_.end()) offset_roots_.push_back(root);
   }
-  // Sorted by object, so the look-ups below need no map (and a frame allocates nothing once warm).
-  std::sort(offsets_.begin(), offsets_.end(), [](const DrawOffset& a, const DrawOffset& b) {
-    return std::less<const GameObject*>()(a.object, b.object);
-  });
+  offset_index_.Build(offsets_, [](const DrawOffset& o) { return o.object; });
+}
+
+const Vector2* ScenePainter::OffsetOfBody(const GameObject* object) const {
+  const ptrdiff_t place = offset_index_.Find(object);
+  return place < 0 ? nullptr : &offsets_[static_cast<size_t>(place)].offset;
 }
 
 const GameObject* ScenePainter::RootOf(const GameObject* object) {
@@ -370,11 +372,8 @@ const Vector2* ScenePainter::DrawOffsetUnder(const Transform* transform) const {
   if (!transform) return nullptr;
   const size_t slot = AddressSlot(transform, offset_answers_.size());
   if (const OffsetAnswer& answer = offset_answers_[slot]; answer.frame == offsets_frame_ && answer.transform == transform) return answer.offset;
-  const GameObject* at = transform->gameObject();
-  auto it = std::lower_bound(offsets_.begin(), offsets_.end(), at, [](const DrawOffset& o, const GameObject* key) {
-    return std::less<const GameObject*>()(o.object, key);
-  });
-  const Vector2* offset = it != offsets_.end() && it->object == at ? &it->offset : DrawOffsetUnder(transform->parent());
+  const Vector2* offset = OffsetOfBody(transform->gameObject());
+  if (!offset) offset = DrawOffsetUnder(transform->parent());
   // Set after the walk above, which may have used this slot for an ancestor.
   offset_answers_[slot] = {transform, offsets_frame_, offset};
   return offset;

@@ -27,6 +27,7 @@
 
 #include "engine/core/math.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/address_index.h"
 #include "engine/ui/canvas_system.h"
 #include "engine/render/render_texture_uploads.h"
 #include "engine/render/sprite_textures.h"
@@ -93,6 +94,8 @@ class ScenePainter {
   void GatherDrawOffsets();
   const Vector2* DrawOffsetOf(const GameObject& object) const;
   const Vector2* DrawOffsetUnder(const Transform* transform) const;
+  // The offset of `object`'s own moving body, or null.
+  const Vector2* OffsetOfBody(const GameObject* object) const;
   // Whether a moving body of this frame is in the hierarchy (under the same root) as `canvas`.
   bool UnderMovingBody(const Canvas* canvas);
   static const GameObject* RootOf(const GameObject* object);
@@ -187,7 +190,8 @@ class ScenePainter {
   std::vector<int> indices_;
   std::vector<const SpriteRenderer*> world_;
   std::string run_;  // the characters of the text run being drawn, UTF-8
-  std::vector<DrawOffset> offsets_;  // this frame's, sorted by object
+  std::vector<DrawOffset> offsets_;  // this frame's
+  AddressIndex offset_index_;  // their places by object
   std::vector<const GameObject*> offset_roots_;  // the roots of their hierarchies, each once
   const Canvas* canvas_asked_ = nullptr;  // UnderMovingBody's last question and answer in this frame
   bool canvas_answer_ = false;
