@@ -151,6 +151,39 @@ TEST(WindowFrameAllocationTest, DrawListsOfPicturesScalingInAndOutAllocateNothin
   EXPECT_EQ(made, 0);
 }
 
+// A batch of new items (chips, popups) drawn for the first time: the painter's part of that frame.
+TEST(WindowFrameAllocationTest, DrawListsOfGraphicsShownForTheFirstTimeAllocateNothingInThePainter) {
+  engine::testing::UiScene ui{540, 960};
+  const auto addText = [&](const std::string& value, float y) {
+    engine::Text* text = engine::testing::Element(ui.world, "Label", ui.root->gameObject(), {300, y, 200, 40})
+                             ->gameObject()
+                             ->AddComponent<engine::Text>();
+    text->fontSize = 30;
+    text->text = value;
+  };
+  const auto addImage = [&](float y) {
+    engine::ShowPicture(engine::testing::ImageElement(ui.world, "Chip", ui.root->gameObject(), {20, y, 100, 40}), "glow");
+  };
+  addText("+1", 10);
+  addImage(10);
+  std::string error;
+  std::unique_ptr<engine::render::OffscreenPicture> picture = engine::render::OffscreenPicture::Create(540, 960, error);
+  ASSERT_TRUE(picture) << error;
+  for (int i = 0; i < 3; ++i) {
+    ui.world.Step();
+    picture->List();
+  }
+  constexpr int kNew = 40;
+  for (int i = 0; i < kNew; ++i) {
+    addText("+" + std::to_string(i + 2), 60.0f + 20 * i);
+    addImage(60.0f + 20 * i);
+  }
+  ui.world.Step();  // the new items' meshes and lists made
+  int primitives = 0;
+  EXPECT_EQ(AllocationsDuring([&] { primitives = picture->List(); }), 0);
+  EXPECT_EQ(primitives, 2 * (kNew + 1));
+}
+
 // A bar shrinking to nothing: each frame needs a size of its picture never made before.
 TEST(WindowFrameAllocationTest, PicturesMadeAtNewSizesBelowTheLargestMadeAllocateNothing) {
   std::string error;

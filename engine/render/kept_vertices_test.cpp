@@ -136,7 +136,8 @@ TEST(KeptVerticesTest, AKeptPainterFindsEveryFramesPicturesAsANewOne) {
 // them.
 TEST(KeptVerticesTest, AKeptPainterDrawsEveryFramesTextsAsANewOne) {
   UiScene ui{200, 200};
-  const std::vector<std::string> words{"win", "big win 250", "<color=#ff0000>red</color> and plain", "a b  c", "x"};
+  const std::vector<std::string> words{"win", "big win 250", "<color=#ff0000>red</color> and plain", "a b  c", "x",
+                                       "<color=#ff0000>r</color>w<color=#00ff00>g</color>w<color=#0000ff>b</color>w"};
   std::vector<Text*> texts;
   for (int i = 0; i < 3; ++i) {
     Text* text = Element(ui.world, "Text", ui.root->gameObject(), {10, 10.0f + 60 * i, 150, 50})->gameObject()->AddComponent<Text>();

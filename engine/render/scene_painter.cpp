@@ -114,7 +114,10 @@ SDL_Color ScenePainter::LastColour::Convert(Color c, Color t, float a) {
 }
 
 ScenePainter::ScenePainter(SDL_Renderer* renderer)
-    : renderer_(renderer), sprites_(renderer), uploads_(renderer), text_(renderer) {}
+    : renderer_(renderer), sprites_(renderer), uploads_(renderer), text_(renderer) {
+  // Most graphics are quads: a graphic first drawn in a slot finds the room for one.
+  for (MeshSlot& slot : mesh_slots_) slot.vertices.reserve(4);
+}
 
 void ScenePainter::List(Color background) {
   rasterises_ = false;
@@ -602,18 +605,21 @@ void ScenePainter::DrawText(Text& text, const DrawItem& item, Color tint, MeshSl
   inputs.alpha = item.alpha;
   inputs.view = view_;
   if (slot.hasText && std::memcmp(&slot.textInputs, &inputs, sizeof inputs) == 0) {
-    for (const TextQuad& quad : slot.textQuads) {
+    for (size_t i = 0; i < slot.textQuadCount; ++i) {
+      const TextQuad& quad = slot.textQuads[i];
       text_.MarkUsed(*quad.run);
       SubmitQuad(quad.vertices, quad.run->texture);
     }
     return;
   }
-  // Kept unless a picture in the text is drawn (found anew each frame) or a run was dropped meanwhile.
-  slot.textQuads.clear();
-  text_quads_ = &slot.textQuads;
+  // Kept unless a picture in the text is drawn (found anew each frame), its runs are more than the slot
+  // holds, or a run was dropped meanwhile.
+  slot.textQuadCount = 0;
+  text_slot_ = &slot;
   bool keeps = true;
   DrawTextRuns(text, chars, item, tint, keeps);
-  text_quads_ = nullptr;
+  keeps = keeps && text_slot_ == &slot;
+  text_slot_ = nullptr;
   slot.hasText = keeps && text_.Drops() == inputs.runDrops;
   slot.textInputs = inputs;
 }
@@ -687,7 +693,8 @@ bool ScenePainter::DrawTextRun(const Text& text, const std::vector<TextCharacter
   TextQuad quad;
   quad.run = picture;
   PlaceQuad(item.localToWorld, corners, colours_.Convert(c.color, tint, item.alpha), {0, 0, 1, 1}, quad.vertices);
-  if (text_quads_) text_quads_->push_back(quad);
+  if (text_slot_ && text_slot_->textQuadCount < text_slot_->textQuads.size()) text_slot_->textQuads[text_slot_->textQuadCount++] = quad;
+  else text_slot_ = nullptr;  // the text is not kept
   SubmitQuad(quad.vertices, picture->texture);
   return true;
 }

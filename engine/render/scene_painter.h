@@ -143,7 +143,9 @@ class ScenePainter {
     KeptPicture picture;
     bool hasText = false;
     TextInputs textInputs;
-    std::vector<TextQuad> textQuads;
+    // In place, so a text seen first allocates nothing; a text of more runs is placed anew each frame.
+    std::array<TextQuad, 4> textQuads;
+    size_t textQuadCount = 0;
     MeshInputs inputs;
     std::vector<SDL_Vertex> vertices;
     bool drawable = false;
@@ -205,7 +207,7 @@ class ScenePainter {
   mutable std::array<OffsetAnswer, 1024> offset_answers_{};
   uint64_t offsets_frame_ = 0;
   DrawItem moved_;  // the draw item being drawn with its body's offset
-  std::vector<TextQuad>* text_quads_ = nullptr;  // where the text being drawn keeps its quads, if it does
+  MeshSlot* text_slot_ = nullptr;  // where the text being drawn keeps its quads, while it can
   LastColour colours_;
   std::vector<MeshSlot> mesh_slots_ = std::vector<MeshSlot>(2048);
 };

@@ -33,6 +33,10 @@ void SpriteTextures::ReportMissing(const std::string& name) {
   Debug::LogWarning("render: no picture named \"" + name + "\" (pictures/" + name + ".svg): drawn in its colour");
 }
 
+SpriteTextures::SpriteTextures(SDL_Renderer* renderer) : renderer_(renderer) {
+  idle_.reserve(kIdleReserved);
+}
+
 SpriteTextures::~SpriteTextures() {
   for (auto& [name, source] : sources_) {
     if (source.fixed) SDL_DestroyTexture(source.fixed);

@@ -27,7 +27,7 @@ namespace tovak::engine::render {
 
 class SpriteTextures {
  public:
-  explicit SpriteTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit SpriteTextures(SDL_Renderer* renderer);
   ~SpriteTextures();
   SpriteTextures(const SpriteTextures&) = delete;
   SpriteTextures& operator=(const SpriteTextures&) = delete;
@@ -104,7 +104,8 @@ class SpriteTextures {
     uint64_t lastUsed;
     long pixels;
   };
-  std::vector<IdleRaster> idle_;  // EndFrame's scratch
+  static constexpr size_t kIdleReserved = 256;
+  std::vector<IdleRaster> idle_;  // EndFrame's scratch, with room for a run's idle sizes from the start
   RasterPicture raster_pixels_;   // Rasterise's scratch: a new size within the largest made so far allocates nothing
   uint64_t rasterised_ = 0;
   uint64_t changes_ = 0;  // sizes made or dropped, pictures failed: a kept answer older than this may be gone
