@@ -1,8 +1,11 @@
 // The engine paths of a window frame allocate nothing once warm: the UI's frame with the mouse moving over
 // buttons, layouts queued for rebuilding and texts changing, the draw list of texts showing new numbers, a
-// one-shot sound on a source, pictures scaling in and out, and a sampler drawing batch after batch.
+// one-shot sound on a source, pictures scaling in and out or made at new sizes, and a sampler drawing batch
+// after batch.
 
 #include <gtest/gtest.h>
+
+#include <SDL.h>
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +16,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/input/input_simulator.h"
 #include "engine/render/offscreen_picture.h"
+#include "engine/render/sdl_session.h"
+#include "engine/render/sprite_textures.h"
 #include "engine/testing/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -144,6 +149,66 @@ TEST(WindowFrameAllocationTest, DrawListsOfPicturesScalingInAndOutAllocateNothin
   int64_t made = 0;
   for (int k = 0; k < 7; ++k) made += cycle(static_cast<float>(k) + 0.5f);
   EXPECT_EQ(made, 0);
+}
+
+// A batch of new items (chips, popups) drawn for the first time: the painter's part of that frame.
+TEST(WindowFrameAllocationTest, DrawListsOfGraphicsShownForTheFirstTimeAllocateNothingInThePainter) {
+  engine::testing::UiScene ui{540, 960};
+  const auto addText = [&](const std::string& value, float y) {
+    engine::Text* text = engine::testing::Element(ui.world, "Label", ui.root->gameObject(), {300, y, 200, 40})
+                             ->gameObject()
+                             ->AddComponent<engine::Text>();
+    text->fontSize = 30;
+    text->text = value;
+  };
+  const auto addImage = [&](float y) {
+    engine::ShowPicture(engine::testing::ImageElement(ui.world, "Chip", ui.root->gameObject(), {20, y, 100, 40}), "glow");
+  };
+  addText("+1", 10);
+  addImage(10);
+  std::string error;
+  std::unique_ptr<engine::render::OffscreenPicture> picture = engine::render::OffscreenPicture::Create(540, 960, error);
+  ASSERT_TRUE(picture) << error;
+  for (int i = 0; i < 3; ++i) {
+    ui.world.Step();
+    picture->List();
+  }
+  constexpr int kNew = 40;
+  for (int i = 0; i < kNew; ++i) {
+    addText("+" + std::to_string(i + 2), 60.0f + 20 * i);
+    addImage(60.0f + 20 * i);
+  }
+  ui.world.Step();  // the new items' meshes and lists made
+  int primitives = 0;
+  EXPECT_EQ(AllocationsDuring([&] { primitives = picture->List(); }), 0);
+  EXPECT_EQ(primitives, 2 * (kNew + 1));
+}
+
+// A bar shrinking to nothing: each frame needs a size of its picture never made before.
+TEST(WindowFrameAllocationTest, PicturesMadeAtNewSizesBelowTheLargestMadeAllocateNothing) {
+  std::string error;
+  const std::unique_ptr<engine::render::SdlSession> session = engine::render::SdlSession::Open(false, {}, error);
+  ASSERT_TRUE(session) << error;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_TRUE(surface);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_TRUE(renderer);
+  {
+    engine::render::SpriteTextures pictures(renderer);
+    ASSERT_TRUE(pictures.Find("glow", 300, 120, 260, 100));  // the largest first
+    pictures.EndFrame();
+    const uint64_t before = pictures.Rasterised();
+    const int64_t made = AllocationsDuring([&] {
+      for (float wide = 290; wide > 60; wide -= 12) {
+        EXPECT_TRUE(pictures.Find("glow", wide, wide * 0.4f, 260, 100));
+        pictures.EndFrame();
+      }
+    });
+    EXPECT_EQ(made, 0);
+    EXPECT_GE(pictures.Rasterised() - before, 15u) << "a new size in most frames";
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
 }
 
 TEST(WindowFrameAllocationTest, OneShotSoundsAllocateNothingOnceTheRecordHasItsSize) {

@@ -69,6 +69,23 @@ enum class Picture { None, Drawn, Listed };
   screen.run.world->Step();
 }
 
+// A frame with its picture; the primitives listed. Named apart for a profiler: the frames that drop a
+// batch, and the others.
+int ShownFrame(bench::BusiestPlinkoScreen& screen, engine::render::OffscreenPicture* picture, Picture shown, bool drop) {
+  TimedFrame(screen, drop);
+  if (shown == Picture::Drawn) picture->Draw();
+  if (shown == Picture::Listed) return picture->List();
+  return 0;
+}
+[[gnu::noinline]] int SteadyShownFrame(bench::BusiestPlinkoScreen& screen, engine::render::OffscreenPicture* picture,
+                                       Picture shown) {
+  return ShownFrame(screen, picture, shown, false);
+}
+[[gnu::noinline]] int DropShownFrame(bench::BusiestPlinkoScreen& screen, engine::render::OffscreenPicture* picture,
+                                     Picture shown) {
+  return ShownFrame(screen, picture, shown, true);
+}
+
 // Whole rounds, frame by frame; with a picture, the mouse moves every frame and each frame is drawn or
 // listed.
 void RoundFrames(benchmark::State& state, Picture shown, engine::PrefsCommit commit = engine::PrefsCommit::OnWriterThread) {
@@ -105,10 +122,7 @@ void RoundFrames(benchmark::State& state, Picture shown, engine::PrefsCommit com
         mouse->MoveTo({1080.0f * (t < 0.5f ? 2 * t : 2 - 2 * t), 600.0f + 700.0f * t});
       }
       return [&screen, &picture, shown, drop] {
-        TimedFrame(screen, drop);
-        if (shown == Picture::Drawn) picture->Draw();
-        if (shown == Picture::Listed) return picture->List();
-        return 0;
+        return drop ? DropShownFrame(screen, picture.get(), shown) : SteadyShownFrame(screen, picture.get(), shown);
       };
     };
     bool running = true;  // Start dropped the first batch

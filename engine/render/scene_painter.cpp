@@ -114,7 +114,10 @@ SDL_Color ScenePainter::LastColour::Convert(Color c, Color t, float a) {
 }
 
 ScenePainter::ScenePainter(SDL_Renderer* renderer)
-    : renderer_(renderer), sprites_(renderer), uploads_(renderer), text_(renderer) {}
+    : renderer_(renderer), sprites_(renderer), uploads_(renderer), text_(renderer) {
+  // Most graphics are quads: a graphic first drawn in a slot finds the room for one.
+  for (MeshSlot& slot : mesh_slots_) slot.vertices.reserve(4);
+}
 
 void ScenePainter::List(Color background) {
   rasterises_ = false;
@@ -190,13 +193,30 @@ Vector2 ScenePainter::WholePicture(const UIMesh& mesh, UvMap uv) {
   return {u1 - u0 > kNoSpan ? (x1 - x0) / (u1 - u0) : x1 - x0, v1 - v0 > kNoSpan ? (y1 - y0) / (v1 - v0) : y1 - y0};
 }
 
-SDL_Texture* ScenePainter::Picture(const std::string& name, Vector2 units, const Matrix4x4& toWorld) {
+SDL_Texture* ScenePainter::Picture(const std::string& name, Vector2 units, const Matrix4x4& toWorld, KeptPicture* kept) {
   if (name.empty() || !(units.x > 0) || !(units.y > 0)) return nullptr;
+  // Compared as bytes: a value that is not a number only misses.
+  const bool same = kept && kept->name == &name && std::memcmp(&kept->units, &units, sizeof units) == 0 &&
+                    std::memcmp(&kept->view, &view_, sizeof view_) == 0 &&
+                    std::memcmp(kept->linear[0], toWorld.m[0], sizeof kept->linear[0]) == 0 &&
+                    std::memcmp(kept->linear[1], toWorld.m[1], sizeof kept->linear[1]) == 0 &&
+                    std::memcmp(kept->linear[2], toWorld.m[2], sizeof kept->linear[2]) == 0;
+  if (same)
+    if (SDL_Texture* again = sprites_.Again(kept->found, name)) return again;
+  if (kept) {
+    kept->name = &name;
+    kept->units = units;
+    kept->view = view_;
+    for (int row = 0; row < 3; ++row) std::memcpy(kept->linear[row], toWorld.m[row], sizeof kept->linear[row]);
+  }
   const Vector3 across = toWorld.MultiplyVector({1, 0, 0}), up = toWorld.MultiplyVector({0, 1, 0});
   const float wide = units.x * std::hypot(across.x * view_.sx, across.y * view_.sy);
   const float high = units.y * std::hypot(up.x * view_.sx, up.y * view_.sy);
-  if (!(wide < kFarBeyondAnyScreen && high < kFarBeyondAnyScreen)) return nullptr;
-  return sprites_.Find(name, wide, high, units.x, units.y);
+  if (!(wide < kFarBeyondAnyScreen && high < kFarBeyondAnyScreen)) {
+    if (kept) kept->found.texture = nullptr;
+    return nullptr;
+  }
+  return sprites_.Find(name, wide, high, units.x, units.y, kept ? &kept->found : nullptr);
 }
 
 // ---- the world ----
@@ -320,10 +340,12 @@ void ScenePainter::GatherDrawOffsets() {
     const GameObject* root = RootOf(o.object);
     if (std::find(offset_roots_.begin(), offset_roots_.end(), root) == offset_roots_.end()) offset_roots_.push_back(root);
   }
-  // Sorted by object, so the look-ups below need no map (and a frame allocates nothing once warm).
-  std::sort(offsets_.begin(), offsets_.end(), [](const DrawOffset& a, const DrawOffset& b) {
-    return std::less<const GameObject*>()(a.object, b.object);
-  });
+  offset_index_.Build(offsets_, [](const DrawOffset& o) { return o.object; });
+}
+
+const Vector2* ScenePainter::OffsetOfBody(const GameObject* object) const {
+  const ptrdiff_t place = offset_index_.Find(object);
+  return place < 0 ? nullptr : &offsets_[static_cast<size_t>(place)].offset;
 }
 
 const GameObject* ScenePainter::RootOf(const GameObject* object) {
@@ -353,11 +375,8 @@ const Vector2* ScenePainter::DrawOffsetUnder(const Transform* transform) const {
   if (!transform) return nullptr;
   const size_t slot = AddressSlot(transform, offset_answers_.size());
   if (const OffsetAnswer& answer = offset_answers_[slot]; answer.frame == offsets_frame_ && answer.transform == transform) return answer.offset;
-  const GameObject* at = transform->gameObject();
-  auto it = std::lower_bound(offsets_.begin(), offsets_.end(), at, [](const DrawOffset& o, const GameObject* key) {
-    return std::less<const GameObject*>()(o.object, key);
-  });
-  const Vector2* offset = it != offsets_.end() && it->object == at ? &it->offset : DrawOffsetUnder(transform->parent());
+  const Vector2* offset = OffsetOfBody(transform->gameObject());
+  if (!offset) offset = DrawOffsetUnder(transform->parent());
   // Set after the walk above, which may have used this slot for an ancestor.
   offset_answers_[slot] = {transform, offsets_frame_, offset};
   return offset;
@@ -381,7 +400,7 @@ void ScenePainter::DrawCanvases() {
     if (!ClipTo(item)) continue;
     const GraphicKind kind = KindOf(graphic);
     if (kind == GraphicKind::Text && text_.IsAvailable()) {
-      DrawText(static_cast<Text&>(graphic), item, cr.color);
+      DrawText(static_cast<Text&>(graphic), item, cr.color, SlotOf(graphic, graphic.meshFill()));
       continue;
     }
     SDL_Texture* texture = nullptr;
@@ -392,20 +411,20 @@ void ScenePainter::DrawCanvases() {
       const auto* image = static_cast<const Image*>(&graphic);
       const Sprite* sprite = image->activeSprite().get();
       if (sprite && sprite->texture)
-        texture = Picture(sprite->texture->name, WholePictureOf(slot, mesh, uv), item.localToWorld);
+        texture = Picture(sprite->texture->name, WholePictureOf(slot, mesh, uv), item.localToWorld, &slot.picture);
       if (!texture && sprite) {
         // The picture is the sprite alone: its part of the texture becomes the whole picture.
         UvMap own;
         const Vector4 f = sprite->TextureRectFractions();
         if (f.z != 0 && f.w != 0) own = {f.x, f.y, 1 / f.z, 1 / f.w};
-        if ((texture = Picture(sprite->name, WholePictureOf(slot, mesh, own), item.localToWorld))) uv = own;
+        if ((texture = Picture(sprite->name, WholePictureOf(slot, mesh, own), item.localToWorld, &slot.picture))) uv = own;
         else SpriteTextures::ReportMissing(sprite->name);
       }
     } else if (const auto* raw = kind == GraphicKind::RawImage ? static_cast<const RawImage*>(&graphic) : nullptr;
                raw && raw->renderTexture()) {
       texture = uploads_.Find(*raw->renderTexture(), WholePictureOf(slot, mesh, uv));
     } else if (const TexturePtr main = graphic.mainTexture()) {
-      texture = Picture(main->name, WholePictureOf(slot, mesh, uv), item.localToWorld);
+      texture = Picture(main->name, WholePictureOf(slot, mesh, uv), item.localToWorld, &slot.picture);
     }
     DrawMesh(mesh, slot, item.localToWorld, cr.color, item.alpha, texture, uv);
   }
@@ -413,6 +432,10 @@ void ScenePainter::DrawCanvases() {
 
 ScenePainter::MeshSlot& ScenePainter::SlotOf(const Graphic& graphic, uint64_t fill) {
   MeshSlot& slot = mesh_slots_[AddressSlot(&graphic, mesh_slots_.size())];
+  if (slot.graphic != &graphic) {
+    slot.picture.name = nullptr;
+    slot.hasText = false;
+  }
   if (slot.graphic != &graphic || slot.fill != fill) {
     slot.graphic = &graphic;
     slot.fill = fill;
@@ -476,11 +499,21 @@ void ScenePainter::PlaceVertices(const UIMesh& mesh, const Matrix4x4& toWorld, C
 
 void ScenePainter::DrawQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[4], SDL_Color color, SDL_Texture* texture,
                             Rect uv) {
-  static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  SDL_Vertex quad[4];
+  PlaceQuad(toWorld, corners, color, uv, quad);
+  SubmitQuad(quad, texture);
+}
+
+void ScenePainter::PlaceQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[4], SDL_Color color, Rect uv,
+                             SDL_Vertex (&out)[4]) const {
   const Vector2 texCorners[4] = {{uv.xMin(), uv.yMin()}, {uv.xMax(), uv.yMin()}, {uv.xMax(), uv.yMax()}, {uv.xMin(), uv.yMax()}};
-  vertices_.resize(4);
   for (size_t i = 0; i < 4; ++i)
-    vertices_[i] = {view_(OnScreen(toWorld, {corners[i].x, corners[i].y, 0})), color, {texCorners[i].x, 1 - texCorners[i].y}};
+    out[i] = {view_(OnScreen(toWorld, {corners[i].x, corners[i].y, 0})), color, {texCorners[i].x, 1 - texCorners[i].y}};
+}
+
+void ScenePainter::SubmitQuad(const SDL_Vertex (&quad)[4], SDL_Texture* texture) {
+  static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  vertices_.assign(std::begin(quad), std::end(quad));
   indices_.assign(std::begin(kQuad), std::end(kQuad));
   Submit(texture);
 }
@@ -561,8 +594,38 @@ bool ScenePainter::SubmitAsRect(SDL_Texture* texture) {
 
 // ---- texts ----
 
-void ScenePainter::DrawText(Text& text, const DrawItem& item, Color tint) {
+void ScenePainter::DrawText(Text& text, const DrawItem& item, Color tint, MeshSlot& slot) {
   const std::vector<TextCharacterInfo>& chars = text.textInfoIn(item.rect).characterInfo;
+  // Compared as bytes: a value that is not a number only misses.
+  TextInputs inputs;
+  inputs.laid = text.textInfoLaid();
+  inputs.runDrops = text_.Drops();
+  inputs.toWorld = item.localToWorld;
+  inputs.tint = tint;
+  inputs.alpha = item.alpha;
+  inputs.view = view_;
+  if (slot.hasText && std::memcmp(&slot.textInputs, &inputs, sizeof inputs) == 0) {
+    for (size_t i = 0; i < slot.textQuadCount; ++i) {
+      const TextQuad& quad = slot.textQuads[i];
+      text_.MarkUsed(*quad.run);
+      SubmitQuad(quad.vertices, quad.run->texture);
+    }
+    return;
+  }
+  // Kept unless a picture in the text is drawn (found anew each frame), its runs are more than the slot
+  // holds, or a run was dropped meanwhile.
+  slot.textQuadCount = 0;
+  text_slot_ = &slot;
+  bool keeps = true;
+  DrawTextRuns(text, chars, item, tint, keeps);
+  keeps = keeps && text_slot_ == &slot;
+  text_slot_ = nullptr;
+  slot.hasText = keeps && text_.Drops() == inputs.runDrops;
+  slot.textInputs = inputs;
+}
+
+void ScenePainter::DrawTextRuns(Text& text, const std::vector<TextCharacterInfo>& chars, const DrawItem& item, Color tint,
+                                bool& keeps) {
   const size_t shown = std::min(chars.size(), static_cast<size_t>(std::max(0, text.maxVisibleCharacters)));
   size_t i = 0;
   while (i < shown) {
@@ -572,6 +635,7 @@ void ScenePainter::DrawText(Text& text, const DrawItem& item, Color tint) {
       continue;
     }
     if (c.isSprite) {
+      keeps = false;
       SDL_Texture* picture = nullptr;
       if (!c.spriteName.starts_with('#') && !(picture = Picture(c.spriteName, c.topRight - c.bottomLeft, item.localToWorld)))
         SpriteTextures::ReportMissing(c.spriteName);
@@ -589,25 +653,25 @@ void ScenePainter::DrawText(Text& text, const DrawItem& item, Color tint) {
       if (d.isVisible) last = k;
       else if (!IsSpace(d.character)) break;
     }
-    DrawTextRun(text, chars, item, tint, i, last);
+    if (!DrawTextRun(text, chars, item, tint, i, last)) keeps = false;
     i = last + 1;
   }
 }
 
-void ScenePainter::DrawTextRun(const Text& text, const std::vector<TextCharacterInfo>& chars, const DrawItem& item,
+bool ScenePainter::DrawTextRun(const Text& text, const std::vector<TextCharacterInfo>& chars, const DrawItem& item,
                                Color tint, size_t first, size_t last) {
   const TextCharacterInfo& c = chars[first];
   // The size on the output: the rect's vertical scale there.
   const Vector3 up = item.localToWorld.MultiplyVector({0, 1, 0});
   const float outputPerUnit = std::hypot(up.x * view_.sx, up.y * view_.sy);
   const long wanted = std::lround(c.pointSize * outputPerUnit);
-  if (wanted < 1) return;
+  if (wanted < 1) return true;
   const int pixels = static_cast<int>(std::min<long>(SteppedPixels(wanted), TextRuns::kMaxPixelSize));
 
   run_.clear();
   for (size_t k = first; k <= last; ++k) utf::Append(run_, chars[k].character == U'\t' ? U' ' : chars[k].character);
   const TextRun* picture = text_.Get(run_, pixels);
-  if (!picture) return;
+  if (!picture) return false;
 
   // Rect units per picture pixel. The layout's fixed metrics give the run its span; a wider picture is
   // squeezed into it, a narrower one is placed in it as the text is aligned.
@@ -625,8 +689,14 @@ void ScenePainter::DrawTextRun(const Text& text, const std::vector<TextCharacter
   const float baseline = c.bottomLeft.y + font.descent * c.pointSize;
   const float top = baseline + static_cast<float>(picture->ascent) * unit;
   const float bottom = top - static_cast<float>(picture->height) * unit;
-  const Vector2 quad[4] = {{x0, bottom}, {x0 + width, bottom}, {x0 + width, top}, {x0, top}};
-  DrawQuad(item.localToWorld, quad, colours_.Convert(c.color, tint, item.alpha), picture->texture);
+  const Vector2 corners[4] = {{x0, bottom}, {x0 + width, bottom}, {x0 + width, top}, {x0, top}};
+  TextQuad quad;
+  quad.run = picture;
+  PlaceQuad(item.localToWorld, corners, colours_.Convert(c.color, tint, item.alpha), {0, 0, 1, 1}, quad.vertices);
+  if (text_slot_ && text_slot_->textQuadCount < text_slot_->textQuads.size()) text_slot_->textQuads[text_slot_->textQuadCount++] = quad;
+  else text_slot_ = nullptr;  // the text is not kept
+  SubmitQuad(quad.vertices, picture->texture);
+  return true;
 }
 
 }  // namespace tovak::engine::render

@@ -27,6 +27,7 @@
 
 #include "engine/core/math.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/address_index.h"
 #include "engine/ui/canvas_system.h"
 #include "engine/render/render_texture_uploads.h"
 #include "engine/render/sprite_textures.h"
@@ -71,9 +72,20 @@ class ScenePainter {
     float u0 = 0, v0 = 0, ku = 1, kv = 1;
   };
 
+  // What a graphic's picture was found with, and the answer: asked again with the same name string, units,
+  // scale and rotation (a move alone keeps the size) and view, the answer stands while the pictures' cache
+  // says it does.
+  struct KeptPicture {
+    const std::string* name = nullptr;
+    Vector2 units;
+    float linear[3][3] = {};
+    View view;
+    SpriteTextures::Kept found;
+  };
   // The picture named `name` for a whole picture of `units` (rect units) drawn through `toWorld`, at the
-  // size it has on the output; null when there is none.
-  SDL_Texture* Picture(const std::string& name, Vector2 units, const Matrix4x4& toWorld);
+  // size it has on the output; null when there is none. With `kept`, an answer for the same question is
+  // reused and a new one noted.
+  SDL_Texture* Picture(const std::string& name, Vector2 units, const Matrix4x4& toWorld, KeptPicture* kept = nullptr);
   // The extent, in rect units, of the whole picture a mesh shows part or all of (its texture coordinates
   // through `uv`).
   static Vector2 WholePicture(const UIMesh& mesh, UvMap uv);
@@ -82,6 +94,8 @@ class ScenePainter {
   void GatherDrawOffsets();
   const Vector2* DrawOffsetOf(const GameObject& object) const;
   const Vector2* DrawOffsetUnder(const Transform* transform) const;
+  // The offset of `object`'s own moving body, or null.
+  const Vector2* OffsetOfBody(const GameObject* object) const;
   // Whether a moving body of this frame is in the hierarchy (under the same root) as `canvas`.
   bool UnderMovingBody(const Canvas* canvas);
   static const GameObject* RootOf(const GameObject* object);
@@ -90,8 +104,11 @@ class ScenePainter {
   void DrawSpriteRenderer(const SpriteRenderer& renderer);
   void DrawDisc(const Matrix4x4& toWorld, Vector2 centre, float radius, SDL_Color color);
   void DrawCanvases();
-  void DrawText(Text& text, const DrawItem& item, Color tint);
-  void DrawTextRun(const Text& text, const std::vector<TextCharacterInfo>& chars, const DrawItem& item, Color tint,
+  struct MeshSlot;
+  void DrawText(Text& text, const DrawItem& item, Color tint, MeshSlot& slot);
+  void DrawTextRuns(Text& text, const std::vector<TextCharacterInfo>& chars, const DrawItem& item, Color tint, bool& keeps);
+  // False when the run's picture could not be had.
+  bool DrawTextRun(const Text& text, const std::vector<TextCharacterInfo>& chars, const DrawItem& item, Color tint,
                    size_t first, size_t last);
   // What one graphic's mesh was drawn with: its output vertices stay valid while the mesh (its fill) and
   // every input are as they were, so an unchanged item is not placed again vertex by vertex.
@@ -102,6 +119,20 @@ class ScenePainter {
     UvMap uv;
     View view;
   };
+  // A text's quads as placed: drawn again as they are while the text's info, its placement, colour and
+  // alpha, the view and the text runs stay the same.
+  struct TextQuad {
+    SDL_Vertex vertices[4];
+    const TextRun* run = nullptr;
+  };
+  struct TextInputs {
+    uint64_t laid = 0;
+    uint64_t runDrops = 0;
+    Matrix4x4 toWorld;
+    Color tint;
+    float alpha = 0;
+    View view;
+  };
   struct MeshSlot {
     const Graphic* graphic = nullptr;
     uint64_t fill = 0;
@@ -109,6 +140,12 @@ class ScenePainter {
     UvMap wholeUv;
     Vector2 whole;
     bool hasVertices = false;
+    KeptPicture picture;
+    bool hasText = false;
+    TextInputs textInputs;
+    // In place, so a text seen first allocates nothing; a text of more runs is placed anew each frame.
+    std::array<TextQuad, 4> textQuads;
+    size_t textQuadCount = 0;
     MeshInputs inputs;
     std::vector<SDL_Vertex> vertices;
     bool drawable = false;
@@ -124,6 +161,9 @@ class ScenePainter {
   // A quad from its rect-space corners (lower left, then counter-clockwise) with texture corners uv.
   void DrawQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[4], SDL_Color color, SDL_Texture* texture,
                 Rect uv = {0, 0, 1, 1});
+  void PlaceQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[4], SDL_Color color, Rect uv, SDL_Vertex (&out)[4]) const;
+  // Draws the four vertices as a quad.
+  void SubmitQuad(const SDL_Vertex (&quad)[4], SDL_Texture* texture);
   // Draws vertices_ and indices_, textured when `texture` is set.
   void Submit(SDL_Texture* texture);
   // A quad that is an upright rectangle with one colour, as a rect fill or copy; false for anything else.
@@ -152,7 +192,8 @@ class ScenePainter {
   std::vector<int> indices_;
   std::vector<const SpriteRenderer*> world_;
   std::string run_;  // the characters of the text run being drawn, UTF-8
-  std::vector<DrawOffset> offsets_;  // this frame's, sorted by object
+  std::vector<DrawOffset> offsets_;  // this frame's
+  AddressIndex offset_index_;  // their places by object
   std::vector<const GameObject*> offset_roots_;  // the roots of their hierarchies, each once
   const Canvas* canvas_asked_ = nullptr;  // UnderMovingBody's last question and answer in this frame
   bool canvas_answer_ = false;
@@ -166,6 +207,7 @@ class ScenePainter {
   mutable std::array<OffsetAnswer, 1024> offset_answers_{};
   uint64_t offsets_frame_ = 0;
   DrawItem moved_;  // the draw item being drawn with its body's offset
+  MeshSlot* text_slot_ = nullptr;  // where the text being drawn keeps its quads, while it can
   LastColour colours_;
   std::vector<MeshSlot> mesh_slots_ = std::vector<MeshSlot>(2048);
 };

@@ -33,6 +33,10 @@ void SpriteTextures::ReportMissing(const std::string& name) {
   Debug::LogWarning("render: no picture named \"" + name + "\" (pictures/" + name + ".svg): drawn in its colour");
 }
 
+SpriteTextures::SpriteTextures(SDL_Renderer* renderer) : renderer_(renderer) {
+  idle_.reserve(kIdleReserved);
+}
+
 SpriteTextures::~SpriteTextures() {
   for (auto& [name, source] : sources_) {
     if (source.fixed) SDL_DestroyTexture(source.fixed);
@@ -64,9 +68,25 @@ SpriteTextures::Source& SpriteTextures::SourceOf(const std::string& name) {
   return last_->second;
 }
 
-SDL_Texture* SpriteTextures::Find(const std::string& name, float wide, float high, float unitsWide, float unitsHigh) {
-  Source& source = SourceOf(name);
-  if (source.svg.empty() || source.failed) return source.fixed;
+SDL_Texture* SpriteTextures::Noted(Kept* kept, size_t raster, SDL_Texture* texture) const {
+  if (kept) *kept = {last_, raster, changes_, texture};
+  return texture;
+}
+
+SDL_Texture* SpriteTextures::Again(const Kept& kept, const std::string& name) {
+  if (!kept.texture || kept.changes != changes_) return nullptr;
+  auto* entry = static_cast<Entry*>(const_cast<void*>(kept.entry));
+  if (entry->first != name) return nullptr;
+  last_ = entry;
+  if (kept.raster != kFixed) entry->second.rasters[kept.raster].lastUsed = frame_;
+  return kept.texture;
+}
+
+SDL_Texture* SpriteTextures::Find(const std::string& name, float wide, float high, float unitsWide, float unitsHigh,
+                                  Kept* kept) {
+  if (kept) kept->texture = nullptr;
+  Source& source = SourceOf(name);  // last_ is its entry
+  if (source.svg.empty() || source.failed) return Noted(kept, kFixed, source.fixed);
   // One scale for both sides, so a picture scaling evenly keeps one shape per step.
   const float larger = std::max(wide, high);
   const long wanted = std::max(1L, static_cast<long>(std::ceil(larger - 0.01f)));
@@ -80,7 +100,7 @@ SDL_Texture* SpriteTextures::Find(const std::string& name, float wide, float hig
     Raster& last = source.rasters[source.lastRaster];
     if (last.width == width && last.height == height) {
       last.lastUsed = frame_;
-      return last.texture;
+      return Noted(kept, source.lastRaster, last.texture);
     }
   }
   Raster* nearest = nullptr;
@@ -90,7 +110,7 @@ SDL_Texture* SpriteTextures::Find(const std::string& name, float wide, float hig
     if (distance == 0) {
       raster.lastUsed = frame_;
       source.lastRaster = static_cast<size_t>(&raster - source.rasters.data());
-      return raster.texture;
+      return Noted(kept, source.lastRaster, raster.texture);
     }
     if (!nearest || distance < nearestDistance) {
       nearest = &raster;
@@ -102,14 +122,16 @@ SDL_Texture* SpriteTextures::Find(const std::string& name, float wide, float hig
     nearest->lastUsed = frame_;
     return nearest->texture;
   }
-  SDL_Texture* texture = Rasterise(source, width, height, unitsWide, unitsHigh);
-  return texture ? texture : nearest ? nearest->texture : nullptr;
+  if (SDL_Texture* texture = Rasterise(source, width, height, unitsWide, unitsHigh))
+    return Noted(kept, source.lastRaster, texture);
+  return nearest ? nearest->texture : nullptr;
 }
 
 SDL_Texture* SpriteTextures::Rasterise(Source& source, int width, int height, float unitsWide, float unitsHigh) {
   ++rasters_this_frame_;
   ++rasterised_;
-  RasterPicture picture;
+  ++changes_;
+  RasterPicture& picture = raster_pixels_;
   std::string error;
   if (!SvgPictures::Rasterise(source.svg, width, height, unitsWide, unitsHigh, picture, error)) {
     Debug::LogWarning("render: " + error);
@@ -123,6 +145,8 @@ SDL_Texture* SpriteTextures::Rasterise(Source& source, int width, int height, fl
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  // Room for the sizes of a picture growing or shrinking from the first: its new sizes do not move the list.
+  if (source.rasters.empty()) source.rasters.reserve(kSizesReserved);
   source.rasters.push_back({width, height, texture, frame_});
   source.lastRaster = source.rasters.size() - 1;
   return texture;
@@ -173,6 +197,7 @@ void SpriteTextures::EndFrame() {
       drop = true;
     }
   }
+  if (drop) ++changes_;
   if (drop)
     for (auto& [name, source] : sources_)
       std::erase_if(source.rasters, [](const Raster& r) { return r.texture == nullptr; });

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/svg_pictures.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -25,7 +27,7 @@ namespace tovak::engine::render {
 
 class SpriteTextures {
  public:
-  explicit SpriteTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit SpriteTextures(SDL_Renderer* renderer);
   ~SpriteTextures();
   SpriteTextures(const SpriteTextures&) = delete;
   SpriteTextures& operator=(const SpriteTextures&) = delete;
@@ -33,7 +35,18 @@ class SpriteTextures {
   // The picture named `name` to cover wide x high output pixels (each below a million) of a rect of
   // unitsWide x unitsHigh units, or null when there is none. A vector picture is made at the stepped size
   // of its larger side, the other side in proportion.
-  SDL_Texture* Find(const std::string& name, float wide, float high, float unitsWide, float unitsHigh);
+  // With `kept`, an exact answer (not a stand-in over the raster budget) is noted there for Again.
+  struct Kept {
+    const void* entry = nullptr;  // the name's source
+    size_t raster = 0;            // its size's place, or kFixed
+    uint64_t changes = 0;         // the cache's changes when it was noted
+    SDL_Texture* texture = nullptr;
+  };
+  SDL_Texture* Find(const std::string& name, float wide, float high, float unitsWide, float unitsHigh,
+                    Kept* kept = nullptr);
+  // The picture Find noted in `kept` for `name`, marked used as Find marks it, while no size of any
+  // picture was made or dropped since; else null (ask Find).
+  SDL_Texture* Again(const Kept& kept, const std::string& name);
   // Logs, once per run whatever the renderer, that nothing named `name` could be drawn.
   static void ReportMissing(const std::string& name);
 
@@ -55,6 +68,8 @@ class SpriteTextures {
   // size: a bigger one is dropped after kIdleFrames.
   static constexpr long kKeptIdlePixels = 1L << 20;
   static constexpr long kLargestKeptIdle = kKeptIdlePixels / 16;
+  // The sizes a picture has room for from its first one on.
+  static constexpr size_t kSizesReserved = 32;
 
  private:
   struct Raster {
@@ -70,7 +85,10 @@ class SpriteTextures {
     bool failed = false;            // the vector picture could not be drawn: said once
   };
 
+  static constexpr size_t kFixed = ~size_t{0};
+
   Source& SourceOf(const std::string& name);
+  SDL_Texture* Noted(Kept* kept, size_t raster, SDL_Texture* texture) const;
   SDL_Texture* LoadPng(const std::filesystem::path& file) const;
   SDL_Texture* Rasterise(Source& source, int width, int height, float unitsWide, float unitsHigh);
 
@@ -86,8 +104,11 @@ class SpriteTextures {
     uint64_t lastUsed;
     long pixels;
   };
-  std::vector<IdleRaster> idle_;  // EndFrame's scratch
+  static constexpr size_t kIdleReserved = 256;
+  std::vector<IdleRaster> idle_;  // EndFrame's scratch, with room for a run's idle sizes from the start
+  RasterPicture raster_pixels_;   // Rasterise's scratch: a new size within the largest made so far allocates nothing
   uint64_t rasterised_ = 0;
+  uint64_t changes_ = 0;  // sizes made or dropped, pictures failed: a kept answer older than this may be gone
   int raster_budget_ = -1;
   int rasters_this_frame_ = 0;
   uint64_t frame_ = 1;

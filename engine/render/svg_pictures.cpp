@@ -27,7 +27,8 @@ std::unordered_map<std::string, Document>& Documents() {
 
 const Document& Read(const std::filesystem::path& file) {
   auto& documents = Documents();
-  auto it = documents.find(file.string());
+  // Found by the path's own string: a read document is drawn again without a copy of its path.
+  auto it = documents.find(file.native());
   if (it != documents.end()) return it->second;
   Document document;
   GError* failure = nullptr;
@@ -36,7 +37,7 @@ const Document& Read(const std::filesystem::path& file) {
     document.error = failure ? failure->message : "unreadable";
     if (failure) g_error_free(failure);
   }
-  return documents.emplace(file.string(), std::move(document)).first->second;
+  return documents.emplace(file.native(), std::move(document)).first->second;
 }
 
 // Cairo's pixels are premultiplied 0xAARRGGBB words; the output is straight RGBA bytes.

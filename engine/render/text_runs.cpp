@@ -115,6 +115,7 @@ size_t TextRuns::FreeSlot() {
 }
 
 void TextRuns::Drop(Slot& slot) {
+  ++drops_;
   SDL_DestroyTexture(slot.run.texture);
   slot.run = TextRun{};
   slot.live = false;

@@ -40,6 +40,10 @@ class TextRuns {
   bool IsAvailable() const { return !font_file_.empty(); }
   // The picture of `utf8` at `pixelSize` (1 .. kMaxPixelSize), or null when it cannot be made.
   const TextRun* Get(std::string_view utf8, int pixelSize);
+  // Marks a run Get gave as used in this frame, as Get does; only while Drops() is as it was then.
+  void MarkUsed(const TextRun& run) { const_cast<TextRun&>(run).lastUsed = frame_; }  // a run of slots_
+  // Counts the runs dropped so far: a run Get gave stays valid while this stands.
+  uint64_t Drops() const { return drops_; }
   // Call once per drawn frame: drops the pictures no frame used for a while.
   void EndFrame();
 
@@ -71,6 +75,7 @@ class TextRuns {
   size_t live_ = 0;
   std::string text_;  // scratch: SDL_ttf reads a terminated string
   uint64_t frame_ = 1;
+  uint64_t drops_ = 0;
 };
 
 }  // namespace tovak::engine::render

@@ -141,6 +141,8 @@ const TextInfo& Text::textInfoIn(const Rect& box) const {
   const LaidKey key{parsed_.generation, box, alignment, maxVisibleCharacters, enableWordWrapping};
   if (laid_ && *laid_ == key) return info_;
   laid_ = key;
+  static uint64_t lays = 0;
+  info_laid_ = ++lays;
   Lay(elements, enableWordWrapping ? std::max(0.0f, box.width) : 0.0f, lines_);
   const Font& f = FontOrDefault();
   const int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;

@@ -68,6 +68,9 @@ class Text : public Graphic, public ILayoutElement {
   const TextInfo& textInfo() const;
   // The same for the rect given, which must be the text's rect as it is now (the canvas's draw item's).
   const TextInfo& textInfoIn(const Rect& box) const;
+  // A number no other laying out of any text had, as of the last text info read: equal numbers mean the
+  // same info, laid out from the same text, font, size, colour, rect, alignment, wrapping and visible count.
+  uint64_t textInfoLaid() const { return info_laid_; }
   // The size the current text needs: its widest line without wrapping, and its height wrapped to the
   // rect's width.
   Vector2 GetPreferredValues() const;
@@ -126,6 +129,7 @@ class Text : public Graphic, public ILayoutElement {
   mutable Parsed parsed_;
   mutable TextInfo info_;
   mutable std::optional<LaidKey> laid_;
+  mutable uint64_t info_laid_ = 0;
   mutable std::vector<Line> lines_;
   // What the last poll saw, to tell a change.
   std::string polled_text_;
