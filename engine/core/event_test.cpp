@@ -176,6 +176,63 @@ TEST(EventTest, AThrowingHandlerStopsTheInvocationAndLeavesTheEventUsable) {
   EXPECT_EQ(log, (std::vector<std::string>{"a:2"}));
 }
 
+TEST(EventTest, AnExceptionLeavesNestedAndDestroyedInvocationsCleanly) {
+  std::vector<std::string> log;
+  Listener a{&log, "a"};
+  {
+    // Thrown in a nested invocation and caught by the outer handler: the outer invocation goes on under
+    // its rules, and a subscription it ended is dropped once it leaves.
+    Event<int> event;
+    Subscription ended;
+    Subscription outer = event.Subscribe([&](int v) {
+      if (v == 2) throw std::runtime_error("nested failure");
+      if (v != 1) return;
+      try {
+        event.Invoke(2);
+      } catch (const std::runtime_error&) {
+        log.push_back("caught");
+      }
+      ended.Reset();
+    });
+    ended = event.Subscribe({&a, &Listener::OnOther});
+    Subscription later = event.Subscribe({&a, &Listener::OnHit});
+    event.Invoke(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"caught", "a:1"}));
+    EXPECT_EQ(event.Count(), 2u);
+    event.Invoke(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"caught", "a:1", "a:3"}));
+  }
+  log.clear();
+  {
+    // Caught from a nested invocation, then the event destroyed by the same handler: the outer invocation
+    // stops, as it would had nothing been thrown.
+    auto event = std::make_unique<Event<int>>();
+    Subscription first = event->Subscribe([&](int v) {
+      if (v == 2) throw std::runtime_error("nested failure");
+      EXPECT_THROW(event->Invoke(2), std::runtime_error);
+      event.reset();
+    });
+    Subscription second = event->Subscribe({&a, &Listener::OnOther});
+    event->Invoke(1);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(second.Active());
+  }
+  log.clear();
+  {
+    // A handler that destroys its event and then throws: the exception reaches the invoker, and nothing
+    // of the gone event is touched on the way out.
+    auto event = std::make_unique<Event<int>>();
+    Subscription first = event->Subscribe([&](int) {
+      event.reset();
+      throw std::runtime_error("after the end");
+    });
+    Subscription second = event->Subscribe({&a, &Listener::OnHit});
+    EXPECT_THROW(event->Invoke(1), std::runtime_error);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(second.Active());
+  }
+}
+
 TEST(RandomTest, SeededRangesAreReproducibleAndInBounds) {
   Random::InitState(42);
   std::vector<int> first;

@@ -9,6 +9,7 @@
 // Main thread only.
 
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -33,25 +34,30 @@ class HandlerList final : public SubscriptionSource {
 
   [[nodiscard]] Subscription PushBack(Handler handler) {
     entries_.emplace_back(std::move(handler));
+    Rebase();
     return Bind(entries_.back());
   }
   [[nodiscard]] Subscription PushFront(Handler handler) {
     entries_.emplace(entries_.begin(), std::move(handler));
     front_shift_ += sizeof(Entry);  // every running delivery has the new entry behind it: its places move
+    Rebase();
     return Bind(entries_.front());
   }
 
   // Calls call(handler) for each handler under the delivery rules. An exception from `call` stops this
   // delivery and propagates.
   // NOTE: always inlined into its raiser: a delivery's own cost is then a few loads and stores around the
-  // calls; what is rare (a list destroyed or compacted under it) is kept out of line, so it holds no
-  // registers of the common path.
+  // calls; what is rare (a list destroyed or compacted under it, an exception) is kept out of line, so it
+  // holds no registers of the common path.
   template <class Call>
   [[gnu::always_inline]] inline void Deliver(Call&& call) {
-    // NOTE: places are byte offsets into the entries: no division or multiplication by an entry's size.
+    // NOTE: places are byte offsets: no division or multiplication by an entry's size.
     const size_t end = entries_.size() * sizeof(Entry);
     if (end == 0) return;
-    Delivery delivery(deliveries_);
+    // NOTE: `outer` is kept in a register: the record's own copy may be changed by the calls (its address
+    // is out), so reading it back would make the leaving store wait for that load.
+    Delivery* const outer = deliveries_;
+    Delivery delivery(outer);
     // NOTE: the record is unlinked as the delivery leaves, unless the list died under it; the optimiser
     // cannot see that second case and would warn of a dangling address.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -62,33 +68,34 @@ class HandlerList final : public SubscriptionSource {
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
-    struct Leave {
-      HandlerList* self;
-      Delivery* delivery;
-      [[gnu::always_inline]] inline ~Leave() {
-        if (delivery->orphans) [[unlikely]] {
-          if (!delivery->outer) FreeOrphans(delivery->orphans);
-          return;
-        }
-        self->deliveries_ = delivery->outer;
-        if (self->dead_ != 0 && !self->deliveries_) [[unlikely]]
-          self->Compact();
-      }
-    } leave{this, &delivery};
-    // NOTE: the place is a local (kept in a register): while a delivery runs, the list only moves when an
-    // entry is put in front, and front_shift_ counts those.
-    const size_t shiftAtStart = front_shift_;
-    for (size_t place = 0; place < end; place += sizeof(Entry)) {
-      Entry& entry = *reinterpret_cast<Entry*>(reinterpret_cast<char*>(entries_.data()) + place +
-                                               (front_shift_ - shiftAtStart));
-      if (!entry.Subscribed()) [[unlikely]]
-        continue;
-      // NOTE: the call may move the entries (a handler subscribes): a delegate reads nothing of itself
-      // once its call has started, and nothing here touches `entry` after it.
-      call(entry.handler);
-      if (delivery.orphans) [[unlikely]]
+    // NOTE: an entry's address is origin_ + `at`, where `at` counts from the origin the delivery started
+    // with: while it runs the entries only move when the vector grows or an entry is put in front, and
+    // origin_ follows both. One load and one add find the entry.
+    const uintptr_t first = reinterpret_cast<uintptr_t>(entries_.data()) - origin_;
+    const uintptr_t last = first + end;
+    if constexpr (std::is_nothrow_invocable_v<Call&, Handler&>) {
+      if (!CallEach(call, delivery, first, last)) [[unlikely]]
         return;
+    } else {
+      try {
+        if (!CallEach(call, delivery, first, last)) [[unlikely]]
+          return;
+      } catch (...) {
+        // The throwing call may have destroyed the list before it threw.
+        if (delivery.orphans)
+          LeaveOrphaned(delivery);
+        else
+          Leave(outer);
+        throw;
+      }
     }
+    // NOTE: the outermost delivery stores a constant, not `outer`: the next delivery's read of deliveries_
+    // then waits for no load of this one.
+    if (outer) [[unlikely]]
+      return Leave(outer);
+    deliveries_ = nullptr;
+    if (dead_ != 0) [[unlikely]]
+      Compact();
   }
 
   // Whether an equal handler is subscribed (a scan: for subscribing, not for delivering).
@@ -133,15 +140,46 @@ class HandlerList final : public SubscriptionSource {
     for (Entry& entry : entries_)
       if (entry.Subscribed()) Orphan(entry);
   }
-  [[gnu::cold, gnu::noinline]] static void FreeOrphans(std::vector<Entry>* orphans) noexcept { delete orphans; }
+  // Where the entries' addresses are counted from: moves with the vector's storage and with every entry
+  // put in front.
+  void Rebase() noexcept { origin_ = reinterpret_cast<uintptr_t>(entries_.data()) + front_shift_; }
+  // The calls of one delivery; false when the list was destroyed under it (its record then says so, and
+  // `this` is gone).
+  template <class Call>
+  [[gnu::always_inline]] inline bool CallEach(Call& call, Delivery& delivery, uintptr_t first, uintptr_t last) {
+    for (uintptr_t at = first; at != last; at += sizeof(Entry)) {
+      Entry& entry = *reinterpret_cast<Entry*>(origin_ + at);
+      if (!entry.Subscribed()) [[unlikely]]
+        continue;
+      // NOTE: the call may move the entries (a handler subscribes): a delegate reads nothing of itself
+      // once its call has started, and nothing here touches `entry` after it.
+      call(entry.handler);
+      if (delivery.orphans) [[unlikely]] {
+        LeaveOrphaned(delivery);
+        return false;
+      }
+    }
+    return true;
+  }
+  // A delivery whose list was destroyed under it: the outermost one frees the entries.
+  [[gnu::cold, gnu::noinline]] static void LeaveOrphaned(const Delivery& delivery) noexcept {
+    if (!delivery.outer) delete delivery.orphans;
+  }
+  // A nested delivery leaving, or a delivery left by an exception from a list that still stands.
+  [[gnu::cold, gnu::noinline]] void Leave(Delivery* outer) noexcept {
+    deliveries_ = outer;
+    if (dead_ != 0 && !outer) Compact();
+  }
   [[gnu::cold, gnu::noinline]] void Compact() noexcept {
     std::erase_if(entries_, [](const Entry& entry) { return !entry.Subscribed(); });
     dead_ = 0;
+    Rebase();
   }
 
   std::vector<Entry> entries_;
   size_t dead_ = 0;  // ended entries not dropped yet
   size_t front_shift_ = 0;  // bytes of the entries ever put in front
+  uintptr_t origin_ = 0;  // see Rebase()
   Delivery* deliveries_ = nullptr;  // the innermost running delivery
 };
 

@@ -47,16 +47,20 @@ class IEventBinding : public IEventBinding<void> {
   virtual void Execute(const T& message) = 0;
 };
 
-// Logs the exception being handled, thrown by a handler of the named message.
+// Logs the exception being handled, thrown by a handler of the named message. A failure of the log itself
+// is dropped: nothing of a handler's failure reaches the publisher.
 // NOTE: kept out of line and cold, so that a delivery's own code stays small.
-[[gnu::cold, gnu::noinline]] inline void LogHandlerFailure(std::string_view eventName) {
+[[gnu::cold, gnu::noinline]] inline void LogHandlerFailure(std::string_view eventName) noexcept {
   try {
-    throw;
-  } catch (const std::exception& e) {
-    engine::Debug::LogException(e);
+    try {
+      throw;
+    } catch (const std::exception& e) {
+      engine::Debug::LogException(e);
+    } catch (...) {
+      engine::Debug::LogException(std::make_exception_ptr(
+          std::runtime_error("unknown exception in a handler of '" + std::string(eventName) + "'")));
+    }
   } catch (...) {
-    engine::Debug::LogException(std::make_exception_ptr(
-        std::runtime_error("unknown exception in a handler of '" + std::string(eventName) + "'")));
   }
 }
 
@@ -75,7 +79,8 @@ class EventBinding final : public IEventBinding<T> {
   void Execute(const T& message) override { Deliver(message); }
   // The delivery itself, for a raiser that knows the binding's final type; inlined into it.
   [[gnu::always_inline]] inline void Deliver(const T& message) {
-    handlers_.Deliver([&message](const EventHandler<T>& handler) {
+    // NOTE: the call cannot throw, so the delivery needs no clean-up path for an exception.
+    handlers_.Deliver([&message](const EventHandler<T>& handler) noexcept {
       try {
         handler(message);
       } catch (...) {
