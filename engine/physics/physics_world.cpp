@@ -156,6 +156,7 @@ void PhysicsWorld2D::Shutdown() {
   }
   replayed_.Clear();
   replayed_on_.clear();
+  movers_.clear();
   records_.clear();
   record_holes_ = 0;
   records_by_object_.Clear();
@@ -237,8 +238,14 @@ void PhysicsWorld2D::SetBodyEnabled(BodyRecord& record, bool enabled) {
     record.replayedOn = enabled;
   } else if (record.body->IsEnabled() != enabled) {
     if (!enabled) replayed_.EndContactsOf(record);  // Box2D ends its own contacts in SetEnabled
+    StaticMayChange(record);
     record.body->SetEnabled(enabled);
+    StaticMayChange(record);
   }
+}
+
+void PhysicsWorld2D::StaticMayChange(const BodyRecord& record) {
+  if (!record.replayed && record.body->GetType() == b2_staticBody && record.body->IsEnabled()) ++static_version_;
 }
 
 void PhysicsWorld2D::StartReplaying(BodyRecord& record, bool typeChanges) {
@@ -358,7 +365,13 @@ void PhysicsWorld2D::ApplyBodySettings(BodyRecord& record) {
   }
   if (typeChanges) {
     replayed_.EndContactsOf(record);  // a type change ends every contact; Box2D's own in SetType
-    body->SetType(type);
+    if (type == b2_staticBody) {
+      body->SetType(type);
+      StaticMayChange(record);
+    } else {
+      StaticMayChange(record);
+      body->SetType(type);
+    }
   }
   if (rb) {
     body->SetGravityScale(record.standIn ? 0 : rb->gravity_scale_);
@@ -421,11 +434,13 @@ void PhysicsWorld2D::CreateFixture(Collider2D& c, BodyRecord& record) {
   c.next_in_body_ = record.colliders;
   record.colliders = &c;
   c.fixture_ = record.body->CreateFixture(&def);
+  StaticMayChange(record);
 }
 
 void PhysicsWorld2D::DestroyFixture(Collider2D& c) {
   BodyRecord& record = *c.record_;
   replayed_.EndContactsOf(record, *c.fixture_);
+  StaticMayChange(record);
   record.body->DestroyFixture(c.fixture_);  // its touching contacts end here, with the fixture's id
   c.fixture_ = nullptr;
   c.fixture_id_ = 0;
@@ -460,6 +475,7 @@ void PhysicsWorld2D::RefreshShapes(BodyRecord& record) {
   ApplyMass(record);
   // Placing the body where it is moves its shapes' bounds in the broad phase.
   record.body->SetTransform(record.body->GetPosition(), record.body->GetAngle());
+  StaticMayChange(record);
   WakeAround(record);
 }
 
@@ -509,6 +525,7 @@ void PhysicsWorld2D::RefreshCollider(Collider2D& c) {
   }
   ApplyMass(record);
   record.body->SetTransform(record.body->GetPosition(), record.body->GetAngle());
+  StaticMayChange(record);
   WakeAround(record);
 }
 
@@ -575,13 +592,14 @@ void PhysicsWorld2D::Step(float seconds) {
   CloseRecordHoles();
   SyncBodiesFromTransforms(seconds);
   // The replayed bodies' contacts at the poses Box2D's contacts are updated at (the start of its step).
-  replayed_.Collide(*world_, replayed_on_);
+  replayed_.Collide(*world_, replayed_on_, movers_, static_version_);
   stepping_ = true;
   world_->Step(seconds, kVelocityIterations, kPositionIterations);
   stepping_ = false;
   replayed_.EndUnclaimed();
   MoveReplayedBodies(seconds);
   replayed_on_.clear();
+  movers_.clear();
   SyncTransformsFromBodies();
   dispatch_.Deliver(step_count_);
 }
@@ -597,6 +615,7 @@ void PhysicsWorld2D::Place(BodyRecord& record, const Pose2D& pose) {
   record.warnedUnsound = false;
   const b2Vec2 position = ToMeters(pose.position);
   body->SetTransform({Coordinate(position.x), Coordinate(position.y)}, pose.angle);
+  StaticMayChange(record);
   record.transformPose = pose;
   record.bodyX = body->GetPosition().x;
   record.bodyY = body->GetPosition().y;
@@ -647,13 +666,18 @@ void PhysicsWorld2D::SyncBodiesFromTransforms(float seconds) {
     if (record.joining) {
       record.joining = false;
       if (!record.joinEnabled) continue;
-      if (record.replayed)
+      if (record.replayed) {
         record.replayedOn = true;
-      else
+      } else {
         body->SetEnabled(true);
+        StaticMayChange(record);
+      }
       WakeAround(record);
     }
-    if (record.replayed) replayed_on_.push_back(&record);
+    if (record.replayed)
+      replayed_on_.push_back(&record);
+    else if (body->GetType() != b2_staticBody)
+      movers_.push_back(&record);
     continuous |= body->IsBullet();
     Rigidbody2D* rb = record.rigidbody;
     if (!rb || body->GetType() == b2_staticBody) continue;

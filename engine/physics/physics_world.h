@@ -150,6 +150,8 @@ class PhysicsWorld2D final : public Behaviour {
   // The body starts or stops following recorded points (ApplyBodySettings).
   void StartReplaying(detail::BodyRecord& record, bool typeChanges);
   void StopReplaying(detail::BodyRecord& record, bool typeChanges, bool staysDynamicAndOn);
+  // Call around a change of the body in Box2D: a static one moves static_version_.
+  void StaticMayChange(const detail::BodyRecord& record);
   // The replayed bodies' part of the step that Box2D's solver does for the others: v*dt, as it would.
   void MoveReplayedBodies(float seconds);
   void ApplyMass(detail::BodyRecord& record);
@@ -171,6 +173,8 @@ class PhysicsWorld2D final : public Behaviour {
   detail::ContactDispatch dispatch_;
   detail::ReplayedContacts replayed_{dispatch_, *this};
   std::vector<detail::BodyRecord*> replayed_on_;  // the step's replayed bodies that are in the world
+  std::vector<detail::BodyRecord*> movers_;       // the step's other bodies in Box2D that are not static
+  uint64_t static_version_ = 1;                   // moves when a static body in Box2D changes
   PoseCache poses_;
   // In the order they were made; a released record leaves a hole (null) until the next step closes them.
   std::vector<std::unique_ptr<detail::BodyRecord>> records_;

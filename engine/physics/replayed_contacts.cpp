@@ -52,26 +52,18 @@ ContactDispatch::Manifold DispatchManifold(const b2Manifold& manifold, const b2W
   return out;
 }
 
-// Box2D's tree, asked for the shapes one replayed shape's bounds reach. The tree holds only the shapes of
-// bodies that are switched on (replayed bodies never), and never two of one body.
-class ReplayedContacts::TreeQuery final : public b2QueryCallback {
+// Box2D's tree, asked for the static shapes in some bounds. The tree holds only the shapes of bodies that
+// are switched on (replayed bodies never).
+class ReplayedContacts::StaticQuery final : public b2QueryCallback {
  public:
-  TreeQuery(const ReplayedContacts& owner, b2Fixture& shape, int layer, std::vector<Pair>& found)
-      : owner_(owner), shape_(shape), layer_(layer), found_(found) {}
-
+  explicit StaticQuery(std::vector<b2Fixture*>& found) : found_(found) {}
   bool ReportFixture(b2Fixture* other) override {
-    if (owner_.world_.IgnoresLayerCollision(layer_, RecordOf(*other).layer)) return true;
-    // Box2D pairs two bodies when one is dynamic: a replayed body counts as one.
-    const Pair pair = MakePair(shape_, *other, false);
-    if (Touching(pair)) found_.push_back(pair);
+    if (other->GetBody()->GetType() == b2_staticBody) found_.push_back(other);
     return true;
   }
 
  private:
-  const ReplayedContacts& owner_;
-  b2Fixture& shape_;
-  int layer_;
-  std::vector<Pair>& found_;
+  std::vector<b2Fixture*>& found_;
 };
 
 ReplayedContacts::ReplayedContacts(ContactDispatch& dispatch, const PhysicsWorld2D& world)
@@ -147,7 +139,44 @@ void ReplayedContacts::End(const Pair& pair, bool wake) {
   dispatch_.RecordEnd({a.slot_, a.slot_generation_}, a.fixture_id_, {b.slot_, b.slot_generation_}, b.fixture_id_);
 }
 
-void ReplayedContacts::Collide(b2World& world, const std::vector<BodyRecord*>& bodies) {
+// How far beyond a replayed shape's bounds the static shapes near it are looked for: it keeps them while
+// it moves within that (a chip moves a few hundredths of a metre a step).
+constexpr float kNearbyMargin = 2 * b2_aabbExtension;
+
+const std::vector<b2Fixture*>& ReplayedContacts::StaticsNear(b2World& world, b2Fixture& fixture, const b2AABB& box,
+                                                             uint64_t staticVersion) {
+  const Collider2D& collider = ColliderOf(fixture);
+  if (collider.slot_ >= nearby_.size()) nearby_.resize(collider.slot_ + 1);
+  NearbyStatics& near = nearby_[collider.slot_];
+  if (near.fixtureId == collider.fixture_id_ && near.version == staticVersion && box.lowerBound.x >= near.lowerX &&
+      box.lowerBound.y >= near.lowerY && box.upperBound.x <= near.upperX && box.upperBound.y <= near.upperY)
+    return near.fixtures;
+  near.fixtureId = collider.fixture_id_;
+  near.version = staticVersion;
+  b2AABB fat;
+  fat.lowerBound = box.lowerBound - b2Vec2(kNearbyMargin, kNearbyMargin);
+  fat.upperBound = box.upperBound + b2Vec2(kNearbyMargin, kNearbyMargin);
+  near.lowerX = fat.lowerBound.x;
+  near.lowerY = fat.lowerBound.y;
+  near.upperX = fat.upperBound.x;
+  near.upperY = fat.upperBound.y;
+  near.fixtures.clear();
+  StaticQuery query(near.fixtures);
+  world.QueryAABB(&query, fat);
+  return near.fixtures;
+}
+
+void ReplayedContacts::TestAgainst(b2Fixture& shape, const b2AABB& box, int layer, b2Fixture& other) {
+  // The bounds Box2D's tree keeps for the other shape, as its own query would test them.
+  if (!b2TestOverlap(other.GetAABB(0), box)) return;
+  if (world_.IgnoresLayerCollision(layer, RecordOf(other).layer)) return;
+  // Box2D pairs two bodies when one is dynamic: a replayed body counts as one.
+  const Pair pair = MakePair(shape, other, false);
+  if (Touching(pair)) found_.push_back(pair);
+}
+
+void ReplayedContacts::Collide(b2World& world, const std::vector<BodyRecord*>& bodies,
+                               const std::vector<BodyRecord*>& movers, uint64_t staticVersion) {
   found_.clear();
   shapes_.clear();
   uint32_t layers = 0;
@@ -162,19 +191,23 @@ void ReplayedContacts::Collide(b2World& world, const std::vector<BodyRecord*>& b
       b2AABB box;
       f->GetShape()->ComputeAABB(&box, xf, 0);
       shapes_.push_back({f, record, box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y});
-      TreeQuery query(*this, *f, record->layer, found_);
-      world.QueryAABB(&query, box);
+      for (b2Fixture* other : StaticsNear(world, *f, box, staticVersion)) TestAgainst(*f, box, record->layer, *other);
+      for (BodyRecord* mover : movers)
+        for (b2Fixture* other = mover->body->GetFixtureList(); other; other = other->GetNext())
+          TestAgainst(*f, box, record->layer, *other);
     }
   }
   // Replayed bodies among themselves: only when two of their layers touch (a pool of chips whose layer
   // ignores itself never needs this).
+  // A sweep along x: shapes in order of their left edge, each against those that start before it ends.
   if (shapes_.size() > 1 && (anyLayerOutside || LayersMeet(layers))) {
+    std::sort(shapes_.begin(), shapes_.end(), [](const Shape& a, const Shape& b) { return a.lowerX < b.lowerX; });
     for (size_t i = 0; i < shapes_.size(); ++i) {
       const Shape& s = shapes_[i];
-      for (size_t j = i + 1; j < shapes_.size(); ++j) {
+      for (size_t j = i + 1; j < shapes_.size() && shapes_[j].lowerX <= s.upperX; ++j) {
         const Shape& t = shapes_[j];
         if (s.record == t.record || world_.IgnoresLayerCollision(s.record->layer, t.record->layer)) continue;
-        if (t.lowerX > s.upperX || s.lowerX > t.upperX || t.lowerY > s.upperY || s.lowerY > t.upperY) continue;
+        if (t.lowerY > s.upperY || s.lowerY > t.upperY) continue;
         const Pair pair = MakePair(*s.fixture, *t.fixture, true);
         if (Touching(pair)) found_.push_back(pair);
       }
@@ -301,6 +334,7 @@ void ReplayedContacts::Clear() {
   handed_over_.clear();
   found_.clear();
   shapes_.clear();
+  nearby_.clear();
   pairs_sorted_ = true;
   adopting_ = nullptr;
 }

@@ -4,9 +4,12 @@
 // Such a body keeps its Box2D body and fixtures (so its colliders' fixture ids and handles are as for any
 // other body), but the world keeps that body switched off in Box2D: it is in neither the tree nor the
 // solver, so it is never paired with the other replayed chips, swept or integrated there. Each step the
-// world asks this class for its contacts instead: each of its shapes queries Box2D's tree with its bounds
-// and is tested against what it reaches with Box2D's own overlap test (triggers) or manifold functions
-// (solid pairs), the ones a Box2D contact of the two shapes would use, in the same A/B order. The touching
+// world asks this class for its contacts instead: each of its shapes is tested against the shapes whose
+// bounds in Box2D's tree overlap its own, with Box2D's own overlap test (triggers) or manifold functions
+// (solid pairs), the ones a Box2D contact of the two shapes would use, in the same A/B order. The static
+// shapes near a shape are asked of the tree with bounds a margin wider than its own and kept until it
+// leaves them or a static body changes (the world counts those changes); the bodies that move in Box2D
+// (dynamic and kinematic, few on a board of pegs) are looked at directly every step. The touching
 // pairs are kept from step to step; a pair that starts or stops touching is recorded in the
 // ContactDispatch, before Box2D's own step records the other contacts' begins and ends.
 //
@@ -24,6 +27,7 @@ class b2Body;
 class b2Contact;
 class b2Fixture;
 class b2World;
+struct b2AABB;
 struct b2Manifold;
 struct b2WorldManifold;
 
@@ -44,8 +48,11 @@ class ReplayedContacts {
   ReplayedContacts(ContactDispatch& dispatch, const PhysicsWorld2D& world);
 
   // The contacts of `bodies` (replayed, switched on, placed for this step) against the bodies in `world`
-  // and each other: records the begins and ends since the last call.
-  void Collide(b2World& world, const std::vector<BodyRecord*>& bodies);
+  // and each other: records the begins and ends since the last call. `movers` are the other bodies in
+  // Box2D that are not static; `staticVersion` moves whenever a static body in Box2D changes (placed,
+  // resized, switched on or off, its shapes or type changed).
+  void Collide(b2World& world, const std::vector<BodyRecord*>& bodies, const std::vector<BodyRecord*>& movers,
+               uint64_t staticVersion);
 
   // The body's or the fixture's pairs end now (switched off, destroyed, its type changed).
   void EndContactsOf(BodyRecord& record);
@@ -82,7 +89,21 @@ class ReplayedContacts {
     BodyRecord* record = nullptr;
     float lowerX = 0, lowerY = 0, upperX = 0, upperY = 0;
   };
-  class TreeQuery;
+  // The static shapes whose bounds in the tree overlap `fat`, as found when the version was `version`, for
+  // the replayed collider (by its handle's slot) while it has the fixture `fixtureId`.
+  struct NearbyStatics {
+    uint64_t fixtureId = 0;
+    uint64_t version = 0;
+    float lowerX = 0, lowerY = 0, upperX = 0, upperY = 0;
+    std::vector<b2Fixture*> fixtures;
+  };
+  class StaticQuery;
+
+  // The static shapes near `fixture` at its bounds `box`, asked again of the tree when needed.
+  const std::vector<b2Fixture*>& StaticsNear(b2World& world, b2Fixture& fixture, const b2AABB& box,
+                                             uint64_t staticVersion);
+  // Tests `other` against the replayed shape `shape` (bounds `box`, layer `layer`).
+  void TestAgainst(b2Fixture& shape, const b2AABB& box, int layer, b2Fixture& other);
 
   // Whether any two of the layers in `mask` touch.
   bool LayersMeet(uint32_t mask) const;
@@ -101,6 +122,7 @@ class ReplayedContacts {
   bool pairs_sorted_ = true;
   std::vector<Pair> found_;  // the step's touching pairs, before they replace pairs_
   std::vector<Shape> shapes_;
+  std::vector<NearbyStatics> nearby_;  // by collider handle slot
   std::vector<Pair> handed_over_;
   const b2Body* adopting_ = nullptr;
 };

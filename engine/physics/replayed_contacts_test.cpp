@@ -32,13 +32,16 @@ class RandomWalk : public Behaviour {
 
  protected:
   void FixedUpdate() override {
-    if (mode == Mode::Velocity) return;
+    // Not while it is static: static bodies move now and then here, as a tween moves one.
+    const Rigidbody2D* body = gameObject()->GetComponent<Rigidbody2D>();
+    if (mode == Mode::Velocity || !body || !body->isActiveAndEnabled() || body->bodyType() == RigidbodyType2D::Static)
+      return;
     std::uniform_real_distribution<float> step(-14, 14);
     at = {std::clamp(at.x + step(rng), -300.0f, 300.0f), std::clamp(at.y + step(rng), -300.0f, 300.0f)};
     if (mode == Mode::Transform) {
       RectOf(gameObject())->SetAnchoredPosition(at);
-    } else if (Rigidbody2D* body = gameObject()->GetComponent<Rigidbody2D>(); body && body->isActiveAndEnabled()) {
-      body->MovePosition(at);
+    } else {
+      gameObject()->GetComponent<Rigidbody2D>()->MovePosition(at);
     }
   }
 };
@@ -52,8 +55,11 @@ class PromptPairing {
   PromptPairing() {
     markers_[0] = MakeRect("Marker0", {5000, 5000}, {2, 2});
     markers_[1] = MakeRect("Marker1", {-5000, 5000}, {2, 2});
-    AddCircle(markers_[0], 1);
-    AddCircle(markers_[1], 1);
+    // Kinematic, so that no static body changes (the direct search keeps what it knows of those).
+    for (GameObject* marker : markers_) {
+      AddCircle(marker, 1);
+      AddBody(marker, RigidbodyType2D::Kinematic);
+    }
   }
   void Step(World& world, int steps = 1) {
     for (int i = 0; i < steps; ++i, ++turn_) {
@@ -114,7 +120,8 @@ struct SceneRun {
 
 // A random scene among static, kinematic and dynamic circles and boxes, solids and triggers, with bodies
 // that follow random paths, stepped with random changes: objects switched off and on, trigger flips,
-// resizes, offsets, layer moves, type and full-contact changes, rigid bodies disabled and simulated off.
+// resizes, offsets, moves, layer moves, type and full-contact changes, rigid bodies disabled and simulated
+// off.
 // The same seed makes the same scene and changes.
 SceneRun RunScene(World& world, PromptPairing& prompt, uint32_t seed) {
   SceneRun run;
@@ -173,29 +180,35 @@ SceneRun RunScene(World& world, PromptPairing& prompt, uint32_t seed) {
       followers.push_back(o);
     }
 
-    for (int frame = 0; frame < 300; ++frame) {
+    for (int frame = 0; frame < 400; ++frame) {
       prompt.Step(world);
-      if (chance(0.15)) {  // a follower or any object switched off or on
+      // Busy stretches and calm ones, where a single change comes now and then among bodies that move.
+      const double busy = (frame / 40) % 2 == 0 ? 1.0 : 0.1;
+      if (chance(busy * 0.15)) {  // a follower or any object switched off or on
         GameObject* o = chance(0.6) ? followers[pick(followers.size())] : objects[pick(objects.size())];
         o->SetActive(!o->activeSelf());
       }
-      if (chance(0.08)) {
+      if (chance(busy * 0.08)) {
         Collider2D* c = objects[pick(objects.size())]->GetComponent<Collider2D>();
         c->SetIsTrigger(!c->isTrigger());
       }
-      if (chance(0.08)) {
+      if (chance(busy * 0.08)) {
         Collider2D* c = objects[pick(objects.size())]->GetComponent<Collider2D>();
         if (auto* circle = dynamic_cast<CircleCollider2D*>(c))
           circle->SetRadius(uniform(4, 30));
         else
           static_cast<BoxCollider2D*>(c)->SetSize({uniform(8, 60), uniform(8, 60)});
       }
-      if (chance(0.05)) objects[pick(objects.size())]->GetComponent<Collider2D>()->SetOffset({uniform(-8, 8), uniform(-8, 8)});
-      if (chance(0.05)) {
+      if (chance(busy * 0.05)) objects[pick(objects.size())]->GetComponent<Collider2D>()->SetOffset({uniform(-8, 8), uniform(-8, 8)});
+      if (chance(busy * 0.08)) {  // any object moved by a tween, a layout
+        GameObject* o = objects[pick(objects.size())];
+        RectOf(o)->SetAnchoredPosition(RectOf(o)->anchoredPosition() + Vector2{uniform(-20, 20), uniform(-20, 20)});
+      }
+      if (chance(busy * 0.05)) {
         GameObject* o = followers[pick(followers.size())];
         o->SetLayer(o->layer() == kChipLayerAlone ? kChipLayerTogether : kChipLayerAlone);
       }
-      if (chance(0.08)) {  // a body turns dynamic, plain kinematic, static, or a follower
+      if (chance(busy * 0.08)) {  // a body turns dynamic, plain kinematic, static, or a follower
         Rigidbody2D* body = bodies[pick(bodies.size())];
         switch (pick(4)) {
           case 0: body->SetBodyType(RigidbodyType2D::Dynamic); break;
@@ -204,7 +217,7 @@ SceneRun RunScene(World& world, PromptPairing& prompt, uint32_t seed) {
           default: body->SetBodyType(RigidbodyType2D::Static); break;
         }
       }
-      if (chance(0.06)) {
+      if (chance(busy * 0.06)) {
         Rigidbody2D* body = bodies[pick(bodies.size())];
         if (chance(0.5))
           body->SetEnabled(!body->enabled());
@@ -290,26 +303,26 @@ TEST(ReplayedContactsTest, TypeChangesWhileTouchingEndAndBeginAsWithBodiesSolved
     SCOPED_TRACE(std::to_string(static_cast<int>(change.from)) + std::to_string(change.fromFull) + " to " +
                  std::to_string(static_cast<int>(change.to)) + std::to_string(change.toFull));
     auto scene = [&change](World& world, PromptPairing& prompt) {
-        GameObject* floor = MakeRect("Floor", {0, -10}, {200, 20});
-        AddBox(floor, {200, 20});
-        GameObject* zone = MakeRect("Zone", {0, 20}, {60, 60});
-        AddBox(zone, {60, 60}, true);
-        GameObject* mover = MakeRect("Body", {0, 9.5f}, {20, 20});
-        AddCircle(mover, 10);
-        Rigidbody2D* body = AddBody(mover, change.from);
-        body->SetGravityScale(0);
-        body->SetUseFullKinematicContacts(change.fromFull);
-        ContactLog* logs[] = {floor->AddComponent<ContactLog>(), zone->AddComponent<ContactLog>(),
-                              mover->AddComponent<ContactLog>()};
-        prompt.Step(world, 3);
-        // The flag first when it turns on, so that no plain kinematic body comes between.
-        if (change.toFull) body->SetUseFullKinematicContacts(true);
-        body->SetBodyType(change.to);
-        body->SetUseFullKinematicContacts(change.toFull);
-        prompt.Step(world, 3);
-        RectOf(mover)->SetAnchoredPosition({0, 300});
-        prompt.Step(world, 3);
-        return SortedLines(logs);
+      GameObject* floor = MakeRect("Floor", {0, -10}, {200, 20});
+      AddBox(floor, {200, 20});
+      GameObject* zone = MakeRect("Zone", {0, 20}, {60, 60});
+      AddBox(zone, {60, 60}, true);
+      GameObject* mover = MakeRect("Body", {0, 9.5f}, {20, 20});
+      AddCircle(mover, 10);
+      Rigidbody2D* body = AddBody(mover, change.from);
+      body->SetGravityScale(0);
+      body->SetUseFullKinematicContacts(change.fromFull);
+      ContactLog* logs[] = {floor->AddComponent<ContactLog>(), zone->AddComponent<ContactLog>(),
+                            mover->AddComponent<ContactLog>()};
+      prompt.Step(world, 3);
+      // The flag first when it turns on, so that no plain kinematic body comes between.
+      if (change.toFull) body->SetUseFullKinematicContacts(true);
+      body->SetBodyType(change.to);
+      body->SetUseFullKinematicContacts(change.toFull);
+      prompt.Step(world, 3);
+      RectOf(mover)->SetAnchoredPosition({0, 300});
+      prompt.Step(world, 3);
+      return SortedLines(logs);
     };
     const std::vector<std::string> expected = RunWorld(true, scene);
     const std::vector<std::string> actual = RunWorld(false, scene);
@@ -320,46 +333,80 @@ TEST(ReplayedContactsTest, TypeChangesWhileTouchingEndAndBeginAsWithBodiesSolved
   }
 }
 
-// A follower of points touches a solid box on a kinematic body and a trigger on a dynamic one when those
-// change: the contacts end and begin as they did with the follower solved in Box2D.
-TEST(ReplayedContactsTest, ChangesToTheBodiesItTouchesEndAndBeginAsWithBodiesSolvedInBox2D) {
+// A follower of points near a solid box on a kinematic or static body and a trigger on a dynamic one when
+// those change (switched off, retyped, moved, resized, given another shape...): the contacts end and begin
+// as they did with the follower solved in Box2D.
+TEST(ReplayedContactsTest, ChangesToTheBodiesNearItEndAndBeginAsWithBodiesSolvedInBox2D) {
   using Change = void (*)(Rigidbody2D& solid, Rigidbody2D& zone);
-  const Change changes[] = {
-      [](Rigidbody2D& solid, Rigidbody2D& zone) { solid.SetSimulated(false), zone.SetSimulated(false); },
-      [](Rigidbody2D& solid, Rigidbody2D& zone) { solid.SetEnabled(false), zone.SetEnabled(false); },
-      [](Rigidbody2D& solid, Rigidbody2D& zone) { solid.SetBodyType(RigidbodyType2D::Static), zone.SetBodyType(RigidbodyType2D::Kinematic); },
-      [](Rigidbody2D& solid, Rigidbody2D& zone) { solid.SetBodyType(RigidbodyType2D::Dynamic), zone.SetBodyType(RigidbodyType2D::Static); },
-      [](Rigidbody2D& solid, Rigidbody2D& zone) { solid.gameObject()->SetActive(false), zone.gameObject()->SetActive(false); },
-      [](Rigidbody2D& solid, Rigidbody2D& zone) {
-        solid.GetComponent<Collider2D>()->SetIsTrigger(true), zone.GetComponent<Collider2D>()->SetIsTrigger(false);
-      },
-      [](Rigidbody2D& solid, Rigidbody2D& zone) { solid.gameObject()->SetLayer(kChipLayerAlone), zone.gameObject()->SetLayer(kChipLayerAlone); },
+  struct Row {
+    RigidbodyType2D solidType;
+    float solidY;  // -10 touches the follower; -200 is well away from it
+    Change change;
+    Change setup = nullptr;  // before the first step
   };
-  for (size_t c = 0; c < std::size(changes); ++c) {
-    SCOPED_TRACE("change " + std::to_string(c));
-    auto scene = [&changes, c](World& world, PromptPairing& prompt) {
-        Physics2D::IgnoreLayerCollision(kChipLayerAlone, kChipLayerAlone);
-        GameObject* floor = MakeRect("Floor", {0, -10}, {200, 20});
-        AddBox(floor, {200, 20});
-        Rigidbody2D* solid = AddBody(floor, RigidbodyType2D::Kinematic);
-        GameObject* zone = MakeRect("Zone", {0, 20}, {60, 60});
-        AddBox(zone, {60, 60}, true);
-        Rigidbody2D* zoneBody = AddBody(zone);
-        zoneBody->SetGravityScale(0);
-        GameObject* chip = MakeRect("Chip", {0, 9.5f}, {20, 20});
-        chip->SetLayer(kChipLayerAlone);
-        AddCircle(chip, 10);
-        AddPointFollower(chip);
-        ContactLog* logs[] = {floor->AddComponent<ContactLog>(), zone->AddComponent<ContactLog>(),
-                              chip->AddComponent<ContactLog>()};
-        prompt.Step(world, 3);
-        changes[c](*solid, *zoneBody);
-        prompt.Step(world, 3);
-        return SortedLines(logs);
+  constexpr auto kKinematic = RigidbodyType2D::Kinematic;
+  constexpr auto kStatic = RigidbodyType2D::Static;
+  const Row rows[] = {
+      {kKinematic, -10, [](Rigidbody2D& solid, Rigidbody2D& zone) { solid.SetSimulated(false), zone.SetSimulated(false); }},
+      {kKinematic, -10, [](Rigidbody2D& solid, Rigidbody2D& zone) { solid.SetEnabled(false), zone.SetEnabled(false); }},
+      {kKinematic, -10,
+       [](Rigidbody2D& solid, Rigidbody2D& zone) { solid.SetBodyType(kStatic), zone.SetBodyType(kKinematic); }},
+      {kKinematic, -10,
+       [](Rigidbody2D& solid, Rigidbody2D& zone) { solid.SetBodyType(RigidbodyType2D::Dynamic), zone.SetBodyType(kStatic); }},
+      {kKinematic, -10,
+       [](Rigidbody2D& solid, Rigidbody2D& zone) { solid.gameObject()->SetActive(false), zone.gameObject()->SetActive(false); }},
+      {kKinematic, -10,
+       [](Rigidbody2D& solid, Rigidbody2D& zone) {
+         solid.GetComponent<Collider2D>()->SetIsTrigger(true), zone.GetComponent<Collider2D>()->SetIsTrigger(false);
+       }},
+      {kKinematic, -10,
+       [](Rigidbody2D& solid, Rigidbody2D& zone) {
+         solid.gameObject()->SetLayer(kChipLayerAlone), zone.gameObject()->SetLayer(kChipLayerAlone);
+       }},
+      {kStatic, -10, [](Rigidbody2D& solid, Rigidbody2D&) { solid.SetSimulated(false); }},
+      {kStatic, -10, [](Rigidbody2D& solid, Rigidbody2D&) { solid.SetBodyType(kKinematic); }},
+      // A shape of its own size added to a body in the world: its box is away, the new circle on the follower.
+      {kStatic, -10, [](Rigidbody2D& solid, Rigidbody2D&) { solid.gameObject()->AddComponent<CircleCollider2D>(); },
+       [](Rigidbody2D& solid, Rigidbody2D&) {
+         RectOf(solid.gameObject())->SetAnchoredPosition({0, 9.5f});
+         solid.GetComponent<Collider2D>()->SetOffset({0, -400});
+       }},
+      {kStatic, -200, [](Rigidbody2D& solid, Rigidbody2D&) { RectOf(solid.gameObject())->SetAnchoredPosition({0, -10}); }},
+      {kStatic, -200, [](Rigidbody2D& solid, Rigidbody2D&) { solid.GetComponent<BoxCollider2D>()->SetSize({200, 410}); }},
+      {kStatic, -200, [](Rigidbody2D& solid, Rigidbody2D&) { solid.GetComponent<Collider2D>()->SetOffset({0, 190}); }},
+      {kStatic, -200, [](Rigidbody2D& solid, Rigidbody2D&) { RectOf(solid.gameObject())->SetLocalScale({1, 20, 1}); }},
+  };
+  for (size_t r = 0; r < std::size(rows); ++r) {
+    SCOPED_TRACE("row " + std::to_string(r));
+    const Row& row = rows[r];
+    auto scene = [&row](World& world, PromptPairing& prompt) {
+      Physics2D::IgnoreLayerCollision(kChipLayerAlone, kChipLayerAlone);
+      GameObject* floor = MakeRect("Floor", {0, row.solidY}, {200, 20});
+      AddBox(floor, {200, 20});
+      Rigidbody2D* solid = AddBody(floor, row.solidType);
+      GameObject* zone = MakeRect("Zone", {0, 20}, {60, 60});
+      AddBox(zone, {60, 60}, true);
+      Rigidbody2D* zoneBody = AddBody(zone);
+      zoneBody->SetGravityScale(0);
+      GameObject* chip = MakeRect("Chip", {0, 9.5f}, {20, 20});
+      chip->SetLayer(kChipLayerAlone);
+      AddCircle(chip, 10);
+      AddPointFollower(chip);
+      ContactLog* logs[] = {floor->AddComponent<ContactLog>(), zone->AddComponent<ContactLog>(),
+                            chip->AddComponent<ContactLog>()};
+      if (row.setup) row.setup(*solid, *zoneBody);
+      prompt.Step(world, 3);
+      row.change(*solid, *zoneBody);
+      prompt.Step(world, 3);
+      return SortedLines(logs);
     };
     const std::vector<std::string> expected = RunWorld(true, scene);
     EXPECT_EQ(RunWorld(false, scene), expected);
-    EXPECT_NE(std::find(expected.begin(), expected.end(), "000001 Chip enter:Floor"), expected.end());
+    // Each row has a contact of the follower and the floor begin or end.
+    EXPECT_NE(std::find_if(expected.begin(), expected.end(),
+                           [](const std::string& l) { return l.find("Chip enter:Floor") != std::string::npos ||
+                                                             l.find("Chip trigger-enter:Floor") != std::string::npos; }),
+              expected.end());
   }
 }
 
@@ -368,25 +415,25 @@ TEST(ReplayedContactsTest, ChangesToTheBodiesItTouchesEndAndBeginAsWithBodiesSol
 // exit when it happens, as with the followers solved in Box2D.
 TEST(ReplayedContactsTest, FollowersTurningDynamicKeepTheirPairAndHearItsExit) {
   auto scene = [](World& world, PromptPairing& prompt) {
-      GameObject* first = MakeRect("First", {0, 0}, {20, 20});
-      GameObject* second = MakeRect("Second", {15, 0}, {20, 20});
-      Rigidbody2D* bodies[2];
-      ContactLog* logs[2];
-      GameObject* both[] = {first, second};
-      for (int i = 0; i < 2; ++i) {
-        AddCircle(both[i], 10);
-        bodies[i] = AddPointFollower(both[i]);
-        bodies[i]->SetGravityScale(0);
-        logs[i] = both[i]->AddComponent<ContactLog>();
-      }
-      prompt.Step(world, 2);
-      bodies[1]->SetBodyType(RigidbodyType2D::Dynamic);
-      prompt.Step(world, 2);
-      bodies[0]->SetBodyType(RigidbodyType2D::Dynamic);
-      prompt.Step(world, 2);
-      RectOf(second)->SetAnchoredPosition({300, 0});
-      prompt.Step(world, 2);
-      return SortedLines(logs);
+    GameObject* first = MakeRect("First", {0, 0}, {20, 20});
+    GameObject* second = MakeRect("Second", {15, 0}, {20, 20});
+    Rigidbody2D* bodies[2];
+    ContactLog* logs[2];
+    GameObject* both[] = {first, second};
+    for (int i = 0; i < 2; ++i) {
+      AddCircle(both[i], 10);
+      bodies[i] = AddPointFollower(both[i]);
+      bodies[i]->SetGravityScale(0);
+      logs[i] = both[i]->AddComponent<ContactLog>();
+    }
+    prompt.Step(world, 2);
+    bodies[1]->SetBodyType(RigidbodyType2D::Dynamic);
+    prompt.Step(world, 2);
+    bodies[0]->SetBodyType(RigidbodyType2D::Dynamic);
+    prompt.Step(world, 2);
+    RectOf(second)->SetAnchoredPosition({300, 0});
+    prompt.Step(world, 2);
+    return SortedLines(logs);
   };
   const std::vector<std::string> expected = RunWorld(true, scene);
   EXPECT_EQ(RunWorld(false, scene), expected);
