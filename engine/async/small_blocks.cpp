@@ -35,8 +35,11 @@ constexpr std::size_t kGranule = 32;  // block sizes are multiples of this
 // to the heap each time.
 constexpr std::size_t kClasses = 128;
 // Each class keeps at least this many blocks, and more of the small ones up to kKeptBytesPerClass.
+// NOTE: a drop of a hundred chips has some 400 waits' frames and task states of one size alive at once,
+// right at a 64 KiB bound; this one keeps a few drops' worth, so that the next drop finds every block
+// the last one freed.
 constexpr std::size_t kKeptBlocksPerClass = 64;
-constexpr std::size_t kKeptBytesPerClass = 64 * 1024;
+constexpr std::size_t kKeptBytesPerClass = 256 * 1024;
 
 struct FreeBlock {
   FreeBlock* next;
