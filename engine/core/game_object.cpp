@@ -47,29 +47,17 @@ void GameObject::AttachTo(GameObject* parent, std::unique_ptr<GameObject> self) 
   parent_ = parent;
   if (parent) {
     parent->children_.push_back(std::move(self));
-    if (scene_ != parent->scene_) {
-      // Carry the whole subtree into the parent's scene.
-      std::vector<GameObject*> stack{this};
-      while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        o->scene_ = parent->scene_;
-        for (auto& c : o->children_) stack.push_back(c.get());
-      }
-    }
+    if (scene_ != parent->scene_) CarryIntoScene(parent->scene_);
   } else {
     Scene* scene = scene_ ? scene_ : &RunningEngine().ActiveScene();
     scene->roots_.push_back(std::move(self));
-    if (scene_ != scene) {
-      std::vector<GameObject*> stack{this};
-      while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        o->scene_ = scene;
-        for (auto& c : o->children_) stack.push_back(c.get());
-      }
-    }
+    if (scene_ != scene) CarryIntoScene(scene);
   }
+}
+
+void GameObject::CarryIntoScene(Scene* scene) {
+  scene_ = scene;
+  for (auto& child : children_) child->CarryIntoScene(scene);
 }
 
 std::unique_ptr<GameObject> GameObject::DetachFromOwner() {

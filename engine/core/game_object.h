@@ -93,6 +93,9 @@ class GameObject final : public Object {
 
   std::unique_ptr<GameObject> DetachFromOwner();
   void AttachTo(GameObject* parent, std::unique_ptr<GameObject> self);
+  // Puts this object and its whole subtree in `scene` (recursive: hierarchies are shallow, and a move
+  // between scenes, as a tooltip shown on another scene's target makes, then needs no list of its own).
+  void CarryIntoScene(Scene* scene);
   // This object or one above it is being destroyed.
   bool InDyingTree() const;
   // Destroys under way (Engine::DestroyNow). Only a destroy marks objects dying, and each unmarks what it
