@@ -105,6 +105,9 @@ class HandlerList final : public SubscriptionSource {
     return false;
   }
   size_t Count() const { return entries_.size() - dead_; }
+  // Whether a delivery would look at any entry (ended ones not dropped yet count): when not, it returns at
+  // once.
+  [[gnu::always_inline]] inline bool HasEntries() const { return !entries_.empty(); }
   bool Empty() const { return Count() == 0; }
   // Drops every handler; their subscriptions become inactive.
   void Clear() {

@@ -32,7 +32,7 @@ void Bootstrapper::Add(EventTypeInfo info) {
   if (IsRegistered(info.type)) return;
   registry.types.push_back(info);
   if (registry.initialized) CheckConstructor(registry.types.back());
-  if (registry.busCreated) EventBus::Instance().Add(info.type, info.makeBinding());
+  if (registry.busCreated) EventBus::Instance().Add(info.type, info.enlist());
 }
 
 bool Bootstrapper::IsRegistered(std::type_index type) {
@@ -62,7 +62,7 @@ EventBus& EventBus::Instance() {
   static const bool filled = [] {
     Bootstrapper::Initialize();
     Registry& registry = TheRegistry();
-    for (const auto& t : registry.types) bus.Add(t.type, t.makeBinding());
+    for (const auto& t : registry.types) bus.Add(t.type, t.enlist());
     registry.busCreated = true;
     return true;
   }();
@@ -70,9 +70,7 @@ EventBus& EventBus::Instance() {
   return bus;
 }
 
-void EventBus::Add(std::type_index type, std::unique_ptr<IEventBinding<>> binding) {
-  bindings_.emplace(type, std::move(binding));
-}
+void EventBus::Add(std::type_index type, IEventBinding<>* binding) { bindings_.emplace(type, binding); }
 
 void EventBus::ClearAllSubscribersForTests() {
   for (auto& [type, binding] : Instance().bindings_) binding->Clear();

@@ -3,14 +3,13 @@
 // its subsystem's one list (RegisterFoundationEvents() here) before the bus is first used; the app's boot
 // calls every list. Main thread only.
 
-#include <functional>
-#include <memory>
 #include <string>
 #include <typeindex>
 #include <vector>
 
 #include "game/foundation/events/event.h"
 #include "game/foundation/events/event_binding.h"
+#include "game/foundation/events/event_bus.h"
 #include "engine/core/type_name.h"
 
 namespace tovak::game {
@@ -23,7 +22,7 @@ struct EventTypeInfo {
   std::string eventName;    // the name on the bus ("menu_changed")
   bool isClassMessage = false;
   bool hasParameterlessConstructor = true;
-  std::function<std::unique_ptr<IEventBinding<>>()> makeBinding;
+  IEventBinding<>* (*enlist)() = nullptr;  // the process's binding of the type, marked as held by the bus
 };
 
 class Bootstrapper {
@@ -63,7 +62,7 @@ class Bootstrapper {
                          std::string(T::kEventName),
                          T::kIsClassMessage,
                          std::is_default_constructible_v<T>,
-                         [] { return std::unique_ptr<IEventBinding<>>(new EventBinding<T>()); }};
+                         &EventBus::Enlist<T>};
   }
   static void Add(EventTypeInfo info);
 };

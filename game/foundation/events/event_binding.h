@@ -91,6 +91,8 @@ class EventBinding final : public IEventBinding<T> {
 
   std::type_index GenericType() const override { return typeid(T); }
   size_t SubscriberCount() const override { return handlers_.Count(); }
+  // Whether a delivery has anything to look at (see HandlerList::HasEntries).
+  [[gnu::always_inline]] inline bool HasEntries() const { return handlers_.HasEntries(); }
   // Drops every handler; their subscriptions become inactive.
   void Clear() override { handlers_.Clear(); }
 

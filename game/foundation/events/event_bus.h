@@ -3,7 +3,6 @@
 // message type. Raise(message) delivers synchronously to the handlers of exactly that type; there is no
 // delivery by base type. Main thread only.
 
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,15 +23,17 @@ class EventBus {
 
   // Delivers the message to its type's handlers; a type with no binding gets the error line
   // "Event binding for '<name>' cannot be found!" and reaches nobody.
-  // NOTE: inlined into each raiser, so that a raise costs a load of its binding and the delivery's loop.
+  // NOTE: inlined into each raiser, so that a raise costs the delivery's loop and little else: the binding
+  // is at a fixed address, and whether its type is registered is asked only when it has no handlers (a
+  // handler can only be subscribed through a registered binding).
   template <class T>
   [[gnu::always_inline]] static inline void Execute(const T& message) {
     static_assert(std::is_base_of_v<IEvent, T>, "messages implement IEvent");
-    if (EventBinding<T>* binding = Find<T>()) [[likely]] {
-      binding->Deliver(message);
-      return;
-    }
-    ReportMissingBinding(message.EventName());
+    Place<T>& place = place_of<T>;
+    if (place.binding.HasEntries()) [[likely]]
+      place.binding.Deliver(message);
+    else if (!place.registered) [[unlikely]]
+      DeliverUnbound<T>(message);
   }
 
   // The binding of T; std::out_of_range when T was never registered.
@@ -52,35 +53,44 @@ class EventBus {
   friend class Bootstrapper;
   EventBus() = default;
 
-  // The binding of T, or nullptr. Every binding the Bootstrapper makes is an EventBinding<T>: knowing
-  // the final type lets a raise call its delivery directly, with no virtual call.
+  // Where the binding of T lives, for the whole process: made with the program, so never missing and
+  // never moved; it serves the bus once `registered` is set (the bus holds it then).
+  template <class T>
+  struct Place {
+    EventBinding<T> binding;
+    bool registered = false;
+  };
+  template <class T>
+  static constinit inline Place<T> place_of{};
+
+  // The binding of T, once the bus holds it: marked registered (for the Bootstrapper).
+  template <class T>
+  static IEventBinding<>* Enlist() {
+    place_of<T>.registered = true;
+    return &place_of<T>.binding;
+  }
+  // The binding of T, or nullptr when T was never registered.
   template <class T>
   static EventBinding<T>* Find() {
-    // The slot caches the lookup: bindings are never removed or replaced once made.
-    EventBinding<T>* binding = Slot<T>();
-    return binding ? binding : Look<T>();
+    Place<T>& place = place_of<T>;
+    if (!place.registered) [[unlikely]]
+      Instance();  // its creation enlists every type registered so far
+    return place.registered ? &place.binding : nullptr;
   }
+  // A raise that found no handler in an unregistered binding: T may still be registered once the bus is
+  // made; otherwise it is reported and reaches nobody.
   template <class T>
-  [[gnu::cold, gnu::noinline]] static EventBinding<T>* Look() {
-    EventBinding<T>*& slot = Slot<T>();
-    EventBus& bus = Instance();
-    auto it = bus.bindings_.find(typeid(T));
-    if (it != bus.bindings_.end()) slot = static_cast<EventBinding<T>*>(it->second.get());
-    return slot;
-  }
-  template <class T>
-  static EventBinding<T>*& Slot() {
-    static EventBinding<T>* slot = nullptr;
-    return slot;
+  [[gnu::cold, gnu::noinline]] static void DeliverUnbound(const T& message) {
+    if (!Find<T>()) ReportMissingBinding(message.EventName());
   }
 
   [[gnu::cold, gnu::noinline]] static void ReportMissingBinding(std::string_view eventName) {
     engine::Debug::LogError("Event binding for '" + std::string(eventName) + "' cannot be found!");
   }
 
-  void Add(std::type_index type, std::unique_ptr<IEventBinding<>> binding);
+  void Add(std::type_index type, IEventBinding<>* binding);
 
-  std::unordered_map<std::type_index, std::unique_ptr<IEventBinding<>>> bindings_;
+  std::unordered_map<std::type_index, IEventBinding<>*> bindings_;  // the places of the registered types
 };
 
 // Publishes a message: the caller continues after every handler has run.

@@ -27,6 +27,9 @@ struct PongEvent final : IEvent {
 struct NeverRegisteredEvent final : IEvent {
   TOVAK_EVENT(NeverRegisteredEvent, "never_registered", false)
 };
+struct LateEvent final : IEvent {
+  TOVAK_EVENT(LateEvent, "late", false)
+};
 
 struct Listener {
   std::vector<std::string>* log;
@@ -186,6 +189,20 @@ TEST_F(EventBusTest, UnregisteredTypesAreReportedNotDelivered) {
   EXPECT_EQ(capture.Texts(LogLevel::Error),
             (std::vector<std::string>{"Event binding for 'never_registered' cannot be found!"}));
   EXPECT_THROW(EventBus::Instance().Get<NeverRegisteredEvent>(), std::out_of_range);
+
+  // Raised before its registration, then registered with the bus already made: from then on it is
+  // delivered, and silent with nobody listening.
+  capture.Clear();
+  Raise(LateEvent());
+  EXPECT_EQ(capture.Texts(LogLevel::Error), (std::vector<std::string>{"Event binding for 'late' cannot be found!"}));
+  capture.Clear();
+  Bootstrapper::Register<LateEvent>();
+  Raise(LateEvent());
+  int heard = 0;
+  engine::Subscription late = EventBus::Instance().Get<LateEvent>().Subscribe([&heard](const LateEvent&) { ++heard; });
+  Raise(LateEvent());
+  EXPECT_EQ(heard, 1);
+  EXPECT_TRUE(capture.Lines().empty());
 }
 
 }  // namespace
