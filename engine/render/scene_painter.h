@@ -72,14 +72,15 @@ class ScenePainter {
     float u0 = 0, v0 = 0, ku = 1, kv = 1;
   };
 
-  // What a graphic's picture was found with, and the answer: asked again with the same name string, units,
-  // scale and rotation (a move alone keeps the size) and view, the answer stands while the pictures' cache
-  // says it does.
+  // What a graphic's picture was found with, and the answer: asked again with the same name string and
+  // units, and the same scale and rotation (a move alone keeps the size) and view or else the same size on
+  // the output, the answer stands while the pictures' cache says it does.
   struct KeptPicture {
     const std::string* name = nullptr;
     Vector2 units;
     float linear[3][3] = {};
     View view;
+    float wide = 0, high = 0;
     SpriteTextures::Kept found;
   };
   // The picture named `name` for a whole picture of `units` (rect units) drawn through `toWorld`, at the
@@ -106,6 +107,8 @@ class ScenePainter {
   void DrawCanvases();
   struct MeshSlot;
   void DrawText(Text& text, const DrawItem& item, Color tint, MeshSlot& slot);
+  // Whether every run of the slot's kept quads is still the run it was (each marked used).
+  bool KeptRunsStand(const MeshSlot& slot);
   void DrawTextRuns(Text& text, const std::vector<TextCharacterInfo>& chars, const DrawItem& item, Color tint, bool& keeps);
   // False when the run's picture could not be had.
   bool DrawTextRun(const Text& text, const std::vector<TextCharacterInfo>& chars, const DrawItem& item, Color tint,
@@ -120,14 +123,14 @@ class ScenePainter {
     View view;
   };
   // A text's quads as placed: drawn again as they are while the text's info, its placement, colour and
-  // alpha, the view and the text runs stay the same.
+  // alpha, the view and each of its text runs stay the same.
   struct TextQuad {
     SDL_Vertex vertices[4];
     const TextRun* run = nullptr;
+    uint64_t made = 0;  // the run's
   };
   struct TextInputs {
     uint64_t laid = 0;
-    uint64_t runDrops = 0;
     Matrix4x4 toWorld;
     Color tint;
     float alpha = 0;
