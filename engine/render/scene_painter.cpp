@@ -437,7 +437,20 @@ void ScenePainter::DrawCanvases() {
 }
 
 ScenePainter::MeshSlot& ScenePainter::SlotOf(const Graphic& graphic, uint64_t fill) {
-  MeshSlot& slot = mesh_slots_[AddressSlot(&graphic, mesh_slots_.size())];
+  // A few ways per set, the one drawn longest ago given to a newcomer: graphics whose addresses share a
+  // set do not take each other's slot every frame.
+  const size_t first = AddressSlot(&graphic, kSlots / kWays) * kWays;
+  size_t at = first;
+  for (size_t way = first; way < first + kWays; ++way) {
+    if (slot_graphics_[way] == &graphic) {
+      at = way;
+      break;
+    }
+    if (slot_drawn_[way] < slot_drawn_[at]) at = way;
+  }
+  slot_graphics_[at] = &graphic;
+  slot_drawn_[at] = offsets_frame_;
+  MeshSlot& slot = mesh_slots_[at];
   if (slot.graphic != &graphic) {
     slot.picture.name = nullptr;
     slot.hasText = false;

@@ -153,7 +153,7 @@ class ScenePainter {
     std::vector<SDL_Vertex> vertices;
     bool drawable = false;
   };
-  // The graphic's slot (direct-mapped by address), emptied when it held another graphic or mesh.
+  // The graphic's slot (by address, in a set of a few), emptied when it held another graphic or mesh.
   MeshSlot& SlotOf(const Graphic& graphic, uint64_t fill);
   Vector2 WholePictureOf(MeshSlot& slot, const UIMesh& mesh, UvMap uv);
   // The mesh through `toWorld`, tinted and faded, textured when `texture` is set.
@@ -212,7 +212,10 @@ class ScenePainter {
   DrawItem moved_;  // the draw item being drawn with its body's offset
   MeshSlot* text_slot_ = nullptr;  // where the text being drawn keeps its quads, while it can
   LastColour colours_;
-  std::vector<MeshSlot> mesh_slots_ = std::vector<MeshSlot>(2048);
+  static constexpr size_t kSlots = 2048, kWays = 4;
+  std::vector<MeshSlot> mesh_slots_ = std::vector<MeshSlot>(kSlots);
+  std::vector<const Graphic*> slot_graphics_ = std::vector<const Graphic*>(kSlots);  // SlotOf's tags
+  std::vector<uint64_t> slot_drawn_ = std::vector<uint64_t>(kSlots);  // the frame each slot was last drawn
 };
 
 }  // namespace tovak::engine::render
