@@ -19,7 +19,8 @@
 // Counters: "mean_ns", "median_ns", "p99_ns" and "worst_ns" per frame, "allocs_per_frame" (operator new
 // over the timed frames, on every thread), "allocs_per_drop_frame" (the same over the frames that drop a
 // batch of 100 chips), "drop_median_ns" and "drop_worst_ns" (the time of those frames) and "rounds" (whole
-// rounds inside the run). Read them as ratios against the floor.
+// rounds inside the run). Read them as ratios against the floor. A profiler collects the window frames alone
+// through SteadyShownFrame and DropShownFrame (e.g. callgrind's --toggle-collect='*SteadyShownFrame*').
 
 #include <benchmark/benchmark.h>
 

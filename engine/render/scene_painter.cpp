@@ -196,25 +196,31 @@ Vector2 ScenePainter::WholePicture(const UIMesh& mesh, UvMap uv) {
 SDL_Texture* ScenePainter::Picture(const std::string& name, Vector2 units, const Matrix4x4& toWorld, KeptPicture* kept) {
   if (name.empty() || !(units.x > 0) || !(units.y > 0)) return nullptr;
   // Compared as bytes: a value that is not a number only misses.
-  const bool same = kept && kept->name == &name && std::memcmp(&kept->units, &units, sizeof units) == 0 &&
-                    std::memcmp(&kept->view, &view_, sizeof view_) == 0 &&
-                    std::memcmp(kept->linear[0], toWorld.m[0], sizeof kept->linear[0]) == 0 &&
-                    std::memcmp(kept->linear[1], toWorld.m[1], sizeof kept->linear[1]) == 0 &&
-                    std::memcmp(kept->linear[2], toWorld.m[2], sizeof kept->linear[2]) == 0;
-  if (same)
+  const bool asked = kept && kept->name == &name && std::memcmp(&kept->units, &units, sizeof units) == 0;
+  if (asked && std::memcmp(&kept->view, &view_, sizeof view_) == 0 &&
+      std::memcmp(kept->linear[0], toWorld.m[0], sizeof kept->linear[0]) == 0 &&
+      std::memcmp(kept->linear[1], toWorld.m[1], sizeof kept->linear[1]) == 0 &&
+      std::memcmp(kept->linear[2], toWorld.m[2], sizeof kept->linear[2]) == 0)
     if (SDL_Texture* again = sprites_.Again(kept->found, name)) return again;
+  const Vector3 across = toWorld.MultiplyVector({1, 0, 0}), up = toWorld.MultiplyVector({0, 1, 0});
+  const float wide = units.x * std::hypot(across.x * view_.sx, across.y * view_.sy);
+  const float high = units.y * std::hypot(up.x * view_.sx, up.y * view_.sy);
   if (kept) {
     kept->name = &name;
     kept->units = units;
     kept->view = view_;
     for (int row = 0; row < 3; ++row) std::memcpy(kept->linear[row], toWorld.m[row], sizeof kept->linear[row]);
   }
-  const Vector3 across = toWorld.MultiplyVector({1, 0, 0}), up = toWorld.MultiplyVector({0, 1, 0});
-  const float wide = units.x * std::hypot(across.x * view_.sx, across.y * view_.sy);
-  const float high = units.y * std::hypot(up.x * view_.sx, up.y * view_.sy);
   if (!(wide < kFarBeyondAnyScreen && high < kFarBeyondAnyScreen)) {
     if (kept) kept->found.texture = nullptr;
     return nullptr;
+  }
+  // A turning item keeps its size on the output: the answer for the same size stands.
+  if (asked && std::memcmp(&kept->wide, &wide, sizeof wide) == 0 && std::memcmp(&kept->high, &high, sizeof high) == 0)
+    if (SDL_Texture* again = sprites_.Again(kept->found, name)) return again;
+  if (kept) {
+    kept->wide = wide;
+    kept->high = high;
   }
   return sprites_.Find(name, wide, high, units.x, units.y, kept ? &kept->found : nullptr);
 }
@@ -431,7 +437,20 @@ void ScenePainter::DrawCanvases() {
 }
 
 ScenePainter::MeshSlot& ScenePainter::SlotOf(const Graphic& graphic, uint64_t fill) {
-  MeshSlot& slot = mesh_slots_[AddressSlot(&graphic, mesh_slots_.size())];
+  // A few ways per set, the one drawn longest ago given to a newcomer: graphics whose addresses share a
+  // set do not take each other's slot every frame.
+  const size_t first = AddressSlot(&graphic, kSlots / kWays) * kWays;
+  size_t at = first;
+  for (size_t way = first; way < first + kWays; ++way) {
+    if (slot_graphics_[way] == &graphic) {
+      at = way;
+      break;
+    }
+    if (slot_drawn_[way] < slot_drawn_[at]) at = way;
+  }
+  slot_graphics_[at] = &graphic;
+  slot_drawn_[at] = offsets_frame_;
+  MeshSlot& slot = mesh_slots_[at];
   if (slot.graphic != &graphic) {
     slot.picture.name = nullptr;
     slot.hasText = false;
@@ -599,29 +618,30 @@ void ScenePainter::DrawText(Text& text, const DrawItem& item, Color tint, MeshSl
   // Compared as bytes: a value that is not a number only misses.
   TextInputs inputs;
   inputs.laid = text.textInfoLaid();
-  inputs.runDrops = text_.Drops();
   inputs.toWorld = item.localToWorld;
   inputs.tint = tint;
   inputs.alpha = item.alpha;
   inputs.view = view_;
-  if (slot.hasText && std::memcmp(&slot.textInputs, &inputs, sizeof inputs) == 0) {
-    for (size_t i = 0; i < slot.textQuadCount; ++i) {
-      const TextQuad& quad = slot.textQuads[i];
-      text_.MarkUsed(*quad.run);
-      SubmitQuad(quad.vertices, quad.run->texture);
-    }
+  if (slot.hasText && std::memcmp(&slot.textInputs, &inputs, sizeof inputs) == 0 && KeptRunsStand(slot)) {
+    for (size_t i = 0; i < slot.textQuadCount; ++i) SubmitQuad(slot.textQuads[i].vertices, slot.textQuads[i].run->texture);
     return;
   }
-  // Kept unless a picture in the text is drawn (found anew each frame), its runs are more than the slot
-  // holds, or a run was dropped meanwhile.
+  // Kept unless a picture in the text is drawn (found anew each frame) or its runs are more than the slot
+  // holds.
   slot.textQuadCount = 0;
   text_slot_ = &slot;
   bool keeps = true;
   DrawTextRuns(text, chars, item, tint, keeps);
   keeps = keeps && text_slot_ == &slot;
   text_slot_ = nullptr;
-  slot.hasText = keeps && text_.Drops() == inputs.runDrops;
+  slot.hasText = keeps;
   slot.textInputs = inputs;
+}
+
+bool ScenePainter::KeptRunsStand(const MeshSlot& slot) {
+  for (size_t i = 0; i < slot.textQuadCount; ++i)
+    if (!text_.Again(*slot.textQuads[i].run, slot.textQuads[i].made)) return false;
+  return true;
 }
 
 void ScenePainter::DrawTextRuns(Text& text, const std::vector<TextCharacterInfo>& chars, const DrawItem& item, Color tint,
@@ -692,6 +712,7 @@ bool ScenePainter::DrawTextRun(const Text& text, const std::vector<TextCharacter
   const Vector2 corners[4] = {{x0, bottom}, {x0 + width, bottom}, {x0 + width, top}, {x0, top}};
   TextQuad quad;
   quad.run = picture;
+  quad.made = picture->made;
   PlaceQuad(item.localToWorld, corners, colours_.Convert(c.color, tint, item.alpha), {0, 0, 1, 1}, quad.vertices);
   if (text_slot_ && text_slot_->textQuadCount < text_slot_->textQuads.size()) text_slot_->textQuads[text_slot_->textQuadCount++] = quad;
   else text_slot_ = nullptr;  // the text is not kept

@@ -72,14 +72,15 @@ class ScenePainter {
     float u0 = 0, v0 = 0, ku = 1, kv = 1;
   };
 
-  // What a graphic's picture was found with, and the answer: asked again with the same name string, units,
-  // scale and rotation (a move alone keeps the size) and view, the answer stands while the pictures' cache
-  // says it does.
+  // What a graphic's picture was found with, and the answer: asked again with the same name string and
+  // units, and the same scale and rotation (a move alone keeps the size) and view or else the same size on
+  // the output, the answer stands while the pictures' cache says it does.
   struct KeptPicture {
     const std::string* name = nullptr;
     Vector2 units;
     float linear[3][3] = {};
     View view;
+    float wide = 0, high = 0;
     SpriteTextures::Kept found;
   };
   // The picture named `name` for a whole picture of `units` (rect units) drawn through `toWorld`, at the
@@ -106,6 +107,8 @@ class ScenePainter {
   void DrawCanvases();
   struct MeshSlot;
   void DrawText(Text& text, const DrawItem& item, Color tint, MeshSlot& slot);
+  // Whether every run of the slot's kept quads is still the run it was (each marked used).
+  bool KeptRunsStand(const MeshSlot& slot);
   void DrawTextRuns(Text& text, const std::vector<TextCharacterInfo>& chars, const DrawItem& item, Color tint, bool& keeps);
   // False when the run's picture could not be had.
   bool DrawTextRun(const Text& text, const std::vector<TextCharacterInfo>& chars, const DrawItem& item, Color tint,
@@ -120,14 +123,14 @@ class ScenePainter {
     View view;
   };
   // A text's quads as placed: drawn again as they are while the text's info, its placement, colour and
-  // alpha, the view and the text runs stay the same.
+  // alpha, the view and each of its text runs stay the same.
   struct TextQuad {
     SDL_Vertex vertices[4];
     const TextRun* run = nullptr;
+    uint64_t made = 0;  // the run's
   };
   struct TextInputs {
     uint64_t laid = 0;
-    uint64_t runDrops = 0;
     Matrix4x4 toWorld;
     Color tint;
     float alpha = 0;
@@ -150,7 +153,7 @@ class ScenePainter {
     std::vector<SDL_Vertex> vertices;
     bool drawable = false;
   };
-  // The graphic's slot (direct-mapped by address), emptied when it held another graphic or mesh.
+  // The graphic's slot (by address, in a set of a few), emptied when it held another graphic or mesh.
   MeshSlot& SlotOf(const Graphic& graphic, uint64_t fill);
   Vector2 WholePictureOf(MeshSlot& slot, const UIMesh& mesh, UvMap uv);
   // The mesh through `toWorld`, tinted and faded, textured when `texture` is set.
@@ -209,7 +212,10 @@ class ScenePainter {
   DrawItem moved_;  // the draw item being drawn with its body's offset
   MeshSlot* text_slot_ = nullptr;  // where the text being drawn keeps its quads, while it can
   LastColour colours_;
-  std::vector<MeshSlot> mesh_slots_ = std::vector<MeshSlot>(2048);
+  static constexpr size_t kSlots = 2048, kWays = 4;
+  std::vector<MeshSlot> mesh_slots_ = std::vector<MeshSlot>(kSlots);
+  std::vector<const Graphic*> slot_graphics_ = std::vector<const Graphic*>(kSlots);  // SlotOf's tags
+  std::vector<uint64_t> slot_drawn_ = std::vector<uint64_t>(kSlots);  // the frame each slot was last drawn
 };
 
 }  // namespace tovak::engine::render

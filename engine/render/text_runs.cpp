@@ -89,6 +89,7 @@ const TextRun* TextRuns::Get(std::string_view utf8, int pixelSize) {
   run.height = surface->h;
   run.ascent = TTF_FontAscent(font);
   run.lastUsed = frame_;
+  run.made = ++made_;
   SDL_FreeSurface(surface);
   if (!run.texture) return nullptr;
   SDL_SetTextureBlendMode(run.texture, SDL_BLENDMODE_BLEND);
@@ -115,7 +116,6 @@ size_t TextRuns::FreeSlot() {
 }
 
 void TextRuns::Drop(Slot& slot) {
-  ++drops_;
   SDL_DestroyTexture(slot.run.texture);
   slot.run = TextRun{};
   slot.live = false;

@@ -25,6 +25,7 @@ struct TextRun {
   int height = 0;  // the font's line height, pixels
   int ascent = 0;  // from the picture's top to the baseline, pixels
   uint64_t lastUsed = 0;
+  uint64_t made = 0;  // a number no other run had; 0 once dropped
 };
 
 class TextRuns {
@@ -40,10 +41,13 @@ class TextRuns {
   bool IsAvailable() const { return !font_file_.empty(); }
   // The picture of `utf8` at `pixelSize` (1 .. kMaxPixelSize), or null when it cannot be made.
   const TextRun* Get(std::string_view utf8, int pixelSize);
-  // Marks a run Get gave as used in this frame, as Get does; only while Drops() is as it was then.
-  void MarkUsed(const TextRun& run) { const_cast<TextRun&>(run).lastUsed = frame_; }  // a run of slots_
-  // Counts the runs dropped so far: a run Get gave stays valid while this stands.
-  uint64_t Drops() const { return drops_; }
+  // A run Get gave, while it is still the run it was (its `made` as it was then), marked used in this frame
+  // as Get marks it; else null (it was dropped, and its place may hold another).
+  const TextRun* Again(const TextRun& run, uint64_t made) {
+    if (made == 0 || run.made != made) return nullptr;
+    const_cast<TextRun&>(run).lastUsed = frame_;  // a run of slots_
+    return &run;
+  }
   // Call once per drawn frame: drops the pictures no frame used for a while.
   void EndFrame();
 
@@ -75,7 +79,7 @@ class TextRuns {
   size_t live_ = 0;
   std::string text_;  // scratch: SDL_ttf reads a terminated string
   uint64_t frame_ = 1;
-  uint64_t drops_ = 0;
+  uint64_t made_ = 0;
 };
 
 }  // namespace tovak::engine::render
