@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/random.h"
 #include "engine/core/subscription.h"
 #include "engine/prefs/key_value_store.h"
 #include "engine/prefs/memory_store.h"
@@ -43,6 +44,7 @@ class BusiestPlinkoScreen {
   static constexpr double kFrameMs = 20;
   static constexpr int kWarmUpRounds = 3;
   static constexpr int kMaxWarmUpRounds = 40;
+  static constexpr uint64_t kSeed = 20261229;
 
   // `prefs` is the game's store: in memory unless a bench gives a file's.
   explicit BusiestPlinkoScreen(std::shared_ptr<engine::KeyValueStore> prefs = std::make_shared<engine::MemoryStore>())
@@ -51,6 +53,8 @@ class BusiestPlinkoScreen {
   // Starts the screen and plays the warm-up rounds, then drops the first measured one; false (with the
   // benchmark skipped) when the screen did not get there.
   bool Start(benchmark::State& state) {
+    // The same rounds every run (paths, gates and their physical chips), so runs compare like with like.
+    engine::Random::InitState(kSeed);
     game::GameModuleRegistry::Add(game::PlinkoModule());
     game::RegisterRunGameModule(game::TovakApp::Corvane);
     run.BuildScene();
