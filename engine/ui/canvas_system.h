@@ -10,10 +10,12 @@
 //              place; the rest (a root canvas, a change above the lists, a selectable, mask, canvas group
 //              or layout group destroyed, NoteStructureChanged()) rebuilds them whole
 //   geometry   each element's rect and local-to-world matrix; redone for the rects whose values (anchors,
-//              size, pivot, position, rotation, scale) changed and for what lies below them, found from
-//              their reports without a walk over every element (the roots are always looked at), and
-//              for every element after a change of the lists; the size-change handlers are asked only
-//              for the rects whose size changed
+//              size, pivot, position, rotation, scale) or parent changed and for what lies below them,
+//              found from their reports without a walk over every element (a root is looked at always,
+//              and redone when its world version moved); a rect keeps its geometry through a change of
+//              the lists, which walks every element but redoes only those; the size-change handlers are
+//              asked only for the rects whose size changed. A rect's inverse and screen bounds are made
+//              when a raycast or a mask first reads them after a change
 //   layout     the layout roots marked dirty, rebuilt at the next update (LayoutRebuilder)
 //   draw order every live graphic back to front: sorting layer, sorting order, then hierarchy order
 //
