@@ -395,7 +395,8 @@ bool CanvasSystem::Splice(int anchor) {
     n.firstComponent = li(kComponentList, n.firstComponent);
     n.rect->system_node_ = i;
     n.rect->system_stamp_ = lists_id_;
-    if (fresh) n.rect->geometry_dirty_ = true;
+    // A rect that kept its geometry is marked by any change of its values or parent since it was computed.
+    if (fresh && n.geometry == 0) n.rect->geometry_dirty_ = true;
   }
   nodes_[static_cast<size_t>(anchor)].nextSibling = oldNode(old.nextSibling);
   for (int p = old.parent; p >= 0; p = nodes_[static_cast<size_t>(p)].parent) {
@@ -449,7 +450,8 @@ bool CanvasSystem::Splice(int anchor) {
     g.live = g.graphic->isActiveAndEnabled();
     if (!g.live) g.graphic->depth_stamp_ = 0;  // a fresh entry does not know the place it had
   }
-  for (int i = anchor; i < blockEnd; ++i) moved_rects_.push_back(i);
+  for (int i = anchor; i < blockEnd; ++i)
+    if (nodes_[static_cast<size_t>(i)].rect->geometry_dirty_) moved_rects_.push_back(i);
   return true;
 }
 
@@ -469,6 +471,14 @@ void CanvasSystem::Visit(GameObject* object, int parentNode, int canvas, int fil
     n.inGroupHead = groupHead;
     n.inClipNode = clipNode;
     for (int k = 0; k < kListCount; ++k) n.first[k] = static_cast<int>(ListSize(k));
+    // A rect the lists held already keeps the geometry it had (a subtree visit appends its new nodes
+    // behind the old ones, so its old node is still in place).
+    const int was = rect->system_node_;
+    // A root's geometry is read from its transform, another's from its parent's: it carries over only
+    // when it stays what it was.
+    if (rect->system_stamp_ == lists_id_ && was >= 0 && was < node && nodes_[static_cast<size_t>(was)].rect == rect &&
+        (nodes_[static_cast<size_t>(was)].parent < 0) == (parentNode < 0))
+      static_cast<NodeGeometry&>(n) = nodes_[static_cast<size_t>(was)];
   }
   rect->system_node_ = node;
   rect->system_stamp_ = lists_id_;
@@ -736,6 +746,10 @@ bool CanvasSystem::ComputeNode(size_t i, bool full) {
   const Rect lastLocal = n.local;
   const Matrix4x4 lastWorld = n.world;
   if (n.parent < 0) {
+    // A root's rect and matrix are its transform's kept pose, which its world version stands for.
+    const uint64_t version = rt.worldVersion();
+    if (!full && n.geometry != 0 && n.rootVersion == version) return false;
+    n.rootVersion = version;
     n.local = rt.rect();
     n.world = rt.localToWorldMatrix();
   } else {
@@ -759,20 +773,11 @@ bool CanvasSystem::ComputeNode(size_t i, bool full) {
       n.world = p.world * Matrix4x4::TRS(position, rotation, scale);
     }
   }
-  const float a = n.world.m[0][0], b = n.world.m[0][1], c = n.world.m[1][0], d = n.world.m[1][1];
-  const float det = a * d - b * c;
-  n.invertible = std::fabs(det) > 1e-12f;
-  if (n.invertible) {
-    n.ia = d / det;
-    n.ic = -c / det;
-    n.ib = -b / det;
-    n.id = a / det;
-  }
-  n.tx = n.world.m[3][0];
-  n.ty = n.world.m[3][1];
-  n.worldBounds = WorldBounds(n.world, n.local);
   if (full || !(lastLocal.size() == n.local.size())) resized_.push_back(static_cast<int>(i));
-  const bool moved = full || !(lastLocal == n.local) || std::memcmp(&lastWorld, &n.world, sizeof(Matrix4x4)) != 0;
+  // Bitwise, so that what lies below recomputes whenever any bit it is made from changed.
+  const bool moved = full || n.geometry == 0 || std::memcmp(&lastLocal, &n.local, sizeof(Rect)) != 0 ||
+                     std::memcmp(&lastWorld, &n.world, sizeof(Matrix4x4)) != 0;
+  if (moved) n.geometry = ++geometry_numbers_;
   if (!(rt.seen_rect_ == n.local) || std::memcmp(&rt.seen_world_, &n.world, sizeof(Matrix4x4)) != 0) {
     rt.seen_rect_ = n.local;
     rt.seen_world_ = n.world;
@@ -807,9 +812,10 @@ void CanvasSystem::RefreshGeometry() {
   for (const CanvasEntry& c : canvases_)
     if (c.root) moved_rects_.push_back(c.node);
   std::sort(moved_rects_.begin(), moved_rects_.end());
-  int covered = 0;
+  int covered = 0, last = -1;
   for (const int start : moved_rects_) {
-    if (start < covered) continue;
+    if (start < covered || start == last) continue;  // a rect reports every change it has
+    last = start;
     const Node& n = nodes_[static_cast<size_t>(start)];
     const bool moved = ComputeNode(static_cast<size_t>(start), false);
     moved_[static_cast<size_t>(start)] = moved;
@@ -837,7 +843,26 @@ void CanvasSystem::NoteRectMoved(const RectTransform& rect) {
   // Otherwise the rect is on no canvas, or the lists are built whole (and walked whole) at the next use.
 }
 
-bool CanvasSystem::LocalPoint(const Node& n, Vector2 sp, Vector2& local) {
+const CanvasSystem::NodeGeometry& CanvasSystem::Derived(const NodeGeometry& n) {
+  if (n.derivedFrom == n.geometry) return n;
+  n.derivedFrom = n.geometry;
+  const float a = n.world.m[0][0], b = n.world.m[0][1], c = n.world.m[1][0], d = n.world.m[1][1];
+  const float det = a * d - b * c;
+  n.invertible = std::fabs(det) > 1e-12f;
+  if (n.invertible) {
+    n.ia = d / det;
+    n.ic = -c / det;
+    n.ib = -b / det;
+    n.id = a / det;
+  }
+  n.tx = n.world.m[3][0];
+  n.ty = n.world.m[3][1];
+  n.worldBounds = WorldBounds(n.world, n.local);
+  return n;
+}
+
+bool CanvasSystem::LocalPoint(const Node& node, Vector2 sp, Vector2& local) {
+  const NodeGeometry& n = Derived(node);
   if (!n.invertible) return false;
   const float x = sp.x - n.tx, y = sp.y - n.ty;
   local = {n.ia * x + n.ic * y, n.ib * x + n.id * y};
@@ -1106,11 +1131,11 @@ void CanvasSystem::FillDrawItems() {
 
 Rect CanvasSystem::ClipRectOf(int clipNode) const {
   // Nested masks clip to what every one of them leaves.
-  Rect clip = nodes_[static_cast<size_t>(clipNode)].worldBounds;
+  Rect clip = Derived(nodes_[static_cast<size_t>(clipNode)]).worldBounds;
   for (int parent = nodes_[static_cast<size_t>(clipNode)].parent; parent >= 0;) {
     const int outer = nodes_[static_cast<size_t>(parent)].clipNode;
     if (outer < 0) break;
-    const Rect& o = nodes_[static_cast<size_t>(outer)].worldBounds;
+    const Rect& o = Derived(nodes_[static_cast<size_t>(outer)]).worldBounds;
     const float x0 = std::max(clip.xMin(), o.xMin()), y0 = std::max(clip.yMin(), o.yMin());
     const float x1 = std::min(clip.xMax(), o.xMax()), y1 = std::min(clip.yMax(), o.yMax());
     clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};

@@ -10,10 +10,12 @@
 //              place; the rest (a root canvas, a change above the lists, a selectable, mask, canvas group
 //              or layout group destroyed, NoteStructureChanged()) rebuilds them whole
 //   geometry   each element's rect and local-to-world matrix; redone for the rects whose values (anchors,
-//              size, pivot, position, rotation, scale) changed and for what lies below them, found from
-//              their reports without a walk over every element (the roots are always looked at), and
-//              for every element after a change of the lists; the size-change handlers are asked only
-//              for the rects whose size changed
+//              size, pivot, position, rotation, scale) or parent changed and for what lies below them,
+//              found from their reports without a walk over every element (a root is looked at always,
+//              and redone when its world version moved); a rect keeps its geometry through a change of
+//              the lists, which walks every element but redoes only those; the size-change handlers are
+//              asked only for the rects whose size changed. A rect's inverse and screen bounds are made
+//              when a raycast or a mask first reads them after a change
 //   layout     the layout roots marked dirty, rebuilt at the next update (LayoutRebuilder)
 //   draw order every live graphic back to front: sorting layer, sorting order, then hierarchy order
 //
@@ -148,7 +150,22 @@ class CanvasSystem {
   // The lists a node has entries in, in node order; Node::first holds where its entries start.
   enum ListId { kCanvasList, kGraphicList, kFilterList, kGroupList, kSizeList, kSelectableList, kLayoutGroupList,
                 kPartList, kComponentList, kListCount };
-  struct Node {
+  // A node's rect in its own space and its matrix to screen pixels, with what is made from them on first
+  // use after they changed (raycasts and masks read those, most frames read none).
+  struct NodeGeometry {
+    Rect local;
+    Matrix4x4 world;
+    uint64_t geometry = 0;     // 0 until computed; a number no other geometry had, new at every change
+    uint64_t rootVersion = 0;  // a root's rect's world version when it was computed
+    mutable uint64_t derivedFrom = 0;  // the geometry the values below were made from
+    // Screen point to rect space: x = a*(sx - tx) + c*(sy - ty), y = b*(sx - tx) + d*(sy - ty).
+    mutable float ia = 0, ib = 0, ic = 0, id = 0, tx = 0, ty = 0;
+    mutable bool invertible = false;
+    mutable Rect worldBounds;  // axis-aligned bounds of the rect in screen pixels
+  };
+  // A node's geometry goes with its rect through subtree visits: only a rect whose values or parent changed
+  // (it is marked then) and what lies below one that moved are recomputed.
+  struct Node : NodeGeometry {
     RectTransform* rect = nullptr;
     GameObject* object = nullptr;
     int parent = -1;
@@ -166,12 +183,6 @@ class CanvasSystem {
     int firstComponent = 0;  // the object's components as the lists saw them, in node_components_
     int componentCount = 0;
     int end = 0;          // one past the node's last descendant: its subtree is [node, end)
-    Rect local;           // the rect in its own space
-    Matrix4x4 world;
-    // Screen point to rect space: x = a*(sx - tx) + c*(sy - ty), y = b*(sx - tx) + d*(sy - ty).
-    float ia = 0, ib = 0, ic = 0, id = 0, tx = 0, ty = 0;
-    bool invertible = false;
-    Rect worldBounds;     // axis-aligned bounds of the rect in screen pixels
   };
   struct CanvasEntry {
     Canvas* canvas = nullptr;
@@ -254,6 +265,8 @@ class CanvasSystem {
   int CanvasIndexOf(const Canvas& canvas) const;
   // The rect's node while the lists are current, else -1.
   int NodeOf(const RectTransform& rect) const;
+  // Makes the node's inverse and bounds when its geometry changed since they were made.
+  static const NodeGeometry& Derived(const NodeGeometry& node);
   static bool LocalPoint(const Node& node, Vector2 screenPoint, Vector2& local);
 
   static inline uint64_t structure_version_ = 1;
@@ -267,6 +280,7 @@ class CanvasSystem {
   std::vector<int> anchors_;      // nodes whose subtrees are visited again at the next use
   uint64_t whole_builds_ = 0;
   uint64_t geometry_stamp_ = 0;
+  uint64_t geometry_numbers_ = 0;  // the last NodeGeometry::geometry handed out
   bool geometry_full_ = true;     // the next refresh recomputes every node (the lists were rebuilt)
   uint64_t draw_stamp_ = 0;       // bumped at every draw-order rebuild, read by Graphic::depth()
   uint64_t filled_geometry_ = 0;  // geometry_stamp_ the draw items were filled at
