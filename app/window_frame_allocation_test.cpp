@@ -75,6 +75,29 @@ TEST(WindowFrameAllocationTest, UiFramesWithTheMouseMovingAndLayoutsQueuedAlloca
   EXPECT_EQ(frames(120), 0);
 }
 
+// A pooled popup's amount showing longer numbers as the wins grow: its mesh keeps room ahead of its
+// length, so a text growing a character at a time makes its mesh's room a few times, not at every length.
+TEST(WindowFrameAllocationTest, ATextGrowingACharacterAtATimeMakesItsMeshRoomOnlyAFewTimes) {
+  engine::testing::UiScene ui{540, 960};
+  engine::Text* amount = engine::testing::Element(ui.world, "Amount", ui.root->gameObject(), {20, 100, 500, 80})
+                             ->gameObject()
+                             ->AddComponent<engine::Text>();
+  amount->fontSize = 20;
+  ui.world.Step();
+  int roomsMade = 0;
+  size_t room = 0;
+  for (int n = 1; n <= 24; ++n) {
+    amount->text = "+" + std::string(static_cast<size_t>(n), '7');
+    ui.world.Step();
+    const engine::UIMesh& mesh = amount->mesh();
+    ASSERT_EQ(mesh.vertices.size(), static_cast<size_t>(4 * (n + 1)));
+    if (mesh.vertices.capacity() != room) ++roomsMade;
+    room = mesh.vertices.capacity();
+  }
+  // From 8 vertices to 100: room made at 8, 16, 32, 64 and 128, where a mesh sized exactly made it 24 times.
+  EXPECT_LE(roomsMade, 5);
+}
+
 // Popups showing a new number every frame: each number's picture is made, old ones are dropped.
 TEST(WindowFrameAllocationTest, DrawListsOfTextsShowingNewNumbersAllocateNothingOnceWarm) {
   engine::testing::UiScene ui{540, 960};

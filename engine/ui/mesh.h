@@ -1,6 +1,7 @@
 #pragma once
 // The mesh a UI graphic draws, in its rect's space, and VertexHelper, the builder a graphic fills it with.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -53,12 +54,20 @@ class VertexHelper {
   const std::vector<UIVertex>& vertices() const { return vertices_; }
   const std::vector<int32_t>& indices() const { return indices_; }
 
+  // A mesh that outgrows its room gets twice its old room at least, as a growing list does, so a text
+  // that gets a character longer now and then (a popup's amount) does not make its room at every length.
   void FillMesh(UIMesh& mesh) const {
-    mesh.vertices.assign(vertices_.begin(), vertices_.end());
-    mesh.indices.assign(indices_.begin(), indices_.end());
+    AssignKeepingRoom(mesh.vertices, vertices_);
+    AssignKeepingRoom(mesh.indices, indices_);
   }
 
  private:
+  template <class T>
+  static void AssignKeepingRoom(std::vector<T>& to, const std::vector<T>& from) {
+    if (from.size() > to.capacity()) to.reserve(std::max(from.size(), 2 * to.capacity()));
+    to.assign(from.begin(), from.end());
+  }
+
   std::vector<UIVertex> vertices_;
   std::vector<int32_t> indices_;
 };
