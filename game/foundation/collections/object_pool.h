@@ -5,8 +5,8 @@
 // Dispose. A pool dropped without Dispose leaves its copies in the scene (their parent owns them).
 //
 // A warm pool hands out a copy without allocating: a scan from the copies known active up to the first
-// inactive one, or one rotation of the list when the oldest is reused. Main thread only: the pool makes, activates and destroys scene
-// objects.
+// inactive one, or one rotation of the list when the oldest is reused. Main thread only: the pool makes,
+// activates and destroys scene objects.
 
 #include <algorithm>
 #include <cstddef>
