@@ -10,6 +10,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/layout_part.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/selectable.h"
@@ -109,18 +110,21 @@ ComponentRoles ComponentRoles::Of(Component* c) {
 
 MaskBase* ComponentRoles::MaskOf(Component* c) { return c ? At<MaskBase>(c, RolesOfType(c).mask) : nullptr; }
 
-LayoutRoles LayoutRoles::Of(Component* c) {
-  LayoutRoles r;
-  if (!c) return r;
+// The layout roles alone: marking a layout asks them of every component of the object and its parent,
+// for every graphic enabled, so a type with none of them is placed no further than its behaviour.
+LayoutPart LayoutPart::Of(Component* c) {
+  LayoutPart part;
+  part.component = c;
+  if (!c) return part;
   const TypeRoles& t = RolesOfType(c);
-  r.behaviour = At<const Behaviour>(c, t.behaviour);
-  if (!t.anyLayoutRole) return r;  // most components: nothing more to place
-  r.element = At<ILayoutElement>(c, t.layoutElement);
-  r.controller = At<ILayoutController>(c, t.layoutController);
-  r.ignorer = At<ILayoutIgnorer>(c, t.layoutIgnorer);
-  r.selfController = t.layoutSelfController;
-  r.group = t.layoutGroupPart;
-  return r;
+  part.behaviour = At<const Behaviour>(c, t.behaviour);
+  if (!t.anyLayoutRole) return part;
+  part.element = At<ILayoutElement>(c, t.layoutElement);
+  part.controller = At<ILayoutController>(c, t.layoutController);
+  part.ignorer = At<ILayoutIgnorer>(c, t.layoutIgnorer);
+  part.selfController = t.layoutSelfController;
+  part.group = t.layoutGroupPart;
+  return part;
 }
 
 }  // namespace tovak::engine

@@ -46,17 +46,4 @@ struct ComponentRoles {
   static MaskBase* MaskOf(Component* component);
 };
 
-// The roles the layout passes ask for, alone: marking a layout asks them of every component of the
-// object and its parent, for every graphic enabled. Null for the roles the component does not have.
-struct LayoutRoles {
-  const Behaviour* behaviour = nullptr;
-  ILayoutElement* element = nullptr;
-  ILayoutController* controller = nullptr;
-  ILayoutIgnorer* ignorer = nullptr;
-  bool selfController = false;  // an ILayoutSelfController
-  bool group = false;           // an ILayoutGroup
-
-  static LayoutRoles Of(Component* component);
-};
-
 }  // namespace tovak::engine

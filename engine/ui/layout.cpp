@@ -6,7 +6,6 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas_system.h"
-#include "engine/ui/component_roles.h"
 #include "engine/ui/rect_transform.h"
 
 namespace tovak::engine {
@@ -39,19 +38,6 @@ void Control(RectTransform& rect, F&& action) {
 }
 
 }  // namespace
-
-LayoutPart LayoutPart::Of(Component* component) {
-  const LayoutRoles roles = LayoutRoles::Of(component);
-  LayoutPart part;
-  part.component = component;
-  part.behaviour = roles.behaviour;
-  part.element = roles.element;
-  part.controller = roles.controller;
-  part.ignorer = roles.ignorer;
-  part.selfController = roles.selfController;
-  part.group = roles.group;
-  return part;
-}
 
 LayoutUtility::Sizes LayoutUtility::GetSizes(const RectTransform& rect, int axis) {
   float value[3] = {0, 0, 0};
