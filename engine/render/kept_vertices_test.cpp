@@ -24,20 +24,8 @@ using engine::testing::Element;
 using engine::testing::ImageElement;
 using engine::testing::UiScene;
 
-const std::filesystem::path kTestData = std::filesystem::path(TOVAK_SOURCE_DIR) / "engine/render/testdata";
-
-struct PictureRoot {
-  std::filesystem::path saved = Resources::Root();
-  PictureRoot() { Resources::SetRoot(kTestData); }
-  ~PictureRoot() { Resources::SetRoot(saved); }
-};
-
-// Seeded draws for the frames' changes.
-struct Draws {
-  std::mt19937 random;
-  int Pick(int n) { return static_cast<int>(random() % static_cast<uint32_t>(n)); }
-  float Unit() { return static_cast<float>(random() % 1000) / 1000.0f; }
-};
+using testing::Draws;
+using testing::PictureRoot;
 
 // The kept painter's last picture against a new painter's picture of the same frame, pixel for pixel.
 ::testing::AssertionResult ShowsAsANewPainter(OffscreenPicture& kept, int width, int height) {

@@ -22,13 +22,8 @@ using testing::Near;
 using testing::Picture;
 using testing::Rgba;
 
-const std::filesystem::path kTestData = std::filesystem::path(TOVAK_SOURCE_DIR) / "engine/render/testdata";
-
-struct PictureRoot {
-  std::filesystem::path saved = Resources::Root();
-  PictureRoot() { Resources::SetRoot(kTestData); }
-  ~PictureRoot() { Resources::SetRoot(saved); }
-};
+using testing::PictureRoot;
+using testing::kTestData;
 
 bool IsBetween(Rgba c) { return c.r > 20 && c.r < 235; }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Pictures for the drawing's tests: a PNG read into RGBA bytes, pixels addressed in screen pixels from the
-// lower left, and a comparison with a per-channel tolerance. For tests only.
+// lower left, and a comparison with a per-channel tolerance; the test pictures as the resource root, and
+// seeded draws for frames of random changes. For tests only.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -11,12 +12,30 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/render/offscreen_picture.h"
+#include "engine/resources/resources.h"
 
 namespace tovak::engine::render::testing {
+
+inline const std::filesystem::path kTestData = std::filesystem::path(TOVAK_SOURCE_DIR) / "engine/render/testdata";
+
+// engine/render/testdata as the resource root for the scope's life.
+struct PictureRoot {
+  std::filesystem::path saved = Resources::Root();
+  PictureRoot() { Resources::SetRoot(kTestData); }
+  ~PictureRoot() { Resources::SetRoot(saved); }
+};
+
+// Seeded draws for the frames' changes.
+struct Draws {
+  std::mt19937 random;
+  int Pick(int n) { return static_cast<int>(random() % static_cast<uint32_t>(n)); }
+  float Unit() { return static_cast<float>(random() % 1000) / 1000.0f; }
+};
 
 struct Rgba {
   int r = 0, g = 0, b = 0, a = 255;

@@ -19,13 +19,8 @@ using engine::testing::UiScene;
 using testing::Near;
 using testing::Picture;
 
-const std::filesystem::path kTestData = std::filesystem::path(TOVAK_SOURCE_DIR) / "engine/render/testdata";
-
-struct PictureRoot {
-  std::filesystem::path saved = Resources::Root();
-  PictureRoot() { Resources::SetRoot(kTestData); }
-  ~PictureRoot() { Resources::SetRoot(saved); }
-};
+using testing::PictureRoot;
+using testing::kTestData;
 
 RawImage* RawImageElement(UiScene& ui, Rect rect) {
   RectTransform* element = Element(ui.world, "Raw", ui.root->gameObject(), rect);

@@ -17,6 +17,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/address_slots.h"
+#include "engine/render/colour_bytes.h"
 #include "engine/render/letterbox.h"
 #include "engine/render/picture_sizes.h"
 #include "engine/ui/canvas.h"
@@ -34,12 +35,6 @@ namespace {
 
 constexpr int kCircleSegments = 32;
 
-// NaN reads as 0.
-Uint8 ToByte(float v) {
-  if (!(v > 0)) return 0;
-  return v >= 1 ? 255 : static_cast<Uint8>(std::lround(v * 255.0f));
-}
-
 // NOTE: SDL turns positions into integers without checks; a point that is not finite, or far beyond any
 // screen, would be undefined there, so geometry with one is not drawn.
 constexpr float kFarBeyondAnyScreen = 1e6f;
@@ -49,16 +44,18 @@ bool Drawable(const std::vector<SDL_Vertex>& vertices) {
   return true;
 }
 
-SDL_Color ToSdl(Color c, Color tint, float alpha) {
-  return {ToByte(c.r * tint.r), ToByte(c.g * tint.g), ToByte(c.b * tint.b), ToByte(c.a * tint.a * alpha)};
-}
-
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t'; }
 
 // Matrix4x4::MultiplyPoint's x and y, the same sums in the same order, where the painter can inline them.
 Vector3 OnScreen(const Matrix4x4& t, Vector3 p) {
   return {t.m[0][0] * p.x + t.m[1][0] * p.y + t.m[2][0] * p.z + t.m[3][0],
           t.m[0][1] * p.x + t.m[1][1] * p.y + t.m[2][1] * p.z + t.m[3][1], 0};
+}
+
+// Whether two placements share their scale, turn and skew (all but the translation), compared as bytes.
+bool SameLinearPart(const Matrix4x4& a, const Matrix4x4& b) {
+  return std::memcmp(a.m[0], b.m[0], sizeof a.m[0]) == 0 && std::memcmp(a.m[1], b.m[1], sizeof a.m[1]) == 0 &&
+         std::memcmp(a.m[2], b.m[2], sizeof a.m[2]) == 0;
 }
 
 // A Mask on the graphic's own object that does not show it.
@@ -130,6 +127,7 @@ void ScenePainter::List(Color background) {
 
 void ScenePainter::Draw(Color background) {
   primitives_ = 0;
+  if (recorded_) recorded_->clear();
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   const int screenWidth = Screen::width(), screenHeight = Screen::height();
@@ -373,7 +371,10 @@ bool ScenePainter::UnderMovingBody(const Canvas* canvas) {
 
 const Vector2* ScenePainter::DrawOffsetOf(const GameObject& object) const {
   if (offsets_.empty()) return nullptr;
-  return DrawOffsetUnder(object.transform());
+  // An item's own object is asked once a frame: only its ancestors' answers are worth keeping.
+  if (const Vector2* own = OffsetOfBody(&object)) return own;
+  const Transform* transform = object.transform();
+  return transform ? DrawOffsetUnder(transform->parent()) : nullptr;
 }
 
 // The offset of the nearest moving body at or above `transform`.
@@ -484,14 +485,14 @@ void ScenePainter::DrawMesh(const UIMesh& mesh, MeshSlot& slot, const Matrix4x4&
   inputs.uv = uv;
   inputs.view = view_;
   if (!slot.hasVertices || std::memcmp(&slot.inputs, &inputs, sizeof inputs) != 0) {
-    PlaceVertices(mesh, toWorld, tint, alpha, uv, slot.vertices);
+    slot.drawable = PlaceVertices(mesh, toWorld, tint, alpha, uv, slot.vertices);
     slot.inputs = inputs;
-    slot.drawable = Drawable(slot.vertices);
     slot.hasVertices = true;
   }
   if (!slot.drawable) return;
   if (!rasterises_) {
     ++primitives_;  // the list holds the slot's vertices as they are
+    if (recorded_) Record(texture, slot.vertices, mesh.indices);
     return;
   }
   vertices_.assign(slot.vertices.begin(), slot.vertices.end());
@@ -499,7 +500,7 @@ void ScenePainter::DrawMesh(const UIMesh& mesh, MeshSlot& slot, const Matrix4x4&
   Submit(texture);
 }
 
-void ScenePainter::PlaceVertices(const UIMesh& mesh, const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv,
+bool ScenePainter::PlaceVertices(const UIMesh& mesh, const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv,
                                  std::vector<SDL_Vertex>& out) {
   // Placed in the kept buffer without a capacity check per vertex.
   out.resize(mesh.vertices.size());
@@ -507,13 +508,17 @@ void ScenePainter::PlaceVertices(const UIMesh& mesh, const Matrix4x4& toWorld, C
   Color last = mesh.vertices.empty() ? Color{} : mesh.vertices[0].color;
   SDL_Color lastSdl = colours_.Convert(last, tint, alpha);
   SDL_Vertex* at = out.data();
+  bool drawable = true;  // as Drawable, checked while each position is at hand
   for (const UIVertex& v : mesh.vertices) {
     if (!(v.color == last)) {
       last = v.color;
       lastSdl = colours_.Convert(last, tint, alpha);
     }
-    *at++ = {view_(OnScreen(toWorld, v.position)), lastSdl, {(v.uv0.x - uv.u0) * uv.ku, 1 - (v.uv0.y - uv.v0) * uv.kv}};
+    const SDL_FPoint p = view_(OnScreen(toWorld, v.position));
+    drawable = drawable && std::fabs(p.x) < kFarBeyondAnyScreen && std::fabs(p.y) < kFarBeyondAnyScreen;
+    *at++ = {p, lastSdl, {(v.uv0.x - uv.u0) * uv.ku, 1 - (v.uv0.y - uv.v0) * uv.kv}};
   }
+  return drawable;
 }
 
 void ScenePainter::DrawQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[4], SDL_Color color, SDL_Texture* texture,
@@ -540,10 +545,21 @@ void ScenePainter::SubmitQuad(const SDL_Vertex (&quad)[4], SDL_Texture* texture)
 void ScenePainter::Submit(SDL_Texture* texture) {
   if (indices_.empty() || !Drawable(vertices_)) return;
   ++primitives_;
+  if (recorded_) Record(texture, vertices_, indices_);
   // NOTE: the rect form below is the software renderer's shortcut, part of its rasterising, not of the list.
   if (!rasterises_ || SubmitAsRect(texture)) return;
   SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                      static_cast<int>(indices_.size()));
+}
+
+void ScenePainter::Record(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
+  ListedPrimitive& listed = recorded_->emplace_back();
+  listed.textured = texture != nullptr;
+  if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &listed.textureWidth, &listed.textureHeight);
+  listed.clipped = clipping_;
+  if (clipping_) listed.clip = clip_;
+  listed.vertices = vertices;
+  listed.indices = indices;
 }
 
 // Most of a UI is upright rectangles in one colour: those go through the renderer's rect fill and copy,
@@ -624,6 +640,18 @@ void ScenePainter::DrawText(Text& text, const DrawItem& item, Color tint, MeshSl
   inputs.view = view_;
   if (slot.hasText && std::memcmp(&slot.textInputs, &inputs, sizeof inputs) == 0 && KeptRunsStand(slot)) {
     for (size_t i = 0; i < slot.textQuadCount; ++i) SubmitQuad(slot.textQuads[i].vertices, slot.textQuads[i].run->texture);
+    return;
+  }
+  // Moved, recoloured or faded only: the runs and their sizes stand (a run's size follows the placement's
+  // scale and turn and the view alone), so each quad is placed again from its kept corners.
+  if (slot.hasText && slot.textInputs.laid == inputs.laid && SameLinearPart(slot.textInputs.toWorld, inputs.toWorld) &&
+      std::memcmp(&slot.textInputs.view, &inputs.view, sizeof inputs.view) == 0 && KeptRunsStand(slot)) {
+    for (size_t i = 0; i < slot.textQuadCount; ++i) {
+      TextQuad& quad = slot.textQuads[i];
+      PlaceQuad(item.localToWorld, quad.corners, colours_.Convert(quad.colour, tint, item.alpha), {0, 0, 1, 1}, quad.vertices);
+      SubmitQuad(quad.vertices, quad.run->texture);
+    }
+    slot.textInputs = inputs;
     return;
   }
   // Kept unless a picture in the text is drawn (found anew each frame) or its runs are more than the slot
@@ -713,6 +741,8 @@ bool ScenePainter::DrawTextRun(const Text& text, const std::vector<TextCharacter
   TextQuad quad;
   quad.run = picture;
   quad.made = picture->made;
+  std::copy(std::begin(corners), std::end(corners), std::begin(quad.corners));
+  quad.colour = c.color;
   PlaceQuad(item.localToWorld, corners, colours_.Convert(c.color, tint, item.alpha), {0, 0, 1, 1}, quad.vertices);
   if (text_slot_ && text_slot_->textQuadCount < text_slot_->textQuads.size()) text_slot_->textQuads[text_slot_->textQuadCount++] = quad;
   else text_slot_ = nullptr;  // the text is not kept

@@ -60,6 +60,20 @@ class ScenePainter {
   // See SpriteTextures::SetRasterBudget.
   void SetRasterBudget(int perFrame) { sprites_.SetRasterBudget(perFrame); }
 
+  // One primitive of the list as the renderer is handed it, for tests that compare painters: the texture
+  // by its size (each painter has textures of its own), the clip in force, the vertices and indices.
+  struct ListedPrimitive {
+    bool textured = false;
+    int textureWidth = 0, textureHeight = 0;
+    bool clipped = false;
+    SDL_Rect clip{};
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+  };
+  // While set, each Draw and List writes its primitives into `list` (emptied first); null stops it.
+  // For tests: it allocates.
+  void RecordListForTests(std::vector<ListedPrimitive>* list) { recorded_ = list; }
+
  private:
   // From a world point (screen pixels, lower left) to the output (pixels, upper left).
   // The screen is letterboxed on the output (letterbox.h): one scale, and the screen's upper-left corner.
@@ -128,6 +142,8 @@ class ScenePainter {
     SDL_Vertex vertices[4];
     const TextRun* run = nullptr;
     uint64_t made = 0;  // the run's
+    Vector2 corners[4];  // in rect units, for PlaceQuad
+    Color colour;        // the run's own, before the tint and alpha
   };
   struct TextInputs {
     uint64_t laid = 0;
@@ -159,7 +175,8 @@ class ScenePainter {
   // The mesh through `toWorld`, tinted and faded, textured when `texture` is set.
   void DrawMesh(const UIMesh& mesh, MeshSlot& slot, const Matrix4x4& toWorld, Color tint, float alpha,
                 SDL_Texture* texture, UvMap uv);
-  void PlaceVertices(const UIMesh& mesh, const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv,
+  // False when a placed position is one the renderer must not be given (see Drawable).
+  bool PlaceVertices(const UIMesh& mesh, const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv,
                      std::vector<SDL_Vertex>& out);
   // A quad from its rect-space corners (lower left, then counter-clockwise) with texture corners uv.
   void DrawQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[4], SDL_Color color, SDL_Texture* texture,
@@ -169,6 +186,8 @@ class ScenePainter {
   void SubmitQuad(const SDL_Vertex (&quad)[4], SDL_Texture* texture);
   // Draws vertices_ and indices_, textured when `texture` is set.
   void Submit(SDL_Texture* texture);
+  // Notes a primitive for RecordListForTests.
+  void Record(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
   // A quad that is an upright rectangle with one colour, as a rect fill or copy; false for anything else.
   bool SubmitAsRect(SDL_Texture* texture);
   // Sets the clip for an item; false when its clip rect leaves nothing to draw.
@@ -189,6 +208,7 @@ class ScenePainter {
   View view_;
   bool rasterises_ = true;  // false during List
   int primitives_ = 0;
+  std::vector<ListedPrimitive>* recorded_ = nullptr;
   bool clipping_ = false;
   SDL_Rect clip_{};
   std::vector<SDL_Vertex> vertices_;

@@ -1,0 +1,150 @@
+// The list a painter hands its renderer, frame after frame of seeded random changes (graphics shown and
+// hidden as a pool does, moved, scaled, recoloured, faded, their sprite swapped, texts changed and moved),
+// is exactly the list a new painter makes of the same frame: what a painter keeps between frames never
+// shows in what it draws.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/render/render_test_util.h"
+#include "engine/render/scene_painter.h"
+#include "engine/render/sdl_session.h"
+#include "engine/resources/resources.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/picture_sprite.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_test_util.h"
+
+namespace tovak::engine::render {
+namespace {
+
+using engine::testing::Element;
+using engine::testing::ImageElement;
+using engine::testing::UiScene;
+using Listed = std::vector<ScenePainter::ListedPrimitive>;
+
+using testing::Draws;
+using testing::PictureRoot;
+
+// A software renderer on a surface of its own; Paint makes the list, rasterised or only listed.
+class SoftwareTarget {
+ public:
+  SoftwareTarget(int width, int height) {
+    std::string error;
+    session_ = SdlSession::Open(false, {}, error);
+    if (session_) surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  }
+  ~SoftwareTarget() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+  }
+  SoftwareTarget(const SoftwareTarget&) = delete;
+  SoftwareTarget& operator=(const SoftwareTarget&) = delete;
+
+  SDL_Renderer* renderer() const { return renderer_; }
+
+ private:
+  std::unique_ptr<SdlSession> session_;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+};
+
+Listed Paint(ScenePainter& painter, bool rasterised) {
+  Listed list;
+  painter.RecordListForTests(&list);
+  if (rasterised) painter.Draw();
+  else painter.List();
+  painter.RecordListForTests(nullptr);
+  return list;
+}
+
+::testing::AssertionResult SameList(const Listed& kept, const Listed& fresh) {
+  if (kept.size() != fresh.size())
+    return ::testing::AssertionFailure() << kept.size() << " primitives kept, " << fresh.size() << " made anew";
+  for (size_t i = 0; i < kept.size(); ++i) {
+    const ScenePainter::ListedPrimitive &a = kept[i], &b = fresh[i];
+    const bool same = a.textured == b.textured && a.textureWidth == b.textureWidth && a.textureHeight == b.textureHeight &&
+                      a.clipped == b.clipped && std::memcmp(&a.clip, &b.clip, sizeof a.clip) == 0 &&
+                      a.indices == b.indices && a.vertices.size() == b.vertices.size() &&
+                      std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(SDL_Vertex)) == 0;
+    if (!same) return ::testing::AssertionFailure() << "primitive " << i << " differs";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(KeptListTest, AKeptPainterListsEveryFrameAsANewOne) {
+  PictureRoot root;
+  const std::vector<std::string> words{"win", "big win 250", "<color=#ff0000>red</color> and plain", "x 1.5", "+12"};
+  for (const bool rasterised : {false, true}) {
+    SCOPED_TRACE(rasterised ? "drawn" : "listed");
+    UiScene ui{200, 200};
+    RectTransform* panel = Element(ui.world, "Panel", ui.root->gameObject(), {10, 10, 180, 180});
+    CanvasGroup* group = panel->gameObject()->AddComponent<CanvasGroup>();
+    std::vector<Image*> images;
+    for (int i = 0; i < 8; ++i) {
+      Image* image = ImageElement(ui.world, "Item", i % 2 ? panel->gameObject() : ui.root->gameObject(),
+                                  {5.0f + 20 * i, 5.0f + 18 * i, 30, 24});
+      if (i % 3 != 2) ShowPicture(image, i % 3 ? "checker" : "disc");
+      images.push_back(image);
+    }
+    std::vector<Text*> texts;
+    for (int i = 0; i < 4; ++i) {
+      Text* text = Element(ui.world, "Text", i % 2 ? panel->gameObject() : ui.root->gameObject(), {10, 10.0f + 45 * i, 150, 40})
+                       ->gameObject()
+                       ->AddComponent<Text>();
+      text->text = words[static_cast<size_t>(i)];
+      text->fontSize = 16;
+      texts.push_back(text);
+    }
+    std::vector<GameObject*> objects;
+    for (Image* image : images) objects.push_back(image->gameObject());
+    for (Text* text : texts) objects.push_back(text->gameObject());
+
+    SoftwareTarget keptTarget(200, 200), freshTarget(200, 200);
+    ASSERT_TRUE(keptTarget.renderer() && freshTarget.renderer()) << SDL_GetError();
+    ScenePainter kept(keptTarget.renderer());
+    Draws draws{std::mt19937(rasterised ? 20261231u : 20261229u)};
+    for (int frame = 0; frame < 240; ++frame) {
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      // Some frames change nothing; the others one to three things.
+      for (int change = draws.Pick(4); change > 0; --change) {
+        Image* image = images[static_cast<size_t>(draws.Pick(static_cast<int>(images.size())))];
+        Text* text = texts[static_cast<size_t>(draws.Pick(static_cast<int>(texts.size())))];
+        GameObject* object = objects[static_cast<size_t>(draws.Pick(static_cast<int>(objects.size())))];
+        switch (draws.Pick(11)) {
+          case 0: object->SetActive(!object->activeSelf()); break;  // taken from or returned to a pool
+          case 1: image->rectTransform()->SetAnchoredPosition({draws.Unit() * 160, draws.Unit() * 160}); break;
+          case 2: image->rectTransform()->SetLocalScale({0.5f + draws.Unit(), 0.5f + draws.Unit(), 1}); break;
+          case 3: image->color = {draws.Unit(), draws.Unit(), draws.Unit(), 0.3f + 0.7f * draws.Unit()}; break;
+          case 4: {
+            const int sprite = draws.Pick(3);
+            if (sprite == 2) image->SetSprite(nullptr);
+            else ShowPicture(image, sprite ? "checker" : "disc");
+            break;
+          }
+          case 5: text->text = words[static_cast<size_t>(draws.Pick(static_cast<int>(words.size())))]; break;
+          case 6: text->rectTransform()->SetAnchoredPosition({draws.Unit() * 60, draws.Unit() * 160}); break;
+          case 7: text->color = {draws.Unit(), draws.Unit(), draws.Unit(), 0.3f + 0.7f * draws.Unit()}; break;
+          case 8: text->rectTransform()->SetLocalScale({0.6f + draws.Unit(), 0.6f + draws.Unit(), 1}); break;
+          case 9: text->CrossFadeAlpha(draws.Unit(), 0, true); break;
+          case 10: group->alpha = 0.2f + 0.8f * draws.Unit(); break;
+        }
+      }
+      ui.world.Step();
+      const Listed keptList = Paint(kept, rasterised);
+      ScenePainter fresh(freshTarget.renderer());
+      ASSERT_TRUE(SameList(keptList, Paint(fresh, rasterised)));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tovak::engine::render
