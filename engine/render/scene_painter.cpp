@@ -344,12 +344,7 @@ void ScenePainter::GatherDrawOffsets() {
     const GameObject* root = RootOf(o.object);
     if (std::find(offset_roots_.begin(), offset_roots_.end(), root) == offset_roots_.end()) offset_roots_.push_back(root);
   }
-  offset_index_.Build(offsets_, [](const DrawOffset& o) { return o.object; });
-}
-
-const Vector2* ScenePainter::OffsetOfBody(const GameObject* object) const {
-  const ptrdiff_t place = offset_index_.Find(object);
-  return place < 0 ? nullptr : &offsets_[static_cast<size_t>(place)].offset;
+  moved_by_.Build(offsets_);
 }
 
 const GameObject* ScenePainter::RootOf(const GameObject* object) {
@@ -371,22 +366,7 @@ bool ScenePainter::UnderMovingBody(const Canvas* canvas) {
 
 const Vector2* ScenePainter::DrawOffsetOf(const GameObject& object) const {
   if (offsets_.empty()) return nullptr;
-  // An item's own object is asked once a frame: only its ancestors' answers are worth keeping.
-  if (const Vector2* own = OffsetOfBody(&object)) return own;
-  const Transform* transform = object.transform();
-  return transform ? DrawOffsetUnder(transform->parent()) : nullptr;
-}
-
-// The offset of the nearest moving body at or above `transform`.
-const Vector2* ScenePainter::DrawOffsetUnder(const Transform* transform) const {
-  if (!transform) return nullptr;
-  const size_t slot = AddressSlot(transform, offset_answers_.size());
-  if (const OffsetAnswer& answer = offset_answers_[slot]; answer.frame == offsets_frame_ && answer.transform == transform) return answer.offset;
-  const Vector2* offset = OffsetOfBody(transform->gameObject());
-  if (!offset) offset = DrawOffsetUnder(transform->parent());
-  // Set after the walk above, which may have used this slot for an ancestor.
-  offset_answers_[slot] = {transform, offsets_frame_, offset};
-  return offset;
+  return moved_by_.Of(&object);
 }
 
 void ScenePainter::DrawCanvases() {

@@ -27,7 +27,7 @@
 
 #include "engine/core/math.h"
 #include "engine/physics/physics_world.h"
-#include "engine/render/address_index.h"
+#include "engine/render/moving_body_offsets.h"
 #include "engine/ui/canvas_system.h"
 #include "engine/render/render_texture_uploads.h"
 #include "engine/render/sprite_textures.h"
@@ -108,9 +108,6 @@ class ScenePainter {
   // The frame's offsets of moving bodies (physics_world.h), and the one `object` is drawn with.
   void GatherDrawOffsets();
   const Vector2* DrawOffsetOf(const GameObject& object) const;
-  const Vector2* DrawOffsetUnder(const Transform* transform) const;
-  // The offset of `object`'s own moving body, or null.
-  const Vector2* OffsetOfBody(const GameObject* object) const;
   // Whether a moving body of this frame is in the hierarchy (under the same root) as `canvas`.
   bool UnderMovingBody(const Canvas* canvas);
   static const GameObject* RootOf(const GameObject* object);
@@ -216,18 +213,10 @@ class ScenePainter {
   std::vector<const SpriteRenderer*> world_;
   std::string run_;  // the characters of the text run being drawn, UTF-8
   std::vector<DrawOffset> offsets_;  // this frame's
-  AddressIndex offset_index_;  // their places by object
+  MovingBodyOffsets moved_by_;  // theirs by the objects they carry
   std::vector<const GameObject*> offset_roots_;  // the roots of their hierarchies, each once
   const Canvas* canvas_asked_ = nullptr;  // UnderMovingBody's last question and answer in this frame
   bool canvas_answer_ = false;
-  // This frame's answers of DrawOffsetUnder per transform (direct-mapped; a slot of an earlier frame is
-  // stale): siblings and nested graphics share their ancestors' answer instead of walking up again.
-  struct OffsetAnswer {
-    const Transform* transform = nullptr;
-    uint64_t frame = 0;
-    const Vector2* offset = nullptr;
-  };
-  mutable std::array<OffsetAnswer, 1024> offset_answers_{};
   uint64_t offsets_frame_ = 0;
   DrawItem moved_;  // the draw item being drawn with its body's offset
   MeshSlot* text_slot_ = nullptr;  // where the text being drawn keeps its quads, while it can

@@ -1,0 +1,41 @@
+#include "engine/render/moving_body_offsets.h"
+
+#include "engine/core/game_object.h"
+
+namespace tovak::engine::render {
+
+namespace {
+// Room from the start for a busy board's chips and what hangs under them.
+constexpr size_t kCarriedReserved = 1024;
+}  // namespace
+
+MovingBodyOffsets::MovingBodyOffsets() {
+  carried_.reserve(kCarriedReserved);
+  walk_.reserve(kCarriedReserved);
+}
+
+void MovingBodyOffsets::Build(const std::vector<DrawOffset>& offsets) {
+  carried_.clear();
+  bodies_.Build(offsets, [](const DrawOffset& o) { return o.object; });
+  for (size_t i = 0; i < offsets.size(); ++i) {
+    const DrawOffset& body = offsets[i];
+    if (!body.object || bodies_.Find(body.object) != static_cast<ptrdiff_t>(i)) continue;
+    walk_.assign(1, body.object);
+    while (!walk_.empty()) {
+      const GameObject* object = walk_.back();
+      walk_.pop_back();
+      carried_.push_back({object, body.offset});
+      for (int c = 0; c < object->childCount(); ++c)
+        if (const GameObject* child = object->GetChild(c); child && bodies_.Find(child) < 0) walk_.push_back(child);
+    }
+  }
+  carried_index_.Build(carried_, [](const DrawOffset& o) { return o.object; });
+}
+
+const Vector2* MovingBodyOffsets::Of(const GameObject* object) const {
+  if (carried_.empty()) return nullptr;
+  const ptrdiff_t place = carried_index_.Find(object);
+  return place < 0 ? nullptr : &carried_[static_cast<size_t>(place)].offset;
+}
+
+}  // namespace tovak::engine::render

@@ -1,0 +1,34 @@
+#pragma once
+// This frame's offsets of moving bodies (physics_world.h) by the objects they carry: a body's object and
+// everything under it, down to (not into) another moving body, which carries its own. Found by address, so
+// a graphic asks once instead of walking up its parents. Rebuilding for no more objects than before
+// allocates nothing. Main thread only; the objects must not change parents between Build and the last Of.
+
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/address_index.h"
+
+namespace tovak::engine {
+class GameObject;
+}
+
+namespace tovak::engine::render {
+
+class MovingBodyOffsets {
+ public:
+  MovingBodyOffsets();
+  // A body listed twice moves by its first offset.
+  void Build(const std::vector<DrawOffset>& offsets);
+  // The offset of the nearest moving body at or above `object`, or null.
+  const Vector2* Of(const GameObject* object) const;
+
+ private:
+  AddressIndex bodies_;             // the offsets' places by body
+  std::vector<DrawOffset> carried_;  // each carried object with its body's offset
+  AddressIndex carried_index_;
+  std::vector<const GameObject*> walk_;  // Build's scratch
+};
+
+}  // namespace tovak::engine::render
