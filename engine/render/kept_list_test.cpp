@@ -141,7 +141,14 @@ TEST(KeptListTest, AKeptPainterListsEveryFrameAsANewOne) {
       ui.world.Step();
       const Listed keptList = Paint(kept, rasterised);
       ScenePainter fresh(freshTarget.renderer());
-      ASSERT_TRUE(SameList(keptList, Paint(fresh, rasterised)));
+      // Unrecorded, a listed frame only counts its primitives: the count is the recorded list's.
+      if (!rasterised) fresh.List();
+      const int counted = fresh.Primitives();
+      const Listed freshList = Paint(fresh, rasterised);
+      if (!rasterised) {
+        ASSERT_EQ(counted, static_cast<int>(freshList.size()));
+      }
+      ASSERT_TRUE(SameList(keptList, freshList));
     }
   }
 }

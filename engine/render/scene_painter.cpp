@@ -38,10 +38,9 @@ constexpr int kCircleSegments = 32;
 // NOTE: SDL turns positions into integers without checks; a point that is not finite, or far beyond any
 // screen, would be undefined there, so geometry with one is not drawn.
 constexpr float kFarBeyondAnyScreen = 1e6f;
+bool OnAnyScreen(SDL_FPoint p) { return std::fabs(p.x) < kFarBeyondAnyScreen && std::fabs(p.y) < kFarBeyondAnyScreen; }
 bool Drawable(const std::vector<SDL_Vertex>& vertices) {
-  for (const SDL_Vertex& v : vertices)
-    if (!(std::fabs(v.position.x) < kFarBeyondAnyScreen && std::fabs(v.position.y) < kFarBeyondAnyScreen)) return false;
-  return true;
+  return std::all_of(vertices.begin(), vertices.end(), [](const SDL_Vertex& v) { return OnAnyScreen(v.position); });
 }
 
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t'; }
@@ -400,10 +399,13 @@ void ScenePainter::DrawCanvases() {
       if (sprite && sprite->texture)
         texture = Picture(sprite->texture->name, WholePictureOf(slot, mesh, uv), item.localToWorld, &slot.picture);
       if (!texture && sprite) {
-        // The picture is the sprite alone: its part of the texture becomes the whole picture.
+        // The picture is the sprite alone: its part of the texture becomes the whole picture. Without a
+        // texture that part is the unit rect, and the map the identity.
         UvMap own;
-        const Vector4 f = sprite->TextureRectFractions();
-        if (f.z != 0 && f.w != 0) own = {f.x, f.y, 1 / f.z, 1 / f.w};
+        if (sprite->texture) {
+          const Vector4 f = sprite->TextureRectFractions();
+          if (f.z != 0 && f.w != 0) own = {f.x, f.y, 1 / f.z, 1 / f.w};
+        }
         if ((texture = Picture(sprite->name, WholePictureOf(slot, mesh, own), item.localToWorld, &slot.picture))) uv = own;
         else SpriteTextures::ReportMissing(sprite->name);
       }
@@ -495,7 +497,7 @@ bool ScenePainter::PlaceVertices(const UIMesh& mesh, const Matrix4x4& toWorld, C
       lastSdl = colours_.Convert(last, tint, alpha);
     }
     const SDL_FPoint p = view_(OnScreen(toWorld, v.position));
-    drawable = drawable && std::fabs(p.x) < kFarBeyondAnyScreen && std::fabs(p.y) < kFarBeyondAnyScreen;
+    drawable = drawable && OnAnyScreen(p);
     *at++ = {p, lastSdl, {(v.uv0.x - uv.u0) * uv.ku, 1 - (v.uv0.y - uv.v0) * uv.kv}};
   }
   return drawable;
@@ -517,6 +519,12 @@ void ScenePainter::PlaceQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[
 
 void ScenePainter::SubmitQuad(const SDL_Vertex (&quad)[4], SDL_Texture* texture) {
   static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  if (!rasterises_ && !recorded_) {
+    // The list holds the quad as it is, when the renderer may be given it (as Submit decides).
+    if (std::all_of(std::begin(quad), std::end(quad), [](const SDL_Vertex& v) { return OnAnyScreen(v.position); }))
+      ++primitives_;
+    return;
+  }
   vertices_.assign(std::begin(quad), std::end(quad));
   indices_.assign(std::begin(kQuad), std::end(kQuad));
   Submit(texture);
