@@ -95,6 +95,15 @@ TEST(KeptListTest, AKeptPainterListsEveryFrameAsANewOne) {
       if (i % 3 != 2) ShowPicture(image, i % 3 ? "checker" : "disc");
       images.push_back(image);
     }
+    // Sprites named as a picture but shown through a texture: one the texture's name finds, one it does not.
+    std::vector<SpritePtr> textured;
+    for (const char* textureName : {"checker", "no such picture"}) {
+      auto texture = std::make_shared<Texture2D>();
+      texture->name = textureName;
+      texture->width = 8;
+      texture->height = 8;
+      textured.push_back(Sprite::Create(texture, {0, 0, 4, 8}, {0.5f, 0.5f}, 100, "disc"));
+    }
     std::vector<Text*> texts;
     for (int i = 0; i < 4; ++i) {
       Text* text = Element(ui.world, "Text", i % 2 ? panel->gameObject() : ui.root->gameObject(), {10, 10.0f + 45 * i, 150, 40})
@@ -125,8 +134,9 @@ TEST(KeptListTest, AKeptPainterListsEveryFrameAsANewOne) {
           case 2: image->rectTransform()->SetLocalScale({0.5f + draws.Unit(), 0.5f + draws.Unit(), 1}); break;
           case 3: image->color = {draws.Unit(), draws.Unit(), draws.Unit(), 0.3f + 0.7f * draws.Unit()}; break;
           case 4: {
-            const int sprite = draws.Pick(3);
-            if (sprite == 2) image->SetSprite(nullptr);
+            const int sprite = draws.Pick(5);
+            if (sprite == 4) image->SetSprite(nullptr);
+            else if (sprite >= 2) image->SetSprite(textured[static_cast<size_t>(sprite - 2)]);
             else ShowPicture(image, sprite ? "checker" : "disc");
             break;
           }

@@ -396,8 +396,14 @@ void ScenePainter::DrawCanvases() {
     if (kind == GraphicKind::Image) {
       const auto* image = static_cast<const Image*>(&graphic);
       const Sprite* sprite = image->activeSprite().get();
+      // Shown as last time (a pooled chip taken again, or simply a frame later): its picture stands.
+      if (SDL_Texture* again = ShownAgain(slot, sprite, item, cr.color)) {
+        SubmitMesh(mesh, slot, again);
+        continue;
+      }
       if (sprite && sprite->texture)
         texture = Picture(sprite->texture->name, WholePictureOf(slot, mesh, uv), item.localToWorld, &slot.picture);
+      const bool byTexture = texture != nullptr;
       if (!texture && sprite) {
         // The picture is the sprite alone: its part of the texture becomes the whole picture. Without a
         // texture that part is the unit rect, and the map the identity.
@@ -409,8 +415,12 @@ void ScenePainter::DrawCanvases() {
         if ((texture = Picture(sprite->name, WholePictureOf(slot, mesh, own), item.localToWorld, &slot.picture))) uv = own;
         else SpriteTextures::ReportMissing(sprite->name);
       }
-    } else if (const auto* raw = kind == GraphicKind::RawImage ? static_cast<const RawImage*>(&graphic) : nullptr;
-               raw && raw->renderTexture()) {
+      DrawMesh(mesh, slot, item.localToWorld, cr.color, item.alpha, texture, uv);
+      NoteShown(slot, sprite, texture, byTexture);
+      continue;
+    }
+    if (const auto* raw = kind == GraphicKind::RawImage ? static_cast<const RawImage*>(&graphic) : nullptr;
+        raw && raw->renderTexture()) {
       texture = uploads_.Find(*raw->renderTexture(), WholePictureOf(slot, mesh, uv));
     } else if (const TexturePtr main = graphic.mainTexture()) {
       texture = Picture(main->name, WholePictureOf(slot, mesh, uv), item.localToWorld, &slot.picture);
@@ -456,21 +466,49 @@ Vector2 ScenePainter::WholePictureOf(MeshSlot& slot, const UIMesh& mesh, UvMap u
   return slot.whole;
 }
 
-void ScenePainter::DrawMesh(const UIMesh& mesh, MeshSlot& slot, const Matrix4x4& toWorld, Color tint, float alpha,
-                            SDL_Texture* texture, UvMap uv) {
-  if (mesh.indices.empty()) return;
-  // Compared as bytes: a value that is not a number only misses.
+ScenePainter::MeshInputs ScenePainter::InputsOf(const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv) const {
   MeshInputs inputs;
   inputs.toWorld = toWorld;
   inputs.tint = tint;
   inputs.alpha = alpha;
   inputs.uv = uv;
   inputs.view = view_;
+  return inputs;
+}
+
+SDL_Texture* ScenePainter::ShownAgain(MeshSlot& slot, const Sprite* sprite, const DrawItem& item, Color tint) {
+  if (!slot.shown || !slot.hasVertices || !sprite || slot.shownSprite != sprite || slot.shownTexture != sprite->texture.get())
+    return nullptr;
+  // Compared as bytes: a value that is not a number only misses. Both ways of finding the picture map
+  // texture coordinates as they are.
+  const MeshInputs inputs = InputsOf(item.localToWorld, tint, item.alpha, UvMap{});
+  if (std::memcmp(&slot.inputs, &inputs, sizeof inputs) != 0) return nullptr;
+  return sprites_.Again(slot.picture.found, slot.shownByTexture ? sprite->texture->name : sprite->name);
+}
+
+void ScenePainter::NoteShown(MeshSlot& slot, const Sprite* sprite, SDL_Texture* texture, bool byTexture) {
+  // A picture found by the sprite's name after its texture's name found none is asked anew each time.
+  const bool kept = texture && sprite && slot.hasVertices && (byTexture || !sprite->texture);
+  slot.shown = kept ? texture : nullptr;
+  slot.shownSprite = sprite;
+  slot.shownTexture = sprite ? sprite->texture.get() : nullptr;
+  slot.shownByTexture = byTexture;
+}
+
+void ScenePainter::DrawMesh(const UIMesh& mesh, MeshSlot& slot, const Matrix4x4& toWorld, Color tint, float alpha,
+                            SDL_Texture* texture, UvMap uv) {
+  if (mesh.indices.empty()) return;
+  // Compared as bytes: a value that is not a number only misses.
+  const MeshInputs inputs = InputsOf(toWorld, tint, alpha, uv);
   if (!slot.hasVertices || std::memcmp(&slot.inputs, &inputs, sizeof inputs) != 0) {
     slot.drawable = PlaceVertices(mesh, toWorld, tint, alpha, uv, slot.vertices);
     slot.inputs = inputs;
     slot.hasVertices = true;
   }
+  SubmitMesh(mesh, slot, texture);
+}
+
+void ScenePainter::SubmitMesh(const UIMesh& mesh, const MeshSlot& slot, SDL_Texture* texture) {
   if (!slot.drawable) return;
   if (!rasterises_) {
     ++primitives_;  // the list holds the slot's vertices as they are

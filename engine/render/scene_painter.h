@@ -37,6 +37,8 @@ namespace tovak::engine {
 class Canvas;
 class GameObject;
 class SpriteRenderer;
+struct Sprite;
+struct Texture2D;
 class Text;
 struct TextCharacterInfo;
 struct UIMesh;
@@ -165,13 +167,26 @@ class ScenePainter {
     MeshInputs inputs;
     std::vector<SDL_Vertex> vertices;
     bool drawable = false;
+    // An image's picture as last drawn and what it was found from (see ShownAgain); null: none kept.
+    SDL_Texture* shown = nullptr;
+    const Sprite* shownSprite = nullptr;
+    const Texture2D* shownTexture = nullptr;
+    bool shownByTexture = false;  // by the texture's name, else by the sprite's
   };
   // The graphic's slot (by address, in a set of a few), emptied when it held another graphic or mesh.
   MeshSlot& SlotOf(const Graphic& graphic, uint64_t fill);
   Vector2 WholePictureOf(MeshSlot& slot, const UIMesh& mesh, UvMap uv);
+  MeshInputs InputsOf(const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv) const;
+  // The picture an image drew with last time, when it shows the same sprite and texture through the same
+  // vertices (its mesh and every input as they were) and the pictures' cache still holds it; else null.
+  SDL_Texture* ShownAgain(MeshSlot& slot, const Sprite* sprite, const DrawItem& item, Color tint);
+  // Notes what an image's picture was found from, after DrawMesh.
+  static void NoteShown(MeshSlot& slot, const Sprite* sprite, SDL_Texture* texture, bool byTexture);
   // The mesh through `toWorld`, tinted and faded, textured when `texture` is set.
   void DrawMesh(const UIMesh& mesh, MeshSlot& slot, const Matrix4x4& toWorld, Color tint, float alpha,
                 SDL_Texture* texture, UvMap uv);
+  // The slot's placed vertices with the mesh's indices.
+  void SubmitMesh(const UIMesh& mesh, const MeshSlot& slot, SDL_Texture* texture);
   // False when a placed position is one the renderer must not be given (see Drawable).
   bool PlaceVertices(const UIMesh& mesh, const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv,
                      std::vector<SDL_Vertex>& out);
