@@ -13,15 +13,15 @@
 //                          and a landing that adds the slot's payout to a sum and a history ring
 //
 // Read the ratio of the two; allocs_per_frame counts operator new over the timed frames (every thread)
-// and must be 0; mean_ns, median_ns, p99_ns and worst_ns are per frame.
+// and must be 0; mean_ns, median_ns, p99_ns and worst_ns are per frame by the wall clock, and
+// cpu_mean_ns, cpu_median_ns, cpu_p99_ns and cpu_worst_ns the same in the main thread's CPU time, which
+// leaves out the time other processes took the core (the landing_ and drop_ sets have both too).
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "allocation_counter.h"
+#include "latency_samples.h"
 #include "engine/core/math.h"
 #include "engine/physics/physics2d.h"
 #include "engine/prefs/prefs.h"
@@ -63,30 +64,6 @@ struct RunStorePath {
   run.world->Step();
 }
 
-// Frame times in nanoseconds, reserved up front so that recording allocates nothing in the loop.
-struct FrameTimes {
-  explicit FrameTimes(const benchmark::State& state) { ns.reserve(static_cast<size_t>(state.max_iterations)); }
-  void Add(double value) {
-    if (ns.size() < ns.capacity()) ns.push_back(value);
-  }
-  // "<prefix>mean_ns", "<prefix>median_ns", "<prefix>p99_ns" and "<prefix>worst_ns".
-  void Report(benchmark::State& state, const std::string& prefix) {
-    if (ns.empty()) return;
-    double sum = 0;
-    for (double v : ns) sum += v;
-    const double worst = *std::max_element(ns.begin(), ns.end());
-    const auto at = [&](size_t index) {
-      std::nth_element(ns.begin(), ns.begin() + static_cast<std::ptrdiff_t>(index), ns.end());
-      return ns[index];
-    };
-    state.counters[prefix + "mean_ns"] = sum / static_cast<double>(ns.size());
-    state.counters[prefix + "p99_ns"] = at(std::min(ns.size() - 1, ns.size() * 99 / 100));
-    state.counters[prefix + "median_ns"] = at(ns.size() / 2);
-    state.counters[prefix + "worst_ns"] = worst;
-  }
-  std::vector<double> ns;
-};
-
 void BM_PlinkoScreenFrame(benchmark::State& state) {
   engine::testing::LogCapture quiet;  // the start-up's expected warnings
   RunStorePath path;
@@ -99,7 +76,8 @@ void BM_PlinkoScreenFrame(benchmark::State& state) {
     bench::BusiestPlinkoScreen screen(store);
     if (!screen.Start(state)) return;
     engine::Prefs::AttachTo(screen.run.world->GetEngine(), engine::PrefsCommit::OnWriterThread);
-    FrameTimes all(state), landing(state), drop(state);
+    const auto samples = [&] { return bench::LatencySamples(state, 1, bench::ThreadCpu::Recorded); };
+    bench::LatencySamples all = samples(), landing = samples(), drop = samples();
     long allocations = 0, landingAllocations = 0, dropAllocations = 0;
     int64_t frames = 0, landingFrames = 0, dropFrames = 0;
     double worst = 0;
@@ -126,25 +104,26 @@ void BM_PlinkoScreenFrame(benchmark::State& state) {
       const int64_t landedAtStart = screen.landed;
       const long before = bench::Allocations();
       const bench::TracedSpan traced;
-      const auto start = std::chrono::steady_clock::now();
-      if (dropping) {
-        DropFrame(screen.run);
-      } else {
-        TimedFrame(screen.run);
-      }
-      const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+      const bench::SpanTimes span = bench::TimeSpan([&] {
+        if (dropping) {
+          DropFrame(screen.run);
+        } else {
+          TimedFrame(screen.run);
+        }
+      });
+      const double ns = span.wall_ns;
       const long made = bench::Allocations() - before;
       const int64_t landings = screen.landed - landedAtStart;
-      all.Add(ns);
+      all.Add(span);
       allocations += made;
       ++frames;
       if (landings > 0) {
-        landing.Add(ns);
+        landing.Add(span);
         landingAllocations += made;
         ++landingFrames;
       }
       if (dropping) {
-        drop.Add(ns);
+        drop.Add(span);
         dropAllocations += made;
         ++dropFrames;
       }
@@ -272,13 +251,9 @@ void BM_PlinkoFrameFloor(benchmark::State& state) {
   };
   for (int i = 0; i < 200; ++i) step();
 
-  FrameTimes samples(state);
+  bench::LatencySamples samples(state, 1, bench::ThreadCpu::Recorded);
   const long allocations = bench::Allocations();
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    step();
-    samples.Add(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
-  }
+  for (auto _ : state) samples.Time(step);
   benchmark::DoNotOptimize(paid);
   benchmark::DoNotOptimize(history.data());
   state.counters["allocs_per_frame"] =

@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -45,6 +46,7 @@ class BusiestPlinkoScreen {
   static constexpr int kWarmUpRounds = 3;
   static constexpr int kMaxWarmUpRounds = 40;
   static constexpr uint64_t kSeed = 20261229;
+  static constexpr size_t kAnalyticsRoomBytes = 4 * 1024 * 1024;
 
   // `prefs` is the game's store: in memory unless a bench gives a file's.
   explicit BusiestPlinkoScreen(std::shared_ptr<engine::KeyValueStore> prefs = std::make_shared<engine::MemoryStore>())
@@ -88,6 +90,9 @@ class BusiestPlinkoScreen {
       Settle();
       unchanged = PooledCopies() == made ? unchanged + 1 : 0;
     }
+    // The records the stand-ins keep in memory (a few hundred bytes a landing) have their room before the
+    // timing: a few megabytes hold more measured rounds than a run plays.
+    run.sink->Reserve(kAnalyticsRoomBytes);
     Drop();
     return true;
   }

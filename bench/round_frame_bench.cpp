@@ -19,8 +19,10 @@
 // Counters: "mean_ns", "median_ns", "p99_ns" and "worst_ns" per frame, "allocs_per_frame" (operator new
 // over the timed frames, on every thread), "allocs_per_drop_frame" (the same over the frames that drop a
 // batch of 100 chips), "drop_median_ns" and "drop_worst_ns" (the time of those frames) and "rounds" (whole
-// rounds inside the run). Read them as ratios against the floor. A profiler collects the window frames alone
-// through SteadyShownFrame and DropShownFrame (e.g. callgrind's --toggle-collect='*SteadyShownFrame*').
+// rounds inside the run); "cpu_median_ns", "cpu_p99_ns", "cpu_worst_ns" and their "drop_" forms are the same
+// frames in the main thread's CPU time, which leaves out the time other processes took the core. Read them
+// as ratios against the floor. A profiler collects the window frames alone through SteadyShownFrame and
+// DropShownFrame (e.g. callgrind's --toggle-collect='*SteadyShownFrame*').
 
 #include <benchmark/benchmark.h>
 
@@ -135,8 +137,8 @@ void RoundFrames(benchmark::State& state, Picture shown, engine::PrefsCommit com
         running = screen.menu->IsGameRunning();
       }
     }
-    bench::LatencySamples samples(state);
-    bench::LatencySamples drop_samples(state);  // the frames that drop a batch, again
+    bench::LatencySamples samples(state, 1, bench::ThreadCpu::Recorded);
+    bench::LatencySamples drop_samples(state, 1, bench::ThreadCpu::Recorded);  // the frames that drop a batch, again
     int64_t primitives = 0;
     long allocations = 0;
     long drop_allocations = 0;  // in the frames that drop a batch
@@ -147,14 +149,12 @@ void RoundFrames(benchmark::State& state, Picture shown, engine::PrefsCommit com
       const bool drop = !running;
       const auto frame = shownFrame(frames, drop);
       const long before = bench::Allocations();
-      const auto timed = [&] {
-        samples.Time([&] {
-          const bench::TracedSpan traced;
-          primitives += frame();
-        });
-      };
-      if (drop) drop_samples.Time(timed);
-      else timed();
+      const bench::SpanTimes span = bench::TimeSpan([&] {
+        const bench::TracedSpan traced;
+        primitives += frame();
+      });
+      samples.Add(span);
+      if (drop) drop_samples.Add(span);
       const long made = bench::Allocations() - before;
       allocations += made;
       if (drop) {
@@ -196,7 +196,7 @@ BENCHMARK(BM_PlinkoRoundWindowFrameList)->Unit(benchmark::kMicrosecond)->Iterati
 
 void BM_RoundFrameFloor(benchmark::State& state) {
   bench::ReplayFloor floor;
-  bench::LatencySamples samples(state);
+  bench::LatencySamples samples(state, 1, bench::ThreadCpu::Recorded);
   for (auto _ : state) samples.Time([&] { floor.Step(); });
   samples.Report(state);
 }

@@ -84,32 +84,42 @@ class CachedStore::TakenSave final : public PendingSave {
   }
   PrefTable& Taken() { return *taken_; }
 
-  // NOTE: a few blocks are kept for the next taken saves, so a commit at every frame end allocates nothing,
-  // also while another store's taken save (one with a writer of its own) is out.
+  // NOTE: the first few taken saves out at once live in blocks of their own, made with the program, so a
+  // commit at every frame end allocates nothing, also when another store's taken save (one with a writer of
+  // its own) is out beside it for the first time.
   static void* operator new(std::size_t size) {
+    static_assert(sizeof(TakenSave) <= sizeof(KeptBlock), "a taken save fits a kept block");
     if (size == sizeof(TakenSave))
-      for (std::atomic<void*>& spare : spare_blocks_)
-        if (void* block = spare.exchange(nullptr)) return block;
+      for (size_t i = 0; i < kKeptBlocks; ++i)
+        if (!kept_in_use_[i].exchange(true, std::memory_order_acquire)) return kept_blocks_[i].bytes;
     return ::operator new(size);
   }
   static void operator delete(void* block, std::size_t size) {
-    if (size == sizeof(TakenSave)) {
-      for (std::atomic<void*>& spare : spare_blocks_) {
-        void* none = nullptr;
-        if (spare.compare_exchange_strong(none, block)) return;
+    for (size_t i = 0; i < kKeptBlocks; ++i) {
+      if (block == kept_blocks_[i].bytes) {
+        kept_in_use_[i].store(false, std::memory_order_release);
+        return;
       }
     }
-    ::operator delete(block);
+    ::operator delete(block, size);
   }
 
  private:
-  static inline std::atomic<void*> spare_blocks_[4] = {};
+  static constexpr size_t kKeptBlocks = 4;
+  struct KeptBlock {
+    alignas(std::max_align_t) std::byte bytes[256];
+  };
+  static KeptBlock kept_blocks_[kKeptBlocks];
+  static std::atomic<bool> kept_in_use_[kKeptBlocks];
 
   CachedStore* store_;
   PrefTable own_;
   PrefTable* taken_;
   bool written_ = false;
 };
+
+CachedStore::TakenSave::KeptBlock CachedStore::TakenSave::kept_blocks_[kKeptBlocks];
+std::atomic<bool> CachedStore::TakenSave::kept_in_use_[kKeptBlocks] = {};
 
 bool CachedStore::Report(bool committed, const std::string& error) {
   if (!committed) {

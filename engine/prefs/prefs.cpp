@@ -37,17 +37,26 @@ class Writer {
  public:
   ~Writer() { Stop(); }
 
+  // Main thread: the thread is running, waiting for a commit (it is made when the prefs attach, so that the
+  // first commit handed over in a frame does not make it).
+  void Launch() {
+    if (thread_.joinable()) return;
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = false;
+    }
+    thread_ = std::thread([this] { Run(); });
+  }
   // Main thread; none may be in hand (Busy()).
   void Start(std::shared_ptr<KeyValueStore> store, std::unique_ptr<PendingSave> save) {
+    Launch();
     {
       std::lock_guard lock(mutex_);
       store_ = std::move(store);
       save_ = std::move(save);
       done_ = false;
-      stopping_ = false;
     }
     busy_ = true;
-    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
     wake_.notify_one();
   }
   // Main thread: a commit was handed over and its result not taken yet.
@@ -325,6 +334,7 @@ void Prefs::AttachTo(Engine& engine, PrefsCommit commit) {
   SubscriptionSet& a = GetState().attachment;
   GetState().attached = true;
   GetState().commit = commit;
+  if (commit == PrefsCommit::OnWriterThread) GetState().writer.Launch();
   // The subscriptions end with the engine, so the engine outlives every call of theirs.
   a.Add(engine.FrameEnded().Subscribe([&engine] { SaveIfChanged(engine.RealtimeSinceStartup(), false); }));
   a.Add(engine.FocusChanged().Subscribe([&engine](bool hasFocus) {

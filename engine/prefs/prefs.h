@@ -59,7 +59,8 @@ class Prefs {
   // the store meanwhile. Replaces an earlier attachment; ends with Detach() or with the engine.
   // With OnWriterThread a store that can hand its commit over (KeyValueStore::TakeSave) is written on the
   // writer thread, one commit at a time: a frame that ends while one is being written leaves its changes
-  // pending for a later frame.
+  // pending for a later frame. The writer thread starts here, so that no frame starts it, and ends with
+  // Detach().
   static void AttachTo(Engine& engine, PrefsCommit commit = PrefsCommit::OnMainThread);
   // Whether an engine's frame ends commit (AttachTo). Main thread only.
   static bool Attached();

@@ -44,6 +44,8 @@ std::string& RecordArena::Room(size_t bytes) {
   return block;
 }
 
+void RecordArena::Reserve(size_t bytes) { Room(bytes); }
+
 void RecordArena::Append(const FlatRecord& record) {
   size_t bytes = 1 + sizeof(uint32_t);
   for (const FlatRecord::Field& field : record.Fields()) {

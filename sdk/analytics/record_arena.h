@@ -18,6 +18,8 @@ class RecordArena {
  public:
   void Append(const FlatRecord& record);
   void AppendReference(uint64_t index);
+  // Makes room now for `bytes` more of entries, so that appending up to that much allocates nothing.
+  void Reserve(size_t bytes);
   // Each entry, oldest first: a copied record as its JSON object, or a reference's index.
   void ForEach(const std::function<void(Record&&)>& onRecord, const std::function<void(uint64_t)>& onReference) const;
   void Clear();

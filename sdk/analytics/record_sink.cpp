@@ -81,6 +81,11 @@ std::vector<Record> MemorySink::Records() const {
   return records;
 }
 
+void MemorySink::Reserve(size_t bytes) {
+  std::lock_guard lock(mutex_);
+  kept_.Reserve(bytes);
+}
+
 void MemorySink::Clear() {
   std::lock_guard lock(mutex_);
   kept_.Clear();

@@ -60,6 +60,9 @@ class MemorySink final : public RecordSink {
   void Write(const FlatRecord& record) override;
   // Every record kept, oldest first.
   std::vector<Record> Records() const;
+  // Makes room now for `bytes` of packed flat records, so that keeping them allocates nothing; e.g. before
+  // a run whose frames must not allocate.
+  void Reserve(size_t bytes);
   void Clear();
 
  private:
