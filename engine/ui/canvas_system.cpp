@@ -596,8 +596,10 @@ void CanvasSystem::SortDrawOrder() {
   int offset = 0;
   for (int& start : run_starts_) offset += std::exchange(start, offset);
   sorted_graphics_.resize(graphics_.size());
+  sorted_place_.resize(graphics_.size());
   for (size_t i = 0; i < graphics_.size(); ++i) {
     int& next = run_starts_[static_cast<size_t>(canvas_run_[static_cast<size_t>(graphics_[i].canvas)])];
+    sorted_place_[i] = next;
     sorted_graphics_[static_cast<size_t>(next++)] = static_cast<int>(i);
   }
   for (GraphicEntry& g : graphics_) {
@@ -613,12 +615,18 @@ void CanvasSystem::SortDrawOrder() {
 
 void CanvasSystem::EnsureDrawOrder() {
   if (!draw_order_stale_ || !ListsCurrent()) return;
+  // The toggled entries' places bound the span whose liveness may differ from its numbering.
+  int from = static_cast<int>(sorted_graphics_.size()), to = 0;
   for (const int index : toggled_) {
     GraphicEntry& g = graphics_[static_cast<size_t>(index)];
     g.live = g.graphic->isActiveAndEnabled();
+    const int place = sorted_place_[static_cast<size_t>(index)];
+    from = std::min(from, place);
+    to = std::max(to, place + 1);
   }
   toggled_.clear();
-  NumberDrawOrder();
+  if (from < to) NumberDrawOrderBetween(from, to);
+  else draw_order_stale_ = false;
 }
 
 void CanvasSystem::NumberDrawOrder() {
@@ -626,34 +634,69 @@ void CanvasSystem::NumberDrawOrder() {
   // Only the entries whose place changed are written, from the geometry as it is (a later change of the
   // geometry refills every item).
   int rank = 0;
-  for (const int index : sorted_graphics_) {
-    GraphicEntry& g = graphics_[static_cast<size_t>(index)];
-    if (!g.live) {
-      if (g.drawIndex >= 0) g.graphic->depth_stamp_ = 0;
-      g.drawIndex = -1;
-      continue;
-    }
-    DrawItem& item = draw_[static_cast<size_t>(rank)];
-    if (g.drawIndex != rank || item.graphic != g.graphic) {
-      g.drawIndex = rank;
-      g.graphic->depth_ = rank;
-      g.graphic->depth_stamp_ = draw_stamp_;
-      const CanvasEntry& c = canvases_[static_cast<size_t>(g.canvas)];
-      const Node& n = nodes_[static_cast<size_t>(g.node)];
-      item.graphic = g.graphic;
-      item.canvas = c.canvas;
-      item.sortingLayer = c.layer;
-      item.sortingOrder = c.order;
-      item.depth = rank;
-      item.localToWorld = n.world;
-      item.rect = n.local;
-      item.clipped = n.clipNode >= 0;
-      item.clipRect = item.clipped ? ClipRectOf(n.clipNode) : Rect{};
-      item.alpha = GroupAlpha(g.node) * g.graphic->canvasRenderer().alpha;
-    }
-    ++rank;
-  }
+  for (const int index : sorted_graphics_) PlaceInDrawOrder(graphics_[static_cast<size_t>(index)], rank);
   draw_count_ = static_cast<size_t>(rank);
+}
+
+void CanvasSystem::NumberDrawOrderBetween(int from, int to) {
+  draw_order_stale_ = false;
+  // Before the span nothing changed: it starts one past the last item numbered before it.
+  int rank = 0;
+  for (int p = from; p-- > 0;) {
+    const GraphicEntry& g = graphics_[static_cast<size_t>(sorted_graphics_[static_cast<size_t>(p)])];
+    if (g.drawIndex >= 0) {
+      rank = g.drawIndex + 1;
+      break;
+    }
+  }
+  // Behind the span every item stays as it is, shifted by the change in the span's count of live entries.
+  int oldTail = rank, newTail = rank;
+  for (int p = from; p < to; ++p) {
+    const GraphicEntry& g = graphics_[static_cast<size_t>(sorted_graphics_[static_cast<size_t>(p)])];
+    oldTail += g.drawIndex >= 0;
+    newTail += g.live;
+  }
+  const int tail = static_cast<int>(draw_count_) - oldTail;
+  if (newTail != oldTail && tail > 0) {
+    const auto first = draw_.begin() + oldTail, last = first + tail;
+    if (newTail > oldTail) std::move_backward(first, last, draw_.begin() + newTail + tail);
+    else std::move(first, last, draw_.begin() + newTail);
+    for (int r = newTail; r < newTail + tail; ++r) {
+      DrawItem& item = draw_[static_cast<size_t>(r)];
+      item.depth = r;
+      item.graphic->depth_ = r;
+      graphics_[static_cast<size_t>(item.graphic->system_index_)].drawIndex = r;
+    }
+  }
+  for (int p = from; p < to; ++p) PlaceInDrawOrder(graphics_[static_cast<size_t>(sorted_graphics_[static_cast<size_t>(p)])], rank);
+  draw_count_ = static_cast<size_t>(newTail + std::max(tail, 0));
+}
+
+void CanvasSystem::PlaceInDrawOrder(GraphicEntry& g, int& rank) {
+  if (!g.live) {
+    if (g.drawIndex >= 0) g.graphic->depth_stamp_ = 0;
+    g.drawIndex = -1;
+    return;
+  }
+  DrawItem& item = draw_[static_cast<size_t>(rank)];
+  if (g.drawIndex != rank || item.graphic != g.graphic) {
+    g.drawIndex = rank;
+    g.graphic->depth_ = rank;
+    g.graphic->depth_stamp_ = draw_stamp_;
+    const CanvasEntry& c = canvases_[static_cast<size_t>(g.canvas)];
+    const Node& n = nodes_[static_cast<size_t>(g.node)];
+    item.graphic = g.graphic;
+    item.canvas = c.canvas;
+    item.sortingLayer = c.layer;
+    item.sortingOrder = c.order;
+    item.depth = rank;
+    item.localToWorld = n.world;
+    item.rect = n.local;
+    item.clipped = n.clipNode >= 0;
+    item.clipRect = item.clipped ? ClipRectOf(n.clipNode) : Rect{};
+    item.alpha = GroupAlpha(g.node) * g.graphic->canvasRenderer().alpha;
+  }
+  ++rank;
 }
 
 bool CanvasSystem::Lists(const Graphic& graphic) const {
@@ -677,13 +720,16 @@ void CanvasSystem::NoteGraphicToggled(const Graphic& graphic) {
 
 int CanvasSystem::NodeListing(const Component& component) const {
   const GameObject* object = component.gameObject();
-  const RectTransform* rect = object ? AsRectTransform(object->transform()) : nullptr;
-  const int node = ListedNode(rect);
+  return object ? ObjectListing(*object) : -1;
+}
+
+int CanvasSystem::ObjectListing(const GameObject& object) const {
+  const int node = ListedNode(AsRectTransform(object.transform()));
   if (node < 0) return -1;
   const Node& n = nodes_[static_cast<size_t>(node)];
-  if (static_cast<int>(object->componentCount()) != n.componentCount) return -1;
+  if (static_cast<int>(object.componentCount()) != n.componentCount) return -1;
   for (int i = 0; i < n.componentCount; ++i) {
-    const Component* c = object->GetComponentAt(static_cast<size_t>(i));
+    const Component* c = object.GetComponentAt(static_cast<size_t>(i));
     const SeenComponent& seen = node_components_[static_cast<size_t>(n.firstComponent + i)];
     if (c != seen.component || &typeid(*c) != seen.type) return -1;
   }
@@ -862,10 +908,20 @@ const CanvasSystem::NodeGeometry& CanvasSystem::Derived(const NodeGeometry& n) {
 }
 
 bool CanvasSystem::LocalPoint(const Node& node, Vector2 sp, Vector2& local) {
-  const NodeGeometry& n = Derived(node);
-  if (!n.invertible) return false;
-  const float x = sp.x - n.tx, y = sp.y - n.ty;
-  local = {n.ia * x + n.ic * y, n.ib * x + n.id * y};
+  if (node.derivedFrom == node.geometry) {
+    if (!node.invertible) return false;
+    const float x = sp.x - node.tx, y = sp.y - node.ty;
+    local = {node.ia * x + node.ic * y, node.ib * x + node.id * y};
+    return true;
+  }
+  // A rect that moved since its inverse was made (a chip in flight moves every frame) is inverted here
+  // with the same arithmetic, without its screen bounds, which only masks read.
+  const float a = node.world.m[0][0], b = node.world.m[0][1], c = node.world.m[1][0], d = node.world.m[1][1];
+  const float det = a * d - b * c;
+  if (!(std::fabs(det) > 1e-12f)) return false;
+  const float ia = d / det, ic = -c / det, ib = -b / det, id = a / det;
+  const float x = sp.x - node.world.m[3][0], y = sp.y - node.world.m[3][1];
+  local = {ia * x + ic * y, ib * x + id * y};
   return true;
 }
 
@@ -969,15 +1025,30 @@ bool CanvasSystem::ReportSizeChanges() {
   return reported;
 }
 
+bool CanvasSystem::HasLiveLayoutPart(const GameObject& object, bool (*test)(const LayoutPart&)) const {
+  // An object the lists hold with the components it has now has its layout parts listed; a type with no
+  // layout role has none, so only the parts are looked at.
+  if (const int node = ObjectListing(object); node >= 0) {
+    const Node& n = nodes_[static_cast<size_t>(node)];
+    for (int i = n.firstPart; i < n.firstPart + n.partCount; ++i) {
+      const LayoutPart& part = layout_parts_[static_cast<size_t>(i)];
+      if (test(part) && part.live()) return true;
+    }
+    return false;
+  }
+  return HasLivePart(object, test);
+}
+
 void CanvasSystem::MarkLayoutForRebuild(RectTransform* rect) {
   if (!rect || !rect->gameObject()) return;
   RectTransform* root = rect;
   for (GameObject* p = rect->gameObject()->parent(); p; p = p->parent()) {
     RectTransform* parentRect = AsRectTransform(p->transform());
-    if (!parentRect || !HasLivePart(*p, [](const LayoutPart& part) { return part.group; })) break;
+    if (!parentRect || !HasLiveLayoutPart(*p, [](const LayoutPart& part) { return part.group; })) break;
     root = parentRect;
   }
-  if (root == rect && !HasLivePart(*rect->gameObject(), [](const LayoutPart& part) { return part.controller != nullptr; }))
+  if (root == rect &&
+      !HasLiveLayoutPart(*rect->gameObject(), [](const LayoutPart& part) { return part.controller != nullptr; }))
     return;
   std::vector<Ref<RectTransform>>& list = rebuilding_layout_ ? deferred_layout_ : pending_layout_;
   for (const Ref<RectTransform>& r : list)

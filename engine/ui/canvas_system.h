@@ -251,9 +251,17 @@ class CanvasSystem {
   // Gives the live graphics their places in the draw order, when a graphic was toggled since.
   void EnsureDrawOrder();
   void NumberDrawOrder();
+  // The same when only the entries placed in [from, to) of the sorted list may have changed liveness: the
+  // items behind them move as a block and only their depths are written.
+  void NumberDrawOrderBetween(int from, int to);
+  // Numbers one entry at `rank` (advanced when the entry is live), writing its item when its place changed.
+  void PlaceInDrawOrder(GraphicEntry& g, int& rank);
   bool Lists(const Graphic& graphic) const;
   // The node of the component's object when the lists hold the object with the components it has now.
   int NodeListing(const Component& component) const;
+  int ObjectListing(const GameObject& object) const;  // the same for the object's own components
+  // Whether a live layout part of the object passes `test`; read from the lists when they hold the object.
+  bool HasLiveLayoutPart(const GameObject& object, bool (*test)(const LayoutPart&)) const;
   // Recomputes each node's nearest live mask over the subtree of `node`.
   void RefreshClipping(int node);
   void FillDrawItems();
@@ -329,6 +337,7 @@ class CanvasSystem {
   size_t draw_count_ = 0;
   std::vector<int> toggled_;    // entries of graphics enabled or disabled since the last numbering
   std::vector<int> sorted_graphics_;  // every listed graphic in draw order, live or not
+  std::vector<int> sorted_place_;     // per graphic entry: its place in sorted_graphics_
   std::vector<int> canvas_by_key_;    // canvas entries by sorting layer and order, for the draw order
   std::vector<int> canvas_run_;       // per canvas entry: its key's run in the draw order
   std::vector<int> run_starts_;       // per run: where its next graphic goes in sorted_graphics_
