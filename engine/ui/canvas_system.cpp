@@ -268,6 +268,7 @@ size_t CanvasSystem::ListSize(int list) const {
 }
 
 void CanvasSystem::RevisitAnchors() {
+  const bool sizesCurrent = sizes_structure_ == structure_stamp_;
   ++structure_stamp_;
   // Outermost first in node order; an anchor inside another one's subtree is visited with it.
   std::sort(anchors_.begin(), anchors_.end());
@@ -292,7 +293,6 @@ void CanvasSystem::RevisitAnchors() {
     }
     local = Splice(anchor) && local;
   }
-  anchors_.clear();
   if (local && walked_version_ >= walk_version_) {
     // Each graphic's canvas range and the sort hold; the draw order is renumbered where it changed and
     // the visited rects are refreshed with what lies below them. The indices of the toggles still to
@@ -302,11 +302,19 @@ void CanvasSystem::RevisitAnchors() {
       g.live = g.graphic->isActiveAndEnabled();
     }
     toggled_.clear();
+    // Only the visited blocks can hold a new size watch or a size that changed while unlisted.
+    if (sizesCurrent) {
+      for (const int anchor : anchors_)
+        for (int i = anchor; i < nodes_[static_cast<size_t>(anchor)].end; ++i) resized_.push_back(i);
+      sizes_structure_ = structure_stamp_;
+    }
+    anchors_.clear();
     NumberDrawOrder();
     filled_structure_ = 0;
     ++geometry_version_;
     return;
   }
+  anchors_.clear();
   moved_rects_.clear();
   IndexCanvasGraphics();
   SortDrawOrder();
@@ -880,13 +888,13 @@ void CanvasSystem::NoteRectMoved(const RectTransform& rect) {
   ++geometry_version_;
   CanvasSystem& system = Current();
   if (system.walked_version_ < walk_version_) return;  // every rect is looked at anyway
+  // With visits pending the index still names this rect: a visit that leaves the lists' sizes as they
+  // were moves nodes only inside its own block, whose marked rects it lists again (a stale index there
+  // names another node of the block, recomputed harmlessly), and one that changes them walks every rect.
   const int node = system.ListedNode(&rect);
-  if (node >= 0 && system.anchors_.empty()) {
-    system.moved_rects_.push_back(node);
-  } else if (system.built_version_ == structure_version_ && !system.anchors_.empty()) {
-    NoteGeometryChanged();  // the node indices change with the pending visits
-  }
-  // Otherwise the rect is on no canvas, or the lists are built whole (and walked whole) at the next use.
+  if (node >= 0) system.moved_rects_.push_back(node);
+  // Otherwise the rect is on no canvas, is listed by a pending visit (marked, so the visit lists it as
+  // moved), or the lists are built whole (and walked whole) at the next use.
 }
 
 const CanvasSystem::NodeGeometry& CanvasSystem::Derived(const NodeGeometry& n) {
