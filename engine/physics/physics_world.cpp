@@ -157,6 +157,7 @@ void PhysicsWorld2D::Shutdown() {
   replayed_.Clear();
   replayed_on_.clear();
   movers_.clear();
+  moving_.clear();
   records_.clear();
   record_holes_ = 0;
   records_by_object_.Clear();
@@ -206,6 +207,7 @@ void PhysicsWorld2D::SetIgnoreLayerCollision(int layer1, int layer2, bool ignore
     ignored_layers_[b] &= ~(1u << a);
   }
   if (!world_) return;
+  ++static_version_;  // the replayed bodies keep the statics whose layers touch theirs
   for (auto& record : records_)
     if (record)
       for (b2Fixture* f = record->body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
@@ -652,6 +654,7 @@ void PhysicsWorld2D::SyncBodiesFromTransforms(float seconds) {
     if (!record.joining && !BodyOn(record)) continue;
     if (const int layer = record.object->layer(); layer != record.layer) {
       record.layer = layer;
+      StaticMayChange(record);
       for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
     }
     // A transform whose world pose did not move since the last read or write keeps its body as it is.
@@ -678,6 +681,7 @@ void PhysicsWorld2D::SyncBodiesFromTransforms(float seconds) {
       replayed_on_.push_back(&record);
     else if (body->GetType() != b2_staticBody)
       movers_.push_back(&record);
+    if (record.replayed || body->GetType() != b2_staticBody) moving_.push_back(&record);
     continuous |= body->IsBullet();
     Rigidbody2D* rb = record.rigidbody;
     if (!rb || body->GetType() == b2_staticBody) continue;
@@ -768,11 +772,14 @@ void PhysicsWorld2D::CollectDrawOffsets(float fraction, std::vector<DrawOffset>&
 }
 
 void PhysicsWorld2D::SyncTransformsFromBodies() {
-  for (auto& owned : records_) {
-    if (!owned) continue;  // a transform's write-back may have taken one out
-    BodyRecord& record = *owned;
+  // The bodies that were on and not static when the step began: no game code ran since, so no other
+  // body can have moved.
+  for (size_t i = 0; i < moving_.size(); ++i) {  // by index: a hook that takes the world away empties it
+    BodyRecord& record = *moving_[i];
     b2Body* body = record.body;
-    if (!BodyOn(record) || body->GetType() == b2_staticBody) continue;
+    // A transform's write-back may have taken one out (its body is gone) or made one since (it waits to
+    // join, off).
+    if (!body || record.joining || !BodyOn(record) || body->GetType() == b2_staticBody) continue;
     const b2Vec2 p = body->GetPosition();
     const float angle = body->GetAngle();
     const bool turned = angle != record.bodyAngle;
@@ -792,6 +799,7 @@ void PhysicsWorld2D::SyncTransformsFromBodies() {
       record.restoreAngular = false;
     }
   }
+  moving_.clear();
 }
 
 }  // namespace tovak::engine

@@ -89,6 +89,8 @@ class PhysicsWorld2D final : public Behaviour {
   void SetGravity(Vector2 unitsPerSecondSquared);
   void SetIgnoreLayerCollision(int layer1, int layer2, bool ignore);
   bool IgnoresLayerCollision(int layer1, int layer2) const;
+  // The layers (one bit each) that `layer` (in [0, 31]) does not touch.
+  uint32_t IgnoredLayersOf(int layer) const { return ignored_layers_[static_cast<size_t>(layer)]; }
   uint64_t stepCount() const { return step_count_; }
   size_t bodyCount() const { return records_.size() - record_holes_; }
 
@@ -174,6 +176,7 @@ class PhysicsWorld2D final : public Behaviour {
   detail::ReplayedContacts replayed_{dispatch_, *this};
   std::vector<detail::BodyRecord*> replayed_on_;  // the step's replayed bodies that are in the world
   std::vector<detail::BodyRecord*> movers_;       // the step's other bodies in Box2D that are not static
+  std::vector<detail::BodyRecord*> moving_;       // both, in the records' order, for the write-back
   uint64_t static_version_ = 1;                   // moves when a static body in Box2D changes
   PoseCache poses_;
   // In the order they were made; a released record leaves a hole (null) until the next step closes them.

@@ -1,6 +1,7 @@
 #include "engine/physics/replayed_contacts.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/box2d_units.h"
 #include "engine/physics/collider2d.h"
@@ -52,18 +53,29 @@ ContactDispatch::Manifold DispatchManifold(const b2Manifold& manifold, const b2W
   return out;
 }
 
-// Box2D's tree, asked for the static shapes in some bounds. The tree holds only the shapes of bodies that
-// are switched on (replayed bodies never).
+// Box2D's tree, asked for the static shapes in some bounds whose layer touches `layer`. The tree holds
+// only the shapes of bodies that are switched on (replayed bodies never). It answers with its own bounds,
+// which are wider than the shapes': only shapes whose own bounds reach into `fat` are kept, since no
+// bounds inside `fat` can overlap the others.
 class ReplayedContacts::StaticQuery final : public b2QueryCallback {
  public:
-  explicit StaticQuery(std::vector<b2Fixture*>& found) : found_(found) {}
+  StaticQuery(const PhysicsWorld2D& world, int layer, const b2AABB& fat, std::vector<Candidate>& found)
+      : world_(world), layer_(layer), fat_(fat), found_(found) {}
   bool ReportFixture(b2Fixture* other) override {
-    if (other->GetBody()->GetType() == b2_staticBody) found_.push_back(other);
+    if (other->GetBody()->GetType() != b2_staticBody) return true;
+    const b2AABB& box = other->GetAABB(0);
+    if (!b2TestOverlap(box, fat_)) return true;
+    const int layer = RecordOf(*other).layer;
+    if (world_.IgnoresLayerCollision(layer_, layer)) return true;
+    found_.push_back({box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y, other, layer});
     return true;
   }
 
  private:
-  std::vector<b2Fixture*>& found_;
+  const PhysicsWorld2D& world_;
+  int layer_;
+  b2AABB fat_;
+  std::vector<Candidate>& found_;
 };
 
 ReplayedContacts::ReplayedContacts(ContactDispatch& dispatch, const PhysicsWorld2D& world)
@@ -71,8 +83,7 @@ ReplayedContacts::ReplayedContacts(ContactDispatch& dispatch, const PhysicsWorld
 
 bool ReplayedContacts::LayersMeet(uint32_t mask) const {
   for (int i = 0; i < Physics2D::kLayerCount; ++i)
-    for (int j = i; j < Physics2D::kLayerCount; ++j)
-      if (((mask >> i) & (mask >> j) & 1u) && !world_.IgnoresLayerCollision(i, j)) return true;
+    if (((mask >> i) & 1u) && (mask & ~world_.IgnoredLayersOf(i))) return true;
   return false;
 }
 
@@ -141,18 +152,21 @@ void ReplayedContacts::End(const Pair& pair, bool wake) {
 
 // How far beyond a replayed shape's bounds the static shapes near it are looked for: it keeps them while
 // it moves within that (a chip moves a few hundredths of a metre a step).
-constexpr float kNearbyMargin = 2 * b2_aabbExtension;
+constexpr float kNearbyMargin = 4 * b2_aabbExtension;
 
-const std::vector<b2Fixture*>& ReplayedContacts::StaticsNear(b2World& world, b2Fixture& fixture, const b2AABB& box,
-                                                             uint64_t staticVersion) {
+const std::vector<ReplayedContacts::Candidate>& ReplayedContacts::StaticsNear(b2World& world, b2Fixture& fixture,
+                                                                             const b2AABB& box, int layer,
+                                                                             uint64_t staticVersion) {
   const Collider2D& collider = ColliderOf(fixture);
   if (collider.slot_ >= nearby_.size()) nearby_.resize(collider.slot_ + 1);
   NearbyStatics& near = nearby_[collider.slot_];
-  if (near.fixtureId == collider.fixture_id_ && near.version == staticVersion && box.lowerBound.x >= near.lowerX &&
-      box.lowerBound.y >= near.lowerY && box.upperBound.x <= near.upperX && box.upperBound.y <= near.upperY)
-    return near.fixtures;
+  if (near.fixtureId == collider.fixture_id_ && near.version == staticVersion && near.layer == layer &&
+      box.lowerBound.x >= near.lowerX && box.lowerBound.y >= near.lowerY && box.upperBound.x <= near.upperX &&
+      box.upperBound.y <= near.upperY)
+    return near.statics;
   near.fixtureId = collider.fixture_id_;
   near.version = staticVersion;
+  near.layer = layer;
   b2AABB fat;
   fat.lowerBound = box.lowerBound - b2Vec2(kNearbyMargin, kNearbyMargin);
   fat.upperBound = box.upperBound + b2Vec2(kNearbyMargin, kNearbyMargin);
@@ -160,25 +174,52 @@ const std::vector<b2Fixture*>& ReplayedContacts::StaticsNear(b2World& world, b2F
   near.lowerY = fat.lowerBound.y;
   near.upperX = fat.upperBound.x;
   near.upperY = fat.upperBound.y;
-  near.fixtures.clear();
-  StaticQuery query(near.fixtures);
+  near.statics.clear();
+  StaticQuery query(world_, layer, fat, near.statics);
   world.QueryAABB(&query, fat);
-  return near.fixtures;
+  return near.statics;
 }
 
-void ReplayedContacts::TestAgainst(b2Fixture& shape, const b2AABB& box, int layer, b2Fixture& other) {
-  // The bounds Box2D's tree keeps for the other shape, as its own query would test them.
-  if (!b2TestOverlap(other.GetAABB(0), box)) return;
-  if (world_.IgnoresLayerCollision(layer, RecordOf(other).layer)) return;
+bool ReplayedContacts::Overlap(const b2AABB& box, const Candidate& other) {
+  // As b2TestOverlap of the two bounds.
+  return !(other.lowerX > box.upperBound.x || other.lowerY > box.upperBound.y || box.lowerBound.x > other.upperX ||
+           box.lowerBound.y > other.upperY);
+}
+
+void ReplayedContacts::Test(b2Fixture& shape, const Candidate& other) {
   // Box2D pairs two bodies when one is dynamic: a replayed body counts as one.
-  const Pair pair = MakePair(shape, other, false);
+  const Pair pair = MakePair(shape, *other.fixture, false);
   if (Touching(pair)) found_.push_back(pair);
+}
+
+void ReplayedContacts::ListMovers(const std::vector<BodyRecord*>& movers) {
+  movers_.clear();
+  movers_tallest_ = 0;
+  for (BodyRecord* mover : movers)
+    for (b2Fixture* f = mover->body->GetFixtureList(); f; f = f->GetNext()) {
+      const b2AABB& box = f->GetAABB(0);
+      movers_.push_back({box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y, f, mover->layer});
+      movers_tallest_ = std::max(movers_tallest_, box.upperBound.y - box.lowerBound.y);
+    }
+  std::sort(movers_.begin(), movers_.end(), [](const Candidate& a, const Candidate& b) { return a.lowerY < b.lowerY; });
+}
+
+void ReplayedContacts::TestAgainstMovers(b2Fixture& shape, const b2AABB& box, int layer) {
+  // In order of their lower edge: none that starts lower than the tallest's height below the box reaches
+  // it (with room for the rounding of these sums), and none past its upper edge can.
+  const float slack = 1e-5f * (std::fabs(box.lowerBound.y) + movers_tallest_) + 1e-6f;
+  const float from = box.lowerBound.y - movers_tallest_ - slack;
+  auto it = std::lower_bound(movers_.begin(), movers_.end(), from,
+                             [](const Candidate& c, float y) { return c.lowerY < y; });
+  for (; it != movers_.end() && it->lowerY <= box.upperBound.y; ++it)
+    if (Overlap(box, *it) && !world_.IgnoresLayerCollision(layer, it->layer)) Test(shape, *it);
 }
 
 void ReplayedContacts::Collide(b2World& world, const std::vector<BodyRecord*>& bodies,
                                const std::vector<BodyRecord*>& movers, uint64_t staticVersion) {
   found_.clear();
   shapes_.clear();
+  ListMovers(movers);
   uint32_t layers = 0;
   bool anyLayerOutside = false;
   for (BodyRecord* record : bodies) {
@@ -191,10 +232,9 @@ void ReplayedContacts::Collide(b2World& world, const std::vector<BodyRecord*>& b
       b2AABB box;
       f->GetShape()->ComputeAABB(&box, xf, 0);
       shapes_.push_back({f, record, box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y});
-      for (b2Fixture* other : StaticsNear(world, *f, box, staticVersion)) TestAgainst(*f, box, record->layer, *other);
-      for (BodyRecord* mover : movers)
-        for (b2Fixture* other = mover->body->GetFixtureList(); other; other = other->GetNext())
-          TestAgainst(*f, box, record->layer, *other);
+      for (const Candidate& other : StaticsNear(world, *f, box, record->layer, staticVersion))
+        if (Overlap(box, other)) Test(*f, other);
+      if (!movers_.empty()) TestAgainstMovers(*f, box, record->layer);
     }
   }
   // Replayed bodies among themselves: only when two of their layers touch (a pool of chips whose layer
@@ -335,6 +375,7 @@ void ReplayedContacts::Clear() {
   found_.clear();
   shapes_.clear();
   nearby_.clear();
+  movers_.clear();
   pairs_sorted_ = true;
   adopting_ = nullptr;
 }

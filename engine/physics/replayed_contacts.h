@@ -7,9 +7,12 @@
 // world asks this class for its contacts instead: each of its shapes is tested against the shapes whose
 // bounds in Box2D's tree overlap its own, with Box2D's own overlap test (triggers) or manifold functions
 // (solid pairs), the ones a Box2D contact of the two shapes would use, in the same A/B order. The static
-// shapes near a shape are asked of the tree with bounds a margin wider than its own and kept until it
-// leaves them or a static body changes (the world counts those changes); the bodies that move in Box2D
-// (dynamic and kinematic, few on a board of pegs) are looked at directly every step. The touching
+// shapes near a shape are asked of the tree with bounds a margin wider than its own and kept, with their
+// bounds and only those whose layer touches the shape's, until it leaves that margin, changes layer, or a
+// static body or the layer rules change (the world counts those changes); each step then compares bounds
+// from that short list and runs the narrow phase on the overlapping ones only. The bodies that move in
+// Box2D (dynamic and kinematic, few on a board of pegs) are listed once per step with their bounds and
+// looked at by every replayed shape. The touching
 // pairs are kept from step to step; a pair that starts or stops touching is recorded in the
 // ContactDispatch, before Box2D's own step records the other contacts' begins and ends.
 //
@@ -50,7 +53,7 @@ class ReplayedContacts {
   // The contacts of `bodies` (replayed, switched on, placed for this step) against the bodies in `world`
   // and each other: records the begins and ends since the last call. `movers` are the other bodies in
   // Box2D that are not static; `staticVersion` moves whenever a static body in Box2D changes (placed,
-  // resized, switched on or off, its shapes or type changed).
+  // resized, switched on or off, its shapes, type or layer changed, or the layer rules changed).
   void Collide(b2World& world, const std::vector<BodyRecord*>& bodies, const std::vector<BodyRecord*>& movers,
                uint64_t staticVersion);
 
@@ -89,21 +92,36 @@ class ReplayedContacts {
     BodyRecord* record = nullptr;
     float lowerX = 0, lowerY = 0, upperX = 0, upperY = 0;
   };
-  // The static shapes whose bounds in the tree overlap `fat`, as found when the version was `version`, for
-  // the replayed collider (by its handle's slot) while it has the fixture `fixtureId`.
+  // A shape a replayed shape may touch, with the bounds Box2D's tree keeps for it (as its own query would
+  // test them) when it was listed.
+  struct Candidate {
+    float lowerX = 0, lowerY = 0, upperX = 0, upperY = 0;
+    b2Fixture* fixture = nullptr;
+    int layer = 0;
+  };
+  // The static shapes whose bounds in the tree overlap `fat` and whose layer touches `layer`, as found
+  // when the version was `version`, for the replayed collider (by its handle's slot) while it has the
+  // fixture `fixtureId`.
   struct NearbyStatics {
     uint64_t fixtureId = 0;
     uint64_t version = 0;
+    int layer = 0;
     float lowerX = 0, lowerY = 0, upperX = 0, upperY = 0;
-    std::vector<b2Fixture*> fixtures;
+    std::vector<Candidate> statics;
   };
   class StaticQuery;
 
-  // The static shapes near `fixture` at its bounds `box`, asked again of the tree when needed.
-  const std::vector<b2Fixture*>& StaticsNear(b2World& world, b2Fixture& fixture, const b2AABB& box,
-                                             uint64_t staticVersion);
-  // Tests `other` against the replayed shape `shape` (bounds `box`, layer `layer`).
-  void TestAgainst(b2Fixture& shape, const b2AABB& box, int layer, b2Fixture& other);
+  // The static shapes near `fixture` (on a body of layer `layer`) at its bounds `box`, asked again of the
+  // tree when needed.
+  const std::vector<Candidate>& StaticsNear(b2World& world, b2Fixture& fixture, const b2AABB& box, int layer,
+                                            uint64_t staticVersion);
+  static bool Overlap(const b2AABB& box, const Candidate& other);
+  // Tests `other` against the replayed shape `shape`, whose bounds overlap it.
+  void Test(b2Fixture& shape, const Candidate& other);
+  // The movers' shapes with their bounds and layers, for this step, in order of their lower edges.
+  void ListMovers(const std::vector<BodyRecord*>& movers);
+  // Tests the movers' shapes whose bounds overlap `box` against the replayed shape `shape` (of `layer`).
+  void TestAgainstMovers(b2Fixture& shape, const b2AABB& box, int layer);
 
   // Whether any two of the layers in `mask` touch.
   bool LayersMeet(uint32_t mask) const;
@@ -123,6 +141,8 @@ class ReplayedContacts {
   std::vector<Pair> found_;  // the step's touching pairs, before they replace pairs_
   std::vector<Shape> shapes_;
   std::vector<NearbyStatics> nearby_;  // by collider handle slot
+  std::vector<Candidate> movers_;      // the step's shapes of the movers
+  float movers_tallest_ = 0;          // the greatest height of their bounds
   std::vector<Pair> handed_over_;
   const b2Body* adopting_ = nullptr;
 };

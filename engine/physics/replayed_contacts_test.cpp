@@ -122,8 +122,11 @@ struct SceneRun {
 // that follow random paths, stepped with random changes: objects switched off and on, trigger flips,
 // resizes, offsets, moves, layer moves, type and full-contact changes, rigid bodies disabled and simulated
 // off.
+// With `jumps`, also: followers and static objects put far from where they were in one step, static
+// objects moved to another layer, and static colliders taken away and given back (a new one, of either
+// shape).
 // The same seed makes the same scene and changes.
-SceneRun RunScene(World& world, PromptPairing& prompt, uint32_t seed) {
+SceneRun RunScene(World& world, PromptPairing& prompt, uint32_t seed, bool jumps = false) {
   SceneRun run;
   {
     std::mt19937 rng(seed);
@@ -188,18 +191,21 @@ SceneRun RunScene(World& world, PromptPairing& prompt, uint32_t seed) {
         GameObject* o = chance(0.6) ? followers[pick(followers.size())] : objects[pick(objects.size())];
         o->SetActive(!o->activeSelf());
       }
+      // (A static object may have lost its collider, with jumps.)
       if (chance(busy * 0.08)) {
-        Collider2D* c = objects[pick(objects.size())]->GetComponent<Collider2D>();
-        c->SetIsTrigger(!c->isTrigger());
+        if (Collider2D* c = objects[pick(objects.size())]->GetComponent<Collider2D>()) c->SetIsTrigger(!c->isTrigger());
       }
       if (chance(busy * 0.08)) {
         Collider2D* c = objects[pick(objects.size())]->GetComponent<Collider2D>();
         if (auto* circle = dynamic_cast<CircleCollider2D*>(c))
           circle->SetRadius(uniform(4, 30));
-        else
+        else if (c)
           static_cast<BoxCollider2D*>(c)->SetSize({uniform(8, 60), uniform(8, 60)});
       }
-      if (chance(busy * 0.05)) objects[pick(objects.size())]->GetComponent<Collider2D>()->SetOffset({uniform(-8, 8), uniform(-8, 8)});
+      if (chance(busy * 0.05)) {
+        if (Collider2D* c = objects[pick(objects.size())]->GetComponent<Collider2D>())
+          c->SetOffset({uniform(-8, 8), uniform(-8, 8)});
+      }
       if (chance(busy * 0.08)) {  // any object moved by a tween, a layout
         GameObject* o = objects[pick(objects.size())];
         RectOf(o)->SetAnchoredPosition(RectOf(o)->anchoredPosition() + Vector2{uniform(-20, 20), uniform(-20, 20)});
@@ -224,6 +230,30 @@ SceneRun RunScene(World& world, PromptPairing& prompt, uint32_t seed) {
         else
           body->SetSimulated(!body->simulated());
       }
+      if (!jumps) continue;
+      if (chance(busy * 0.08)) {  // a follower put somewhere else at once
+        GameObject* o = followers[pick(followers.size())];
+        const Vector2 to{uniform(-280, 280), uniform(-280, 280)};
+        RectOf(o)->SetAnchoredPosition(to);
+        o->GetComponent<RandomWalk>()->at = to;
+      }
+      if (chance(busy * 0.05)) {  // a static object put somewhere else at once
+        GameObject* o = objects[pick(16)];
+        RectOf(o)->SetAnchoredPosition({uniform(-280, 280), uniform(-280, 280)});
+      }
+      if (chance(busy * 0.05)) {  // a static object moved to the layer the lone chips ignore, or back
+        GameObject* o = objects[pick(16)];
+        o->SetLayer(o->layer() == kFenceLayer ? 0 : kFenceLayer);
+      }
+      if (chance(busy * 0.05)) {  // a static collider taken away, or given back
+        GameObject* o = objects[pick(16)];
+        if (Collider2D* c = o->GetComponent<Collider2D>()) {
+          if (dynamic_cast<BoxCollider2D*>(c)) run.boxes.push_back(o->name());  // it heard contacts as a box
+          Object::Destroy(c);
+        } else {
+          shape(o, chance(0.35));
+        }
+      }
     }
     for (size_t i = 0; i < objects.size(); ++i) {
       for (const ContactEntry& e : logs[i]->entries)
@@ -241,11 +271,12 @@ SceneRun RunScene(World& world, PromptPairing& prompt, uint32_t seed) {
   return run;
 }
 
-TEST(ReplayedContactsTest, RandomScenesHearTheSameContactsAsWithBodiesSolvedInBox2D) {
-  std::map<std::string, size_t> kinds;  // over all seeds
-  for (uint32_t seed = 1; seed <= 6; ++seed) {
+// Runs the random scene of `seed` both ways and compares what was heard and where everything ended;
+// counts the kinds of what was heard into `kinds`.
+void ExpectSceneAsWithBodiesSolvedInBox2D(uint32_t seed, bool jumps, std::map<std::string, size_t>& kinds) {
+  {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    auto scene = [seed](World& world, PromptPairing& prompt) { return RunScene(world, prompt, seed); };
+    auto scene = [seed, jumps](World& world, PromptPairing& prompt) { return RunScene(world, prompt, seed, jumps); };
     const SceneRun expected = RunWorld(true, scene);
     const SceneRun actual = RunWorld(false, scene);
 
@@ -274,8 +305,21 @@ TEST(ReplayedContactsTest, RandomScenesHearTheSameContactsAsWithBodiesSolvedInBo
       EXPECT_NEAR(actual.places[i].second.y, expected.places[i].second.y, 1e-3) << expected.places[i].first;
     }
   }
+}
+
+TEST(ReplayedContactsTest, RandomScenesHearTheSameContactsAsWithBodiesSolvedInBox2D) {
+  std::map<std::string, size_t> kinds;  // over all seeds
+  for (uint32_t seed = 1; seed <= 6; ++seed) ExpectSceneAsWithBodiesSolvedInBox2D(seed, false, kinds);
   // The scenes are busy enough to mean something.
   for (const char* kind : {"enter", "exit", "trigger-enter", "trigger-stay", "trigger-exit"}) EXPECT_GT(kinds[kind], 100u) << kind;
+}
+
+// The statics a follower keeps near it are looked for again when it jumps far or the statics change:
+// followers and statics put elsewhere at once, static colliders taken away and given back.
+TEST(ReplayedContactsTest, RandomScenesWithJumpsAndStaticsComingAndGoingHearTheSameContacts) {
+  std::map<std::string, size_t> kinds;
+  for (uint32_t seed = 7; seed <= 10; ++seed) ExpectSceneAsWithBodiesSolvedInBox2D(seed, true, kinds);
+  for (const char* kind : {"enter", "exit", "trigger-enter", "trigger-exit"}) EXPECT_GT(kinds[kind], 100u) << kind;
 }
 
 // A body overlapping a solid box and a trigger changes type between two steps, then leaves them: what each
