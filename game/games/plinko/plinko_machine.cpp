@@ -1,6 +1,7 @@
 #include "game/games/plinko/plinko_machine.h"
 
 #include <exception>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -121,25 +122,12 @@ void PlinkoMachineCore::CheckPaths() {
 
 const std::vector<engine::Vector2>* PlinkoMachineCore::PickPath(int32_t slot) const {
   if (!row_data_wrapper_ || !row_data_wrapper_->RowData) return nullptr;
-  // Two passes instead of a list of candidates: a chip's path choice allocates nothing.
-  auto forEachCandidate = [&](auto&& visit) {
-    for (const RowData& row : *row_data_wrapper_->RowData) {
-      if (row.RowCount != row_count_) continue;
-      for (const game::PathData& entry : row.PathData)
-        if (entry.SlotIndex == slot && visit(entry)) return;
-    }
-  };
-  int candidates = 0;
-  forEachCandidate([&](const game::PathData&) { return ++candidates, false; });
-  if (candidates == 0) return nullptr;
-  int pick = engine::Random::Range(0, candidates);
-  const game::PathData* chosen = nullptr;
-  forEachCandidate([&](const game::PathData& entry) {
-    if (pick-- > 0) return false;
-    chosen = &entry;
-    return true;
-  });
-  if (!chosen || chosen->Paths.empty()) return nullptr;
+  if (!path_index_.IsFor(row_data_wrapper_.get(), row_count_)) path_index_.Build(row_data_wrapper_, row_count_);
+  // An entry of the slot, then one of its paths, each drawn uniformly; a choice allocates nothing.
+  const std::span<const game::PathData* const> candidates = path_index_.EntriesFor(slot);
+  if (candidates.empty()) return nullptr;
+  const game::PathData* chosen = candidates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
+  if (chosen->Paths.empty()) return nullptr;
   const auto& paths = chosen->Paths;
   const auto& points = paths[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(paths.size())))].Points;
   return points.empty() ? nullptr : &points;
@@ -268,9 +256,11 @@ void PlinkoMachineCore::OnPlay(const PlinkoPlayEvent& e) {
   cts_.emplace();
   if (remaining_chip_to_update_dist_ <= 0) UpdateDistribution();
   const engine::CancellationToken token = cts_->Token();
+  // The key stays the same for the whole batch: its sampler is looked up once.
+  CachedRandomDistribution* sampler = distribution_.Find(distribution_key_);
   int32_t started = 0;
   for (int32_t i = 0; i < e.ChipCount; ++i) {
-    std::optional<DeterministicChipArgs> args = GetDefaultChipArgs();
+    std::optional<DeterministicChipArgs> args = ChipArgsFrom(sampler);
     --remaining_chip_to_update_dist_;
     if (!args) continue;
     args->Bet = e.Bet;
@@ -283,9 +273,14 @@ void PlinkoMachineCore::OnPlay(const PlinkoPlayEvent& e) {
 }
 
 std::optional<DeterministicChipArgs> PlinkoMachineCore::GetDefaultChipArgs() {
+  return ChipArgsFrom(distribution_.Find(distribution_key_));
+}
+
+std::optional<DeterministicChipArgs> PlinkoMachineCore::ChipArgsFrom(CachedRandomDistribution* sampler) {
   int32_t slot = 0;
   try {
-    slot = distribution_.GetValue(distribution_key_);
+    // Without a sampler the keyed draw reports the missing key.
+    slot = sampler ? sampler->GetValue() : distribution_.GetValue(distribution_key_);
   } catch (const std::exception& e) {
     engine::Debug::LogException(e);
     return std::nullopt;

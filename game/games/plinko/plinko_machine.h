@@ -36,6 +36,7 @@
 #include "game/games/plinko/plinko_events.h"
 #include "game/games/plinko/plinko_machine_weights.h"
 #include "game/games/plinko/plinko_models.h"
+#include "game/games/plinko/recorded_path_index.h"
 #include "game/games/plinko/row_data.h"
 #include "game/games/plinko/slot_controller.h"
 #include "game/mainmenu/game_machine_bases.h"
@@ -162,10 +163,14 @@ class PlinkoMachineCore : public BasePlinkoMachine {
   std::optional<std::vector<float>> ThresholdsFor(int32_t riskIndex) const;
   // The points of a recorded path of the current row count that ends in `slot`; null when there is none.
   const std::vector<engine::Vector2>* PickPath(int32_t slot) const;
+  // The next play chip drawn from `sampler`, the sampler of the current key (null when there is none).
+  std::optional<DeterministicChipArgs> ChipArgsFrom(CachedRandomDistribution* sampler);
   void StartBoardRoutine();
 
   MultipleCachedRandomDistribution distribution_;
   std::shared_ptr<const RowDataWrapper> row_data_wrapper_;
+  // The paths of the current row count by slot; made again when the data or the row count changes.
+  mutable RecordedPathIndex path_index_;
   bool is_board_generated_ = false;
   int64_t remaining_chip_to_update_dist_ = 0;
   std::optional<engine::CancellationTokenSource> cts_;
