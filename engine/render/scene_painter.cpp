@@ -78,15 +78,20 @@ GraphicKind KindOf(Graphic& graphic) {
     GraphicKind kind;
   };
   static std::vector<Known> known;
+  // Items one after another are mostly of one type: the last one asked is checked first.
+  static const std::type_info* lastType = nullptr;
+  static GraphicKind lastKind = GraphicKind::Other;
   const std::type_info& type = typeid(graphic);
+  if (&type == lastType) return lastKind;
+  lastType = &type;
   for (const Known& k : known)
-    if (*k.type == type) return k.kind;
+    if (*k.type == type) return lastKind = k.kind;
   const GraphicKind kind = dynamic_cast<Text*>(&graphic)       ? GraphicKind::Text
                            : dynamic_cast<Image*>(&graphic)    ? GraphicKind::Image
                            : dynamic_cast<RawImage*>(&graphic) ? GraphicKind::RawImage
                                                                : GraphicKind::Other;
   known.push_back({&type, kind});
-  return kind;
+  return lastKind = kind;
 }
 
 const Collider2D* EnabledCollider(const GameObject& object) {
