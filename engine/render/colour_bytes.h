@@ -4,14 +4,14 @@
 #include <SDL_pixels.h>
 
 #include "engine/core/math.h"
+#include "engine/render/rounding.h"
 
 namespace tovak::engine::render {
 
-// NaN reads as 0. Rounds as lround does, without a library call: the float product plus a half is exact
-// in double, so truncating the sum rounds the product.
+// NaN reads as 0.
 inline Uint8 ToByte(float v) {
   if (!(v > 0)) return 0;
-  return v >= 1 ? 255 : static_cast<Uint8>(static_cast<double>(v * 255.0f) + 0.5);
+  return v >= 1 ? 255 : static_cast<Uint8>(RoundToLong(v * 255.0f));
 }
 
 inline SDL_Color ToSdl(Color c, Color tint, float alpha) {

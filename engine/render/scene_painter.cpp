@@ -20,6 +20,7 @@
 #include "engine/render/colour_bytes.h"
 #include "engine/render/letterbox.h"
 #include "engine/render/picture_sizes.h"
+#include "engine/render/rounding.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_system.h"
 #include "engine/ui/graphic.h"
@@ -78,15 +79,20 @@ GraphicKind KindOf(Graphic& graphic) {
     GraphicKind kind;
   };
   static std::vector<Known> known;
+  // Items one after another are mostly of one type: the last one asked is checked first.
+  static const std::type_info* lastType = nullptr;
+  static GraphicKind lastKind = GraphicKind::Other;
   const std::type_info& type = typeid(graphic);
+  if (&type == lastType) return lastKind;
+  lastType = &type;
   for (const Known& k : known)
-    if (*k.type == type) return k.kind;
+    if (*k.type == type) return lastKind = k.kind;
   const GraphicKind kind = dynamic_cast<Text*>(&graphic)       ? GraphicKind::Text
                            : dynamic_cast<Image*>(&graphic)    ? GraphicKind::Image
                            : dynamic_cast<RawImage*>(&graphic) ? GraphicKind::RawImage
                                                                : GraphicKind::Other;
   known.push_back({&type, kind});
-  return kind;
+  return lastKind = kind;
 }
 
 const Collider2D* EnabledCollider(const GameObject& object) {
@@ -638,10 +644,10 @@ bool ScenePainter::SubmitAsRect(SDL_Texture* texture) {
   int w = 0, h = 0;
   if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return false;
   const float u0 = uvOf(0).x, u1 = uvOf(1).x, v0 = uvOf(0).y, v1 = uvOf(3).y;
-  const int sx0 = static_cast<int>(std::lround(std::min(u0, u1) * static_cast<float>(w)));
-  const int sx1 = static_cast<int>(std::lround(std::max(u0, u1) * static_cast<float>(w)));
-  const int sy0 = static_cast<int>(std::lround(std::min(v0, v1) * static_cast<float>(h)));
-  const int sy1 = static_cast<int>(std::lround(std::max(v0, v1) * static_cast<float>(h)));
+  const int sx0 = static_cast<int>(RoundToLong(std::min(u0, u1) * static_cast<float>(w)));
+  const int sx1 = static_cast<int>(RoundToLong(std::max(u0, u1) * static_cast<float>(w)));
+  const int sy0 = static_cast<int>(RoundToLong(std::min(v0, v1) * static_cast<float>(h)));
+  const int sy1 = static_cast<int>(RoundToLong(std::max(v0, v1) * static_cast<float>(h)));
   if (sx1 <= sx0 || sy1 <= sy0 || sx0 < 0 || sy0 < 0 || sx1 > w || sy1 > h) return false;
   const SDL_Rect source{sx0, sy0, sx1 - sx0, sy1 - sy0};
   const int flip = (u1 < u0 ? SDL_FLIP_HORIZONTAL : 0) | (v1 < v0 ? SDL_FLIP_VERTICAL : 0);
@@ -738,7 +744,7 @@ bool ScenePainter::DrawTextRun(const Text& text, const std::vector<TextCharacter
   // The size on the output: the rect's vertical scale there.
   const Vector3 up = item.localToWorld.MultiplyVector({0, 1, 0});
   const float outputPerUnit = std::hypot(up.x * view_.sx, up.y * view_.sy);
-  const long wanted = std::lround(c.pointSize * outputPerUnit);
+  const long wanted = RoundToLong(c.pointSize * outputPerUnit);
   if (wanted < 1) return true;
   const int pixels = static_cast<int>(std::min<long>(SteppedPixels(wanted), TextRuns::kMaxPixelSize));
 
