@@ -5,7 +5,9 @@
 //
 // On a shared machine a sample's wall-clock time also holds the time its thread was preempted by other
 // processes, so a worst sample can be the scheduler's and not the code's. With ThreadCpu::Recorded each
-// sample also records the CPU time of the thread that ran it, reported beside the wall-clock figures.
+// sample also records the CPU time of the thread that ran it, reported beside the wall-clock figures. A
+// CPU sample includes reading that clock (a few hundred nanoseconds), so it reads well only for samples
+// much longer than that, such as whole frames.
 
 #include <benchmark/benchmark.h>
 #include <time.h>
