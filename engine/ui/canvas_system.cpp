@@ -700,6 +700,7 @@ void CanvasSystem::PlaceInDrawOrder(GraphicEntry& g, int& rank) {
     item.depth = rank;
     item.localToWorld = n.world;
     item.rect = n.local;
+    g.filledFrom = n.geometry;
     item.clipped = n.clipNode >= 0;
     item.clipRect = item.clipped ? ClipRectOf(n.clipNode) : Rect{};
     item.alpha = GroupAlpha(g.node) * g.graphic->canvasRenderer().alpha;
@@ -1190,17 +1191,22 @@ std::span<const DrawItem> CanvasSystem::DrawOrder() {
 }
 
 void CanvasSystem::FillDrawItems() {
-  const bool geometry = filled_geometry_ != geometry_stamp_ || filled_structure_ != structure_stamp_;
+  const bool structure = filled_structure_ != structure_stamp_;
+  const bool geometry = structure || filled_geometry_ != geometry_stamp_;
   filled_geometry_ = geometry_stamp_;
   filled_structure_ = structure_stamp_;
   // draw_ and graphics_ come from the same rebuild: an entry's draw index is its item.
-  for (const GraphicEntry& g : graphics_) {
+  for (GraphicEntry& g : graphics_) {
     if (g.drawIndex < 0) continue;
     DrawItem& item = draw_[static_cast<size_t>(g.drawIndex)];
     const Node& n = nodes_[static_cast<size_t>(g.node)];
     if (geometry) {
-      item.localToWorld = n.world;
-      item.rect = n.local;
+      // Equal geometry numbers stand for equal values: a rect that did not move keeps its item's copy.
+      if (structure || g.filledFrom != n.geometry || n.geometry == 0) {
+        item.localToWorld = n.world;
+        item.rect = n.local;
+        g.filledFrom = n.geometry;
+      }
       item.clipped = n.clipNode >= 0;
       item.clipRect = item.clipped ? ClipRectOf(n.clipNode) : Rect{};
     }

@@ -199,6 +199,7 @@ class CanvasSystem {
     int canvas = -1;
     int drawIndex = -1;  // -1 while the graphic is not live
     bool live = false;   // as of the last numbering of the draw order
+    uint64_t filledFrom = 0;  // the node geometry its item's matrix and rect were written from
   };
   struct FilterEntry {
     const ICanvasRaycastFilter* filter = nullptr;
