@@ -86,10 +86,6 @@ class Collider2D : public Behaviour {
   b2Fixture* fixture_ = nullptr;
   uint64_t fixture_id_ = 0;      // differs for every fixture the world makes
   Collider2D* next_in_body_ = nullptr;
-  // While its object is inactive (a pooled object put away), its fixture waits, switched off with its
-  // body, to be taken up again when the collider comes back (PhysicsWorld2D).
-  b2Fixture* parked_fixture_ = nullptr;
-  detail::BodyRecord* parked_record_ = nullptr;
   uint32_t slot_ = 0;            // the world's handle for this collider (see PhysicsWorld2D)
   uint32_t slot_generation_ = 0;
   uint64_t slot_world_ = 0;      // which world the handle belongs to; 0 for none

@@ -145,17 +145,14 @@ void PhysicsWorld2D::Shutdown() {
   for (auto& record : records_) {
     if (!record) continue;
     if (record->rigidbody) record->rigidbody->record_ = nullptr;
-    for (Collider2D* list : {record->colliders, record->parkedColliders})
-      for (Collider2D* c = list; c;) {
-        Collider2D* next = c->next_in_body_;
-        c->record_ = nullptr;
-        c->fixture_ = nullptr;
-        c->fixture_id_ = 0;
-        c->parked_fixture_ = nullptr;
-        c->parked_record_ = nullptr;
-        c->next_in_body_ = nullptr;
-        c = next;
-      }
+    for (Collider2D* c = record->colliders; c;) {
+      Collider2D* next = c->next_in_body_;
+      c->record_ = nullptr;
+      c->fixture_ = nullptr;
+      c->fixture_id_ = 0;
+      c->next_in_body_ = nullptr;
+      c = next;
+    }
   }
   replayed_.Clear();
   replayed_on_.clear();
@@ -163,7 +160,6 @@ void PhysicsWorld2D::Shutdown() {
   moving_.clear();
   records_.clear();
   record_holes_ = 0;
-  parked_records_ = 0;
   records_by_object_.Clear();
   free_records_.clear();
   dispatch_.Clear();
@@ -244,7 +240,6 @@ void PhysicsWorld2D::SetBodyEnabled(BodyRecord& record, bool enabled) {
     record.replayedOn = enabled;
   } else if (record.body->IsEnabled() != enabled) {
     if (!enabled) replayed_.EndContactsOf(record);  // Box2D ends its own contacts in SetEnabled
-    if (enabled) DropParkedFixtures(record);  // a collider that did not come back stays out
     StaticMayChange(record);
     record.body->SetEnabled(enabled);
     StaticMayChange(record);
@@ -284,10 +279,7 @@ void PhysicsWorld2D::StopReplaying(BodyRecord& record, bool typeChanges, bool st
 // ---- records and fixtures ----
 
 BodyRecord& PhysicsWorld2D::RecordFor(GameObject& object) {
-  if (BodyRecord* known = records_by_object_.Find(&object)) {
-    if (known->parked) Unpark(*known);
-    return *known;
-  }
+  if (BodyRecord* known = records_by_object_.Find(&object)) return *known;
   std::unique_ptr<BodyRecord> owned;
   if (!free_records_.empty()) {
     owned = std::move(free_records_.back());
@@ -324,20 +316,7 @@ BodyRecord& PhysicsWorld2D::RecordFor(GameObject& object) {
 }
 
 void PhysicsWorld2D::ReleaseRecord(BodyRecord& record) {
-  // Its fixtures went first (or it never had any), and with them its replayed pairs; parked ones go with
-  // the body (switched off, it has no contacts).
-  for (Collider2D* c = record.parkedColliders; c;) {
-    Collider2D* next = c->next_in_body_;
-    c->parked_fixture_ = nullptr;
-    c->parked_record_ = nullptr;
-    c->next_in_body_ = nullptr;
-    c = next;
-  }
-  record.parkedColliders = nullptr;
-  if (record.parked) {
-    record.parked = false;
-    --parked_records_;
-  }
+  // Its fixtures went first (or it never had any), and with them its replayed pairs.
   world_->DestroyBody(record.body);
   records_by_object_.Erase(record.object);
   // The hole keeps the others' places (and so their order) until the next step closes it.
@@ -346,91 +325,6 @@ void PhysicsWorld2D::ReleaseRecord(BodyRecord& record) {
   owned->body = nullptr;
   owned->object = nullptr;
   free_records_.push_back(std::move(owned));
-}
-
-void PhysicsWorld2D::LetGo(BodyRecord& record) {
-  if (!record.parkedColliders) {
-    ReleaseRecord(record);
-    return;
-  }
-  // Switched off already: its last collider left with its object.
-  record.parked = true;
-  ++parked_records_;
-}
-
-void PhysicsWorld2D::Unpark(BodyRecord& record) {
-  record.parked = false;
-  --parked_records_;
-  // As RecordFor makes a record: off until the next step, where it joins as what it is by then.
-  record.joining = true;
-  record.joinEnabled = true;
-  record.layer = record.object->layer();
-  record.standIn = record.replayed = record.replayedOn = false;
-  record.restoreLinear = record.restoreAngular = false;
-  record.warnedUnsound = false;
-  record.drawnSteps = 0;
-  // At rest, with no force left over from before it left (SetAwake(false) clears them).
-  record.body->SetAwake(false);
-  record.body->SetAwake(true);
-  // Listed last, as a record made now: the records join in the order of the list.
-  std::unique_ptr<BodyRecord> owned = std::move(records_[record.index]);
-  ++record_holes_;
-  if (records_.size() == records_.capacity()) CloseRecordHoles();
-  record.index = records_.size();
-  records_.push_back(std::move(owned));
-}
-
-bool PhysicsWorld2D::KeepsFixtureOnLeaving(const Collider2D& c) {
-  const GameObject* object = c.gameObject();
-  return c.record_->colliders == &c && !c.next_in_body_ && object && !object->activeInHierarchy() &&
-         !c.IsDestroyRequested() && !BeingDestroyed(object);
-}
-
-void PhysicsWorld2D::ParkFixture(Collider2D& c) {
-  BodyRecord& record = *c.record_;
-  // The body leaves the world with its object; its contacts, all of them this fixture's, end as if the
-  // fixture went.
-  SetBodyEnabled(record, false);
-  record.colliders = nullptr;
-  c.next_in_body_ = record.parkedColliders;
-  record.parkedColliders = &c;
-  c.parked_fixture_ = c.fixture_;
-  c.parked_record_ = &record;
-  c.fixture_ = nullptr;
-  c.fixture_id_ = 0;
-  c.record_ = nullptr;
-  if (!record.rigidbody) LetGo(record);
-}
-
-void PhysicsWorld2D::ReattachFixture(Collider2D& c, BodyRecord& record) {
-  Unlink(record.parkedColliders, c);
-  // As CreateFixture makes one: a new id, the collider's shape and material as they are now.
-  c.fixture_ = c.parked_fixture_;
-  c.parked_fixture_ = nullptr;
-  c.parked_record_ = nullptr;
-  c.fixture_id_ = next_fixture_id_++;
-  c.record_ = &record;
-  c.next_in_body_ = record.colliders;
-  record.colliders = &c;
-  UpdateShape(c, record.transformPose.scale);
-  if (c.fixture_->IsSensor() != c.is_trigger_) c.fixture_->SetSensor(c.is_trigger_);
-  StaticMayChange(record);
-}
-
-void PhysicsWorld2D::DropParkedFixture(Collider2D& c) {
-  BodyRecord& record = *c.parked_record_;
-  Unlink(record.parkedColliders, c);
-  record.body->DestroyFixture(c.parked_fixture_);  // on a body switched off: no contact to end
-  c.parked_fixture_ = nullptr;
-  c.parked_record_ = nullptr;
-  c.next_in_body_ = nullptr;
-  if (record.parked && !record.parkedColliders) ReleaseRecord(record);
-}
-
-void PhysicsWorld2D::DropParkedFixtures(BodyRecord& record) {
-  if (!record.parkedColliders) return;
-  while (record.parkedColliders) DropParkedFixture(*record.parkedColliders);
-  ApplyMass(record);
 }
 
 void PhysicsWorld2D::CloseRecordHoles() {
@@ -526,15 +420,6 @@ void PhysicsWorld2D::EnsureHandle(Collider2D& c) {
   c.slot_world_ = id_;
 }
 
-void PhysicsWorld2D::Unlink(Collider2D*& list, const Collider2D& c) {
-  for (Collider2D** link = &list; *link; link = &(*link)->next_in_body_) {
-    if (*link == &c) {
-      *link = c.next_in_body_;
-      return;
-    }
-  }
-}
-
 void PhysicsWorld2D::CreateFixture(Collider2D& c, BodyRecord& record) {
   b2CircleShape circle;
   b2PolygonShape box;
@@ -561,7 +446,12 @@ void PhysicsWorld2D::DestroyFixture(Collider2D& c) {
   record.body->DestroyFixture(c.fixture_);  // its touching contacts end here, with the fixture's id
   c.fixture_ = nullptr;
   c.fixture_id_ = 0;
-  Unlink(record.colliders, c);
+  for (Collider2D** link = &record.colliders; *link; link = &(*link)->next_in_body_) {
+    if (*link == &c) {
+      *link = c.next_in_body_;
+      break;
+    }
+  }
   c.next_in_body_ = nullptr;
   c.record_ = nullptr;
 }
@@ -597,11 +487,7 @@ void PhysicsWorld2D::AttachCollider(Collider2D& c) {
   if (c.fixture_ || !world_ || !c.gameObject()) return;
   EnsureHandle(c);
   BodyRecord& record = RecordFor(*c.gameObject());
-  // A collider back with its object takes up the fixture it left.
-  if (c.parked_fixture_ && c.parked_record_ == &record)
-    ReattachFixture(c, record);
-  else
-    CreateFixture(c, record);
+  CreateFixture(c, record);
   ApplyBodySettings(record);  // the mass changed; a body left switched off by a leaving rigidbody is back
   WakeAround(record);
   dispatch_.FlushIfIdle();
@@ -609,10 +495,7 @@ void PhysicsWorld2D::AttachCollider(Collider2D& c) {
 
 void PhysicsWorld2D::DetachCollider(Collider2D& c) {
   if (!c.record_ || !world_) return;
-  if (KeepsFixtureOnLeaving(c))
-    ParkFixture(c);
-  else
-    RemoveFixture(c);
+  RemoveFixture(c);
   dispatch_.FlushIfIdle();
 }
 
@@ -620,7 +503,7 @@ void PhysicsWorld2D::RemoveFixture(Collider2D& c) {
   BodyRecord& record = *c.record_;
   DestroyFixture(c);
   if (!record.colliders && !record.rigidbody)
-    LetGo(record);
+    ReleaseRecord(record);
   else
     ApplyMass(record);
 }
@@ -653,10 +536,7 @@ void PhysicsWorld2D::ForgetCollider(Collider2D& c) {
   // Unregistered first: what its leaving records about it reads as gone, and nobody is told.
   dispatch_.Unregister({c.slot_, c.slot_generation_});
   c.slot_world_ = 0;
-  if (c.record_ && world_)
-    RemoveFixture(c);
-  else if (c.parked_record_ && world_)
-    DropParkedFixture(c);
+  if (c.record_ && world_) RemoveFixture(c);
 }
 
 void PhysicsWorld2D::AttachRigidbody(Rigidbody2D& rb) {
@@ -686,7 +566,7 @@ void PhysicsWorld2D::DetachRigidbody(Rigidbody2D& rb) {
   record.restoreLinear = record.restoreAngular = false;
   rb.record_ = nullptr;
   if (!record.colliders)
-    LetGo(record);
+    ReleaseRecord(record);
   else if (!record.object->activeInHierarchy() || BeingDestroyed(record.object))
     SetBodyEnabled(record, false);  // its colliders leave next; no need to make it static first
   else
@@ -771,9 +651,6 @@ void PhysicsWorld2D::SyncBodiesFromTransforms(float seconds) {
   for (auto& owned : records_) {
     BodyRecord& record = *owned;  // no holes: closed before
     b2Body* body = record.body;
-    if (record.parked) continue;
-    // Back in use, but a collider did not come back with it.
-    if (record.parkedColliders) DropParkedFixtures(record);
     if (!record.joining && !BodyOn(record)) continue;
     if (const int layer = record.object->layer(); layer != record.layer) {
       record.layer = layer;

@@ -52,12 +52,6 @@ struct BodyRecord {
   bool joining = false;
   bool joinEnabled = true;
   int layer = 0;
-  // Its object went inactive with its components: the body is kept, switched off, with the fixtures of
-  // the colliders that left (linked through Collider2D::next_in_body_), and taken up again when they come
-  // back instead of being made anew. parkedColliders may also be set for a record back in use whose
-  // collider has not come back yet; what is still parked at the next step is let go.
-  bool parked = false;
-  Collider2D* parkedColliders = nullptr;
   // The transform's pose as last read or written, and the body's as last placed or seen (metres,
   // radians): a change on either side since is a move to carry over.
   Pose2D transformPose;
@@ -98,7 +92,7 @@ class PhysicsWorld2D final : public Behaviour {
   // The layers (one bit each) that `layer` (in [0, 31]) does not touch.
   uint32_t IgnoredLayersOf(int layer) const { return ignored_layers_[static_cast<size_t>(layer)]; }
   uint64_t stepCount() const { return step_count_; }
-  size_t bodyCount() const { return records_.size() - record_holes_ - parked_records_; }
+  size_t bodyCount() const { return records_.size() - record_holes_; }
 
   // ---- the step ----
   // Not from a contact callback (refused with an error line).
@@ -148,18 +142,6 @@ class PhysicsWorld2D final : public Behaviour {
   void EnsureHandle(Collider2D& collider);
   detail::BodyRecord& RecordFor(GameObject& object);
   void ReleaseRecord(detail::BodyRecord& record);
-  // The record has no components left: kept when it keeps parked fixtures, else released.
-  void LetGo(detail::BodyRecord& record);
-  // A parked record taken up again: as a record made now, it joins at the next step.
-  void Unpark(detail::BodyRecord& record);
-  // Whether the leaving collider's fixture is kept for its return: its object went inactive (not
-  // destroyed) and it is the last collider of its body.
-  static bool KeepsFixtureOnLeaving(const Collider2D& collider);
-  void ParkFixture(Collider2D& collider);
-  void ReattachFixture(Collider2D& collider, detail::BodyRecord& record);
-  // Destroys the parked fixture of one collider, or all those still parked on a body.
-  void DropParkedFixture(Collider2D& collider);
-  void DropParkedFixtures(detail::BodyRecord& record);
   void CloseRecordHoles();
   void ApplyBodySettings(detail::BodyRecord& record);
   // Switches the body on or off; for a joining body, what it will be when it joins.
@@ -175,8 +157,6 @@ class PhysicsWorld2D final : public Behaviour {
   // The replayed bodies' part of the step that Box2D's solver does for the others: v*dt, as it would.
   void MoveReplayedBodies(float seconds);
   void ApplyMass(detail::BodyRecord& record);
-  // Takes the collider out of a body's list (linked through Collider2D::next_in_body_).
-  static void Unlink(Collider2D*& list, const Collider2D& collider);
   void CreateFixture(Collider2D& collider, detail::BodyRecord& record);
   void DestroyFixture(Collider2D& collider);
   // Destroys the fixture and lets the body go when nothing else holds it.
@@ -202,7 +182,6 @@ class PhysicsWorld2D final : public Behaviour {
   // In the order they were made; a released record leaves a hole (null) until the next step closes them.
   std::vector<std::unique_ptr<detail::BodyRecord>> records_;
   size_t record_holes_ = 0;
-  size_t parked_records_ = 0;
   detail::ObjectRecordIndex records_by_object_;
   std::vector<std::unique_ptr<detail::BodyRecord>> free_records_;
   Vector2 gravity_;

@@ -13,8 +13,8 @@ using namespace physics_test;
 using testing::World;
 
 // A chip on a floor (a kinematic body) inside a trigger zone (a dynamic body that stays put) is put away
-// (its object switched off, as a pool does) and comes back. Its body and fixture are kept while it is away, so what everyone hears must be what they
-// hear when a new chip is made in its place instead.
+// (its object switched off, as a pool does) and comes back: what everyone hears, and where it goes, must
+// be what they hear and where it goes when a new chip is made in its place instead.
 enum class Kind { Dynamic, Follower, Static };
 
 struct Away {
@@ -26,8 +26,6 @@ struct Heard {
   std::vector<std::string> lines;  // "step who kind:other" of floor, zone and the chip back
   Vector2 chipAt;                  // where the chip was three steps after it came back
   size_t bodies = 0;               // the world's bodies at the end
-  const b2Body* before = nullptr;  // the chip's Box2D body before it went and after it came back
-  const b2Body* after = nullptr;
 };
 
 GameObject* MakeChip(Kind kind, std::vector<ContactLog*>& logs, Vector2 at = {0, 9.5f}) {
@@ -37,11 +35,6 @@ GameObject* MakeChip(Kind kind, std::vector<ContactLog*>& logs, Vector2 at = {0,
   if (kind == Kind::Follower) AddPointFollower(chip);
   logs.push_back(chip->AddComponent<ContactLog>());
   return chip;
-}
-
-const b2Body* BodyOf(GameObject* chip) {
-  const Rigidbody2D* body = chip->GetComponent<Rigidbody2D>();
-  return body ? PhysicsWorld2D::Existing()->BodyOf(*body) : nullptr;
 }
 
 Heard PutAwayAndBack(Kind kind, const Away& away, bool comesBack) {
@@ -57,7 +50,6 @@ Heard PutAwayAndBack(Kind kind, const Away& away, bool comesBack) {
   std::vector<ContactLog*> chipLogs;
   GameObject* chip = MakeChip(kind, chipLogs);
   world.Step(3);
-  heard.before = BodyOf(chip);
   chip->SetActive(false);
   world.Step(away.steps);
   const uint64_t back = PhysicsWorld2D::Existing()->stepCount();
@@ -69,7 +61,6 @@ Heard PutAwayAndBack(Kind kind, const Away& away, bool comesBack) {
     chip = MakeChip(kind, chipLogs, RectOf(chip)->anchoredPosition());  // where the one put away is
     if (away.change) away.change(*chip);
   }
-  heard.after = BodyOf(chip);
   world.Step(3);
   heard.chipAt = WorldPosition(chip);
   RectOf(chip)->SetAnchoredPosition({0, 300});
@@ -83,7 +74,7 @@ Heard PutAwayAndBack(Kind kind, const Away& away, bool comesBack) {
   return heard;
 }
 
-TEST(PooledBodyTest, AChipPutAwayAndBackKeepsItsBodyAndHearsWhatANewChipWouldHear) {
+TEST(PooledBodyTest, AChipPutAwayAndBackHearsWhatANewChipWouldHear) {
   const std::vector<std::pair<std::string, Away>> aways = {
       {"back in the same frame", {0, nullptr}},
       {"back after two steps", {2, nullptr}},
@@ -105,9 +96,6 @@ TEST(PooledBodyTest, AChipPutAwayAndBackKeepsItsBodyAndHearsWhatANewChipWouldHea
       EXPECT_NEAR(pooled.chipAt.x, fresh.chipAt.x, 1e-4);
       EXPECT_NEAR(pooled.chipAt.y, fresh.chipAt.y, 1e-4);
       EXPECT_EQ(pooled.bodies, fresh.bodies);
-      if (kind != Kind::Static) {
-        EXPECT_EQ(pooled.after, pooled.before);  // the same Box2D body
-      }
       // Nothing is heard while the chip is away (the floor's and the zone's exits come when it leaves).
       for (const std::string& line : pooled.lines) {
         const uint64_t step = std::stoull(line);
@@ -117,9 +105,9 @@ TEST(PooledBodyTest, AChipPutAwayAndBackKeepsItsBodyAndHearsWhatANewChipWouldHea
   }
 }
 
-// A chip put away and then destroyed, or whose collider is destroyed while it is away, takes its kept body
-// with it; one put away and back many times keeps one body.
-TEST(PooledBodyTest, AKeptBodyGoesWithItsChipOrCollider) {
+// A chip put away and back many times hears each enter and exit once and leaves no body behind, nor does
+// one whose collider is destroyed while it is away, or one destroyed while away.
+TEST(PooledBodyTest, AChipPutAwayAndBackManyTimesLeavesNoBodyBehind) {
   World world(kStepMs);
   GameObject* floor = MakeRect("Floor", {0, -10}, {200, 20});
   AddBox(floor, {200, 20});
