@@ -156,14 +156,18 @@ void Engine::ActivateBehaviour(Behaviour* b) {
     if (pending_activations_.empty() || pending_activations_.back().get() != go) pending_activations_.emplace_back(go);
     return;
   }
-  Ref<Behaviour> alive(b);
+  bool canBeEnabled = b->enabled_;
   if (!b->awoken_) {
+    Ref<Behaviour> alive(b);
     b->awoken_ = true;
     if (b->hooks_ & kHookAwake) CallHook(b, "Awake", [b] { b->Awake(); });
     if (!alive) return;
+    // Looked at again: Awake may have changed anything.
+    canBeEnabled = CanBeEnabled(b);
   }
-  // Looked at again: Awake may have changed anything.
-  if (!b->enabled_called_ && CanBeEnabled(b)) {
+  // NOTE: without an Awake nothing foreign ran since the checks above, so only the enabled flag is left
+  // to read; an awoken behaviour needs no guard, as nothing runs before its OnEnable.
+  if (!b->enabled_called_ && canBeEnabled) {
     b->enabled_called_ = true;
     if (!b->started_ && !b->start_queued_) {
       b->start_queued_ = true;

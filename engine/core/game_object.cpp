@@ -70,8 +70,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
   return self;
 }
 
-bool GameObject::InDyingTree() const {
-  if (destroys_running_ == 0) return false;
+bool GameObject::AnyDyingAbove() const {
   for (const GameObject* o = this; o; o = o->parent_)
     if (o->dying_) return true;
   return false;

@@ -96,8 +96,10 @@ class GameObject final : public Object {
   // Puts this object and its whole subtree in `scene` (recursive: hierarchies are shallow, and a move
   // between scenes, as a tooltip shown on another scene's target makes, then needs no list of its own).
   void CarryIntoScene(Scene* scene);
-  // This object or one above it is being destroyed.
-  bool InDyingTree() const;
+  // This object or one above it is being destroyed. Answered in line while no destroy runs, as it is
+  // asked for every behaviour an activation reaches.
+  bool InDyingTree() const { return destroys_running_ != 0 && AnyDyingAbove(); }
+  bool AnyDyingAbove() const;
   // Destroys under way (Engine::DestroyNow). Only a destroy marks objects dying, and each unmarks what it
   // marked when it ends, so while none runs no tree is dying and InDyingTree need not walk up. A destroy
   // left by an exception stays counted: the walk then always runs, which is only slower.

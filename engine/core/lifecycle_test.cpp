@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,46 @@ TEST_F(LifecycleTest, HookThatDeactivatesItsOwnObjectStopsTheCascade) {
   EXPECT_EQ(g_calls, (Calls{"A.Awake"}));
   go->SetActive(true);
   EXPECT_EQ(g_calls, (Calls{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable"}));
+}
+
+// What an Awake changes is looked at before the OnEnable that would follow it; a behaviour woken before
+// is enabled again with its object only while its own flag is set.
+TEST_F(LifecycleTest, AnAwakeCanStopTheEnableAndAReactivatedObjectEnablesItsEnabledBehavioursOnly) {
+  struct Case {
+    const char* name;
+    std::function<void(Recorder& a, Recorder& b, GameObject& go)> awakeOfA;
+    Calls first;  // the first activation
+    Calls again;  // deactivated and activated again
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](Recorder&, Recorder&, GameObject&) {},
+       {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable"},
+       {"A.OnDisable", "B.OnDisable", "A.OnEnable", "B.OnEnable"}},
+      {"disables itself", [](Recorder& a, Recorder&, GameObject&) { a.SetEnabled(false); },
+       {"A.Awake", "B.Awake", "B.OnEnable"},
+       {"B.OnDisable", "B.OnEnable"}},
+      {"disables the other", [](Recorder&, Recorder& b, GameObject&) { b.SetEnabled(false); },
+       {"A.Awake", "A.OnEnable", "B.Awake"},
+       {"A.OnDisable", "A.OnEnable"}},
+      {"deactivates the object", [](Recorder&, Recorder&, GameObject& go) { go.SetActive(false); },
+       {"A.Awake"},
+       {"A.OnEnable", "B.Awake", "B.OnEnable"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_calls.clear();
+    GameObject* go = world.Create(c.name);
+    go->SetActive(false);
+    Recorder* a = AddRecorder(go, "A");
+    Recorder* b = AddRecorder(go, "B");
+    a->onAwake = [&c, b, go](Recorder& self) { c.awakeOfA(self, *b, *go); };
+    go->SetActive(true);
+    EXPECT_EQ(g_calls, c.first);
+    g_calls.clear();
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_EQ(g_calls, c.again);
+  }
 }
 
 TEST_F(LifecycleTest, ExceptionInAHookIsLoggedAndOthersRun) {
