@@ -81,8 +81,17 @@ Task<bool> TimeoutState(std::shared_ptr<TaskStateBase> task, int milliseconds, D
 Task<void> Delay(int milliseconds, DelayType type, CancellationToken token) {
   if (milliseconds < 0) throw std::invalid_argument("Delay milliseconds must not be negative");
   Scheduler& scheduler = detail::SchedulerAccess::MainThreadScheduler();
-  double due = scheduler.Now(type) + milliseconds / 1000.0;
-  return detail::WaitFor(detail::SchedulerAwaiter(type, due, std::move(token)));
+  if (token.IsCancellationRequested()) return Task<void>::Canceled();
+  // No coroutine of its own: the scheduler completes the task when the time is up, and whoever awaits it
+  // goes on from there.
+  auto task = std::allocate_shared<detail::WaitTaskState>(detail::SmallBlockAllocator<detail::WaitTaskState>());
+  detail::WaitRecord& record = task->record;
+  record.kind = detail::WaitKind::Delay;
+  record.type = type;
+  record.due = scheduler.Now(type) + milliseconds / 1000.0;
+  record.token = std::move(token);
+  detail::SchedulerAccess::AddWaitTask(scheduler, task);
+  return detail::TaskAccess::Of<void>(std::move(task));
 }
 
 Task<void> WaitUntil(std::function<bool()> predicate, CancellationToken token) {

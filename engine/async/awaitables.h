@@ -125,7 +125,8 @@ inline auto EndOfFrame(CancellationToken token = {}) {
 }
 
 // Done in the first RunUpdate where Now(type) >= Now(type) at the call + milliseconds (never at once).
-// std::invalid_argument for a negative time.
+// std::invalid_argument for a negative time. Its task has no coroutine of its own: an owner
+// (ForgetOwnedBy, OwnedBy) has no frame to stop, and the task ends by its time or its token.
 Task<void> Delay(int milliseconds, DelayType type = DelayType::DeltaTime, CancellationToken token = {});
 
 // Checks `predicate` at once, then in every RunUpdate (main thread). If it throws, the task fails with

@@ -121,10 +121,15 @@ void Scheduler::RunUpdate() {
   // vector itself is only changed here, after the walk.
   update_scratch_.swap(update_waiters_);
   for (size_t i = 0; i < update_scratch_.size(); ++i) {
-    if (!update_scratch_[i].handle) continue;
-    if (std::coroutine_handle<> due = TakeIfDue(update_scratch_[i])) detail::ResumeReporting(due);
+    Waiter& waiter = update_scratch_[i];
+    if (waiter.task) {
+      if (IsDue(waiter)) Finish(waiter);
+      continue;
+    }
+    if (!waiter.handle) continue;
+    if (std::coroutine_handle<> due = TakeIfDue(waiter)) detail::ResumeReporting(due);
   }
-  std::erase_if(update_scratch_, [](const Waiter& waiter) { return !waiter.handle; });
+  std::erase_if(update_scratch_, [](const Waiter& waiter) { return !waiter.Waiting(); });
   // Still waiting first, then those that started during the call: resumption keeps the order of waiting.
   for (auto& waiter : update_waiters_) update_scratch_.push_back(std::move(waiter));
   update_waiters_.clear();
@@ -136,9 +141,9 @@ void Scheduler::RunEndOfFrame() {
   end_scratch_.swap(end_waiters_);
   for (size_t i = 0; i < end_scratch_.size(); ++i) {
     Waiter& waiter = end_scratch_[i];
-    if (!waiter.handle) continue;  // resumed by ResumeCanceled meanwhile, or destroyed by its owner
+    if (!waiter.Waiting()) continue;  // resumed by ResumeCanceled meanwhile, or destroyed by its owner
     if (waiter.record->token.IsCancellationRequested()) waiter.record->canceled = true;
-    if (std::coroutine_handle<> handle = waiter.handle.Release()) detail::ResumeReporting(handle);
+    Finish(waiter);
   }
   end_scratch_.clear();
 }
@@ -158,7 +163,7 @@ void Scheduler::ResumeCanceled() {
   for (int round = 0; round < 64; ++round) {
     ready.clear();
     auto isCanceled = [](const Waiter& waiter) {
-      return waiter.handle && waiter.record->token.IsCancellationRequested();
+      return waiter.Waiting() && waiter.record->token.IsCancellationRequested();
     };
     // The queues a running frame function is walking: taken in place (see RunUpdate).
     for (auto* walked : {&update_scratch_, &end_scratch_}) {
@@ -168,14 +173,14 @@ void Scheduler::ResumeCanceled() {
     for (auto* queue : {&update_waiters_, &end_waiters_}) {
       for (auto& waiter : *queue)
         if (isCanceled(waiter)) ready.push_back(std::move(waiter));
-      std::erase_if(*queue, [](const Waiter& waiter) { return !waiter.handle; });
+      std::erase_if(*queue, [](const Waiter& waiter) { return !waiter.Waiting(); });
     }
     if (ready.empty()) return;
     for (auto& waiter : ready) {
       // A frame resumed before may have dropped this one's owner, destroying its frame and record.
-      if (!waiter.handle) continue;
+      if (!waiter.Waiting()) continue;
       waiter.record->canceled = true;
-      if (std::coroutine_handle<> handle = waiter.handle.Release()) detail::ResumeReporting(handle);
+      Finish(waiter);
     }
   }
   ready.clear();
@@ -215,42 +220,73 @@ void Scheduler::AddCancelTimer(std::shared_ptr<detail::CancellationState> state,
   timers_.push_back(CancelTimer{state, due, generation});
 }
 
+void Scheduler::AddWaitTask(std::shared_ptr<detail::WaitTaskState> task) {
+  Waiter waiter;
+  waiter.record = &task->record;
+  waiter.serial = serial_;
+  const bool endOfFrame = task->record.kind == detail::WaitKind::EndOfFrame;
+  waiter.task = detail::WaitTaskHold(std::move(task));
+  (endOfFrame ? end_waiters_ : update_waiters_).push_back(std::move(waiter));
+}
+
+bool Scheduler::IsDue(Waiter& waiter) const {
+  detail::WaitRecord& record = *waiter.record;
+  if (record.token.IsCancellationRequested()) {
+    record.canceled = true;
+    return true;
+  }
+  switch (record.kind) {
+    case detail::WaitKind::NextFrame:
+      return waiter.serial < serial_;
+    case detail::WaitKind::Delay:
+      return Now(record.type) >= record.due - kTimeTolerance;
+    case detail::WaitKind::Until:
+    case detail::WaitKind::EndOfFrame:
+      break;
+  }
+  return false;
+}
+
+void Scheduler::Finish(Waiter& waiter) {
+  // Taken off the queue first: what runs from here may walk the queues (ResumeCanceled).
+  if (std::shared_ptr<detail::WaitTaskState> task = waiter.task.Release()) {
+    detail::WaitRecord& record = task->record;
+    std::exception_ptr error = record.error;
+    if (!error && record.canceled) error = std::make_exception_ptr(OperationCanceled());
+    task->TryComplete([&] {
+      if (error) task->SetErrorWhilePending(std::move(error));
+    });
+    return;
+  }
+  if (std::coroutine_handle<> handle = waiter.handle.Release()) detail::ResumeReporting(handle);
+}
+
 std::coroutine_handle<> Scheduler::TakeIfDue(Waiter& waiter) {
   detail::WaitRecord& record = *waiter.record;
+  if (record.kind != detail::WaitKind::Until) return IsDue(waiter) ? waiter.handle.Release() : nullptr;
   if (record.token.IsCancellationRequested()) {
     record.canceled = true;
     return waiter.handle.Release();
   }
-  switch (record.kind) {
-    case detail::WaitKind::NextFrame:
-      return waiter.serial < serial_ ? waiter.handle.Release() : nullptr;
-    case detail::WaitKind::Delay:
-      return Now(record.type) >= record.due - kTimeTolerance ? waiter.handle.Release() : nullptr;
-    case detail::WaitKind::Until: {
-      // NOTE: the predicate is foreign code and may stop routines; the handle is held out of the queue
-      // meanwhile, and its frame counts as running, so that neither ResumeCanceled nor a dropped owner
-      // can end the frame that owns the predicate.
-      std::shared_ptr<detail::TaskStateBase> frame = waiter.handle.FrameState();
-      std::coroutine_handle<> handle = waiter.handle.Release();
-      if (!handle) return nullptr;
-      bool due = false;
-      try {
-        due = record.predicate();
-      } catch (...) {
-        record.error = std::current_exception();
-        due = true;
-      }
-      if (!due && record.token.IsCancellationRequested()) {
-        record.canceled = true;
-        due = true;
-      }
-      if (!due) waiter.handle = detail::SuspendFrame(handle, std::move(frame));  // may destroy it now
-      return due ? handle : nullptr;
-    }
-    case detail::WaitKind::EndOfFrame:
-      break;
+  // NOTE: the predicate is foreign code and may stop routines; the handle is held out of the queue
+  // meanwhile, and its frame counts as running, so that neither ResumeCanceled nor a dropped owner
+  // can end the frame that owns the predicate.
+  std::shared_ptr<detail::TaskStateBase> frame = waiter.handle.FrameState();
+  std::coroutine_handle<> handle = waiter.handle.Release();
+  if (!handle) return nullptr;
+  bool due = false;
+  try {
+    due = record.predicate();
+  } catch (...) {
+    record.error = std::current_exception();
+    due = true;
   }
-  return nullptr;
+  if (!due && record.token.IsCancellationRequested()) {
+    record.canceled = true;
+    due = true;
+  }
+  if (!due) waiter.handle = detail::SuspendFrame(handle, std::move(frame));  // may destroy it now
+  return due ? handle : nullptr;
 }
 
 void Scheduler::FireCancelTimers() {

@@ -47,6 +47,40 @@ struct WaitRecord {
   void ThrowIfFailed() const;
 };
 
+// The task of a wait that needs no coroutine of its own (Delay): the scheduler completes it when the wait
+// is over, and the awaiting coroutine goes on inline from there. It carries the wait's record.
+struct WaitTaskState final : TaskState<void> {
+  WaitRecord record;
+};
+
+// A queued wait's task: dropped while still pending (the scheduler goes away), it is abandoned, so that
+// whoever awaits it is destroyed in cascade, as a waiting coroutine frame would be.
+class WaitTaskHold {
+ public:
+  WaitTaskHold() = default;
+  explicit WaitTaskHold(std::shared_ptr<WaitTaskState> state) : state_(std::move(state)) {}
+  WaitTaskHold(WaitTaskHold&& other) noexcept = default;
+  WaitTaskHold& operator=(WaitTaskHold&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      state_ = std::move(other.state_);
+    }
+    return *this;
+  }
+  WaitTaskHold(const WaitTaskHold&) = delete;
+  WaitTaskHold& operator=(const WaitTaskHold&) = delete;
+  ~WaitTaskHold() { Reset(); }
+
+  explicit operator bool() const { return state_ != nullptr; }
+  std::shared_ptr<WaitTaskState> Release() { return std::move(state_); }
+  void Reset() noexcept {
+    if (std::shared_ptr<WaitTaskState> state = std::move(state_)) state->Abandon();
+  }
+
+ private:
+  std::shared_ptr<WaitTaskState> state_;
+};
+
 struct SchedulerAccess;
 
 }  // namespace detail
@@ -100,6 +134,9 @@ class Scheduler {
     detail::OwnedHandle handle;
     detail::WaitRecord* record = nullptr;
     uint64_t serial = 0;  // the frame it started waiting in (see serial_)
+    detail::WaitTaskHold task;  // instead of a handle: the task this wait completes
+
+    bool Waiting() const { return task || handle; }
   };
   struct CancelTimer {
     std::weak_ptr<detail::CancellationState> state;
@@ -109,6 +146,11 @@ class Scheduler {
   class PhaseGuard;
 
   void AddWaiter(detail::OwnedHandle handle, detail::WaitRecord* record);
+  void AddWaitTask(std::shared_ptr<detail::WaitTaskState> task);
+  // Whether a wait of any kind but Until is over; a cancelled token ends it too (marked canceled).
+  bool IsDue(Waiter& waiter) const;
+  // Resumes the waiter's coroutine, or completes its task, once it is taken off its queue.
+  static void Finish(Waiter& waiter);
   void AddCancelTimer(std::shared_ptr<detail::CancellationState> state, double due, uint64_t generation);
   // Releases the waiter's handle when it is due (or cancelled), else leaves it queued.
   std::coroutine_handle<> TakeIfDue(Waiter& waiter);
@@ -151,6 +193,9 @@ struct SchedulerAccess {
   static Scheduler& MainThreadScheduler();
   static void AddWaiter(Scheduler& scheduler, OwnedHandle handle, WaitRecord* record) {
     scheduler.AddWaiter(std::move(handle), record);
+  }
+  static void AddWaitTask(Scheduler& scheduler, std::shared_ptr<WaitTaskState> task) {
+    scheduler.AddWaitTask(std::move(task));
   }
   static void AddCancelTimer(Scheduler& scheduler, std::shared_ptr<CancellationState> state, double due,
                              uint64_t generation) {

@@ -2,7 +2,10 @@
 // Small blocks for the async machinery: coroutine frames, task and cancellation states and their short
 // lists. A freed block is kept for the next one of its size, so a steady stream of tasks (a coroutine per
 // dropped chip) allocates nothing once warm. Any thread: each thread keeps the blocks freed on it (a block
-// made on one thread and freed on another joins the second's), up to a bound per size.
+// made on one thread and freed on another joins the second's), up to a bound per size; past it, and when
+// a thread ends, they go to spare lists any thread takes from. A size that runs out takes a batch of
+// blocks in one allocation, growing with what it used so far, so that a peak a little above the last one
+// allocates nothing. Blocks never go back to the heap: what is kept is what the busiest moment needed.
 // NOTE: a kept block is poisoned for AddressSanitizer until it is handed out again.
 
 #include <cstddef>

@@ -226,6 +226,11 @@ Task<T> PromiseBase<T>::get_return_object() {
 }
 
 struct TaskAccess {
+  // The task of a state made by hand.
+  template <class T>
+  static Task<T> Of(std::shared_ptr<TaskState<T>> state) {
+    return Task<T>(std::move(state));
+  }
   // std::logic_error for an invalid task, as awaiting it would.
   template <class T>
   static std::shared_ptr<TaskStateBase> State(const Task<T>& task) {

@@ -27,30 +27,10 @@ void TweenCore::SetTarget(const void* key) {
   target_is_object_ = false;
 }
 
-bool TweenCore::MatchesTarget(const void* key) const {
-  if (!key) return false;
-  if (target_is_object_) return target_ref_.get() == key;
-  return target_key_ == key;
-}
-
 void TweenCore::SetLink(const GameObject* object, LinkBehaviour behaviour) {
   link_ = Ref<GameObject>(const_cast<GameObject*>(object));
   link_behaviour_ = behaviour;
   linked_ = object != nullptr;
-}
-
-bool TweenCore::ShouldDie() const {
-  if (TargetGone()) return true;
-  if (!linked_) return false;
-  const GameObject* object = link_.get();
-  if (!object) return true;
-  return link_behaviour_ == LinkBehaviour::KillOnDisable && !object->activeInHierarchy();
-}
-
-bool TweenCore::IsHeldByLink() const {
-  if (!linked_ || link_behaviour_ != LinkBehaviour::PauseWhileDisabled) return false;
-  const GameObject* object = link_.get();
-  return object && !object->activeInHierarchy();
 }
 
 double TweenCore::FullDuration() const {
@@ -67,8 +47,7 @@ void TweenCore::Fire(const TweenCallback& callback) {
   }
 }
 
-void TweenCore::ApplyAt(int64_t loop, double normalized, bool callbacks) {
-  const double duration = LoopDuration();
+void TweenCore::ApplyAt(int64_t loop, double normalized, bool callbacks, double duration) {
   if (loopType == LoopType::Yoyo && (loop & 1) != 0) normalized = 1 - normalized;
   double eased;
   if (easeFunction) {
@@ -76,6 +55,8 @@ void TweenCore::ApplyAt(int64_t loop, double normalized, bool callbacks) {
                          : 1.0;
   } else if (ease == Ease::Custom && curve) {
     eased = curve->Evaluate(static_cast<float>(normalized));
+  } else if (ease == Ease::Linear) {
+    eased = normalized <= 0 ? 0 : normalized >= 1 ? 1 : normalized;
   } else {
     eased = EvaluateEase(ease, normalized, overshoot, period);
   }
@@ -91,9 +72,20 @@ void TweenCore::GoTo(double target, bool callbacks) {
     if (!active_) return;
   }
   const double duration = LoopDuration();
+  // The common move: forward within a single pass that does not reach its end. Nothing to clamp, no loop
+  // to enter or end, no completion: the same steps as below, without working them out.
+  if ((loops == 1 || loops == 0) && loop_index_ == 0 && target >= position_ && target < duration) {
+    ApplyAt(0, target / duration, callbacks, duration);
+    if (!active_) return;
+    position_ = target;
+    if (callbacks) Fire(onUpdate);
+    if (!active_) return;
+    complete_ = false;
+    return;
+  }
   const bool infinite = loops < 0;
   const int64_t loopCount = infinite ? std::numeric_limits<int64_t>::max() : (loops < 1 ? 1 : loops);
-  const double full = FullDuration();
+  const double full = infinite ? std::numeric_limits<double>::infinity() : duration * static_cast<double>(loopCount);
   if (!(target > 0)) target = 0;  // NaN too
   if (target > full) target = full;
 
@@ -116,7 +108,7 @@ void TweenCore::GoTo(double target, bool callbacks) {
   if (target >= position_ || duration <= 0) {
     int64_t ends = 0;
     while (loop_index_ < newLoop) {
-      ApplyAt(loop_index_, 1, callbacks);
+      ApplyAt(loop_index_, 1, callbacks, duration);
       if (!active_) return;
       const int64_t from = loop_index_;
       loop_index_ = ++ends >= kMaxLoopEndsPerMove ? newLoop : loop_index_ + 1;
@@ -130,7 +122,7 @@ void TweenCore::GoTo(double target, bool callbacks) {
     loop_index_ = newLoop;
     completed_loops_ = newLoop;
   }
-  ApplyAt(newLoop, into, callbacks && target >= position_);
+  ApplyAt(newLoop, into, callbacks && target >= position_, duration);
   if (!active_) return;
   position_ = target;
   if (callbacks) Fire(onUpdate);
@@ -221,6 +213,7 @@ void TweenCore::Kill(bool complete) {
   }
   active_ = false;
   playing_ = false;
+  if (!nested_) end_mark_ = ++end_serial_;
   KillChildren();
   Fire(onKill);
   RunEndHooks();
@@ -280,6 +273,7 @@ void TweenCore::ResetForReuse() {
   end_hooks_.clear();
   registrations_.clear();
   retired_ = false;
+  end_mark_ = 0;
   ++generation_;
 }
 

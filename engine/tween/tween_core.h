@@ -72,7 +72,10 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
   void SetTarget(const void* key);
   bool HasTarget() const { return target_key_ != nullptr; }
   // True for the key it was given; an object target matches only while it is alive.
-  bool MatchesTarget(const void* key) const;
+  bool MatchesTarget(const void* key) const {
+    if (!key || target_key_ != key) return false;
+    return !target_is_object_ || target_ref_.get() == key;
+  }
   void SetLink(const GameObject* object, LinkBehaviour behaviour);
 
   // ---- state
@@ -124,8 +127,23 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
   // Counts the reuses: a weak reference taken for one tween checks it before acting on the state.
   uint64_t Generation() const { return generation_; }
   // The object that decides this tween's life is gone (or, with KillOnDisable, inactive).
-  bool ShouldDie() const;
-  bool IsHeldByLink() const;
+  bool ShouldDie() const {
+    if (TargetGone()) return true;
+    if (!linked_) return false;
+    const GameObject* object = link_.get();
+    if (!object) return true;
+    return link_behaviour_ == LinkBehaviour::KillOnDisable && !object->activeInHierarchy();
+  }
+  bool IsHeldByLink() const {
+    if (!linked_ || link_behaviour_ != LinkBehaviour::PauseWhileDisabled) return false;
+    const GameObject* object = link_.get();
+    return object && !object->activeInHierarchy();
+  }
+  // Counts the top-level tweens killed and the tweens taken into sequences, over all tweens: the manager
+  // compares it before and after a frame's pass to know whether it must look over its list again.
+  static uint64_t EndSerial() { return end_serial_; }
+  // The EndSerial() this tween's kill or nesting moved it to (0 while neither happened).
+  uint64_t EndMark() const { return end_mark_; }
 
   // Runs once when the tween completes or is killed, whichever comes first.
   void AddEndHook(std::function<void()> hook) { end_hooks_.push_back(std::move(hook)); }
@@ -133,7 +151,10 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
 
   // A sequence takes the tween in: from then on the sequence drives it.
   bool CanNest() const { return active_ && !nested_ && !started_; }
-  void MarkNested() { nested_ = true; }
+  void MarkNested() {
+    nested_ = true;
+    end_mark_ = ++end_serial_;
+  }
   // An incremental parent sequence moved its loop on by `loopsAdded`.
   virtual void ShiftIncrement(int64_t loopsAdded) = 0;
   virtual void KillChildren() {}
@@ -152,8 +173,10 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
   void Fire(const TweenCallback& callback);
 
  private:
-  // Applies pass `loop` at `normalized` of the way through it (before a yoyo turns it round).
-  void ApplyAt(int64_t loop, double normalized, bool callbacks);
+  // Applies pass `loop` at `normalized` of the way through it (before a yoyo turns it round); `duration`
+  // is LoopDuration().
+  void ApplyAt(int64_t loop, double normalized, bool callbacks, double duration);
+  void ApplyAt(int64_t loop, double normalized, bool callbacks) { ApplyAt(loop, normalized, callbacks, LoopDuration()); }
   void Finish(bool callbacks);
   void RunEndHooks();
 
@@ -183,6 +206,8 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
   std::size_t pool_slot_ = 0;
   bool retired_ = false;
   uint64_t generation_ = 0;
+  uint64_t end_mark_ = 0;
+  inline static uint64_t end_serial_ = 0;  // main thread only, as every tween
 };
 
 }  // namespace detail

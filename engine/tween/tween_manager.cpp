@@ -46,25 +46,42 @@ void TweenManager::Add(std::shared_ptr<TweenCore> tween, int64_t frame) {
 
 void TweenManager::Step(double scaledSeconds, double unscaledSeconds, int64_t frame) {
   stepping_ = true;
+  // One pass steps the list and sweeps it: an entry that is ended or nested once stepped is released and
+  // left behind, the kept ones move down in their order. NOTE: entries are swapped, never moved from, so
+  // that a callback walking the list meanwhile (ForEach) only meets whole entries; the ended ones stay
+  // held until the list is cut at the end.
+  const uint64_t endsBefore = TweenCore::EndSerial();
+  uint64_t endsLeftBehind = 0;  // of the ends during this pass, those this pass left behind
+  size_t kept = 0;
   // Index loop: callbacks may kill or complete tweens of this list, and add to added_ only.
   for (size_t i = 0; i < tweens_.size(); ++i) {
     TweenCore* tween = tweens_[i].get();
-    if (!tween->IsActive() || tween->IsNested() || tween->createdFrame == frame) continue;
-    try {
-      if (tween->ShouldDie()) {
+    if (tween->IsActive() && !tween->IsNested() && tween->createdFrame != frame) {
+      try {
+        if (tween->ShouldDie()) {
+          tween->Kill(false);
+        } else if (!tween->IsHeldByLink()) {
+          // A paused or completed tween is only looked at for its end: nothing to advance.
+          if (tween->IsPlaying()) tween->Advance(tween->ignoreTimeScale ? unscaledSeconds : scaledSeconds);
+          if (tween->IsActive() && tween->IsComplete() && tween->autoKill) tween->Kill(false);
+        }
+      } catch (...) {
+        Debug::LogException(std::current_exception());
         tween->Kill(false);
-        continue;
       }
-      if (tween->IsHeldByLink()) continue;
-      tween->Advance(tween->ignoreTimeScale ? unscaledSeconds : scaledSeconds);
-      if (tween->IsActive() && tween->IsComplete() && tween->autoKill) tween->Kill(false);
-    } catch (...) {
-      Debug::LogException(std::current_exception());
-      tween->Kill(false);
     }
+    if (tween->IsActive() && !tween->IsNested()) {
+      if (kept != i) tweens_[kept].swap(tweens_[i]);
+      ++kept;
+      continue;
+    }
+    if (tween->EndMark() > endsBefore) ++endsLeftBehind;
+    if (!tween->IsActive()) tween->Release();
   }
   stepping_ = false;
-  Sweep(tweens_);
+  if (tweens_.size() > kept) tweens_.resize(kept);  // (a shutdown during the pass emptied it)
+  // A callback ended or nested an entry the pass had already kept: look over the list once more.
+  if (TweenCore::EndSerial() - endsBefore != endsLeftBehind) Sweep(tweens_);
   if (!added_.empty()) {
     for (auto& tween : added_) tweens_.push_back(std::move(tween));
     added_.clear();
