@@ -1255,24 +1255,34 @@ void CanvasSystem::RaycastCanvas(const Canvas& canvas, Vector2 sp, GraphicRaycas
   const int index = CanvasIndexOf(canvas);
   if (index < 0) return;
   const CanvasEntry& c = canvases_[static_cast<size_t>(index)];
-  for (int k = c.firstGraphic; k < c.firstGraphic + c.graphicCount; ++k) {
-    const GraphicEntry& g = graphics_[static_cast<size_t>(graphics_by_canvas_[static_cast<size_t>(k)])];
-    const Graphic& graphic = *g.graphic;
-    if (g.drawIndex < 0 || !graphic.raycastTarget || graphic.canvasRenderer().cull) continue;
-    const Node& n = nodes_[static_cast<size_t>(g.node)];
-    Vector2 local;
-    if (!LocalPoint(n, sp, local) || !n.local.Contains(local)) continue;
-    if (!graphic.IsRaycastLocationValidForGraphic(sp) || !FiltersPass(n.filterHead, sp)) continue;
-    RaycastResult r;
-    r.gameObject = graphic.gameObject();
-    r.module = module;
-    r.depth = g.drawIndex;
-    r.sortingLayer = c.layer;
-    r.sortingOrder = c.order;
-    r.screenPosition = sp;
-    r.worldPosition = n.world.MultiplyPoint(Vector3(local));
-    out.push_back(std::move(r));
+  // A canvas that lists more graphics than are drawn in all (a pool's idle copies are listed, not drawn)
+  // is searched through the drawn items, the others through their own list: the same graphics either way.
+  if (static_cast<size_t>(c.graphicCount) > draw_count_) {
+    for (size_t k = 0; k < draw_count_; ++k)
+      if (draw_[k].canvas == c.canvas) RaycastGraphic(c, graphics_[static_cast<size_t>(draw_[k].graphic->system_index_)], sp, module, out);
+    return;
   }
+  for (int k = c.firstGraphic; k < c.firstGraphic + c.graphicCount; ++k)
+    RaycastGraphic(c, graphics_[static_cast<size_t>(graphics_by_canvas_[static_cast<size_t>(k)])], sp, module, out);
+}
+
+void CanvasSystem::RaycastGraphic(const CanvasEntry& c, const GraphicEntry& g, Vector2 sp, GraphicRaycaster* module,
+                                  std::vector<RaycastResult>& out) const {
+  const Graphic& graphic = *g.graphic;
+  if (g.drawIndex < 0 || !graphic.raycastTarget || graphic.canvasRenderer().cull) return;
+  const Node& n = nodes_[static_cast<size_t>(g.node)];
+  Vector2 local;
+  if (!LocalPoint(n, sp, local) || !n.local.Contains(local)) return;
+  if (!graphic.IsRaycastLocationValidForGraphic(sp) || !FiltersPass(n.filterHead, sp)) return;
+  RaycastResult r;
+  r.gameObject = graphic.gameObject();
+  r.module = module;
+  r.depth = g.drawIndex;
+  r.sortingLayer = c.layer;
+  r.sortingOrder = c.order;
+  r.screenPosition = sp;
+  r.worldPosition = n.world.MultiplyPoint(Vector3(local));
+  out.push_back(std::move(r));
 }
 
 }  // namespace tovak::engine

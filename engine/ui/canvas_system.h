@@ -267,6 +267,9 @@ class CanvasSystem {
   void RefreshClipping(int node);
   void FillDrawItems();
   bool FiltersPass(int head, Vector2 screenPoint) const;
+  // Appends the hit of one listed graphic of canvas `c` at the point, if it is hit.
+  void RaycastGraphic(const CanvasEntry& c, const GraphicEntry& g, Vector2 screenPoint, GraphicRaycaster* module,
+                      std::vector<RaycastResult>& out) const;
   bool GroupsAllowAt(int node) const;
   float GroupAlpha(int node) const;
   // The screen rect the masks at and above `clipNode` leave.
