@@ -608,6 +608,7 @@ void CanvasSystem::SortDrawOrder() {
   }
   toggled_.clear();
   draw_.resize(graphics_.size());
+  draw_entries_.resize(graphics_.size());
   ++draw_stamp_;  // every depth from before is void
   NumberDrawOrder();
   filled_structure_ = 0;
@@ -665,7 +666,9 @@ void CanvasSystem::NumberDrawOrderBetween(int from, int to) {
       DrawItem& item = draw_[static_cast<size_t>(r)];
       item.depth = r;
       item.graphic->depth_ = r;
-      graphics_[static_cast<size_t>(item.graphic->system_index_)].drawIndex = r;
+      const int entry = item.graphic->system_index_;
+      graphics_[static_cast<size_t>(entry)].drawIndex = r;
+      draw_entries_[static_cast<size_t>(r)] = entry;
     }
   }
   for (int p = from; p < to; ++p) PlaceInDrawOrder(graphics_[static_cast<size_t>(sorted_graphics_[static_cast<size_t>(p)])], rank);
@@ -695,9 +698,16 @@ void CanvasSystem::PlaceInDrawOrder(GraphicEntry& g, int& rank) {
     g.filledFrom = n.geometry;
     item.clipped = n.clipNode >= 0;
     item.clipRect = item.clipped ? ClipRectOf(n.clipNode) : Rect{};
-    item.alpha = GroupAlpha(g.node) * g.graphic->canvasRenderer().alpha;
+    item.alpha = ItemAlpha(g);
   }
+  draw_entries_[static_cast<size_t>(rank)] = static_cast<int>(&g - graphics_.data());
   ++rank;
+}
+
+float CanvasSystem::ItemAlpha(const GraphicEntry& g) const {
+  // Most rects have no canvas group above them.
+  const float renderer = g.graphic->canvasRenderer().alpha;
+  return nodes_[static_cast<size_t>(g.node)].groupHead < 0 ? renderer : GroupAlpha(g.node) * renderer;
 }
 
 bool CanvasSystem::Lists(const Graphic& graphic) const {
@@ -1188,9 +1198,9 @@ void CanvasSystem::FillDrawItems() {
   filled_geometry_ = geometry_stamp_;
   filled_structure_ = structure_stamp_;
   // draw_ and graphics_ come from the same rebuild: an entry's draw index is its item.
-  for (GraphicEntry& g : graphics_) {
-    if (g.drawIndex < 0) continue;
-    DrawItem& item = draw_[static_cast<size_t>(g.drawIndex)];
+  for (size_t k = 0; k < draw_count_; ++k) {
+    GraphicEntry& g = graphics_[static_cast<size_t>(draw_entries_[k])];
+    DrawItem& item = draw_[k];
     const Node& n = nodes_[static_cast<size_t>(g.node)];
     if (geometry) {
       // Equal geometry numbers stand for equal values: a rect that did not move keeps its item's copy.
@@ -1202,7 +1212,7 @@ void CanvasSystem::FillDrawItems() {
       item.clipped = n.clipNode >= 0;
       item.clipRect = item.clipped ? ClipRectOf(n.clipNode) : Rect{};
     }
-    item.alpha = GroupAlpha(g.node) * g.graphic->canvasRenderer().alpha;
+    item.alpha = ItemAlpha(g);
   }
 }
 
