@@ -616,6 +616,7 @@ void CanvasSystem::SortDrawOrder() {
   }
   toggled_.clear();
   draw_.resize(graphics_.size());
+  draw_entries_.resize(graphics_.size());
   ++draw_stamp_;  // every depth from before is void
   NumberDrawOrder();
   filled_structure_ = 0;
@@ -673,7 +674,9 @@ void CanvasSystem::NumberDrawOrderBetween(int from, int to) {
       DrawItem& item = draw_[static_cast<size_t>(r)];
       item.depth = r;
       item.graphic->depth_ = r;
-      graphics_[static_cast<size_t>(item.graphic->system_index_)].drawIndex = r;
+      const int entry = item.graphic->system_index_;
+      graphics_[static_cast<size_t>(entry)].drawIndex = r;
+      draw_entries_[static_cast<size_t>(r)] = entry;
     }
   }
   for (int p = from; p < to; ++p) PlaceInDrawOrder(graphics_[static_cast<size_t>(sorted_graphics_[static_cast<size_t>(p)])], rank);
@@ -703,9 +706,16 @@ void CanvasSystem::PlaceInDrawOrder(GraphicEntry& g, int& rank) {
     g.filledFrom = n.geometry;
     item.clipped = n.clipNode >= 0;
     item.clipRect = item.clipped ? ClipRectOf(n.clipNode) : Rect{};
-    item.alpha = GroupAlpha(g.node) * g.graphic->canvasRenderer().alpha;
+    item.alpha = ItemAlpha(g);
   }
+  draw_entries_[static_cast<size_t>(rank)] = static_cast<int>(&g - graphics_.data());
   ++rank;
+}
+
+float CanvasSystem::ItemAlpha(const GraphicEntry& g) const {
+  // Most rects have no canvas group above them.
+  const float renderer = g.graphic->canvasRenderer().alpha;
+  return nodes_[static_cast<size_t>(g.node)].groupHead < 0 ? renderer : GroupAlpha(g.node) * renderer;
 }
 
 bool CanvasSystem::Lists(const Graphic& graphic) const {
@@ -1196,9 +1206,9 @@ void CanvasSystem::FillDrawItems() {
   filled_geometry_ = geometry_stamp_;
   filled_structure_ = structure_stamp_;
   // draw_ and graphics_ come from the same rebuild: an entry's draw index is its item.
-  for (GraphicEntry& g : graphics_) {
-    if (g.drawIndex < 0) continue;
-    DrawItem& item = draw_[static_cast<size_t>(g.drawIndex)];
+  for (size_t k = 0; k < draw_count_; ++k) {
+    GraphicEntry& g = graphics_[static_cast<size_t>(draw_entries_[k])];
+    DrawItem& item = draw_[k];
     const Node& n = nodes_[static_cast<size_t>(g.node)];
     if (geometry) {
       // Equal geometry numbers stand for equal values: a rect that did not move keeps its item's copy.
@@ -1210,7 +1220,7 @@ void CanvasSystem::FillDrawItems() {
       item.clipped = n.clipNode >= 0;
       item.clipRect = item.clipped ? ClipRectOf(n.clipNode) : Rect{};
     }
-    item.alpha = GroupAlpha(g.node) * g.graphic->canvasRenderer().alpha;
+    item.alpha = ItemAlpha(g);
   }
 }
 
@@ -1263,24 +1273,34 @@ void CanvasSystem::RaycastCanvas(const Canvas& canvas, Vector2 sp, GraphicRaycas
   const int index = CanvasIndexOf(canvas);
   if (index < 0) return;
   const CanvasEntry& c = canvases_[static_cast<size_t>(index)];
-  for (int k = c.firstGraphic; k < c.firstGraphic + c.graphicCount; ++k) {
-    const GraphicEntry& g = graphics_[static_cast<size_t>(graphics_by_canvas_[static_cast<size_t>(k)])];
-    const Graphic& graphic = *g.graphic;
-    if (g.drawIndex < 0 || !graphic.raycastTarget || graphic.canvasRenderer().cull) continue;
-    const Node& n = nodes_[static_cast<size_t>(g.node)];
-    Vector2 local;
-    if (!LocalPoint(n, sp, local) || !n.local.Contains(local)) continue;
-    if (!graphic.IsRaycastLocationValidForGraphic(sp) || !FiltersPass(n.filterHead, sp)) continue;
-    RaycastResult r;
-    r.gameObject = graphic.gameObject();
-    r.module = module;
-    r.depth = g.drawIndex;
-    r.sortingLayer = c.layer;
-    r.sortingOrder = c.order;
-    r.screenPosition = sp;
-    r.worldPosition = n.world.MultiplyPoint(Vector3(local));
-    out.push_back(std::move(r));
+  // A canvas that lists more graphics than are drawn in all (a pool's idle copies are listed, not drawn)
+  // is searched through the drawn items, the others through their own list: the same graphics either way.
+  if (static_cast<size_t>(c.graphicCount) > draw_count_) {
+    for (size_t k = 0; k < draw_count_; ++k)
+      if (draw_[k].canvas == c.canvas) RaycastGraphic(c, graphics_[static_cast<size_t>(draw_[k].graphic->system_index_)], sp, module, out);
+    return;
   }
+  for (int k = c.firstGraphic; k < c.firstGraphic + c.graphicCount; ++k)
+    RaycastGraphic(c, graphics_[static_cast<size_t>(graphics_by_canvas_[static_cast<size_t>(k)])], sp, module, out);
+}
+
+void CanvasSystem::RaycastGraphic(const CanvasEntry& c, const GraphicEntry& g, Vector2 sp, GraphicRaycaster* module,
+                                  std::vector<RaycastResult>& out) const {
+  const Graphic& graphic = *g.graphic;
+  if (g.drawIndex < 0 || !graphic.raycastTarget || graphic.canvasRenderer().cull) return;
+  const Node& n = nodes_[static_cast<size_t>(g.node)];
+  Vector2 local;
+  if (!LocalPoint(n, sp, local) || !n.local.Contains(local)) return;
+  if (!graphic.IsRaycastLocationValidForGraphic(sp) || !FiltersPass(n.filterHead, sp)) return;
+  RaycastResult r;
+  r.gameObject = graphic.gameObject();
+  r.module = module;
+  r.depth = g.drawIndex;
+  r.sortingLayer = c.layer;
+  r.sortingOrder = c.order;
+  r.screenPosition = sp;
+  r.worldPosition = n.world.MultiplyPoint(Vector3(local));
+  out.push_back(std::move(r));
 }
 
 }  // namespace tovak::engine

@@ -267,8 +267,13 @@ class CanvasSystem {
   void RefreshClipping(int node);
   void FillDrawItems();
   bool FiltersPass(int head, Vector2 screenPoint) const;
+  // Appends the hit of one listed graphic of canvas `c` at the point, if it is hit.
+  void RaycastGraphic(const CanvasEntry& c, const GraphicEntry& g, Vector2 screenPoint, GraphicRaycaster* module,
+                      std::vector<RaycastResult>& out) const;
   bool GroupsAllowAt(int node) const;
   float GroupAlpha(int node) const;
+  // The alpha a live entry's item draws with: its canvas groups' times its renderer's.
+  float ItemAlpha(const GraphicEntry& g) const;
   // The screen rect the masks at and above `clipNode` leave.
   Rect ClipRectOf(int clipNode) const;
   int CanvasIndexOf(const Canvas& canvas) const;
@@ -336,6 +341,7 @@ class CanvasSystem {
   std::vector<int> counts_scratch_;
   std::vector<DrawItem> draw_;  // one item per listed graphic; the first draw_count_ are drawn
   size_t draw_count_ = 0;
+  std::vector<int> draw_entries_;  // per item of draw_: the graphic entry it shows
   std::vector<int> toggled_;    // entries of graphics enabled or disabled since the last numbering
   std::vector<int> sorted_graphics_;  // every listed graphic in draw order, live or not
   std::vector<int> sorted_place_;     // per graphic entry: its place in sorted_graphics_

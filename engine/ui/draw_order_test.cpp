@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -157,6 +158,46 @@ void RunSeededRound(uint32_t seed) {
 
 TEST(DrawOrderTest, APooledRoundKeepsTheOrderDepthsAndHitsARebuildGives) {
   for (const uint32_t seed : {5u, 34u, 2026u}) RunSeededRound(seed);
+}
+
+// A canvas with many idle pooled copies is searched through the drawn items, one without them through its
+// own list: with the pool there and after it is gone, the same graphics are hit at the same depths.
+TEST(DrawOrderTest, IdleCopiesLeaveTheHitsAsTheyAre) {
+  for (const uint32_t seed : {8u, 41u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    UiScene scene(500, 500);
+    std::mt19937 random(seed);
+    auto value = [&](int low, int high) { return static_cast<float>(low + static_cast<int>(random() % static_cast<uint32_t>(high - low + 1))); };
+    std::vector<GameObject*> objects{scene.root->gameObject()};
+    std::vector<Image*> images;
+    for (int i = 0; i < 30; ++i) {
+      RectTransform* rt = Element(scene.world, "E" + std::to_string(i), objects[random() % std::min<size_t>(objects.size(), 12)],
+                                  {value(0, 200), value(0, 200), value(40, 200), value(40, 200)});
+      if (i % 4 == 1) rt->SetLocalRotation(Quaternion::Euler(0, 0, value(0, 359)));
+      images.push_back(rt->gameObject()->AddComponent<Image>());
+      images.back()->raycastTarget = i % 5 != 0;
+      objects.push_back(rt->gameObject());
+    }
+    objects[4]->AddComponent<Canvas>()->SetOverrideSorting(true);
+    objects[4]->AddComponent<GraphicRaycaster>();
+    objects[9]->AddComponent<RectMask2D>();
+    GameObject* pool = Element(scene.world, "Pool", scene.root->gameObject(), {0, 0, 500, 500})->gameObject();
+    for (int i = 0; i < 60; ++i) {
+      RectTransform* rt = Element(scene.world, "Idle" + std::to_string(i), pool, {value(0, 400), value(0, 400), 60, 60});
+      rt->gameObject()->AddComponent<Image>();
+      rt->gameObject()->SetActive(false);
+    }
+    std::vector<Vector2> points;
+    for (int i = 0; i < 60; ++i) points.push_back({value(0, 499), value(0, 499)});
+    scene.world.Step();
+    const Ordered withPool = Look(*scene.eventSystem, images, points);
+    Object::Destroy(pool);
+    scene.world.Step();
+    const Ordered without = Look(*scene.eventSystem, images, points);
+    EXPECT_EQ(withPool.hits, without.hits);
+    EXPECT_EQ(withPool.depths, without.depths);
+    EXPECT_GT(std::count_if(withPool.hits.begin(), withPool.hits.end(), [](const Ordered::Hit& h) { return h.object; }), 20);
+  }
 }
 
 // Whether marking a rect leaves a layout pending, with the lists holding the objects and without: a layout
