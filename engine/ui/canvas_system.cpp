@@ -772,14 +772,22 @@ bool CanvasSystem::ComputeNode(size_t i, bool full) {
     const Vector3 scale = rt.localScale();
     if (IsIdentity(rotation)) {
       // Translation and scale only: a quarter of the work of the general product.
-      world = p.world;
-      for (int row = 0; row < 3; ++row) {
-        world.m[3][row] = p.world.m[0][row] * position.x + p.world.m[1][row] * position.y +
-                          p.world.m[2][row] * position.z + p.world.m[3][row];
-        world.m[0][row] = p.world.m[0][row] * scale.x;
-        world.m[1][row] = p.world.m[1][row] * scale.y;
-        world.m[2][row] = p.world.m[2][row] * scale.z;
-      }
+      // Written out row by row: the loop it was left the copy of the parent's matrix and the loop's own
+      // counting to the compiler, most of a moved rect's cost.
+      const auto& pm = p.world.m;
+      const auto row = [&](int r) {
+        world.m[0][r] = pm[0][r] * scale.x;
+        world.m[1][r] = pm[1][r] * scale.y;
+        world.m[2][r] = pm[2][r] * scale.z;
+        world.m[3][r] = pm[0][r] * position.x + pm[1][r] * position.y + pm[2][r] * position.z + pm[3][r];
+      };
+      row(0);
+      row(1);
+      row(2);
+      world.m[0][3] = pm[0][3];
+      world.m[1][3] = pm[1][3];
+      world.m[2][3] = pm[2][3];
+      world.m[3][3] = pm[3][3];
     } else {
       world = p.world * Matrix4x4::TRS(position, rotation, scale);
     }
@@ -1042,11 +1050,11 @@ void CanvasSystem::RebuildMeshes() {
 }
 
 void CanvasSystem::KeepTextRoom(Graphic& graphic) {
-  // A quad per character. Only a mesh with less room is looked at: a text once, a small mesh (an image's
-  // quad) by a type check at each of its rare refills.
+  // A quad per character. Only a mesh that never had room is looked at, so a graphic pays the type check
+  // at its first fill (and an empty one at each fill), not at every refill.
   constexpr size_t kCharacters = Text::kRoomCharacters;
   UIMesh& mesh = graphic.mesh_;
-  if (mesh.vertices.capacity() >= 4 * kCharacters || !dynamic_cast<const Text*>(&graphic)) return;
+  if (mesh.vertices.capacity() != 0 || !dynamic_cast<const Text*>(&graphic)) return;
   mesh.vertices.reserve(4 * kCharacters);
   mesh.indices.reserve(6 * kCharacters);
 }
