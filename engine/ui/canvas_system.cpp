@@ -21,6 +21,7 @@
 #include "engine/ui/mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
 
 namespace tovak::engine {
 namespace {
@@ -808,47 +809,61 @@ bool CanvasSystem::ComputeNode(size_t i, bool full) {
   Node& n = nodes_[i];
   RectTransform& rt = *n.rect;
   rt.geometry_dirty_ = false;
-  const Rect lastLocal = n.local;
-  const Matrix4x4 lastWorld = n.world;
+  // A node that has a geometry holds what its rect last saw: the rect's own copy is read only for a
+  // node that is new to its geometry.
+  const bool fresh = full || n.geometry == 0;
+  Rect local;
+  Matrix4x4 world;
   if (n.parent < 0) {
     // A root's rect and matrix are its transform's kept pose, which its world version stands for.
     const uint64_t version = rt.worldVersion();
-    if (!full && n.geometry != 0 && n.rootVersion == version) return false;
+    if (!fresh && n.rootVersion == version) return false;
     n.rootVersion = version;
-    n.local = rt.rect();
-    n.world = rt.localToWorldMatrix();
+    local = rt.rect();
+    world = rt.localToWorldMatrix();
   } else {
     const Node& p = nodes_[static_cast<size_t>(n.parent)];
-    n.local = rt.RectIn(p.local);
+    local = rt.RectIn(p.local);
     const Vector3 position = rt.LocalPositionIn(p.local);
     const Quaternion rotation = rt.localRotation();
     const Vector3 scale = rt.localScale();
     if (IsIdentity(rotation)) {
       // Translation and scale only: a quarter of the work of the general product.
-      Matrix4x4 w = p.world;
-      for (int row = 0; row < 3; ++row) {
-        w.m[3][row] = p.world.m[0][row] * position.x + p.world.m[1][row] * position.y + p.world.m[2][row] * position.z +
-                      p.world.m[3][row];
-        w.m[0][row] = p.world.m[0][row] * scale.x;
-        w.m[1][row] = p.world.m[1][row] * scale.y;
-        w.m[2][row] = p.world.m[2][row] * scale.z;
-      }
-      n.world = w;
+      // Written out row by row: the loop it was left the copy of the parent's matrix and the loop's own
+      // counting to the compiler, most of a moved rect's cost.
+      const auto& pm = p.world.m;
+      const auto row = [&](int r) {
+        world.m[0][r] = pm[0][r] * scale.x;
+        world.m[1][r] = pm[1][r] * scale.y;
+        world.m[2][r] = pm[2][r] * scale.z;
+        world.m[3][r] = pm[0][r] * position.x + pm[1][r] * position.y + pm[2][r] * position.z + pm[3][r];
+      };
+      row(0);
+      row(1);
+      row(2);
+      world.m[0][3] = pm[0][3];
+      world.m[1][3] = pm[1][3];
+      world.m[2][3] = pm[2][3];
+      world.m[3][3] = pm[3][3];
     } else {
-      n.world = p.world * Matrix4x4::TRS(position, rotation, scale);
+      world = p.world * Matrix4x4::TRS(position, rotation, scale);
     }
   }
-  if (full || !(lastLocal.size() == n.local.size())) resized_.push_back(static_cast<int>(i));
+  if (full || !(n.local.size() == local.size())) resized_.push_back(static_cast<int>(i));
   // Bitwise, so that what lies below recomputes whenever any bit it is made from changed.
-  const bool moved = full || n.geometry == 0 || std::memcmp(&lastLocal, &n.local, sizeof(Rect)) != 0 ||
-                     std::memcmp(&lastWorld, &n.world, sizeof(Matrix4x4)) != 0;
-  if (moved) n.geometry = ++geometry_numbers_;
-  if (!(rt.seen_rect_ == n.local) || std::memcmp(&rt.seen_world_, &n.world, sizeof(Matrix4x4)) != 0) {
-    rt.seen_rect_ = n.local;
-    rt.seen_world_ = n.world;
+  const bool sameWorld = std::memcmp(&n.world, &world, sizeof(Matrix4x4)) == 0;
+  if (!fresh && sameWorld && std::memcmp(&n.local, &local, sizeof(Rect)) == 0) return false;
+  const bool seenChanged = fresh ? !(rt.seen_rect_ == local) || std::memcmp(&rt.seen_world_, &world, sizeof(Matrix4x4)) != 0
+                                 : !(n.local == local) || !sameWorld;
+  if (seenChanged) {
+    rt.seen_rect_ = local;
+    rt.seen_world_ = world;
     rt.has_changed_ = true;
   }
-  return moved;
+  n.local = local;
+  n.world = world;
+  n.geometry = ++geometry_numbers_;
+  return true;
 }
 
 void CanvasSystem::RefreshGeometry() {
@@ -1110,8 +1125,20 @@ void CanvasSystem::RebuildMeshes() {
   const uint64_t stamp = structure_stamp_;
   for (size_t i = 0; i < draw_count_ && stamp == structure_stamp_; ++i) {
     Graphic* g = draw_[i].graphic;
-    if (g->verticesDirty()) g->Rebuild();
+    if (!g->verticesDirty()) continue;
+    KeepTextRoom(*g);
+    g->Rebuild();
   }
+}
+
+void CanvasSystem::KeepTextRoom(Graphic& graphic) {
+  // A quad per character. Only a mesh that never had room is looked at, so a graphic pays the type check
+  // at its first fill (and an empty one at each fill), not at every refill.
+  constexpr size_t kCharacters = Text::kRoomCharacters;
+  UIMesh& mesh = graphic.mesh_;
+  if (mesh.vertices.capacity() != 0 || !dynamic_cast<const Text*>(&graphic)) return;
+  mesh.vertices.reserve(4 * kCharacters);
+  mesh.indices.reserve(6 * kCharacters);
 }
 
 bool CanvasSystem::GroupsAllowAt(int node) const {

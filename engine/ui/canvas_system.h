@@ -247,6 +247,9 @@ class CanvasSystem {
   bool ReportSizeChanges();
   void RunPendingLayouts();
   void RebuildMeshes();
+  // Gives a text's mesh room for Text::kRoomCharacters, so a pooled label showing a longer amount than
+  // before fills it without making room again; other graphics keep their exact room.
+  static void KeepTextRoom(Graphic& graphic);
   void UpdateSelectables();
   void SortDrawOrder();
   // Gives the live graphics their places in the draw order, when a graphic was toggled since.

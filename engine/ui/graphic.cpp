@@ -1,5 +1,7 @@
 #include "engine/ui/graphic.h"
 
+#include <cstring>
+
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_system.h"
@@ -63,7 +65,9 @@ void Graphic::OnPopulateMesh(VertexHelper& vh) {
 }
 
 void Graphic::PollChanges() {
-  if (!(color == mesh_color_)) SetVerticesDirty();
+  // Bitwise, two loads a side: a colour whose bits changed fills the mesh again (a zero's sign too), and
+  // a NaN that stays as it was does not fill it at every update.
+  if (std::memcmp(&color, &mesh_color_, sizeof(Color)) != 0) SetVerticesDirty();
 }
 
 void Graphic::OnRectTransformDimensionsChange() {

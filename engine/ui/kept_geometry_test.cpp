@@ -182,5 +182,47 @@ TEST(KeptGeometryTest, KeptRectsAndMeshesAreWhatAComputationFromScratchGives) {
   for (const uint32_t seed : {1u, 34u, 2027u}) RunSeededChanges(seed);
 }
 
+// A list that moves a row to its end every frame (a history of wins) while chips elsewhere move and the
+// list's rows, and the stretched images in them, are resized in the same frames: the rects reported
+// while the reorder waits, and the sizes it brings, are all taken.
+TEST(KeptGeometryTest, RectsMovedAndResizedWhileAListIsReorderedAreWhatAComputationFromScratchGives) {
+  UiScene scene(500, 500);
+  RectTransform* list = Element(scene.world, "List", scene.root->gameObject(), {300, 0, 200, 500});
+  std::vector<RectTransform*> rows;
+  for (int i = 0; i < 6; ++i) {
+    RectTransform* row = Element(scene.world, "Row", list->gameObject(), {0, 60.0f * i, 200, 50});
+    row->gameObject()->AddComponent<Image>();
+    RectTransform* fill = Element(scene.world, "Fill", row->gameObject(), {4, 4, -8, -8});
+    fill->SetAnchorMax({1, 1});  // follows the row's size
+    fill->gameObject()->AddComponent<Image>();
+    rows.push_back(row);
+  }
+  std::vector<RectTransform*> chips;
+  for (int i = 0; i < 4; ++i) chips.push_back(Element(scene.world, "Chip", scene.root->gameObject(), {20, 20, 24, 24}));
+  for (RectTransform* chip : chips) chip->gameObject()->AddComponent<Image>();
+  scene.world.Step();
+  std::mt19937 random(34);
+  for (int frame = 0; frame < 60; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    const float f = static_cast<float>(frame);
+    // The order of the changes within a frame varies: before and after the reorder is reported.
+    const bool movesFirst = random() % 2 == 0;
+    const auto moves = [&] {
+      for (size_t c = 0; c < chips.size(); ++c) chips[c]->SetAnchoredPosition({20 + 3 * f, 20 + 50.0f * static_cast<float>(c) + f});
+      rows[random() % rows.size()]->SetSizeDelta({static_cast<float>(150 + random() % 50), static_cast<float>(30 + random() % 30)});
+    };
+    if (movesFirst) moves();
+    list->GetChild(static_cast<int>(random() % rows.size()))->SetAsLastSibling();
+    if (!movesFirst) moves();
+    const uint64_t wholeBuilds = CanvasSystem::Current().WholeBuilds();
+    scene.world.Step();
+    EXPECT_EQ(CanvasSystem::Current().WholeBuilds(), wholeBuilds);  // the reorder is a visit of the list
+    const Shown kept = Look(*scene.eventSystem);
+    const Shown fresh = LookAfresh(*scene.eventSystem);
+    ASSERT_EQ(kept.items, fresh.items);
+    ASSERT_EQ(kept.hits, fresh.hits);
+  }
+}
+
 }  // namespace
 }  // namespace tovak::engine

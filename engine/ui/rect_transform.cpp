@@ -17,11 +17,6 @@ Rect RectTransform::ParentRect() const {
   return p ? p->rect() : Rect{};
 }
 
-Vector2 RectTransform::AnchorReference(const Rect& parentRect) const {
-  const Vector2 anchor = anchor_min_ + Vector2::Scale(anchor_max_ - anchor_min_, pivot_);
-  return parentRect.min() + Vector2::Scale(anchor, parentRect.size());
-}
-
 RectTransform::~RectTransform() { CanvasSystem::NoteRectDestroyed(*this); }
 
 void RectTransform::Set(Vector2& field, Vector2 v) {
@@ -43,17 +38,6 @@ void RectTransform::OnLocalChanged() {
   has_changed_ = true;
   geometry_dirty_ = true;
   CanvasSystem::NoteRectMoved(*this);
-}
-
-Rect RectTransform::RectIn(const Rect& parentRect) const {
-  const Vector2 size = Vector2::Scale(anchor_max_ - anchor_min_, parentRect.size()) + size_delta_;
-  const Vector2 position = -Vector2::Scale(pivot_, size);
-  return {position.x, position.y, size.x, size.y};
-}
-
-Vector3 RectTransform::LocalPositionIn(const Rect& parentRect) const {
-  const Vector2 xy = AnchorReference(parentRect) + anchored_position_;
-  return {xy.x, xy.y, Transform::localPosition().z};
 }
 
 Vector3 RectTransform::RecomputeLocal(bool& changed) const {

@@ -122,4 +122,21 @@ inline const RectTransform* AsRectTransform(const Transform* t) {
   return t && t->IsRectTransform() ? static_cast<const RectTransform*>(t) : nullptr;
 }
 
+// Inline: the canvas computes every moved rect with them each frame.
+inline Vector2 RectTransform::AnchorReference(const Rect& parentRect) const {
+  const Vector2 anchor = anchor_min_ + Vector2::Scale(anchor_max_ - anchor_min_, pivot_);
+  return parentRect.min() + Vector2::Scale(anchor, parentRect.size());
+}
+
+inline Rect RectTransform::RectIn(const Rect& parentRect) const {
+  const Vector2 size = Vector2::Scale(anchor_max_ - anchor_min_, parentRect.size()) + size_delta_;
+  const Vector2 position = -Vector2::Scale(pivot_, size);
+  return {position.x, position.y, size.x, size.y};
+}
+
+inline Vector3 RectTransform::LocalPositionIn(const Rect& parentRect) const {
+  const Vector2 xy = AnchorReference(parentRect) + anchored_position_;
+  return {xy.x, xy.y, Transform::localPosition().z};
+}
+
 }  // namespace tovak::engine

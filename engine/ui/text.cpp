@@ -196,6 +196,10 @@ void Text::PollChanges() {
                              polled_rich_ != richText || polled_font_ != f || polled_wrap_ != enableWordWrapping;
   const bool meshChanged = layoutChanged || polled_visible_ != maxVisibleCharacters || polled_alignment_ != alignment;
   if (layoutChanged) {
+    if (parsed_.elements.capacity() < kRoomCharacters) {
+      parsed_.elements.reserve(kRoomCharacters);
+      info_.characterInfo.reserve(kRoomCharacters);
+    }
     if (polled_text_ != text) polled_text_ = text;
     polled_size_ = fontSize;
     polled_rich_ = richText;

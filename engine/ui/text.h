@@ -63,6 +63,10 @@ class Text : public Graphic, public ILayoutElement {
   bool enableWordWrapping = true;
   int maxVisibleCharacters = 99999;
 
+  // A text keeps room for this many characters from its first layout and mesh on, so a pooled label
+  // showing a longer amount than before (a popup's win) lays out and fills without making room again.
+  static constexpr size_t kRoomCharacters = 16;
+
   int characterCount() const;
   // The characters laid out in the rect as it is now.
   const TextInfo& textInfo() const;
