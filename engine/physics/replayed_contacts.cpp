@@ -152,7 +152,7 @@ void ReplayedContacts::End(const Pair& pair, bool wake) {
 
 // How far beyond a replayed shape's bounds the static shapes near it are looked for: it keeps them while
 // it moves within that (a chip moves a few hundredths of a metre a step).
-constexpr float kNearbyMargin = 4 * b2_aabbExtension;
+constexpr float kNearbyMargin = 8 * b2_aabbExtension;
 
 const std::vector<ReplayedContacts::Candidate>& ReplayedContacts::StaticsNear(b2World& world, b2Fixture& fixture,
                                                                              const b2AABB& box, int layer,
