@@ -152,7 +152,8 @@ void ReplayedContacts::End(const Pair& pair, bool wake) {
 
 // How far beyond a replayed shape's bounds the static shapes near it are looked for: it keeps them while
 // it moves within that (a chip moves a few hundredths of a metre a step).
-constexpr float kNearbyMargin = 4 * b2_aabbExtension;
+constexpr float kNearbyMargin = 8 * b2_aabbExtension;
+constexpr size_t kNearbyRoom = 64;
 
 const std::vector<ReplayedContacts::Candidate>& ReplayedContacts::StaticsNear(b2World& world, b2Fixture& fixture,
                                                                              const b2AABB& box, int layer,
@@ -175,6 +176,8 @@ const std::vector<ReplayedContacts::Candidate>& ReplayedContacts::StaticsNear(b2
   near.upperX = fat.upperBound.x;
   near.upperY = fat.upperBound.y;
   near.statics.clear();
+  // Room for a crowded board's statics at once: a chip that moves on into denser rows never grows it.
+  if (near.statics.capacity() == 0) near.statics.reserve(kNearbyRoom);
   StaticQuery query(world_, layer, fat, near.statics);
   world.QueryAABB(&query, fat);
   return near.statics;
