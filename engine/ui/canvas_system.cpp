@@ -1302,19 +1302,25 @@ void CanvasSystem::RaycastCanvas(const Canvas& canvas, Vector2 sp, GraphicRaycas
   const CanvasEntry& c = canvases_[static_cast<size_t>(index)];
   // A canvas that lists more graphics than are drawn in all (a pool's idle copies are listed, not drawn)
   // is searched through the drawn items, the others through their own list: the same graphics either way.
+  const auto hittable = [](const Graphic& g) { return g.raycastTarget && !g.canvasRenderer().cull; };
   if (static_cast<size_t>(c.graphicCount) > draw_count_) {
-    for (size_t k = 0; k < draw_count_; ++k)
-      if (draw_[k].canvas == c.canvas) RaycastGraphic(c, graphics_[static_cast<size_t>(draw_[k].graphic->system_index_)], sp, module, out);
+    for (size_t k = 0; k < draw_count_; ++k) {
+      const DrawItem& item = draw_[k];
+      if (item.canvas == c.canvas && hittable(*item.graphic))
+        RaycastGraphic(c, graphics_[static_cast<size_t>(draw_entries_[k])], sp, module, out);
+    }
     return;
   }
-  for (int k = c.firstGraphic; k < c.firstGraphic + c.graphicCount; ++k)
-    RaycastGraphic(c, graphics_[static_cast<size_t>(graphics_by_canvas_[static_cast<size_t>(k)])], sp, module, out);
+  for (int k = c.firstGraphic; k < c.firstGraphic + c.graphicCount; ++k) {
+    const GraphicEntry& g = graphics_[static_cast<size_t>(graphics_by_canvas_[static_cast<size_t>(k)])];
+    if (g.drawIndex >= 0 && hittable(*g.graphic)) RaycastGraphic(c, g, sp, module, out);
+  }
 }
 
+// The caller passes drawn raycast targets only.
 void CanvasSystem::RaycastGraphic(const CanvasEntry& c, const GraphicEntry& g, Vector2 sp, GraphicRaycaster* module,
                                   std::vector<RaycastResult>& out) const {
   const Graphic& graphic = *g.graphic;
-  if (g.drawIndex < 0 || !graphic.raycastTarget || graphic.canvasRenderer().cull) return;
   const Node& n = nodes_[static_cast<size_t>(g.node)];
   Vector2 local;
   if (!LocalPoint(n, sp, local) || !n.local.Contains(local)) return;
