@@ -15,11 +15,15 @@ std::string PlinkoLandingWeights::KeyFor(int32_t boardIndex, int32_t riskIndex) 
 }
 
 void PlinkoLandingWeights::WriteKey(std::string& key, int32_t boardIndex, int32_t riskIndex) {
-  char text[2 * std::numeric_limits<int32_t>::digits10 + 12] = "pb_";
-  char* end = std::to_chars(text + 3, std::end(text), boardIndex).ptr;
-  *end++ = '_';
-  end = std::to_chars(end, std::end(text), riskIndex).ptr;
-  key.assign(text, end);
+  // Each number is written into its own buffer, large enough for any int32_t with its sign.
+  char board[std::numeric_limits<int32_t>::digits10 + 3];
+  char risk[std::numeric_limits<int32_t>::digits10 + 3];
+  char* boardEnd = std::to_chars(std::begin(board), std::end(board), boardIndex).ptr;
+  char* riskEnd = std::to_chars(std::begin(risk), std::end(risk), riskIndex).ptr;
+  key.assign("pb_");
+  key.append(board, boardEnd);
+  key.push_back('_');
+  key.append(risk, riskEnd);
 }
 
 bool PlinkoLandingWeights::HasWinPercentages(const PlinkoBoardModel& board) {
