@@ -94,14 +94,14 @@ class CachedStore::TakenSave final : public PendingSave {
         if (!kept_in_use_[i].exchange(true, std::memory_order_acquire)) return kept_blocks_[i].bytes;
     return ::operator new(size);
   }
-  static void operator delete(void* block, std::size_t size) {
+  static void operator delete(void* block) {
     for (size_t i = 0; i < kKeptBlocks; ++i) {
       if (block == kept_blocks_[i].bytes) {
         kept_in_use_[i].store(false, std::memory_order_release);
         return;
       }
     }
-    ::operator delete(block, size);
+    ::operator delete(block);
   }
 
  private:
