@@ -702,11 +702,7 @@ void CanvasSystem::PlaceInDrawOrder(GraphicEntry& g, int& rank) {
     item.sortingLayer = c.layer;
     item.sortingOrder = c.order;
     item.depth = rank;
-    item.localToWorld = n.world;
-    item.rect = n.local;
-    g.filledFrom = n.geometry;
-    item.clipped = n.clipNode >= 0;
-    item.clipRect = item.clipped ? ClipRectOf(n.clipNode) : Rect{};
+    FillItemGeometry(item, g, n, /*always=*/true);
     item.alpha = ItemAlpha(g);
   }
   draw_entries_[static_cast<size_t>(rank)] = static_cast<int>(&g - graphics_.data());
@@ -1237,18 +1233,20 @@ void CanvasSystem::FillDrawItems() {
     GraphicEntry& g = graphics_[static_cast<size_t>(draw_entries_[k])];
     DrawItem& item = draw_[k];
     const Node& n = nodes_[static_cast<size_t>(g.node)];
-    if (geometry) {
-      // Equal geometry numbers stand for equal values: a rect that did not move keeps its item's copy.
-      if (structure || g.filledFrom != n.geometry || n.geometry == 0) {
-        item.localToWorld = n.world;
-        item.rect = n.local;
-        g.filledFrom = n.geometry;
-      }
-      item.clipped = n.clipNode >= 0;
-      item.clipRect = item.clipped ? ClipRectOf(n.clipNode) : Rect{};
-    }
+    if (geometry) FillItemGeometry(item, g, n, /*always=*/structure);
     item.alpha = ItemAlpha(g);
   }
+}
+
+void CanvasSystem::FillItemGeometry(DrawItem& item, GraphicEntry& g, const Node& n, bool always) const {
+  // Equal geometry numbers stand for equal values: a rect that did not move keeps its item's copy.
+  if (always || g.filledFrom != n.geometry || n.geometry == 0) {
+    item.localToWorld = n.world;
+    item.rect = n.local;
+    g.filledFrom = n.geometry;
+  }
+  item.clipped = n.clipNode >= 0;
+  item.clipRect = item.clipped ? ClipRectOf(n.clipNode) : Rect{};
 }
 
 Rect CanvasSystem::ClipRectOf(int clipNode) const {

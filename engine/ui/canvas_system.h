@@ -269,6 +269,9 @@ class CanvasSystem {
   // Recomputes each node's nearest live mask over the subtree of `node`.
   void RefreshClipping(int node);
   void FillDrawItems();
+  // Copies the node's geometry and clip into the entry's item; `always` false keeps the copy of a rect
+  // whose geometry number is the one the item was filled from.
+  void FillItemGeometry(DrawItem& item, GraphicEntry& g, const Node& n, bool always) const;
   bool FiltersPass(int head, Vector2 screenPoint) const;
   // Appends the hit of one listed graphic of canvas `c` at the point, if it is hit.
   void RaycastGraphic(const CanvasEntry& c, const GraphicEntry& g, Vector2 screenPoint, GraphicRaycaster* module,
