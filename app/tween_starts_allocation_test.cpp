@@ -1,10 +1,12 @@
 // Starting tweens and sequences allocates nothing once warm: the engine keeps the states of ended
 // tweens and their sequences' entries for the next ones. Shown for the shortcuts the games start per
 // landing (moves, scales, punches, shakes, fades, rect moves), sequences with callbacks, kill and
-// complete by target, a Plinko slot's landing animation and the win popups' default rise.
+// complete by target, a Plinko slot's landing animation and the win popups' default rise, and for a peak
+// of live tweens a little above the last one (a counter rolling on a display while another starts).
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "app/allocation_counter.h"
@@ -101,6 +103,27 @@ TEST(TweenStartsAllocationTest, ASlotsLandingAnimationAndAWinPopupsRiseAllocateN
   EXPECT_EQ(AllocationsDuring(landTwiceAndRunOut), 0);
   EXPECT_EQ(tween::ActiveCount(), 0u);
   game::EventBus::ClearAllSubscribersForTests();
+}
+
+TEST(TweenStartsAllocationTest, ANewPeakOfLiveTweensALittleAboveTheLastAllocatesNothing) {
+  engine::testing::World world;
+  std::vector<int64_t> values(6, 0);
+  const auto startAndRunOut = [&](size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+      int64_t* value = &values[i];
+      tween::To<int64_t>([value] { return *value; }, [value](int64_t v) { *value = v; }, 100, 0.2f);
+    }
+    for (int frame = 0; frame < 60 && tween::ActiveCount() > 0; ++frame) world.Step();
+  };
+  // The manager's lists made room for this many running tweens of another kind; this kind's first
+  // states are made before the counted runs.
+  float other = 0;
+  for (size_t i = 0; i < 2 * values.size(); ++i) tween::To([&other] { return other; }, [&other](float v) { other = v; }, 1.0f, 0.2f);
+  startAndRunOut(2);
+  ASSERT_EQ(tween::ActiveCount(), 0u);
+  EXPECT_EQ(AllocationsDuring([&] { startAndRunOut(3); }), 0) << "one state more than ever lived at once";
+  EXPECT_EQ(AllocationsDuring([&] { startAndRunOut(values.size()); }), 0);
+  EXPECT_EQ(values.back(), 100) << "the new states run as the reused ones";
 }
 
 }  // namespace
