@@ -56,10 +56,28 @@ ContactDispatch::Manifold DispatchManifold(const b2Manifold& manifold, const b2W
 ReplayedContacts::ReplayedContacts(ContactDispatch& dispatch, const PhysicsWorld2D& world)
     : dispatch_(dispatch), world_(world) {}
 
-bool ReplayedContacts::LayersMeet(uint32_t mask) const {
+ReplayedContacts::LayerSet ReplayedContacts::LayersOf(const std::vector<BodyRecord*>& records) {
+  LayerSet set;
+  for (const BodyRecord* record : records) {
+    if (record->layer >= 0 && record->layer < Physics2D::kLayerCount)
+      set.mask |= 1u << record->layer;
+    else
+      set.outside = true;  // touches every layer
+  }
+  return set;
+}
+
+bool ReplayedContacts::LayersMeet(const LayerSet& these, const LayerSet& those) const {
+  if (these.outside && (those.outside || those.mask)) return true;
+  if (those.outside && these.mask) return true;
   for (int i = 0; i < Physics2D::kLayerCount; ++i)
-    if (((mask >> i) & 1u) && (mask & ~world_.IgnoredLayersOf(i))) return true;
+    if (((these.mask >> i) & 1u) && (those.mask & ~world_.IgnoredLayersOf(i))) return true;
   return false;
+}
+
+bool ReplayedContacts::LayerMeets(int layer, const LayerSet& those) const {
+  if (layer < 0 || layer >= Physics2D::kLayerCount) return those.outside || those.mask;
+  return those.outside || (those.mask & ~world_.IgnoredLayersOf(layer));
 }
 
 ReplayedContacts::Pair ReplayedContacts::MakePair(b2Fixture& replayed, b2Fixture& other, bool otherReplayed) {
@@ -183,7 +201,6 @@ void ReplayedContacts::Test(b2Fixture& shape, const Candidate& other) {
 }
 
 void ReplayedContacts::ListMovers(const std::vector<BodyRecord*>& movers) {
-  movers_.Clear();
   for (BodyRecord* mover : movers)
     for (b2Fixture* f = mover->body->GetFixtureList(); f; f = f->GetNext()) {
       const b2AABB& box = f->GetAABB(0);
@@ -202,14 +219,14 @@ void ReplayedContacts::Collide(b2World& world, const std::vector<BodyRecord*>& b
                                const std::vector<BodyRecord*>& movers, uint64_t staticVersion) {
   found_.clear();
   shapes_.clear();
-  ListMovers(movers);
-  uint32_t layers = 0;
-  bool anyLayerOutside = false;
+  // The movers are listed only when a replayed body's layer touches one of theirs (a pool of chips whose
+  // layer ignores itself never needs them), and looked at only by those bodies.
+  const LayerSet layers = LayersOf(bodies);
+  const LayerSet moverLayers = LayersOf(movers);
+  movers_.Clear();
+  if (LayersMeet(layers, moverLayers)) ListMovers(movers);
   for (BodyRecord* record : bodies) {
-    if (record->layer >= 0 && record->layer < Physics2D::kLayerCount)
-      layers |= 1u << record->layer;
-    else
-      anyLayerOutside = true;
+    const bool nearMovers = !movers_.empty() && LayerMeets(record->layer, moverLayers);
     const b2Transform& xf = record->body->GetTransform();
     for (b2Fixture* f = record->body->GetFixtureList(); f; f = f->GetNext()) {
       b2AABB box;
@@ -217,13 +234,13 @@ void ReplayedContacts::Collide(b2World& world, const std::vector<BodyRecord*>& b
       shapes_.push_back({f, record, box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y});
       for (const Candidate& other : StaticsNear(world, *f, box, record->layer, staticVersion))
         if (Overlap(box, other)) Test(*f, other);
-      if (!movers_.empty()) TestAgainstMovers(*f, box, record->layer);
+      if (nearMovers) TestAgainstMovers(*f, box, record->layer);
     }
   }
   // Replayed bodies among themselves: only when two of their layers touch (a pool of chips whose layer
   // ignores itself never needs this).
   // A sweep along x: shapes in order of their left edge, each against those that start before it ends.
-  if (shapes_.size() > 1 && (anyLayerOutside || LayersMeet(layers))) {
+  if (shapes_.size() > 1 && LayersMeet(layers, layers)) {
     std::sort(shapes_.begin(), shapes_.end(), [](const Shape& a, const Shape& b) { return a.lowerX < b.lowerX; });
     for (size_t i = 0; i < shapes_.size(); ++i) {
       const Shape& s = shapes_[i];

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "engine/physics/contact_dispatch.h"
-#include "engine/physics/shapes_by_height.h"
+#include "engine/physics/shape_cells.h"
 
 class b2Body;
 class b2Contact;
@@ -120,8 +120,15 @@ class ReplayedContacts {
   // Tests the movers' shapes whose bounds overlap `box` against the replayed shape `shape` (of `layer`).
   void TestAgainstMovers(b2Fixture& shape, const b2AABB& box, int layer);
 
-  // Whether any two of the layers in `mask` touch.
-  bool LayersMeet(uint32_t mask) const;
+  // The layers of some bodies: one bit each, and whether any lies outside [0, 31] (and so touches all).
+  struct LayerSet {
+    uint32_t mask = 0;
+    bool outside = false;
+  };
+  static LayerSet LayersOf(const std::vector<BodyRecord*>& records);
+  // Whether a layer of `these` touches a layer of `those`.
+  bool LayersMeet(const LayerSet& these, const LayerSet& those) const;
+  bool LayerMeets(int layer, const LayerSet& those) const;
   // The pair of a replayed shape and another, ordered as Box2D would order them.
   static Pair MakePair(b2Fixture& replayed, b2Fixture& other, bool otherReplayed);
   static bool Touching(const Pair& pair);
@@ -138,8 +145,8 @@ class ReplayedContacts {
   std::vector<Pair> found_;  // the step's touching pairs, before they replace pairs_
   std::vector<Shape> shapes_;
   std::vector<NearbyStatics> nearby_;  // by collider handle slot
-  ShapesByHeight movers_;              // the step's shapes of the movers
-  ShapesByHeight statics_;             // listed at statics_version_ (0: not yet)
+  ShapeCells movers_;              // the step's shapes of the movers
+  ShapeCells statics_;             // listed at statics_version_ (0: not yet)
   uint64_t statics_version_ = 0;
   std::vector<Pair> handed_over_;
   const b2Body* adopting_ = nullptr;
