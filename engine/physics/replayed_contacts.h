@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "engine/physics/contact_dispatch.h"
-#include "engine/physics/shape_cells.h"
+#include "engine/physics/shapes_by_height.h"
 
 class b2Body;
 class b2Contact;
@@ -145,8 +145,8 @@ class ReplayedContacts {
   std::vector<Pair> found_;  // the step's touching pairs, before they replace pairs_
   std::vector<Shape> shapes_;
   std::vector<NearbyStatics> nearby_;  // by collider handle slot
-  ShapeCells movers_;              // the step's shapes of the movers
-  ShapeCells statics_;             // listed at statics_version_ (0: not yet)
+  ShapesByHeight movers_;              // the step's shapes of the movers
+  ShapesByHeight statics_;             // listed at statics_version_ (0: not yet)
   uint64_t statics_version_ = 0;
   std::vector<Pair> handed_over_;
   const b2Body* adopting_ = nullptr;

@@ -1,4 +1,4 @@
-#include "engine/physics/shape_cells.h"
+#include "engine/physics/shapes_by_height.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +18,16 @@ std::vector<int> PlainOverlaps(const std::vector<ShapeBounds>& shapes, const b2A
   return found;
 }
 
-std::vector<int> ListedOverlaps(const ShapeCells& listed, const b2AABB& box) {
+std::vector<int> ListedOverlaps(const ShapesByHeight& listed, const b2AABB& box) {
   std::vector<int> found;
   listed.ForEachOverlapping(box, [&found](const ShapeBounds& s) { found.push_back(s.layer); });
   std::sort(found.begin(), found.end());
   return found;
 }
 
-// Seeded boards of pegs among walls, floors, shapes of no size and shapes far off, asked with boxes of
+// Seeded boards of pegs among walls, floors, shapes of no height and shapes far off, asked with boxes of
 // every size, some of them edge to edge with a shape: the listed search finds what the plain pass finds.
-TEST(ShapeCellsTest, FindsTheSameOverlapsAsAPassOverAllShapes) {
+TEST(ShapesByHeightTest, FindsTheSameOverlapsAsAPassOverAllShapes) {
   for (uint32_t seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE(seed);
     std::mt19937 rng(seed);
@@ -46,7 +46,7 @@ TEST(ShapeCellsTest, FindsTheSameOverlapsAsAPassOverAllShapes) {
       const float far = i % 17 == 0 ? 1e4f : 0;
       shapes.push_back({x + far, y - far, x + far + w, y - far + h, nullptr, i});
     }
-    ShapeCells listed;
+    ShapesByHeight listed;
     for (const ShapeBounds& s : shapes) listed.Add(s);
     listed.Finish();
     for (int q = 0; q < 300; ++q) {
