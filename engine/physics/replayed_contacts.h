@@ -6,17 +6,18 @@
 // solver, so it is never paired with the other replayed chips, swept or integrated there. Each step the
 // world asks this class for its contacts instead: each of its shapes is tested against the shapes whose
 // bounds in Box2D's tree overlap its own, with Box2D's own overlap test (triggers) or manifold functions
-// (solid pairs), the ones a Box2D contact of the two shapes would use, in the same A/B order. The static
-// shapes are listed in order of height once per change of the statics (the world counts those changes:
-// a static body placed, resized, switched on or off, its shapes, type or layer changed, or the layer
-// rules changed), with the bounds Box2D keeps for them. The ones near a shape are found in that list with
-// bounds a margin wider than its own and kept, with their bounds and only those whose layer touches the
-// shape's, until it leaves that margin, changes layer, or the statics change; each step then compares
-// bounds from that short list and runs the narrow phase on the overlapping ones only. The bodies that move in
-// Box2D (dynamic and kinematic, few on a board of pegs) are listed once per step with their bounds and
-// looked at by every replayed shape. The touching
-// pairs are kept from step to step; a pair that starts or stops touching is recorded in the
-// ContactDispatch, before Box2D's own step records the other contacts' begins and ends.
+// (solid pairs), the ones a Box2D contact of the two shapes would use, in the same A/B order.
+//
+// The static shapes are listed in order of height once per change of the statics (the world counts those
+// changes: a static body placed, resized, switched on or off, its shapes, type or layer changed, or the
+// layer rules changed), with the bounds Box2D keeps for them. The ones near a shape are found in that list
+// with bounds a margin wider than its own and kept, with their bounds and only those whose layer touches
+// the shape's, until it leaves that margin, changes layer, or the statics change; each step then compares
+// bounds from that short list and runs the narrow phase on the overlapping ones only. The bodies that move
+// in Box2D (dynamic and kinematic) are listed once per step with their bounds, in order of height, and
+// looked at by the replayed shapes whose layer touches one of theirs. The touching pairs are kept from step
+// to step; a pair that starts or stops touching is recorded in the ContactDispatch, before Box2D's own
+// step records the other contacts' begins and ends.
 //
 // A body that turns into such a body while Box2D holds its touching contacts (a dynamic body made
 // Kinematic with full contacts) hands them over here without an end; one that turns back hands its pairs
