@@ -260,6 +260,7 @@ void ContactDispatch::Clear() {
   queue_.clear();
   next_ = 0;
   pairs_.clear();
+  trigger_pairs_.clear();
   dead_pairs_ = 0;
   live_trigger_pairs_ = 0;
 }
@@ -284,8 +285,11 @@ void ContactDispatch::ProcessBegin(const Event& e) {
   Collider2D* b = Current(e.b, e.fixtureB);
   if (!a || !b) return;
   pairs_.push_back({e.a, e.b, e.fixtureA, e.fixtureB, e.trigger, true, false, false, step_});
-  if (e.trigger) ++live_trigger_pairs_;
   const size_t index = pairs_.size() - 1;
+  if (e.trigger) {
+    ++live_trigger_pairs_;
+    trigger_pairs_.push_back(static_cast<uint32_t>(index));
+  }
   const Manifold* manifold = e.trigger ? nullptr : &e.manifold;
   auto otherOfA = [this, &e] { return Current(e.b, e.fixtureB); };
   auto otherOfB = [this, &e] { return Current(e.a, e.fixtureA); };
@@ -348,13 +352,13 @@ void ContactDispatch::TellExit(ColliderHandle receiver, ColliderHandle other, bo
 }
 
 void ContactDispatch::DeliverStays(uint64_t step) {
-  // Stays begin no new pairs, so the count is fixed; a pair may end meanwhile (its end is queued and its
-  // fixture gone, which Current sees).
+  // Stays begin no new pairs, so the list only shrinks if the world goes away; a pair may end meanwhile
+  // (its end is queued and its fixture gone, which Current sees).
   if (live_trigger_pairs_ == 0) return;  // only triggers stay
   auto stay = [](ContactHandler2D& h, Collider2D& other) { ContactCalls::TriggerStay(h, other); };
-  for (size_t i = 0, n = pairs_.size(); i < n; ++i) {
-    const Pair pair = pairs_[i];
-    if (!pair.alive || !pair.trigger || pair.step >= step) continue;
+  for (size_t i = 0; i < trigger_pairs_.size(); ++i) {
+    const Pair pair = pairs_[trigger_pairs_[i]];
+    if (!pair.alive || pair.step >= step) continue;
     auto otherOfA = [this, &pair] { return Current(pair.b, pair.fixtureB); };
     auto otherOfB = [this, &pair] { return Current(pair.a, pair.fixtureA); };
     if (Collider2D* a = Current(pair.a, pair.fixtureA); a && pair.enteredA) Tell<kTriggerStay>(*a, otherOfA, stay);
@@ -364,7 +368,15 @@ void ContactDispatch::DeliverStays(uint64_t step) {
 
 void ContactDispatch::Compact() {
   if (dead_pairs_ == 0) return;
-  std::erase_if(pairs_, [](const Pair& p) { return !p.alive; });
+  trigger_pairs_.clear();
+  size_t kept = 0;
+  for (size_t i = 0; i < pairs_.size(); ++i) {
+    if (!pairs_[i].alive) continue;
+    if (pairs_[i].trigger) trigger_pairs_.push_back(static_cast<uint32_t>(kept));
+    if (i != kept) pairs_[kept] = pairs_[i];
+    ++kept;
+  }
+  pairs_.resize(kept);
   dead_pairs_ = 0;
 }
 

@@ -92,6 +92,7 @@ class ContactDispatch {
   std::vector<Pair> pairs_;
   size_t dead_pairs_ = 0;
   size_t live_trigger_pairs_ = 0;  // pairs that are alive and triggers: what DeliverStays walks for
+  std::vector<uint32_t> trigger_pairs_;  // the places of the trigger pairs in pairs_, in its order
   uint64_t step_ = 0;
   bool delivering_ = false;
 };

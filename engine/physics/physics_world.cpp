@@ -251,6 +251,7 @@ void PhysicsWorld2D::StaticMayChange(const BodyRecord& record) {
 }
 
 void PhysicsWorld2D::StartReplaying(BodyRecord& record, bool typeChanges) {
+  StaticMayChange(record);  // a static body in Box2D leaves it
   record.replayed = true;
   record.replayedOn = false;
   if (record.joining || !record.body->IsEnabled()) return;

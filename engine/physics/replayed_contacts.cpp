@@ -53,38 +53,31 @@ ContactDispatch::Manifold DispatchManifold(const b2Manifold& manifold, const b2W
   return out;
 }
 
-// Box2D's tree, asked for the static shapes in some bounds whose layer touches `layer`. The tree holds
-// only the shapes of bodies that are switched on (replayed bodies never). It answers with its own bounds,
-// which are wider than the shapes': only shapes whose own bounds reach into `fat` are kept, since no
-// bounds inside `fat` can overlap the others.
-class ReplayedContacts::StaticQuery final : public b2QueryCallback {
- public:
-  StaticQuery(const PhysicsWorld2D& world, int layer, const b2AABB& fat, std::vector<Candidate>& found)
-      : world_(world), layer_(layer), fat_(fat), found_(found) {}
-  bool ReportFixture(b2Fixture* other) override {
-    if (other->GetBody()->GetType() != b2_staticBody) return true;
-    const b2AABB& box = other->GetAABB(0);
-    if (!b2TestOverlap(box, fat_)) return true;
-    const int layer = RecordOf(*other).layer;
-    if (world_.IgnoresLayerCollision(layer_, layer)) return true;
-    found_.push_back({box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y, other, layer});
-    return true;
-  }
-
- private:
-  const PhysicsWorld2D& world_;
-  int layer_;
-  b2AABB fat_;
-  std::vector<Candidate>& found_;
-};
-
 ReplayedContacts::ReplayedContacts(ContactDispatch& dispatch, const PhysicsWorld2D& world)
     : dispatch_(dispatch), world_(world) {}
 
-bool ReplayedContacts::LayersMeet(uint32_t mask) const {
+ReplayedContacts::LayerSet ReplayedContacts::LayersOf(const std::vector<BodyRecord*>& records) {
+  LayerSet set;
+  for (const BodyRecord* record : records) {
+    if (record->layer >= 0 && record->layer < Physics2D::kLayerCount)
+      set.mask |= 1u << record->layer;
+    else
+      set.outside = true;  // touches every layer
+  }
+  return set;
+}
+
+bool ReplayedContacts::LayersMeet(const LayerSet& these, const LayerSet& those) const {
+  if (these.outside && (those.outside || those.mask)) return true;
+  if (those.outside && these.mask) return true;
   for (int i = 0; i < Physics2D::kLayerCount; ++i)
-    if (((mask >> i) & 1u) && (mask & ~world_.IgnoredLayersOf(i))) return true;
+    if (((these.mask >> i) & 1u) && (those.mask & ~world_.IgnoredLayersOf(i))) return true;
   return false;
+}
+
+bool ReplayedContacts::LayerMeets(int layer, const LayerSet& those) const {
+  if (layer < 0 || layer >= Physics2D::kLayerCount) return those.outside || those.mask;
+  return those.outside || (those.mask & ~world_.IgnoredLayersOf(layer));
 }
 
 ReplayedContacts::Pair ReplayedContacts::MakePair(b2Fixture& replayed, b2Fixture& other, bool otherReplayed) {
@@ -178,15 +171,27 @@ const std::vector<ReplayedContacts::Candidate>& ReplayedContacts::StaticsNear(b2
   near.statics.clear();
   // Room for a crowded board's statics at once: a chip that moves on into denser rows never grows it.
   if (near.statics.capacity() == 0) near.statics.reserve(kNearbyRoom);
-  StaticQuery query(world_, layer, fat, near.statics);
-  world.QueryAABB(&query, fat);
+  if (statics_version_ != staticVersion) ListStatics(world, staticVersion);
+  statics_.ForEachOverlapping(fat, [&](const Candidate& other) {
+    if (!world_.IgnoresLayerCollision(layer, other.layer)) near.statics.push_back(other);
+  });
   return near.statics;
 }
 
-bool ReplayedContacts::Overlap(const b2AABB& box, const Candidate& other) {
-  // As b2TestOverlap of the two bounds.
-  return !(other.lowerX > box.upperBound.x || other.lowerY > box.upperBound.y || box.lowerBound.x > other.upperX ||
-           box.lowerBound.y > other.upperY);
+void ReplayedContacts::ListStatics(b2World& world, uint64_t staticVersion) {
+  // The bodies in Box2D's tree: those switched on (replayed bodies never are). Each shape's own bounds
+  // (inside the wider ones the tree keeps) are the ones a contact would be found by.
+  statics_.Clear();
+  for (b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
+    if (body->GetType() != b2_staticBody || !body->IsEnabled()) continue;
+    const int layer = reinterpret_cast<const BodyRecord*>(body->GetUserData().pointer)->layer;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+      const b2AABB& box = f->GetAABB(0);
+      statics_.Add({box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y, f, layer});
+    }
+  }
+  statics_.Finish();
+  statics_version_ = staticVersion;
 }
 
 void ReplayedContacts::Test(b2Fixture& shape, const Candidate& other) {
@@ -196,40 +201,32 @@ void ReplayedContacts::Test(b2Fixture& shape, const Candidate& other) {
 }
 
 void ReplayedContacts::ListMovers(const std::vector<BodyRecord*>& movers) {
-  movers_.clear();
-  movers_tallest_ = 0;
   for (BodyRecord* mover : movers)
     for (b2Fixture* f = mover->body->GetFixtureList(); f; f = f->GetNext()) {
       const b2AABB& box = f->GetAABB(0);
-      movers_.push_back({box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y, f, mover->layer});
-      movers_tallest_ = std::max(movers_tallest_, box.upperBound.y - box.lowerBound.y);
+      movers_.Add({box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y, f, mover->layer});
     }
-  std::sort(movers_.begin(), movers_.end(), [](const Candidate& a, const Candidate& b) { return a.lowerY < b.lowerY; });
+  movers_.Finish();
 }
 
 void ReplayedContacts::TestAgainstMovers(b2Fixture& shape, const b2AABB& box, int layer) {
-  // In order of their lower edge: none that starts lower than the tallest's height below the box reaches
-  // it (with room for the rounding of these sums), and none past its upper edge can.
-  const float slack = 1e-5f * (std::fabs(box.lowerBound.y) + movers_tallest_) + 1e-6f;
-  const float from = box.lowerBound.y - movers_tallest_ - slack;
-  auto it = std::lower_bound(movers_.begin(), movers_.end(), from,
-                             [](const Candidate& c, float y) { return c.lowerY < y; });
-  for (; it != movers_.end() && it->lowerY <= box.upperBound.y; ++it)
-    if (Overlap(box, *it) && !world_.IgnoresLayerCollision(layer, it->layer)) Test(shape, *it);
+  movers_.ForEachOverlapping(box, [&](const Candidate& other) {
+    if (!world_.IgnoresLayerCollision(layer, other.layer)) Test(shape, other);
+  });
 }
 
 void ReplayedContacts::Collide(b2World& world, const std::vector<BodyRecord*>& bodies,
                                const std::vector<BodyRecord*>& movers, uint64_t staticVersion) {
   found_.clear();
   shapes_.clear();
-  ListMovers(movers);
-  uint32_t layers = 0;
-  bool anyLayerOutside = false;
+  // The movers are listed only when a replayed body's layer touches one of theirs (a pool of chips whose
+  // layer ignores itself never needs them), and looked at only by those bodies.
+  const LayerSet layers = LayersOf(bodies);
+  const LayerSet moverLayers = LayersOf(movers);
+  movers_.Clear();
+  if (LayersMeet(layers, moverLayers)) ListMovers(movers);
   for (BodyRecord* record : bodies) {
-    if (record->layer >= 0 && record->layer < Physics2D::kLayerCount)
-      layers |= 1u << record->layer;
-    else
-      anyLayerOutside = true;
+    const bool nearMovers = !movers_.empty() && LayerMeets(record->layer, moverLayers);
     const b2Transform& xf = record->body->GetTransform();
     for (b2Fixture* f = record->body->GetFixtureList(); f; f = f->GetNext()) {
       b2AABB box;
@@ -237,13 +234,13 @@ void ReplayedContacts::Collide(b2World& world, const std::vector<BodyRecord*>& b
       shapes_.push_back({f, record, box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y});
       for (const Candidate& other : StaticsNear(world, *f, box, record->layer, staticVersion))
         if (Overlap(box, other)) Test(*f, other);
-      if (!movers_.empty()) TestAgainstMovers(*f, box, record->layer);
+      if (nearMovers) TestAgainstMovers(*f, box, record->layer);
     }
   }
   // Replayed bodies among themselves: only when two of their layers touch (a pool of chips whose layer
   // ignores itself never needs this).
   // A sweep along x: shapes in order of their left edge, each against those that start before it ends.
-  if (shapes_.size() > 1 && (anyLayerOutside || LayersMeet(layers))) {
+  if (shapes_.size() > 1 && LayersMeet(layers, layers)) {
     std::sort(shapes_.begin(), shapes_.end(), [](const Shape& a, const Shape& b) { return a.lowerX < b.lowerX; });
     for (size_t i = 0; i < shapes_.size(); ++i) {
       const Shape& s = shapes_[i];
@@ -378,7 +375,9 @@ void ReplayedContacts::Clear() {
   found_.clear();
   shapes_.clear();
   nearby_.clear();
-  movers_.clear();
+  movers_.Clear();
+  statics_.Clear();
+  statics_version_ = 0;
   pairs_sorted_ = true;
   adopting_ = nullptr;
 }

@@ -6,15 +6,18 @@
 // solver, so it is never paired with the other replayed chips, swept or integrated there. Each step the
 // world asks this class for its contacts instead: each of its shapes is tested against the shapes whose
 // bounds in Box2D's tree overlap its own, with Box2D's own overlap test (triggers) or manifold functions
-// (solid pairs), the ones a Box2D contact of the two shapes would use, in the same A/B order. The static
-// shapes near a shape are asked of the tree with bounds a margin wider than its own and kept, with their
-// bounds and only those whose layer touches the shape's, until it leaves that margin, changes layer, or a
-// static body or the layer rules change (the world counts those changes); each step then compares bounds
-// from that short list and runs the narrow phase on the overlapping ones only. The bodies that move in
-// Box2D (dynamic and kinematic, few on a board of pegs) are listed once per step with their bounds and
-// looked at by every replayed shape. The touching
-// pairs are kept from step to step; a pair that starts or stops touching is recorded in the
-// ContactDispatch, before Box2D's own step records the other contacts' begins and ends.
+// (solid pairs), the ones a Box2D contact of the two shapes would use, in the same A/B order.
+//
+// The static shapes are listed in order of height once per change of the statics (the world counts those
+// changes: a static body placed, resized, switched on or off, its shapes, type or layer changed, or the
+// layer rules changed), with the bounds Box2D keeps for them. The ones near a shape are found in that list
+// with bounds a margin wider than its own and kept, with their bounds and only those whose layer touches
+// the shape's, until it leaves that margin, changes layer, or the statics change; each step then compares
+// bounds from that short list and runs the narrow phase on the overlapping ones only. The bodies that move
+// in Box2D (dynamic and kinematic) are listed once per step with their bounds, in order of height, and
+// looked at by the replayed shapes whose layer touches one of theirs. The touching pairs are kept from step
+// to step; a pair that starts or stops touching is recorded in the ContactDispatch, before Box2D's own
+// step records the other contacts' begins and ends.
 //
 // A body that turns into such a body while Box2D holds its touching contacts (a dynamic body made
 // Kinematic with full contacts) hands them over here without an end; one that turns back hands its pairs
@@ -25,6 +28,7 @@
 #include <vector>
 
 #include "engine/physics/contact_dispatch.h"
+#include "engine/physics/shapes_by_height.h"
 
 class b2Body;
 class b2Contact;
@@ -92,13 +96,8 @@ class ReplayedContacts {
     BodyRecord* record = nullptr;
     float lowerX = 0, lowerY = 0, upperX = 0, upperY = 0;
   };
-  // A shape a replayed shape may touch, with the bounds Box2D's tree keeps for it (as its own query would
-  // test them) when it was listed.
-  struct Candidate {
-    float lowerX = 0, lowerY = 0, upperX = 0, upperY = 0;
-    b2Fixture* fixture = nullptr;
-    int layer = 0;
-  };
+  // A shape a replayed shape may touch, with the bounds Box2D keeps for it when it was listed.
+  using Candidate = ShapeBounds;
   // The static shapes whose bounds in the tree overlap `fat` and whose layer touches `layer`, as found
   // when the version was `version`, for the replayed collider (by its handle's slot) while it has the
   // fixture `fixtureId`.
@@ -109,13 +108,12 @@ class ReplayedContacts {
     float lowerX = 0, lowerY = 0, upperX = 0, upperY = 0;
     std::vector<Candidate> statics;
   };
-  class StaticQuery;
-
-  // The static shapes near `fixture` (on a body of layer `layer`) at its bounds `box`, asked again of the
-  // tree when needed.
+  // The static shapes near `fixture` (on a body of layer `layer`) at its bounds `box`, looked for again
+  // when needed.
   const std::vector<Candidate>& StaticsNear(b2World& world, b2Fixture& fixture, const b2AABB& box, int layer,
                                             uint64_t staticVersion);
-  static bool Overlap(const b2AABB& box, const Candidate& other);
+  // The shapes of the bodies switched on in Box2D that are static, as they are at `staticVersion`.
+  void ListStatics(b2World& world, uint64_t staticVersion);
   // Tests `other` against the replayed shape `shape`, whose bounds overlap it.
   void Test(b2Fixture& shape, const Candidate& other);
   // The movers' shapes with their bounds and layers, for this step, in order of their lower edges.
@@ -123,8 +121,15 @@ class ReplayedContacts {
   // Tests the movers' shapes whose bounds overlap `box` against the replayed shape `shape` (of `layer`).
   void TestAgainstMovers(b2Fixture& shape, const b2AABB& box, int layer);
 
-  // Whether any two of the layers in `mask` touch.
-  bool LayersMeet(uint32_t mask) const;
+  // The layers of some bodies: one bit each, and whether any lies outside [0, 31] (and so touches all).
+  struct LayerSet {
+    uint32_t mask = 0;
+    bool outside = false;
+  };
+  static LayerSet LayersOf(const std::vector<BodyRecord*>& records);
+  // Whether a layer of `these` touches a layer of `those`.
+  bool LayersMeet(const LayerSet& these, const LayerSet& those) const;
+  bool LayerMeets(int layer, const LayerSet& those) const;
   // The pair of a replayed shape and another, ordered as Box2D would order them.
   static Pair MakePair(b2Fixture& replayed, b2Fixture& other, bool otherReplayed);
   static bool Touching(const Pair& pair);
@@ -141,8 +146,9 @@ class ReplayedContacts {
   std::vector<Pair> found_;  // the step's touching pairs, before they replace pairs_
   std::vector<Shape> shapes_;
   std::vector<NearbyStatics> nearby_;  // by collider handle slot
-  std::vector<Candidate> movers_;      // the step's shapes of the movers
-  float movers_tallest_ = 0;          // the greatest height of their bounds
+  ShapesByHeight movers_;              // the step's shapes of the movers
+  ShapesByHeight statics_;             // listed at statics_version_ (0: not yet)
+  uint64_t statics_version_ = 0;
   std::vector<Pair> handed_over_;
   const b2Body* adopting_ = nullptr;
 };

@@ -409,6 +409,12 @@ TEST(ReplayedContactsTest, ChangesToTheBodiesNearItEndAndBeginAsWithBodiesSolved
        }},
       {kStatic, -10, [](Rigidbody2D& solid, Rigidbody2D&) { solid.SetSimulated(false); }},
       {kStatic, -10, [](Rigidbody2D& solid, Rigidbody2D&) { solid.SetBodyType(kKinematic); }},
+      // It leaves Box2D to follow points too: the follower no longer finds it among the statics.
+      {kStatic, -10,
+       [](Rigidbody2D& solid, Rigidbody2D&) {
+         solid.SetUseFullKinematicContacts(true);
+         solid.SetBodyType(kKinematic);
+       }},
       // A shape of its own size added to a body in the world: its box is away, the new circle on the follower.
       {kStatic, -10, [](Rigidbody2D& solid, Rigidbody2D&) { solid.gameObject()->AddComponent<CircleCollider2D>(); },
        [](Rigidbody2D& solid, Rigidbody2D&) {

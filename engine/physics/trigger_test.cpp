@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <random>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/physics/physics2d.h"
 #include "engine/physics/physics_test_util.h"
 
 namespace tovak::engine {
@@ -166,6 +171,80 @@ TEST(TriggerTest, HandlerThatLoadsASceneMidDeliveryStopsTheRestCleanly) {
   world.Step(40);
   EXPECT_EQ(s.zoneLog->Lines(), (std::vector<std::string>{"trigger-enter:Ball"}));
   EXPECT_TRUE(second->entries.empty());
+}
+
+// Zones and balls, solid and trigger, switched off and on at random between steps: at every step each
+// trigger pair that began at an earlier step and is still on is told its stay on both sides, once, in the
+// order the pairs began, however many other pairs ended and began before it.
+TEST(TriggerTest, StaysComeOncePerLivePairInTheOrderThePairsBegan) {
+  struct Heard {
+    uint64_t step;
+    std::string receiver, kind, other;
+  };
+  std::vector<Heard> heard;  // outlives the world, whose end is heard too
+  World world(kStepMs);
+  constexpr int kBallLayer = 5;
+  Physics2D::IgnoreLayerCollision(kBallLayer, kBallLayer);
+  std::mt19937 rng(11);
+  auto uniform = [&rng](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  std::vector<GameObject*> objects;
+  auto listen = [&](GameObject* o) {
+    ContactLog* log = o->AddComponent<ContactLog>();
+    log->react = [&heard, o](const std::string& kind, Collider2D& other) {
+      heard.push_back({PhysicsWorld2D::Existing()->stepCount(), o->name(), kind, other.gameObject()->name()});
+    };
+    objects.push_back(o);
+  };
+  for (int i = 0; i < 6; ++i) {
+    GameObject* zone = MakeRect("Z" + std::to_string(i), {uniform(-60, 60), uniform(-60, 60)}, {80, 80});
+    AddBox(zone, {uniform(40, 100), uniform(40, 100)}, i % 3 != 2);
+    listen(zone);
+  }
+  for (int i = 0; i < 10; ++i) {
+    GameObject* ball = MakeRect("B" + std::to_string(i), {uniform(-80, 80), uniform(-80, 80)}, {20, 20});
+    ball->SetLayer(kBallLayer);
+    AddCircle(ball, uniform(5, 20), i % 4 == 3);
+    AddBody(ball)->SetGravityScale(0);
+    listen(ball);
+  }
+  using PairKey = std::pair<std::string, std::string>;
+  auto key = [](const std::string& a, const std::string& b) { return a < b ? PairKey{a, b} : PairKey{b, a}; };
+  std::map<PairKey, std::pair<uint64_t, int>> live;  // trigger pair -> (step of its enter, its place among begins)
+  int begins = 0;
+  size_t stays = 0;
+  for (int frame = 0; frame < 300; ++frame) {
+    for (int n = std::uniform_int_distribution<int>(0, 3)(rng); n > 0; --n) {
+      GameObject* o = objects[std::uniform_int_distribution<size_t>(0, objects.size() - 1)(rng)];
+      o->SetActive(!o->activeSelf());
+    }
+    world.Step();
+    const uint64_t step = PhysicsWorld2D::Existing()->stepCount();
+    std::map<PairKey, int> stayed;
+    int lastPlace = -1;
+    for (const Heard& h : heard) {
+      const PairKey pair = key(h.receiver, h.other);
+      if (h.kind == "trigger-enter" && !live.count(pair)) {
+        live[pair] = {h.step, begins++};
+      } else if (h.kind == "trigger-exit") {
+        live.erase(pair);
+      } else if (h.kind == "trigger-stay") {
+        ASSERT_EQ(h.step, step);
+        ASSERT_TRUE(live.count(pair)) << h.receiver << " " << h.other;
+        EXPECT_LT(live[pair].first, step);
+        EXPECT_GE(live[pair].second, lastPlace) << "step " << step << " " << h.receiver << " " << h.other;
+        lastPlace = live[pair].second;
+        ++stayed[pair];
+        ++stays;
+      }
+    }
+    heard.clear();
+    for (const auto& [pair, began] : live) {
+      if (began.first >= step) continue;
+      EXPECT_EQ(stayed[pair], 2) << "step " << step << " " << pair.first << " " << pair.second;
+    }
+  }
+  EXPECT_GT(stays, 1000u);  // busy enough to mean something
+  EXPECT_GT(begins, 100);
 }
 
 }  // namespace
