@@ -159,6 +159,7 @@ class ScenePainter {
     Vector2 whole;
     bool hasVertices = false;
     KeptPicture picture;
+    KeptPicture spritePicture;  // an image's picture by its sprite's name, after its texture's name found none
     bool hasText = false;
     TextInputs textInputs;
     // In place, so a text seen first allocates nothing; a text of more runs is placed anew each frame.
@@ -177,6 +178,8 @@ class ScenePainter {
   MeshSlot& SlotOf(const Graphic& graphic, uint64_t fill);
   Vector2 WholePictureOf(MeshSlot& slot, const UIMesh& mesh, UvMap uv);
   MeshInputs InputsOf(const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv) const;
+  // Whether `kept` holds these inputs and this frame's view, compared as bytes.
+  bool SameInputs(const MeshInputs& kept, const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv) const;
   // The picture an image drew with last time, when it shows the same sprite and texture through the same
   // vertices (its mesh and every input as they were) and the pictures' cache still holds it; else null.
   SDL_Texture* ShownAgain(MeshSlot& slot, const Sprite* sprite, const DrawItem& item, Color tint);
