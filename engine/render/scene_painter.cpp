@@ -406,9 +406,12 @@ void ScenePainter::DrawCanvases() {
     if (kind == GraphicKind::Image) {
       const auto* image = static_cast<const Image*>(&graphic);
       const Sprite* sprite = image->activeSprite().get();
-      // Shown as last time (a pooled chip taken again, or simply a frame later): its picture stands.
-      if (SDL_Texture* again = ShownAgain(slot, sprite, item, cr.color)) {
-        SubmitMesh(mesh, slot, again);
+      // Shown as last time (a pooled chip taken again, or simply a frame later): its picture stands, and
+      // its vertices too unless it moved, was recoloured or faded.
+      bool placeAgain = false;
+      if (SDL_Texture* again = ShownAgain(slot, sprite, item, cr.color, placeAgain)) {
+        if (placeAgain) DrawMesh(mesh, slot, item.localToWorld, cr.color, item.alpha, again, UvMap{});
+        else SubmitMesh(mesh, slot, again);
         continue;
       }
       if (sprite && sprite->texture)
@@ -494,14 +497,24 @@ ScenePainter::MeshInputs ScenePainter::InputsOf(const Matrix4x4& toWorld, Color 
   return inputs;
 }
 
-SDL_Texture* ScenePainter::ShownAgain(MeshSlot& slot, const Sprite* sprite, const DrawItem& item, Color tint) {
+SDL_Texture* ScenePainter::ShownAgain(MeshSlot& slot, const Sprite* sprite, const DrawItem& item, Color tint,
+                                      bool& placeAgain) {
   if (!slot.shown || !slot.hasVertices || !sprite || slot.shownSprite != sprite || slot.shownTexture != sprite->texture.get())
     return nullptr;
   // Compared as bytes: a value that is not a number only misses. Both ways of finding the picture map
   // texture coordinates as they are.
-  if (!SameInputs(slot.inputs, item.localToWorld, tint, item.alpha, UvMap{})) return nullptr;
-  return slot.shownByTexture ? sprites_.Again(slot.picture.found, sprite->texture->name)
-                             : sprites_.Again(slot.spritePicture.found, sprite->name);
+  const std::string& name = slot.shownByTexture ? sprite->texture->name : sprite->name;
+  KeptPicture& kept = slot.shownByTexture ? slot.picture : slot.spritePicture;
+  placeAgain = !SameInputs(slot.inputs, item.localToWorld, tint, item.alpha, UvMap{});
+  if (!placeAgain) return sprites_.Again(kept.found, name);
+  // Moved, recoloured or faded: the picture is Picture's first answer for the same question (the same
+  // name string, the whole picture of the unchanged mesh, the view and the scale and turn), when it stands.
+  if (kept.name != &name || !slot.hasWhole || !SameBytes(slot.wholeUv, UvMap{}) || !SameBytes(kept.units, slot.whole) ||
+      !SameBytes(kept.view, view_) || !SameBytesOf<sizeof kept.linear[0]>(kept.linear[0], item.localToWorld.m[0]) ||
+      !SameBytesOf<sizeof kept.linear[1]>(kept.linear[1], item.localToWorld.m[1]) ||
+      !SameBytesOf<sizeof kept.linear[2]>(kept.linear[2], item.localToWorld.m[2]))
+    return nullptr;
+  return sprites_.Again(kept.found, name);
 }
 
 void ScenePainter::NoteShown(MeshSlot& slot, const Sprite* sprite, SDL_Texture* texture, bool byTexture) {
@@ -525,8 +538,7 @@ void ScenePainter::DrawMesh(const UIMesh& mesh, MeshSlot& slot, const Matrix4x4&
   SubmitMesh(mesh, slot, texture);
 }
 
-void ScenePainter::SubmitMesh(const UIMesh& mesh, const MeshSlot& slot, SDL_Texture* texture) {
-  if (!slot.drawable) return;
+void ScenePainter::SubmitMeshWhole(const UIMesh& mesh, const MeshSlot& slot, SDL_Texture* texture) {
   if (!rasterises_) {
     ++primitives_;  // the list holds the slot's vertices as they are
     if (recorded_) Record(texture, slot.vertices, mesh.indices);
