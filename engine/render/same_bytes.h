@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 namespace tovak::engine::render {
 
@@ -18,14 +19,18 @@ template <size_t Size>
 inline bool SameBytesOf(const void* a, const void* b) {
   const auto* x = static_cast<const unsigned char*>(a);
   const auto* y = static_cast<const unsigned char*>(b);
-  size_t at = 0;
   WordPair pairs = {0, 0};
-  for (; at + 16 <= Size; at += 16) {
-    WordPair u, v;
-    std::memcpy(&u, x + at, 16);
-    std::memcpy(&v, y + at, 16);
-    pairs |= u ^ v;
-  }
+  // Unrolled: the size is known, and a loop here costs as much as the comparing.
+  [&]<size_t... Pair>(std::index_sequence<Pair...>) {
+    ((pairs |= [&] {
+       WordPair u, v;
+       std::memcpy(&u, x + 16 * Pair, 16);
+       std::memcpy(&v, y + 16 * Pair, 16);
+       return u ^ v;
+     }()),
+     ...);
+  }(std::make_index_sequence<Size / 16>{});
+  size_t at = Size / 16 * 16;
   uint64_t differ = pairs[0] | pairs[1];
   for (; at + 8 <= Size; at += 8) {
     uint64_t u, v;

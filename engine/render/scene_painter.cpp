@@ -480,7 +480,8 @@ Vector2 ScenePainter::WholePictureOf(MeshSlot& slot, const UIMesh& mesh, UvMap u
   return slot.whole;
 }
 
-bool ScenePainter::SameInputs(const MeshInputs& kept, const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv) const {
+bool ScenePainter::SameInputs(const MeshInputs& kept, const Matrix4x4& toWorld, const Color& tint, float alpha,
+                              const UvMap& uv) const {
   // Each part compared whole (no early way out): a handful of vector operations.
   return static_cast<int>(SameBytes(kept.toWorld, toWorld)) & static_cast<int>(SameBytes(kept.tint, tint)) &
          static_cast<int>(SameBytes(kept.alpha, alpha)) & static_cast<int>(SameBytes(kept.uv, uv)) &

@@ -179,7 +179,7 @@ class ScenePainter {
   Vector2 WholePictureOf(MeshSlot& slot, const UIMesh& mesh, UvMap uv);
   MeshInputs InputsOf(const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv) const;
   // Whether `kept` holds these inputs and this frame's view, compared as bytes.
-  bool SameInputs(const MeshInputs& kept, const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv) const;
+  bool SameInputs(const MeshInputs& kept, const Matrix4x4& toWorld, const Color& tint, float alpha, const UvMap& uv) const;
   // The picture an image drew with last time, when it shows the same sprite and texture through the same
   // vertices (its mesh and every input as they were) and the pictures' cache still holds it; else null.
   // `placeAgain` is set when the mesh is the same but it moved, was recoloured or faded, with the same
