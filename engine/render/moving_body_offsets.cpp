@@ -30,10 +30,17 @@ void MovingBodyOffsets::Build(const std::vector<DrawOffset>& offsets) {
     }
   }
   carried_index_.Build(carried_, [](const DrawOffset& o) { return o.object; });
+  carried_bits_.fill(0);
+  for (const DrawOffset& o : carried_) {
+    const size_t bit = AddressSlot(o.object, kFilterBits);
+    carried_bits_[bit / 64] |= uint64_t{1} << (bit % 64);
+  }
 }
 
 const Vector2* MovingBodyOffsets::Of(const GameObject* object) const {
   if (carried_.empty()) return nullptr;
+  const size_t bit = AddressSlot(object, kFilterBits);
+  if ((carried_bits_[bit / 64] >> (bit % 64) & 1) == 0) return nullptr;
   const ptrdiff_t place = carried_index_.Find(object);
   return place < 0 ? nullptr : &carried_[static_cast<size_t>(place)].offset;
 }

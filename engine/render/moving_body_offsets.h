@@ -4,6 +4,8 @@
 // a graphic asks once instead of walking up its parents. Rebuilding for no more objects than before
 // allocates nothing. Main thread only; the objects must not change parents between Build and the last Of.
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -28,6 +30,10 @@ class MovingBodyOffsets {
   AddressIndex bodies_;             // the offsets' places by body
   std::vector<DrawOffset> carried_;  // each carried object with its body's offset
   AddressIndex carried_index_;
+  // A bit per address slot that some carried object takes: most objects a frame asks about carry none, and
+  // a clear bit answers them without a search.
+  static constexpr size_t kFilterBits = 4096;
+  std::array<uint64_t, kFilterBits / 64> carried_bits_{};
   std::vector<const GameObject*> walk_;  // Build's scratch
 };
 

@@ -21,6 +21,7 @@
 #include "engine/render/letterbox.h"
 #include "engine/render/picture_sizes.h"
 #include "engine/render/rounding.h"
+#include "engine/render/same_bytes.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_system.h"
 #include "engine/ui/graphic.h"
@@ -54,8 +55,7 @@ Vector3 OnScreen(const Matrix4x4& t, Vector3 p) {
 
 // Whether two placements share their scale, turn and skew (all but the translation), compared as bytes.
 bool SameLinearPart(const Matrix4x4& a, const Matrix4x4& b) {
-  return std::memcmp(a.m[0], b.m[0], sizeof a.m[0]) == 0 && std::memcmp(a.m[1], b.m[1], sizeof a.m[1]) == 0 &&
-         std::memcmp(a.m[2], b.m[2], sizeof a.m[2]) == 0;
+  return SameBytesOf<3 * sizeof a.m[0]>(a.m[0], b.m[0]);
 }
 
 // A Mask on the graphic's own object that does not show it.
@@ -85,6 +85,9 @@ GraphicKind KindOf(Graphic& graphic) {
   const std::type_info& type = typeid(graphic);
   if (&type == lastType) return lastKind;
   lastType = &type;
+  // By address first: a type's info mostly has one, and comparing two types' names is a string compare.
+  for (const Known& k : known)
+    if (k.type == &type) return lastKind = k.kind;
   for (const Known& k : known)
     if (*k.type == type) return lastKind = k.kind;
   const GraphicKind kind = dynamic_cast<Text*>(&graphic)       ? GraphicKind::Text
@@ -198,12 +201,12 @@ Vector2 ScenePainter::WholePicture(const UIMesh& mesh, UvMap uv) {
 
 SDL_Texture* ScenePainter::Picture(const std::string& name, Vector2 units, const Matrix4x4& toWorld, KeptPicture* kept) {
   if (name.empty() || !(units.x > 0) || !(units.y > 0)) return nullptr;
+  if (kept && kept->name == &name && sprites_.StillMissing(kept->found, name)) return nullptr;
   // Compared as bytes: a value that is not a number only misses.
-  const bool asked = kept && kept->name == &name && std::memcmp(&kept->units, &units, sizeof units) == 0;
-  if (asked && std::memcmp(&kept->view, &view_, sizeof view_) == 0 &&
-      std::memcmp(kept->linear[0], toWorld.m[0], sizeof kept->linear[0]) == 0 &&
-      std::memcmp(kept->linear[1], toWorld.m[1], sizeof kept->linear[1]) == 0 &&
-      std::memcmp(kept->linear[2], toWorld.m[2], sizeof kept->linear[2]) == 0)
+  const bool asked = kept && kept->name == &name && SameBytes(kept->units, units);
+  if (asked && SameBytes(kept->view, view_) && SameBytesOf<sizeof kept->linear[0]>(kept->linear[0], toWorld.m[0]) &&
+      SameBytesOf<sizeof kept->linear[1]>(kept->linear[1], toWorld.m[1]) &&
+      SameBytesOf<sizeof kept->linear[2]>(kept->linear[2], toWorld.m[2]))
     if (SDL_Texture* again = sprites_.Again(kept->found, name)) return again;
   const Vector3 across = toWorld.MultiplyVector({1, 0, 0}), up = toWorld.MultiplyVector({0, 1, 0});
   const float wide = units.x * std::hypot(across.x * view_.sx, across.y * view_.sy);
@@ -215,11 +218,11 @@ SDL_Texture* ScenePainter::Picture(const std::string& name, Vector2 units, const
     for (int row = 0; row < 3; ++row) std::memcpy(kept->linear[row], toWorld.m[row], sizeof kept->linear[row]);
   }
   if (!(wide < kFarBeyondAnyScreen && high < kFarBeyondAnyScreen)) {
-    if (kept) kept->found.texture = nullptr;
+    if (kept) kept->found = {};
     return nullptr;
   }
   // A turning item keeps its size on the output: the answer for the same size stands.
-  if (asked && std::memcmp(&kept->wide, &wide, sizeof wide) == 0 && std::memcmp(&kept->high, &high, sizeof high) == 0)
+  if (asked && SameBytes(kept->wide, wide) && SameBytes(kept->high, high))
     if (SDL_Texture* again = sprites_.Again(kept->found, name)) return again;
   if (kept) {
     kept->wide = wide;
@@ -389,7 +392,8 @@ void ScenePainter::DrawCanvases() {
     const CanvasRenderer& cr = graphic.canvasRenderer();
     // An enabled mask on the graphic's own object clips it to its rect: an item that is not clipped has none.
     if (cr.cull || !(item.alpha > 0) || (item.clipped && HiddenByOwnMask(graphic))) continue;
-    if (!ClipTo(item)) continue;
+    // Most items are not clipped and follow another that was not.
+    if ((item.clipped || clipping_) && !ClipTo(item)) continue;
     const GraphicKind kind = KindOf(graphic);
     if (kind == GraphicKind::Text && text_.IsAvailable()) {
       DrawText(static_cast<Text&>(graphic), item, cr.color, SlotOf(graphic, graphic.meshFill()));
@@ -402,9 +406,12 @@ void ScenePainter::DrawCanvases() {
     if (kind == GraphicKind::Image) {
       const auto* image = static_cast<const Image*>(&graphic);
       const Sprite* sprite = image->activeSprite().get();
-      // Shown as last time (a pooled chip taken again, or simply a frame later): its picture stands.
-      if (SDL_Texture* again = ShownAgain(slot, sprite, item, cr.color)) {
-        SubmitMesh(mesh, slot, again);
+      // Shown as last time (a pooled chip taken again, or simply a frame later): its picture stands, and
+      // its vertices too unless it moved, was recoloured or faded.
+      bool placeAgain = false;
+      if (SDL_Texture* again = ShownAgain(slot, sprite, item, cr.color, placeAgain)) {
+        if (placeAgain) DrawMesh(mesh, slot, item.localToWorld, cr.color, item.alpha, again, UvMap{});
+        else SubmitMesh(mesh, slot, again);
         continue;
       }
       if (sprite && sprite->texture)
@@ -418,7 +425,7 @@ void ScenePainter::DrawCanvases() {
           const Vector4 f = sprite->TextureRectFractions();
           if (f.z != 0 && f.w != 0) own = {f.x, f.y, 1 / f.z, 1 / f.w};
         }
-        if ((texture = Picture(sprite->name, WholePictureOf(slot, mesh, own), item.localToWorld, &slot.picture))) uv = own;
+        if ((texture = Picture(sprite->name, WholePictureOf(slot, mesh, own), item.localToWorld, &slot.spritePicture))) uv = own;
         else SpriteTextures::ReportMissing(sprite->name);
       }
       DrawMesh(mesh, slot, item.localToWorld, cr.color, item.alpha, texture, uv);
@@ -452,6 +459,7 @@ ScenePainter::MeshSlot& ScenePainter::SlotOf(const Graphic& graphic, uint64_t fi
   MeshSlot& slot = mesh_slots_[at];
   if (slot.graphic != &graphic) {
     slot.picture.name = nullptr;
+    slot.spritePicture.name = nullptr;
     slot.hasText = false;
   }
   if (slot.graphic != &graphic || slot.fill != fill) {
@@ -464,12 +472,20 @@ ScenePainter::MeshSlot& ScenePainter::SlotOf(const Graphic& graphic, uint64_t fi
 }
 
 Vector2 ScenePainter::WholePictureOf(MeshSlot& slot, const UIMesh& mesh, UvMap uv) {
-  if (!slot.hasWhole || std::memcmp(&slot.wholeUv, &uv, sizeof uv) != 0) {
+  if (!slot.hasWhole || !SameBytes(slot.wholeUv, uv)) {
     slot.whole = WholePicture(mesh, uv);
     slot.wholeUv = uv;
     slot.hasWhole = true;
   }
   return slot.whole;
+}
+
+bool ScenePainter::SameInputs(const MeshInputs& kept, const Matrix4x4& toWorld, const Color& tint, float alpha,
+                              const UvMap& uv) const {
+  // Each part compared whole (no early way out): a handful of vector operations.
+  return static_cast<int>(SameBytes(kept.toWorld, toWorld)) & static_cast<int>(SameBytes(kept.tint, tint)) &
+         static_cast<int>(SameBytes(kept.alpha, alpha)) & static_cast<int>(SameBytes(kept.uv, uv)) &
+         static_cast<int>(SameBytes(kept.view, view_));
 }
 
 ScenePainter::MeshInputs ScenePainter::InputsOf(const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv) const {
@@ -482,14 +498,24 @@ ScenePainter::MeshInputs ScenePainter::InputsOf(const Matrix4x4& toWorld, Color 
   return inputs;
 }
 
-SDL_Texture* ScenePainter::ShownAgain(MeshSlot& slot, const Sprite* sprite, const DrawItem& item, Color tint) {
+SDL_Texture* ScenePainter::ShownAgain(MeshSlot& slot, const Sprite* sprite, const DrawItem& item, Color tint,
+                                      bool& placeAgain) {
   if (!slot.shown || !slot.hasVertices || !sprite || slot.shownSprite != sprite || slot.shownTexture != sprite->texture.get())
     return nullptr;
   // Compared as bytes: a value that is not a number only misses. Both ways of finding the picture map
   // texture coordinates as they are.
-  const MeshInputs inputs = InputsOf(item.localToWorld, tint, item.alpha, UvMap{});
-  if (std::memcmp(&slot.inputs, &inputs, sizeof inputs) != 0) return nullptr;
-  return sprites_.Again(slot.picture.found, slot.shownByTexture ? sprite->texture->name : sprite->name);
+  const std::string& name = slot.shownByTexture ? sprite->texture->name : sprite->name;
+  KeptPicture& kept = slot.shownByTexture ? slot.picture : slot.spritePicture;
+  placeAgain = !SameInputs(slot.inputs, item.localToWorld, tint, item.alpha, UvMap{});
+  if (!placeAgain) return sprites_.Again(kept.found, name);
+  // Moved, recoloured or faded: the picture is Picture's first answer for the same question (the same
+  // name string, the whole picture of the unchanged mesh, the view and the scale and turn), when it stands.
+  if (kept.name != &name || !slot.hasWhole || !SameBytes(slot.wholeUv, UvMap{}) || !SameBytes(kept.units, slot.whole) ||
+      !SameBytes(kept.view, view_) || !SameBytesOf<sizeof kept.linear[0]>(kept.linear[0], item.localToWorld.m[0]) ||
+      !SameBytesOf<sizeof kept.linear[1]>(kept.linear[1], item.localToWorld.m[1]) ||
+      !SameBytesOf<sizeof kept.linear[2]>(kept.linear[2], item.localToWorld.m[2]))
+    return nullptr;
+  return sprites_.Again(kept.found, name);
 }
 
 void ScenePainter::NoteShown(MeshSlot& slot, const Sprite* sprite, SDL_Texture* texture, bool byTexture) {
@@ -505,17 +531,15 @@ void ScenePainter::DrawMesh(const UIMesh& mesh, MeshSlot& slot, const Matrix4x4&
                             SDL_Texture* texture, UvMap uv) {
   if (mesh.indices.empty()) return;
   // Compared as bytes: a value that is not a number only misses.
-  const MeshInputs inputs = InputsOf(toWorld, tint, alpha, uv);
-  if (!slot.hasVertices || std::memcmp(&slot.inputs, &inputs, sizeof inputs) != 0) {
+  if (!slot.hasVertices || !SameInputs(slot.inputs, toWorld, tint, alpha, uv)) {
     slot.drawable = PlaceVertices(mesh, toWorld, tint, alpha, uv, slot.vertices);
-    slot.inputs = inputs;
+    slot.inputs = InputsOf(toWorld, tint, alpha, uv);
     slot.hasVertices = true;
   }
   SubmitMesh(mesh, slot, texture);
 }
 
-void ScenePainter::SubmitMesh(const UIMesh& mesh, const MeshSlot& slot, SDL_Texture* texture) {
-  if (!slot.drawable) return;
+void ScenePainter::SubmitMeshWhole(const UIMesh& mesh, const MeshSlot& slot, SDL_Texture* texture) {
   if (!rasterises_) {
     ++primitives_;  // the list holds the slot's vertices as they are
     if (recorded_) Record(texture, slot.vertices, mesh.indices);
@@ -664,20 +688,24 @@ bool ScenePainter::SubmitAsRect(SDL_Texture* texture) {
 void ScenePainter::DrawText(Text& text, const DrawItem& item, Color tint, MeshSlot& slot) {
   const std::vector<TextCharacterInfo>& chars = text.textInfoIn(item.rect).characterInfo;
   // Compared as bytes: a value that is not a number only misses.
+  const uint64_t laid = text.textInfoLaid();
+  const TextInputs& was = slot.textInputs;
+  const bool placedAlike = slot.hasText && was.laid == laid && SameLinearPart(was.toWorld, item.localToWorld) &&
+                           SameBytes(was.view, view_);
+  if (placedAlike && SameBytes(was.toWorld, item.localToWorld) && SameBytes(was.tint, tint) &&
+      SameBytes(was.alpha, item.alpha) && KeptRunsStand(slot)) {
+    for (size_t i = 0; i < slot.textQuadCount; ++i) SubmitQuad(slot.textQuads[i].vertices, slot.textQuads[i].run->texture);
+    return;
+  }
   TextInputs inputs;
-  inputs.laid = text.textInfoLaid();
+  inputs.laid = laid;
   inputs.toWorld = item.localToWorld;
   inputs.tint = tint;
   inputs.alpha = item.alpha;
   inputs.view = view_;
-  if (slot.hasText && std::memcmp(&slot.textInputs, &inputs, sizeof inputs) == 0 && KeptRunsStand(slot)) {
-    for (size_t i = 0; i < slot.textQuadCount; ++i) SubmitQuad(slot.textQuads[i].vertices, slot.textQuads[i].run->texture);
-    return;
-  }
   // Moved, recoloured or faded only: the runs and their sizes stand (a run's size follows the placement's
   // scale and turn and the view alone), so each quad is placed again from its kept corners.
-  if (slot.hasText && slot.textInputs.laid == inputs.laid && SameLinearPart(slot.textInputs.toWorld, inputs.toWorld) &&
-      std::memcmp(&slot.textInputs.view, &inputs.view, sizeof inputs.view) == 0 && KeptRunsStand(slot)) {
+  if (placedAlike && KeptRunsStand(slot)) {
     for (size_t i = 0; i < slot.textQuadCount; ++i) {
       TextQuad& quad = slot.textQuads[i];
       PlaceQuad(item.localToWorld, quad.corners, colours_.Convert(quad.colour, tint, item.alpha), {0, 0, 1, 1}, quad.vertices);

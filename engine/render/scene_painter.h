@@ -159,6 +159,7 @@ class ScenePainter {
     Vector2 whole;
     bool hasVertices = false;
     KeptPicture picture;
+    KeptPicture spritePicture;  // an image's picture by its sprite's name, after its texture's name found none
     bool hasText = false;
     TextInputs textInputs;
     // In place, so a text seen first allocates nothing; a text of more runs is placed anew each frame.
@@ -177,16 +178,28 @@ class ScenePainter {
   MeshSlot& SlotOf(const Graphic& graphic, uint64_t fill);
   Vector2 WholePictureOf(MeshSlot& slot, const UIMesh& mesh, UvMap uv);
   MeshInputs InputsOf(const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv) const;
+  // Whether `kept` holds these inputs and this frame's view, compared as bytes.
+  bool SameInputs(const MeshInputs& kept, const Matrix4x4& toWorld, const Color& tint, float alpha, const UvMap& uv) const;
   // The picture an image drew with last time, when it shows the same sprite and texture through the same
   // vertices (its mesh and every input as they were) and the pictures' cache still holds it; else null.
-  SDL_Texture* ShownAgain(MeshSlot& slot, const Sprite* sprite, const DrawItem& item, Color tint);
+  // `placeAgain` is set when the mesh is the same but it moved, was recoloured or faded, with the same
+  // picture standing: its vertices are placed anew.
+  SDL_Texture* ShownAgain(MeshSlot& slot, const Sprite* sprite, const DrawItem& item, Color tint, bool& placeAgain);
   // Notes what an image's picture was found from, after DrawMesh.
   static void NoteShown(MeshSlot& slot, const Sprite* sprite, SDL_Texture* texture, bool byTexture);
   // The mesh through `toWorld`, tinted and faded, textured when `texture` is set.
   void DrawMesh(const UIMesh& mesh, MeshSlot& slot, const Matrix4x4& toWorld, Color tint, float alpha,
                 SDL_Texture* texture, UvMap uv);
-  // The slot's placed vertices with the mesh's indices.
-  void SubmitMesh(const UIMesh& mesh, const MeshSlot& slot, SDL_Texture* texture);
+  // The slot's placed vertices with the mesh's indices. Inline: a listed frame only counts them.
+  void SubmitMesh(const UIMesh& mesh, const MeshSlot& slot, SDL_Texture* texture) {
+    if (!slot.drawable) return;
+    if (!rasterises_ && !recorded_) {
+      ++primitives_;  // the list holds the slot's vertices as they are
+      return;
+    }
+    SubmitMeshWhole(mesh, slot, texture);
+  }
+  void SubmitMeshWhole(const UIMesh& mesh, const MeshSlot& slot, SDL_Texture* texture);
   // False when a placed position is one the renderer must not be given (see Drawable).
   bool PlaceVertices(const UIMesh& mesh, const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv,
                      std::vector<SDL_Vertex>& out);

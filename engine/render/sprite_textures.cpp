@@ -73,20 +73,19 @@ SDL_Texture* SpriteTextures::Noted(Kept* kept, size_t raster, SDL_Texture* textu
   return texture;
 }
 
-SDL_Texture* SpriteTextures::Again(const Kept& kept, const std::string& name) {
-  if (!kept.texture || kept.changes != changes_) return nullptr;
-  auto* entry = static_cast<Entry*>(const_cast<void*>(kept.entry));
-  if (entry->first != name) return nullptr;
-  last_ = entry;
-  if (kept.raster != kFixed) entry->second.rasters[kept.raster].lastUsed = frame_;
-  return kept.texture;
-}
-
 SDL_Texture* SpriteTextures::Find(const std::string& name, float wide, float high, float unitsWide, float unitsHigh,
                                   Kept* kept) {
-  if (kept) kept->texture = nullptr;
+  if (kept) {
+    kept->texture = nullptr;
+    kept->missing = false;
+  }
   Source& source = SourceOf(name);  // last_ is its entry
-  if (source.svg.empty() || source.failed) return Noted(kept, kFixed, source.fixed);
+  if (source.svg.empty() || source.failed) {
+    Noted(kept, kFixed, source.fixed);
+    // Neither kind of picture comes later: a source is made once and a failed picture stays failed.
+    if (kept) kept->missing = source.fixed == nullptr;
+    return source.fixed;
+  }
   // One scale for both sides, so a picture scaling evenly keeps one shape per step.
   const float larger = std::max(wide, high);
   const long wanted = std::max(1L, static_cast<long>(std::ceil(larger - 0.01f)));

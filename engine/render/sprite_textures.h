@@ -41,12 +41,26 @@ class SpriteTextures {
     size_t raster = 0;            // its size's place, or kFixed
     uint64_t changes = 0;         // the cache's changes when it was noted
     SDL_Texture* texture = nullptr;
+    bool missing = false;         // the name has no picture at all, for good
   };
   SDL_Texture* Find(const std::string& name, float wide, float high, float unitsWide, float unitsHigh,
                     Kept* kept = nullptr);
   // The picture Find noted in `kept` for `name`, marked used as Find marks it, while no size of any
   // picture was made or dropped since; else null (ask Find).
-  SDL_Texture* Again(const Kept& kept, const std::string& name);
+  // Inline: a frame asks it for most of its images.
+  SDL_Texture* Again(const Kept& kept, const std::string& name) {
+    if (!kept.texture || kept.changes != changes_) return nullptr;
+    auto* entry = static_cast<Entry*>(const_cast<void*>(kept.entry));
+    if (!SameName(entry->first, name)) return nullptr;
+    last_ = entry;
+    if (kept.raster != kFixed) entry->second.rasters[kept.raster].lastUsed = frame_;
+    return kept.texture;
+  }
+  // Whether Find noted in `kept` that `name` has no picture: a name's source is looked up once, so the
+  // answer stands while the name is the one it was noted for.
+  bool StillMissing(const Kept& kept, const std::string& name) const {
+    return kept.missing && SameName(static_cast<const Entry*>(kept.entry)->first, name);
+  }
   // Logs, once per run whatever the renderer, that nothing named `name` could be drawn.
   static void ReportMissing(const std::string& name);
 
@@ -86,6 +100,10 @@ class SpriteTextures {
   };
 
   static constexpr size_t kFixed = ~size_t{0};
+
+  static bool SameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::char_traits<char>::compare(a.data(), b.data(), a.size()) == 0;
+  }
 
   Source& SourceOf(const std::string& name);
   SDL_Texture* Noted(Kept* kept, size_t raster, SDL_Texture* texture) const;
