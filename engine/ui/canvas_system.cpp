@@ -451,42 +451,64 @@ bool CanvasSystem::Splice(int anchor, bool keepOrder) {
   MoveBlock(node_components_, static_cast<size_t>(start[kComponentList]), static_cast<size_t>(stop[kComponentList]), static_cast<size_t>(appended[kComponentList]));
 
   // The new block always; what follows it only where a size changed; the ancestors' links around it.
-  // `fresh` is a constant in each loop, so the block's and the tail's loops are each plain.
   const int blockEnd = anchor + addedNodes;
-  bool listsMoved = false;
-  for (int k = 0; k < kListCount; ++k) listsMoved = listsMoved || delta[k] != 0;
-  const auto fixNode = [&](int i, auto fresh) {
+  const bool nodesMoved = nodeDelta != 0;
+  for (int i = anchor; i < blockEnd; ++i) {
     Node& n = nodes_[static_cast<size_t>(i)];
-    const auto nd = [&](int x) { return fresh ? newNode(x) : oldNode(x); };
-    const auto li = [&](int list, int x) { return fresh ? newIn(list, x) : oldIn(list, x); };
-    if (fresh || nodeDelta != 0) {
-      n.parent = nd(n.parent);
-      n.firstChild = nd(n.firstChild);
-      n.lastChild = nd(n.lastChild);
-      n.nextSibling = nd(n.nextSibling);
-      n.end = nd(n.end);
-      n.clipNode = nd(n.clipNode);
-      n.inClipNode = nd(n.inClipNode);
-      n.rect->system_node_ = i;
-      n.rect->system_stamp_ = lists_id_;
-    }
-    if (fresh || listsMoved) {
-      n.inCanvas = li(kCanvasList, n.inCanvas);
-      n.inFilterHead = li(kFilterList, n.inFilterHead);
-      n.inGroupHead = li(kGroupList, n.inGroupHead);
-      n.filterHead = li(kFilterList, n.filterHead);
-      n.groupHead = li(kGroupList, n.groupHead);
-      // Behind the block every start is at or past the old block's end.
-      for (int k = 0; k < kListCount; ++k) n.first[k] = fresh ? newIn(k, n.first[k]) : n.first[k] + delta[k];
-      n.firstPart = fresh ? newIn(kPartList, n.firstPart) : n.firstPart + delta[kPartList];
-      n.firstComponent = fresh ? newIn(kComponentList, n.firstComponent) : n.firstComponent + delta[kComponentList];
-    }
+    n.parent = newNode(n.parent);
+    n.firstChild = newNode(n.firstChild);
+    n.lastChild = newNode(n.lastChild);
+    n.nextSibling = newNode(n.nextSibling);
+    n.end = newNode(n.end);
+    n.clipNode = newNode(n.clipNode);
+    n.inClipNode = newNode(n.inClipNode);
+    n.rect->system_node_ = i;
+    n.rect->system_stamp_ = lists_id_;
+    n.inCanvas = newIn(kCanvasList, n.inCanvas);
+    n.inFilterHead = newIn(kFilterList, n.inFilterHead);
+    n.inGroupHead = newIn(kGroupList, n.inGroupHead);
+    n.filterHead = newIn(kFilterList, n.filterHead);
+    n.groupHead = newIn(kGroupList, n.groupHead);
+    for (int k = 0; k < kListCount; ++k) n.first[k] = newIn(k, n.first[k]);
+    n.firstPart = newIn(kPartList, n.firstPart);
+    n.firstComponent = newIn(kComponentList, n.firstComponent);
     // A rect that kept its geometry is marked by any change of its values or parent since it was computed.
-    if (fresh && n.geometry == 0) n.rect->geometry_dirty_ = true;
-  };
-  for (int i = anchor; i < blockEnd; ++i) fixNode(i, std::true_type{});
-  if (moved)
-    for (int i = blockEnd; i < static_cast<int>(nodes_.size()); ++i) fixNode(i, std::false_type{});
+    if (n.geometry == 0) n.rect->geometry_dirty_ = true;
+  }
+  if (moved) {
+    // Behind the block only the lists that changed size are looked at.
+    int changed[kListCount], changedCount = 0;
+    for (int k = 0; k < kListCount; ++k)
+      if (delta[k] != 0) changed[changedCount++] = k;
+    const bool canvasesMoved = delta[kCanvasList] != 0, filtersMoved = delta[kFilterList] != 0,
+               groupsMoved = delta[kGroupList] != 0;
+    for (int i = blockEnd; i < static_cast<int>(nodes_.size()); ++i) {
+      Node& n = nodes_[static_cast<size_t>(i)];
+      if (nodesMoved) {
+        n.parent = oldNode(n.parent);
+        n.firstChild = oldNode(n.firstChild);
+        n.lastChild = oldNode(n.lastChild);
+        n.nextSibling = oldNode(n.nextSibling);
+        n.end += nodeDelta;  // past the node itself
+        n.clipNode = oldNode(n.clipNode);
+        n.inClipNode = oldNode(n.inClipNode);
+        n.rect->system_node_ = i;
+      }
+      // Each start is at or past the old block's end.
+      for (int c = 0; c < changedCount; ++c) n.first[changed[c]] += delta[changed[c]];
+      n.firstPart += delta[kPartList];
+      n.firstComponent += delta[kComponentList];
+      if (canvasesMoved) n.inCanvas = oldIn(kCanvasList, n.inCanvas);
+      if (filtersMoved) {
+        n.inFilterHead = oldIn(kFilterList, n.inFilterHead);
+        n.filterHead = oldIn(kFilterList, n.filterHead);
+      }
+      if (groupsMoved) {
+        n.inGroupHead = oldIn(kGroupList, n.inGroupHead);
+        n.groupHead = oldIn(kGroupList, n.groupHead);
+      }
+    }
+  }
   nodes_[static_cast<size_t>(anchor)].nextSibling = oldNode(old.nextSibling);
   for (int p = old.parent; p >= 0; p = nodes_[static_cast<size_t>(p)].parent) {
     Node& n = nodes_[static_cast<size_t>(p)];
@@ -502,7 +524,6 @@ bool CanvasSystem::Splice(int anchor, bool keepOrder) {
     if (tail)
       for (int i = blockStop; i < static_cast<int>(size); ++i) fix(i, std::false_type{});
   };
-  const bool nodesMoved = nodeDelta != 0;
   each(kCanvasList, canvases_.size(), nodesMoved || delta[kCanvasList] != 0, [&](int i, auto fresh) {
     CanvasEntry& c = canvases_[static_cast<size_t>(i)];
     c.node = fresh ? newNode(c.node) : oldNode(c.node);
