@@ -7,8 +7,10 @@
 //              change the lists can place (a rect created, destroyed, reparented or reordered under a
 //              listed rect, a nested canvas enabled, disabled or re-sorted, a graphic added or destroyed)
 //              redoes only the subtree of the listed rect it happened under, spliced into the lists in
-//              place; the rest (a root canvas, a change above the lists, a selectable, mask, canvas group
-//              or layout group destroyed, NoteStructureChanged()) rebuilds them whole
+//              place, its tail moved once, and one that holds no canvas keeps the draw order's sort and the
+//              geometry behind it; the rest (a root canvas, a canvas carried off or onto the canvases by a
+//              moved ancestor, a change above the lists, a selectable, mask, canvas group or layout group
+//              destroyed, NoteStructureChanged()) rebuilds them whole
 //   geometry   each element's rect and local-to-world matrix; redone for the rects whose values (anchors,
 //              size, pivot, position, rotation, scale) or parent changed and for what lies below them,
 //              found from their reports without a walk over every element (a root is looked at always,
