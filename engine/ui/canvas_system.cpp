@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <limits>
+#include <type_traits>
 
 #include "engine/core/application.h"
 #include "engine/core/debug.h"
@@ -221,8 +223,31 @@ void CanvasSystem::NoteHierarchyChanged(const RectTransform& rect) {
   const GameObject* object = rect.gameObject();
   const int above = object ? system.ListedAncestor(object->parent()) : -1;
   if (node >= 0) system.AnchorAt(system.nodes_[static_cast<size_t>(node)].parent);  // where it was
-  // Where it is; one with no listed rect above it is on no canvas (a canvas of its own reports itself).
-  if (above >= 0) system.AnchorAt(above);
+  // Where it is; one with no listed rect above it is on no canvas, but an enabled canvas it carries is a
+  // root canvas now, whose place among the roots only a whole rebuild finds.
+  // Likewise a root canvas an unlisted subtree carries onto a canvas is a root no longer.
+  if (above >= 0) {
+    if (node < 0 && object && system.CarriesRootCanvas(*object)) NoteStructureChanged();
+    else system.AnchorAt(above);
+  } else if (node >= 0 && system.HoldsCanvas(node)) {
+    NoteStructureChanged();
+  }
+}
+
+bool CanvasSystem::HoldsCanvas(int node) const {
+  const Node& n = nodes_[static_cast<size_t>(node)];
+  const int stop = n.end < static_cast<int>(nodes_.size()) ? nodes_[static_cast<size_t>(n.end)].first[kCanvasList]
+                                                           : static_cast<int>(canvases_.size());
+  return stop > n.first[kCanvasList];
+}
+
+bool CanvasSystem::CarriesRootCanvas(const GameObject& object) const {
+  for (const CanvasEntry& c : canvases_) {
+    if (!c.root) continue;
+    for (const GameObject* o = c.canvas->gameObject()->parent(); o; o = o->parent())
+      if (o == &object) return true;
+  }
+  return false;
 }
 
 void CanvasSystem::NoteRectDestroyed(const RectTransform& rect) {
@@ -283,6 +308,7 @@ void CanvasSystem::RevisitAnchors() {
   // NOTE: last first, so that a splice moves only what lies behind it and the earlier anchors keep their
   // indices.
   bool local = true;
+  shifted_depths_from_ = std::numeric_limits<int>::max();
   for (size_t i = anchors_.size(); i-- > 0;) {
     const int anchor = anchors_[i];
     const Node& n = nodes_[static_cast<size_t>(anchor)];
@@ -292,7 +318,7 @@ void CanvasSystem::RevisitAnchors() {
       RebuildStructure();
       return;
     }
-    local = Splice(anchor) && local;
+    local = Splice(anchor, local) && local;
   }
   if (local && walked_version_ >= walk_version_) {
     // Each graphic's canvas range and the sort hold; the draw order is renumbered where it changed and
@@ -311,6 +337,10 @@ void CanvasSystem::RevisitAnchors() {
     }
     anchors_.clear();
     NumberDrawOrder();
+    // The items a splice moved kept their graphics, whose depths are written now that every one listed
+    // is alive.
+    for (size_t r = static_cast<size_t>(std::min<int>(shifted_depths_from_, static_cast<int>(draw_count_))); r < draw_count_; ++r)
+      draw_[r].graphic->depth_ = static_cast<int>(r);
     filled_structure_ = 0;
     ++geometry_version_;
     return;
@@ -324,23 +354,57 @@ void CanvasSystem::RevisitAnchors() {
 
 namespace {
 
-// Moves the block [appended, end) of `list` to `start` in place of [start, stop).
+// Moves the block [appended, size) of `list` to `start` in place of [start, stop). What lies between them
+// moves once, by the change in size; a block that grows first steps out of its way.
 template <class T>
 void MoveBlock(std::vector<T>& list, size_t start, size_t stop, size_t appended) {
-  const size_t added = list.size() - appended;
-  if (added == stop - start) {
-    std::move(list.begin() + static_cast<std::ptrdiff_t>(appended), list.end(), list.begin() + static_cast<std::ptrdiff_t>(start));
+  const size_t removed = stop - start, added = list.size() - appended;
+  const auto at = [&list](size_t i) { return list.begin() + static_cast<std::ptrdiff_t>(i); };
+  if (added > removed) {
+    const size_t grow = added - removed;
+    list.resize(list.size() + grow);
+    std::move_backward(at(appended), at(appended + added), at(appended + added + grow));
+    std::move_backward(at(stop), at(appended), at(appended + grow));
+    std::move(at(appended + grow), at(appended + grow + added), at(start));
   } else {
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(start), list.begin() + static_cast<std::ptrdiff_t>(stop));
-    std::rotate(list.begin() + static_cast<std::ptrdiff_t>(start), list.end() - static_cast<std::ptrdiff_t>(added), list.end());
-    return;
+    std::move(at(appended), at(appended + added), at(start));
+    if (added < removed) std::move(at(stop), at(appended), at(start + added));
   }
-  list.resize(list.size() - added);
+  list.resize(appended + added - removed);
+}
+
+// Puts first, first + 1, ..., first + added - 1 in place of v[pos, pos + removed), and moves every other
+// value at or past `stop` (one past the replaced entries) by the change in count.
+void ReplaceIndexRun(std::vector<int>& v, size_t pos, int removed, int first, int added, int stop) {
+  const int delta = added - removed;
+  const auto at = [&v](size_t i) { return v.begin() + static_cast<std::ptrdiff_t>(i); };
+  const size_t behind = pos + static_cast<size_t>(removed);
+  if (delta > 0) {
+    v.resize(v.size() + static_cast<size_t>(delta));
+    std::move_backward(at(behind), at(v.size() - static_cast<size_t>(delta)), v.end());
+  } else if (delta < 0) {
+    std::move(at(behind), v.end(), at(pos + static_cast<size_t>(added)));
+    v.resize(v.size() - static_cast<size_t>(-delta));
+  }
+  for (int k = 0; k < added; ++k) v[pos + static_cast<size_t>(k)] = first + k;
+  if (delta == 0) return;
+  for (size_t i = 0; i < pos; ++i) v[i] += v[i] >= stop ? delta : 0;
+  for (size_t i = pos + static_cast<size_t>(added); i < v.size(); ++i) v[i] += v[i] >= stop ? delta : 0;
+}
+
+// Renames kept indices after [start, stop) was replaced by a block `delta` longer: those behind it move,
+// those inside it are dropped (the splice lists the block's own again).
+void RenumberAround(std::vector<int>& v, int start, int stop, int delta) {
+  size_t kept = 0;
+  for (const int x : v)
+    if (x < start) v[kept++] = x;
+    else if (x >= stop) v[kept++] = x + delta;
+  v.resize(kept);
 }
 
 }  // namespace
 
-bool CanvasSystem::Splice(int anchor) {
+bool CanvasSystem::Splice(int anchor, bool keepOrder) {
   const Node old = nodes_[static_cast<size_t>(anchor)];
   const int oldEnd = old.end;
   const bool last = oldEnd >= static_cast<int>(nodes_.size());
@@ -360,6 +424,13 @@ bool CanvasSystem::Splice(int anchor) {
     delta[k] = (static_cast<int>(ListSize(k)) - appended[k]) - (stop[k] - start[k]);
     moved = moved || delta[k] != 0;
   }
+  // A block that holds no canvas before or after keeps every canvas entry: its graphics are all of the
+  // canvas above it and lie side by side in that canvas's run of the draw order, so the sort holds with
+  // the block's new entries in place of the old ones.
+  const bool sameCanvases = start[kCanvasList] == stop[kCanvasList] && delta[kCanvasList] == 0 && old.inCanvas >= 0;
+  const bool local = sameCanvases && (!moved || keepOrder);
+  OrderSpan span;
+  if (local && moved) span = FindOrderSpan(old.inCanvas, start[kGraphicList], stop[kGraphicList]);
   // The new block's indices run from the lists' old ends (and point outside it only to ancestors); what
   // lies behind the old block moves by the change in size.
   const auto newNode = [&](int x) { return x >= appendedNode ? x - appendedNode + anchor : x; };
@@ -379,33 +450,64 @@ bool CanvasSystem::Splice(int anchor) {
   MoveBlock(layout_parts_, static_cast<size_t>(start[kPartList]), static_cast<size_t>(stop[kPartList]), static_cast<size_t>(appended[kPartList]));
   MoveBlock(node_components_, static_cast<size_t>(start[kComponentList]), static_cast<size_t>(stop[kComponentList]), static_cast<size_t>(appended[kComponentList]));
 
-  // The new block always; what follows it only when a size changed; the ancestors' links around it.
+  // The new block always; what follows it only where a size changed; the ancestors' links around it.
   const int blockEnd = anchor + addedNodes;
-  const int fixEnd = moved ? static_cast<int>(nodes_.size()) : blockEnd;
-  for (int i = anchor; i < fixEnd; ++i) {
+  const bool nodesMoved = nodeDelta != 0;
+  for (int i = anchor; i < blockEnd; ++i) {
     Node& n = nodes_[static_cast<size_t>(i)];
-    const bool fresh = i < blockEnd;
-    const auto nd = [&](int x) { return fresh ? newNode(x) : oldNode(x); };
-    const auto li = [&](int list, int x) { return fresh ? newIn(list, x) : oldIn(list, x); };
-    n.parent = nd(n.parent);
-    n.firstChild = nd(n.firstChild);
-    n.lastChild = nd(n.lastChild);
-    n.nextSibling = nd(n.nextSibling);
-    n.end = nd(n.end);
-    n.clipNode = nd(n.clipNode);
-    n.inClipNode = nd(n.inClipNode);
-    n.inCanvas = li(kCanvasList, n.inCanvas);
-    n.inFilterHead = li(kFilterList, n.inFilterHead);
-    n.inGroupHead = li(kGroupList, n.inGroupHead);
-    n.filterHead = li(kFilterList, n.filterHead);
-    n.groupHead = li(kGroupList, n.groupHead);
-    for (int k = 0; k < kListCount; ++k) n.first[k] = li(k, n.first[k]);
-    n.firstPart = li(kPartList, n.firstPart);
-    n.firstComponent = li(kComponentList, n.firstComponent);
+    n.parent = newNode(n.parent);
+    n.firstChild = newNode(n.firstChild);
+    n.lastChild = newNode(n.lastChild);
+    n.nextSibling = newNode(n.nextSibling);
+    n.end = newNode(n.end);
+    n.clipNode = newNode(n.clipNode);
+    n.inClipNode = newNode(n.inClipNode);
     n.rect->system_node_ = i;
     n.rect->system_stamp_ = lists_id_;
+    n.inCanvas = newIn(kCanvasList, n.inCanvas);
+    n.inFilterHead = newIn(kFilterList, n.inFilterHead);
+    n.inGroupHead = newIn(kGroupList, n.inGroupHead);
+    n.filterHead = newIn(kFilterList, n.filterHead);
+    n.groupHead = newIn(kGroupList, n.groupHead);
+    for (int k = 0; k < kListCount; ++k) n.first[k] = newIn(k, n.first[k]);
+    n.firstPart = newIn(kPartList, n.firstPart);
+    n.firstComponent = newIn(kComponentList, n.firstComponent);
     // A rect that kept its geometry is marked by any change of its values or parent since it was computed.
-    if (fresh && n.geometry == 0) n.rect->geometry_dirty_ = true;
+    if (n.geometry == 0) n.rect->geometry_dirty_ = true;
+  }
+  if (moved) {
+    // Behind the block only the lists that changed size are looked at.
+    int changed[kListCount], changedCount = 0;
+    for (int k = 0; k < kListCount; ++k)
+      if (delta[k] != 0) changed[changedCount++] = k;
+    const bool canvasesMoved = delta[kCanvasList] != 0, filtersMoved = delta[kFilterList] != 0,
+               groupsMoved = delta[kGroupList] != 0;
+    for (int i = blockEnd; i < static_cast<int>(nodes_.size()); ++i) {
+      Node& n = nodes_[static_cast<size_t>(i)];
+      if (nodesMoved) {
+        n.parent = oldNode(n.parent);
+        n.firstChild = oldNode(n.firstChild);
+        n.lastChild = oldNode(n.lastChild);
+        n.nextSibling = oldNode(n.nextSibling);
+        n.end += nodeDelta;  // past the node itself
+        n.clipNode = oldNode(n.clipNode);
+        n.inClipNode = oldNode(n.inClipNode);
+        n.rect->system_node_ = i;
+      }
+      // Each start is at or past the old block's end.
+      for (int c = 0; c < changedCount; ++c) n.first[changed[c]] += delta[changed[c]];
+      n.firstPart += delta[kPartList];
+      n.firstComponent += delta[kComponentList];
+      if (canvasesMoved) n.inCanvas = oldIn(kCanvasList, n.inCanvas);
+      if (filtersMoved) {
+        n.inFilterHead = oldIn(kFilterList, n.inFilterHead);
+        n.filterHead = oldIn(kFilterList, n.filterHead);
+      }
+      if (groupsMoved) {
+        n.inGroupHead = oldIn(kGroupList, n.inGroupHead);
+        n.groupHead = oldIn(kGroupList, n.groupHead);
+      }
+    }
   }
   nodes_[static_cast<size_t>(anchor)].nextSibling = oldNode(old.nextSibling);
   for (int p = old.parent; p >= 0; p = nodes_[static_cast<size_t>(p)].parent) {
@@ -414,19 +516,21 @@ bool CanvasSystem::Splice(int anchor) {
     n.nextSibling = oldNode(n.nextSibling);
     n.end = oldNode(n.end);
   }
-  // Each list's entries from the block on: the block's own, then (when something moved) the rest.
-  const auto each = [&](int list, size_t size, auto&& fix) {
+  // Each list's entries from the block on: the block's own, then (when the nodes or the entries they
+  // point to moved) the rest.
+  const auto each = [&](int list, size_t size, bool tail, auto&& fix) {
     const int blockStop = stop[list] + delta[list];
-    const int to = moved ? static_cast<int>(size) : blockStop;
-    for (int i = start[list]; i < to; ++i) fix(i, i < blockStop);
+    for (int i = start[list]; i < blockStop; ++i) fix(i, std::true_type{});
+    if (tail)
+      for (int i = blockStop; i < static_cast<int>(size); ++i) fix(i, std::false_type{});
   };
-  each(kCanvasList, canvases_.size(), [&](int i, bool fresh) {
+  each(kCanvasList, canvases_.size(), nodesMoved || delta[kCanvasList] != 0, [&](int i, auto fresh) {
     CanvasEntry& c = canvases_[static_cast<size_t>(i)];
     c.node = fresh ? newNode(c.node) : oldNode(c.node);
     c.canvas->system_index_ = i;
     c.canvas->system_stamp_ = lists_id_;
   });
-  each(kGraphicList, graphics_.size(), [&](int i, bool fresh) {
+  each(kGraphicList, graphics_.size(), nodesMoved || delta[kGraphicList] != 0 || delta[kCanvasList] != 0, [&](int i, auto fresh) {
     GraphicEntry& g = graphics_[static_cast<size_t>(i)];
     g.node = fresh ? newNode(g.node) : oldNode(g.node);
     g.canvas = fresh ? newIn(kCanvasList, g.canvas) : oldIn(kCanvasList, g.canvas);
@@ -435,7 +539,7 @@ bool CanvasSystem::Splice(int anchor) {
   });
   // The filter and group chains: each entry's node and the next entry up its chain.
   const auto chain = [&](int list, auto& entries) {
-    each(list, entries.size(), [&](int i, bool fresh) {
+    each(list, entries.size(), nodesMoved || delta[list] != 0, [&](int i, auto fresh) {
       auto& e = entries[static_cast<size_t>(i)];
       e.node = fresh ? newNode(e.node) : oldNode(e.node);
       e.next = fresh ? newIn(list, e.next) : oldIn(list, e.next);
@@ -443,25 +547,81 @@ bool CanvasSystem::Splice(int anchor) {
   };
   chain(kFilterList, filters_);
   chain(kGroupList, groups_);
-  each(kSizeList, size_watches_.size(), [&](int i, bool fresh) {
+  each(kSizeList, size_watches_.size(), nodesMoved, [&](int i, auto fresh) {
     int& n = size_watches_[static_cast<size_t>(i)].node;
     n = fresh ? newNode(n) : oldNode(n);
   });
-  each(kSelectableList, selectable_nodes_.size(), [&](int i, bool fresh) {
+  each(kSelectableList, selectable_nodes_.size(), nodesMoved, [&](int i, auto fresh) {
     int& n = selectable_nodes_[static_cast<size_t>(i)];
     n = fresh ? newNode(n) : oldNode(n);
   });
-  if (moved || stop[kCanvasList] != start[kCanvasList]) return false;
-  // The same entries in the same places, each graphic still of the canvas above the anchor: the sort by
-  // sorting and entry holds, and only the block's own graphics and rects need looking at.
-  for (int i = start[kGraphicList]; i < stop[kGraphicList]; ++i) {
+  if (!local) return false;
+  // Each graphic of the block is still of the canvas above the anchor; only the block's own graphics and
+  // rects need looking at, and behind the block the entries keep their values under new indices.
+  const int graphicsStop = stop[kGraphicList] + delta[kGraphicList];
+  for (int i = start[kGraphicList]; i < graphicsStop; ++i) {
     GraphicEntry& g = graphics_[static_cast<size_t>(i)];
     g.live = g.graphic->isActiveAndEnabled();
     if (!g.live) g.graphic->depth_stamp_ = 0;  // a fresh entry does not know the place it had
   }
+  if (moved) {
+    ShiftDrawOrder(span, old.inCanvas, start[kGraphicList], stop[kGraphicList] - start[kGraphicList],
+                   graphicsStop - start[kGraphicList]);
+    RenumberAround(toggled_, start[kGraphicList], stop[kGraphicList], delta[kGraphicList]);
+    RenumberAround(moved_rects_, anchor, oldEnd, nodeDelta);
+    RenumberAround(resized_, anchor, oldEnd, nodeDelta);
+  }
   for (int i = anchor; i < blockEnd; ++i)
     if (nodes_[static_cast<size_t>(i)].rect->geometry_dirty_) moved_rects_.push_back(i);
   return true;
+}
+
+CanvasSystem::OrderSpan CanvasSystem::FindOrderSpan(int canvas, int first, int stop) const {
+  // A run of the sorted list, like a canvas's range of its own graphics, is in entry order.
+  OrderSpan s;
+  const int run = canvas_run_[static_cast<size_t>(canvas)];
+  const auto sortedFrom = sorted_graphics_.begin() + (run > 0 ? run_starts_[static_cast<size_t>(run - 1)] : 0);
+  const auto sortedTo = sorted_graphics_.begin() + run_starts_[static_cast<size_t>(run)];
+  s.sorted = static_cast<int>(std::lower_bound(sortedFrom, sortedTo, first) - sorted_graphics_.begin());
+  const CanvasEntry& c = canvases_[static_cast<size_t>(canvas)];
+  const auto ownFrom = graphics_by_canvas_.begin() + c.firstGraphic;
+  s.byCanvas = static_cast<int>(std::lower_bound(ownFrom, ownFrom + c.graphicCount, first) - graphics_by_canvas_.begin());
+  for (int i = first; i < stop; ++i) s.drawn += graphics_[static_cast<size_t>(i)].drawIndex >= 0;
+  for (int p = s.sorted; p-- > 0;) {
+    const GraphicEntry& g = graphics_[static_cast<size_t>(sorted_graphics_[static_cast<size_t>(p)])];
+    if (g.drawIndex >= 0) {
+      s.rank = g.drawIndex + 1;
+      break;
+    }
+  }
+  return s;
+}
+
+void CanvasSystem::ShiftDrawOrder(const OrderSpan& s, int canvas, int first, int removed, int added) {
+  const int stop = first + removed, delta = added - removed;
+  // With as many entries as before, the new ones take the old ones' indices and places.
+  if (delta != 0) {
+    ReplaceIndexRun(sorted_graphics_, static_cast<size_t>(s.sorted), removed, first, added, stop);
+    ReplaceIndexRun(graphics_by_canvas_, static_cast<size_t>(s.byCanvas), removed, first, added, stop);
+    for (size_t r = static_cast<size_t>(canvas_run_[static_cast<size_t>(canvas)]); r < run_starts_.size(); ++r) run_starts_[r] += delta;
+    canvases_[static_cast<size_t>(canvas)].graphicCount += delta;
+    for (size_t c = static_cast<size_t>(canvas) + 1; c < canvases_.size(); ++c) canvases_[c].firstGraphic += delta;
+    sorted_place_.resize(graphics_.size());
+    for (size_t p = 0; p < sorted_graphics_.size(); ++p) sorted_place_[static_cast<size_t>(sorted_graphics_[p])] = static_cast<int>(p);
+    // Every item's entry index behind the block moves.
+    for (size_t r = 0; r < draw_count_; ++r) draw_entries_[r] += draw_entries_[r] >= stop ? delta : 0;
+  }
+  // The block's items give way to room for its live entries, which the numbering after the visits fills.
+  int drawnNow = 0;
+  for (int i = first; i < first + added; ++i) drawnNow += graphics_[static_cast<size_t>(i)].live;
+  if (draw_.size() < graphics_.size()) {
+    draw_.resize(graphics_.size());
+    draw_entries_.resize(graphics_.size());
+  }
+  ShiftDrawTail(s.rank + s.drawn, s.rank + drawnNow, /*depths=*/false);
+  draw_.resize(graphics_.size());
+  draw_entries_.resize(graphics_.size());
+  if (s.drawn != drawnNow) shifted_depths_from_ = std::min(shifted_depths_from_, s.rank);
 }
 
 void CanvasSystem::Visit(GameObject* object, int parentNode, int canvas, int filterHead, int groupHead, int clipNode,
@@ -666,21 +826,27 @@ void CanvasSystem::NumberDrawOrderBetween(int from, int to) {
     oldTail += g.drawIndex >= 0;
     newTail += g.live;
   }
+  ShiftDrawTail(oldTail, newTail, /*depths=*/true);
+  for (int p = from; p < to; ++p) PlaceInDrawOrder(graphics_[static_cast<size_t>(sorted_graphics_[static_cast<size_t>(p)])], rank);
+}
+
+void CanvasSystem::ShiftDrawTail(int oldTail, int newTail, bool depths) {
   const int tail = static_cast<int>(draw_count_) - oldTail;
   if (newTail != oldTail && tail > 0) {
-    const auto first = draw_.begin() + oldTail, last = first + tail;
-    if (newTail > oldTail) std::move_backward(first, last, draw_.begin() + newTail + tail);
-    else std::move(first, last, draw_.begin() + newTail);
+    const auto move = [&](auto& list) {
+      const auto first = list.begin() + oldTail, last = first + tail;
+      if (newTail > oldTail) std::move_backward(first, last, list.begin() + newTail + tail);
+      else std::move(first, last, list.begin() + newTail);
+    };
+    move(draw_);
+    move(draw_entries_);
     for (int r = newTail; r < newTail + tail; ++r) {
       DrawItem& item = draw_[static_cast<size_t>(r)];
       item.depth = r;
-      item.graphic->depth_ = r;
-      const int entry = item.graphic->system_index_;
-      graphics_[static_cast<size_t>(entry)].drawIndex = r;
-      draw_entries_[static_cast<size_t>(r)] = entry;
+      if (depths) item.graphic->depth_ = r;
+      graphics_[static_cast<size_t>(draw_entries_[static_cast<size_t>(r)])].drawIndex = r;
     }
   }
-  for (int p = from; p < to; ++p) PlaceInDrawOrder(graphics_[static_cast<size_t>(sorted_graphics_[static_cast<size_t>(p)])], rank);
   draw_count_ = static_cast<size_t>(newTail + std::max(tail, 0));
 }
 

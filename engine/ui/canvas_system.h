@@ -7,8 +7,10 @@
 //              change the lists can place (a rect created, destroyed, reparented or reordered under a
 //              listed rect, a nested canvas enabled, disabled or re-sorted, a graphic added or destroyed)
 //              redoes only the subtree of the listed rect it happened under, spliced into the lists in
-//              place; the rest (a root canvas, a change above the lists, a selectable, mask, canvas group
-//              or layout group destroyed, NoteStructureChanged()) rebuilds them whole
+//              place, its tail moved once, and one that holds no canvas keeps the draw order's sort and the
+//              geometry behind it; the rest (a root canvas, a canvas carried off or onto the canvases by a
+//              moved ancestor, a change above the lists, a selectable, mask, canvas group or layout group
+//              destroyed, NoteStructureChanged()) rebuilds them whole
 //   geometry   each element's rect and local-to-world matrix; redone for the rects whose values (anchors,
 //              size, pivot, position, rotation, scale) or parent changed and for what lies below them,
 //              found from their reports without a walk over every element (a root is looked at always,
@@ -229,12 +231,29 @@ class CanvasSystem {
   int ListedNode(const RectTransform* rect) const;
   // The node of the nearest listed rect at or above the object, or -1.
   int ListedAncestor(const GameObject* object) const;
+  // Whether the node's subtree lists a canvas entry.
+  bool HoldsCanvas(int node) const;
+  // Whether a listed root canvas lies below the object.
+  bool CarriesRootCanvas(const GameObject& object) const;
   // Queues a visit of the node's subtree; none (-1) rebuilds the lists whole.
   void AnchorAt(int node);
   void RevisitAnchors();
-  // Whether the visit left every list's size and the canvases as they were (a reorder or a pooled object
-  // within one canvas): the draw order then keeps its sort, and only the block's entries change.
-  bool Splice(int anchor);
+  // Whether the visit kept the canvas entries (no canvas in the block before or after it): each canvas's
+  // graphics, the draw order's sort and the rects' geometry then carry over, behind the block under
+  // indices moved by its change in size, and only the block's entries are new. A block that changed size
+  // shifts the draw order only with `keepOrder` (no earlier splice of the round gave it up).
+  bool Splice(int anchor, bool keepOrder);
+  // Where a block of one canvas's graphic entries [first, stop) lies in the draw order, before a splice.
+  struct OrderSpan {
+    int sorted = 0;    // its place in sorted_graphics_
+    int byCanvas = 0;  // its place in graphics_by_canvas_
+    int rank = 0;      // the draw index its first item has or would have
+    int drawn = 0;     // how many of its entries are drawn
+  };
+  OrderSpan FindOrderSpan(int canvas, int first, int stop) const;
+  // After a splice replaced the span's `removed` entries with `added` new ones from `first` on: the sorted
+  // lists take the new entries in place and the items behind the span move by the change in drawn ones.
+  void ShiftDrawOrder(const OrderSpan& span, int canvas, int first, int removed, int added);
   size_t ListSize(int list) const;
   void IndexCanvasGraphics();
   void Visit(GameObject* object, int parentNode, int canvas, int filterHead, int groupHead, int clipNode,
@@ -258,6 +277,9 @@ class CanvasSystem {
   // The same when only the entries placed in [from, to) of the sorted list may have changed liveness: the
   // items behind them move as a block and only their depths are written.
   void NumberDrawOrderBetween(int from, int to);
+  // Moves the items [oldTail, draw_count_) to start at newTail, with their depths; `depths` false leaves
+  // their graphics' own copies to the caller (a graphic of a pending visit may be gone).
+  void ShiftDrawTail(int oldTail, int newTail, bool depths);
   // Numbers one entry at `rank` (advanced when the entry is live), writing its item when its place changed.
   void PlaceInDrawOrder(GraphicEntry& g, int& rank);
   bool Lists(const Graphic& graphic) const;
@@ -353,10 +375,12 @@ class CanvasSystem {
   std::vector<int> sorted_place_;     // per graphic entry: its place in sorted_graphics_
   std::vector<int> canvas_by_key_;    // canvas entries by sorting layer and order, for the draw order
   std::vector<int> canvas_run_;       // per canvas entry: its key's run in the draw order
-  std::vector<int> run_starts_;       // per run: where its next graphic goes in sorted_graphics_
+  std::vector<int> run_starts_;       // per run: where it ends in sorted_graphics_ (while dealt: its next place)
+  int shifted_depths_from_ = 0;       // the first item a splice of this round moved, or the largest int
   std::vector<uint8_t> moved_;  // per node, during a geometry refresh: its rect or world placement changed
 
   friend class Graphic;
+  friend struct CanvasListsProbe;  // tests compare the kept lists with a whole build's
 };
 
 }  // namespace tovak::engine
