@@ -94,6 +94,12 @@ Task<void> Delay(int milliseconds, DelayType type, CancellationToken token) {
   return detail::TaskAccess::Of<void>(std::move(task));
 }
 
+detail::SchedulerAwaiter DelayInPlace(int milliseconds, DelayType type, CancellationToken token) {
+  if (milliseconds < 0) throw std::invalid_argument("Delay milliseconds must not be negative");
+  Scheduler& scheduler = detail::SchedulerAccess::MainThreadScheduler();
+  return detail::SchedulerAwaiter(type, scheduler.Now(type) + milliseconds / 1000.0, std::move(token));
+}
+
 Task<void> WaitUntil(std::function<bool()> predicate, CancellationToken token) {
   if (!predicate) throw std::invalid_argument("WaitUntil needs a predicate");
   detail::SchedulerAccess::MainThreadScheduler();

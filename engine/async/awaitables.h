@@ -129,6 +129,12 @@ inline auto EndOfFrame(CancellationToken token = {}) {
 // (ForgetOwnedBy, OwnedBy) has no frame to stop, and the task ends by its time or its token.
 Task<void> Delay(int milliseconds, DelayType type = DelayType::DeltaTime, CancellationToken token = {});
 
+// The same wait as `co_await Delay(...)`, queued with the awaiting coroutine itself rather than as a task
+// of its own: for a hot path that awaits it at once. It is no Task, so it cannot be kept, combined or
+// owned. std::invalid_argument for a negative time. Main thread.
+//   auto wait = DelayInPlace(ms, DelayType::DeltaTime, token); co_await wait;
+detail::SchedulerAwaiter DelayInPlace(int milliseconds, DelayType type = DelayType::DeltaTime, CancellationToken token = {});
+
 // Checks `predicate` at once, then in every RunUpdate (main thread). If it throws, the task fails with
 // that exception. std::invalid_argument for an empty predicate.
 Task<void> WaitUntil(std::function<bool()> predicate, CancellationToken token = {});

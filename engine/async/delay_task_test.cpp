@@ -1,13 +1,14 @@
 // A Delay's task is completed by the scheduler itself, without a coroutine of its own. Seeded plans of
 // routines that wait on delays among frame waits, with cancellations before and during the waits and
-// routines stopped at once, must play out exactly as the same routines waiting on the scheduler's
-// coroutine wait for the same time: the same resumptions in the same order, the same outcomes, and the
+// routines stopped at once, must play out exactly as the same routines waiting in place on the
+// scheduler for the same time (DelayInPlace): the same resumptions in the same order, the same outcomes, and the
 // same frames destroyed when the scheduler goes away with waits still queued.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,7 @@ std::vector<std::string> Play(const Plan& plan, bool byTask) {
             auto wait = Delay(step.milliseconds, step.type, token);
             co_await wait;
           } else {
-            detail::SchedulerAwaiter wait(step.type, frames.scheduler.Now(step.type) + step.milliseconds / 1000.0, token);
+            auto wait = DelayInPlace(step.milliseconds, step.type, token);
             co_await wait;
           }
           log.push_back(std::to_string(frames.frame) + ":" + name + ":step");
@@ -123,6 +124,8 @@ TEST(DelayTaskTest, AnAwaitedDelayCanceledWhileWaitingOrBeforeEndsCanceled) {
   before.Cancel();
   Task<void> early = Delay(10, DelayType::DeltaTime, before.Token());
   EXPECT_TRUE(early.IsCanceled());
+  EXPECT_THROW((void)Delay(-1), std::invalid_argument);
+  EXPECT_THROW(DelayInPlace(-1), std::invalid_argument);
 
   CancellationTokenSource later;
   Task<void> waiting = Delay(1000, DelayType::DeltaTime, later.Token());

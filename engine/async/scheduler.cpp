@@ -207,13 +207,10 @@ ThreadPool& Scheduler::Pool() {
   return *pool_;
 }
 
-void Scheduler::AddWaiter(detail::OwnedHandle handle, detail::WaitRecord* record) {
-  Waiter waiter{std::move(handle), record, serial_};
-  if (record->kind == detail::WaitKind::EndOfFrame) {
-    end_waiters_.push_back(std::move(waiter));
-  } else {
-    update_waiters_.push_back(std::move(waiter));
-  }
+void Scheduler::AddWaiter(detail::OwnedHandle&& handle, detail::WaitRecord* record) {
+  // Made in its place in the queue: a hundred chips' loops start waiting in one frame.
+  std::vector<Waiter>& queue = record->kind == detail::WaitKind::EndOfFrame ? end_waiters_ : update_waiters_;
+  queue.emplace_back(std::move(handle), record, serial_);
 }
 
 void Scheduler::AddCancelTimer(std::shared_ptr<detail::CancellationState> state, double due, uint64_t generation) {

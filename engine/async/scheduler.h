@@ -145,7 +145,7 @@ class Scheduler {
   };
   class PhaseGuard;
 
-  void AddWaiter(detail::OwnedHandle handle, detail::WaitRecord* record);
+  void AddWaiter(detail::OwnedHandle&& handle, detail::WaitRecord* record);
   void AddWaitTask(std::shared_ptr<detail::WaitTaskState> task);
   // Whether a wait of any kind but Until is over; a cancelled token ends it too (marked canceled).
   bool IsDue(Waiter& waiter) const;
@@ -191,7 +191,7 @@ namespace detail {
 struct SchedulerAccess {
   // Scheduler::Current(), checked: std::logic_error without one or off its main thread.
   static Scheduler& MainThreadScheduler();
-  static void AddWaiter(Scheduler& scheduler, OwnedHandle handle, WaitRecord* record) {
+  static void AddWaiter(Scheduler& scheduler, OwnedHandle&& handle, WaitRecord* record) {
     scheduler.AddWaiter(std::move(handle), record);
   }
   static void AddWaitTask(Scheduler& scheduler, std::shared_ptr<WaitTaskState> task) {

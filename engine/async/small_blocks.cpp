@@ -62,6 +62,7 @@ struct FreeLists {
   std::uint32_t counts[kClasses];
   std::uint32_t made[kClasses];
   bool closed;
+  bool drainArmed;  // the thread's Drain is made
 };
 constinit thread_local FreeLists t_lists{};
 
@@ -119,14 +120,19 @@ struct Drain {
   }
 };
 
-// Made before the thread keeps its first block, so that its lists are drained when it ends.
-void KeepDrain() { static thread_local Drain drain; }
+// Made before the thread keeps its first block, so that its lists are drained when it ends. NOTE: a flag
+// in the lists answers every later call, as a guarded thread-local costs a lookup each time.
+void KeepDrain(FreeLists& lists) {
+  if (lists.drainArmed) return;
+  static thread_local Drain drain;
+  lists.drainArmed = true;
+}
 
 // The class ran out: spare blocks first, else a new batch. Keeps all but the one it returns.
 [[gnu::noinline]] void* Refill(FreeLists& lists, std::size_t c) {
   const std::size_t bytes = BlockBytes(c);
   if (lists.closed) return ::operator new(bytes);  // the thread is ending: one block, kept by nobody after
-  KeepDrain();
+  KeepDrain(lists);
   Spares& spares = SpareLists();
   const std::size_t wanted = std::clamp<std::size_t>(lists.made[c] / 2, kMinBatchBlocks, std::max<std::size_t>(1, kMaxBatchBytes / bytes));
   if (spares.counts[c].load(std::memory_order_relaxed) > 0) {
@@ -185,7 +191,7 @@ void FreeSmallBlock(void* block, std::size_t size) noexcept {
     GiveToSpares(c, block);
     return;
   }
-  KeepDrain();
+  KeepDrain(lists);
   Keep(lists, c, block);
 }
 

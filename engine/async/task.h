@@ -157,10 +157,7 @@ class [[nodiscard]] Task {
   // handler, on the thread that ends it. No-op on an invalid task.
   void Forget() {
     if (!state_) return;
-    detail::TaskStateBase* state = state_.get();  // the continuation only ever runs while the state lives
-    state_->OnCompleted(detail::Continuation(std::function<void()>([state] {
-      if (state->Status() == detail::TaskStatus::Faulted) detail::ReportUnhandledException(state->Error());
-    })));
+    state_->OnCompleted(detail::Continuation::ReportingFailureOf(*state_));
   }
 
   // Fire-and-forget with an owner: as Forget(), and once `owner` is dropped the task's coroutine is

@@ -34,6 +34,10 @@ OwnedHandle SuspendFrame(std::coroutine_handle<> handle, std::shared_ptr<TaskSta
 }
 
 void Continuation::Run() noexcept {
+  if (reported_) {
+    if (reported_->Status() == TaskStatus::Faulted) ReportUnhandledException(reported_->Error());
+    return;
+  }
   if (handle_) {
     if (std::coroutine_handle<> handle = handle_.Release()) ResumeReporting(handle);
     return;
@@ -51,12 +55,12 @@ bool TaskStateBase::Suspend(std::coroutine_handle<> handle, std::shared_ptr<Task
     EndDroppedFrame(frame, handle);  // outside the lock: the frame's destructors may reach this state
     return true;
   }
-  std::unique_lock lock(mutex_);
+  std::unique_lock lock(lock_);
   switch (status_.load(std::memory_order_relaxed)) {
     case TaskStatus::Pending:
       // Marked waiting under this lock, so that a completion on another thread resumes it only after.
       if (frame) frame->MarkFrameWaiting();
-      continuations_.emplace_back(OwnedHandle(handle, std::move(frame)));
+      continuations_.push_back(Continuation(OwnedHandle(handle, std::move(frame))));
       return true;
     case TaskStatus::Abandoned:
       lock.unlock();
@@ -69,7 +73,7 @@ bool TaskStateBase::Suspend(std::coroutine_handle<> handle, std::shared_ptr<Task
 
 void TaskStateBase::OnCompleted(Continuation continuation) {
   {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(lock_);
     TaskStatus status = status_.load(std::memory_order_relaxed);
     if (status == TaskStatus::Pending) {
       continuations_.push_back(std::move(continuation));
@@ -83,7 +87,7 @@ void TaskStateBase::OnCompleted(Continuation continuation) {
 void TaskStateBase::Abandon() noexcept {
   ContinuationList dropped;
   {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(lock_);
     if (status_.load(std::memory_order_relaxed) != TaskStatus::Pending) return;
     status_.store(TaskStatus::Abandoned, std::memory_order_release);
     dropped.swap(continuations_);
@@ -92,15 +96,21 @@ void TaskStateBase::Abandon() noexcept {
 }
 
 bool TaskStateBase::IsOwnerDropped() const {
-  for (const auto& owner : owners_)
+  if (!owner_) return false;
+  if (owner_->dropped) return true;
+  for (const auto& owner : more_owners_)
     if (owner->dropped) return true;
   return false;
 }
 
 void TaskStateBase::SetOwner(const std::shared_ptr<TaskStateBase>& state, std::shared_ptr<OwnerCore> owner) {
   const bool dropped = owner->dropped;
-  auto& owners = state->owners_;
-  if (std::find(owners.begin(), owners.end(), owner) == owners.end()) owners.push_back(std::move(owner));
+  if (!state->owner_) {
+    state->owner_ = std::move(owner);
+  } else if (state->owner_ != owner) {
+    auto& more = state->more_owners_;
+    if (std::find(more.begin(), more.end(), owner) == more.end()) more.push_back(std::move(owner));
+  }
   if (dropped) DropFrame(state);
 }
 

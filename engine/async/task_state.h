@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -86,19 +87,75 @@ OwnedHandle SuspendFrame(std::coroutine_handle<> handle, std::shared_ptr<TaskSta
 // Resumes `handle` and reports anything that escapes it (only foreign coroutine types let it escape).
 void ResumeReporting(std::coroutine_handle<> handle) noexcept;
 
-// What runs when a task finishes: a suspended coroutine to resume, or a callback.
-// Dropped without running (the task was abandoned) it destroys the coroutine frame it owns.
+// What runs when a task finishes: a suspended coroutine to resume, a callback, or the report of a
+// forgotten task's failure. Dropped without running (the task was abandoned) it destroys the coroutine
+// frame it owns.
 class Continuation {
  public:
   explicit Continuation(OwnedHandle handle) : handle_(std::move(handle)) {}
   explicit Continuation(std::function<void()> callback) : callback_(std::move(callback)) {}
+  // Reports `task`'s exception to the unhandled-exception handler when it ends faulted; `task` is the
+  // state this continuation is queued on, so it lives while the continuation runs.
+  static Continuation ReportingFailureOf(const TaskStateBase& task) {
+    Continuation continuation;
+    continuation.reported_ = &task;
+    return continuation;
+  }
 
   // Runs once; exceptions are reported, never thrown.
   void Run() noexcept;
 
  private:
+  Continuation() = default;
+
   OwnedHandle handle_;
   std::function<void()> callback_;
+  const TaskStateBase* reported_ = nullptr;
+};
+
+// A task's continuations in the order they were added. NOTE: the first lives in place: nearly every task
+// has one (its awaiter, or the report of a forgotten one), so most tasks keep no list.
+class ContinuationList {
+ public:
+  ContinuationList() = default;
+  ContinuationList(const ContinuationList&) = delete;
+  ContinuationList& operator=(const ContinuationList&) = delete;
+
+  void push_back(Continuation continuation) {
+    if (!first_) {
+      first_.emplace(std::move(continuation));
+    } else {
+      rest_.push_back(std::move(continuation));
+    }
+  }
+  void swap(ContinuationList& other) noexcept {
+    first_.swap(other.first_);
+    rest_.swap(other.rest_);
+  }
+  // Runs each once, in order.
+  void RunAll() noexcept {
+    if (!first_) return;
+    first_->Run();
+    for (auto& continuation : rest_) continuation.Run();
+  }
+
+ private:
+  std::optional<Continuation> first_;
+  std::vector<Continuation, SmallBlockAllocator<Continuation>> rest_;
+};
+
+// The lock of one task's state: held for a few instructions at a time, and by two threads at once only
+// when a task completes on one while another awaits it, so a waiter spins (yielding) instead of sleeping.
+class StateLock {
+ public:
+  void lock() noexcept {
+    while (locked_.exchange(true, std::memory_order_acquire))
+      while (locked_.load(std::memory_order_relaxed)) std::this_thread::yield();
+  }
+  void unlock() noexcept { locked_.store(false, std::memory_order_release); }
+
+ private:
+  std::atomic<bool> locked_{false};
 };
 
 enum class TaskStatus : unsigned char { Pending, Succeeded, Faulted, Canceled, Abandoned };
@@ -107,8 +164,6 @@ enum class TaskStatus : unsigned char { Pending, Succeeded, Faulted, Canceled, A
 // completing thread, outside the lock.
 class TaskStateBase {
  public:
-  using ContinuationList = std::vector<Continuation, SmallBlockAllocator<Continuation>>;
-
   TaskStateBase() = default;
   TaskStateBase(const TaskStateBase&) = delete;
   TaskStateBase& operator=(const TaskStateBase&) = delete;
@@ -138,13 +193,13 @@ class TaskStateBase {
   bool TryComplete(Store&& store) {
     ContinuationList ready;
     {
-      std::lock_guard lock(mutex_);
+      std::lock_guard lock(lock_);
       if (status_.load(std::memory_order_relaxed) != TaskStatus::Pending) return false;
       store();
       status_.store(Classify(error_), std::memory_order_release);
       ready.swap(continuations_);
     }
-    for (auto& continuation : ready) continuation.Run();
+    ready.RunAll();
     return true;
   }
 
@@ -195,7 +250,7 @@ class TaskStateBase {
  private:
   static TaskStatus Classify(const std::exception_ptr& error);
 
-  mutable std::mutex mutex_;
+  mutable StateLock lock_;
   std::atomic<TaskStatus> status_{TaskStatus::Pending};
   std::exception_ptr error_;
   ContinuationList continuations_;
@@ -203,7 +258,9 @@ class TaskStateBase {
   std::atomic<FrameMark> frame_mark_{FrameMark::None};
   bool returns_void_ = false;
   bool ended_by_owner_ = false;
-  std::vector<std::shared_ptr<OwnerCore>, SmallBlockAllocator<std::shared_ptr<OwnerCore>>> owners_;  // mostly one
+  // The frame's owners: mostly one, kept in place; the list holds the others.
+  std::shared_ptr<OwnerCore> owner_;
+  std::vector<std::shared_ptr<OwnerCore>, SmallBlockAllocator<std::shared_ptr<OwnerCore>>> more_owners_;
 };
 
 // What a TaskOwner shares with the frames it owns. Main thread only.

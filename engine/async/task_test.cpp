@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/async/async_test_util.h"
 
@@ -144,6 +145,36 @@ TEST(TaskTest, SeveralCoroutinesMayAwaitOneTask) {
   EXPECT_EQ(first.Result(), 11);
   EXPECT_EQ(second.Result(), 11);
   EXPECT_EQ(late.Result(), 11);
+}
+
+// Awaiters and a forgotten task's report go on in the order they were added, whether the task kept
+// one continuation or several.
+TEST(TaskTest, WhatAwaitsATaskGoesOnInTheOrderItBeganToWait) {
+  std::vector<std::string> order;
+  auto note = [&order](Task<void> input, std::string name) -> Task<void> {
+    try {
+      co_await input;
+    } catch (const std::exception&) {
+    }
+    order.push_back(name);
+  };
+  async_test::ReportedExceptions restoresTheHandler;
+  SetUnhandledExceptionHandler([&order](std::exception_ptr) { order.push_back("reported"); });
+  for (int awaiters = 0; awaiters <= 3; ++awaiters) {
+    order.clear();
+    TaskCompletionSource<void> source;
+    std::vector<std::string> expected;
+    for (int i = 0; i < awaiters; ++i) {
+      note(source.GetTask(), "a" + std::to_string(i)).Forget();
+      expected.push_back("a" + std::to_string(i));
+    }
+    source.GetTask().Forget();
+    expected.push_back("reported");
+    note(source.GetTask(), "last").Forget();
+    expected.push_back("last");
+    source.TrySetException(std::make_exception_ptr(std::runtime_error("failed")));
+    EXPECT_EQ(order, expected) << awaiters << " awaiters before the report";
+  }
 }
 
 TEST(TaskTest, CompletionSourceCompletesOnce) {

@@ -160,6 +160,19 @@ void GameObject::CollectTransitions(bool parentActive, std::vector<GameObject*>&
 
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
   Engine& engine = RunningEngine();
+  // An object without children (a pooled chip, a popup) changes alone: it needs no lists, and nothing runs
+  // between its change and its own hooks that could take it away or change it back.
+  if (children_.empty()) {
+    const bool now = parentActive && active_self_;
+    if (now == active_in_hierarchy_) return;
+    active_in_hierarchy_ = now;
+    if (now) {
+      engine.ActivateBehaviours(this);
+    } else {
+      engine.DeactivateBehaviours(this);
+    }
+    return;
+  }
   // Scratch lists reused per nesting depth (hooks may change activation again), so a steady
   // SetActive (a pool handing out an object) allocates nothing.
   Engine::ActivationScratch& scratch = engine.AcquireActivationScratch();

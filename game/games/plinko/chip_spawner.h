@@ -81,7 +81,7 @@ class BasePlinkoChipSpawner : public BaseMiniGameWithState {
         if (linkedToken.IsCancellationRequested()) break;
         Spawn(args);
         const int delayMs = static_cast<int>(std::lround(std::max(args.SpawnDelay, 0.0f) * 1000.0f));
-        auto wait = engine::Delay(delayMs, engine::DelayType::DeltaTime, linkedToken);
+        auto wait = engine::DelayInPlace(delayMs, engine::DelayType::DeltaTime, linkedToken);
         co_await wait;
       }
       if (!linkedToken.IsCancellationRequested()) ReportWhenIdle(token);

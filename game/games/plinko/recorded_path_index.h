@@ -27,6 +27,10 @@ class RecordedPathIndex {
   // Parallel lists, by slot and within a slot in the order of the data.
   std::vector<int32_t> slots_;
   std::vector<const PathData*> entries_;
+  // Where each slot from first_slot_ on starts in the lists, and where the last one ends, so a draw finds
+  // its slot without a search. Empty when the data's slots lie too far apart: the lists are searched.
+  int32_t first_slot_ = 0;
+  std::vector<uint32_t> starts_;
 };
 
 }  // namespace tovak::game

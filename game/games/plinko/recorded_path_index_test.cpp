@@ -55,6 +55,20 @@ TEST(RecordedPathIndexTest, ListsEachSlotsEntriesAsAPassOverTheDataFindsThem) {
   }
 }
 
+// Slot numbers spread far apart (outside data) are found by a search of the lists, with the same answers.
+TEST(RecordedPathIndexTest, FindsSlotsSpreadFarApartAsAPassOverTheDataFindsThem) {
+  auto data = std::make_shared<RowDataWrapper>();
+  data->RowData.emplace();
+  RowData& row = data->RowData->emplace_back(8);
+  for (int32_t slot : {2000000, -5, 3, 2000000, 3, 70000}) row.PathData.emplace_back(slot);
+  RecordedPathIndex index;
+  index.Build(data, 8);
+  for (int32_t slot : {-6, -5, 0, 3, 4, 70000, 1999999, 2000000, 2000001}) {
+    const std::span<const PathData* const> listed = index.EntriesFor(slot);
+    EXPECT_EQ(std::vector<const PathData*>(listed.begin(), listed.end()), PlainScan(*data, 8, slot)) << "slot " << slot;
+  }
+}
+
 TEST(RecordedPathIndexTest, IsBuiltForOneDataAndRowCountAndHoldsNothingWithoutData) {
   const std::shared_ptr<RowDataWrapper> data = RandomData(7);
   const auto other = std::make_shared<RowDataWrapper>(*data);
