@@ -208,9 +208,9 @@ ThreadPool& Scheduler::Pool() {
 }
 
 void Scheduler::AddWaiter(detail::OwnedHandle&& handle, detail::WaitRecord* record) {
-  // Made in its place in the queue: a hundred chips' loops start waiting in one frame.
+  // Moved into the queue once (a hundred chips' loops start waiting in one frame).
   std::vector<Waiter>& queue = record->kind == detail::WaitKind::EndOfFrame ? end_waiters_ : update_waiters_;
-  queue.emplace_back(std::move(handle), record, serial_);
+  queue.push_back(Waiter{std::move(handle), record, serial_, {}});
 }
 
 void Scheduler::AddCancelTimer(std::shared_ptr<detail::CancellationState> state, double due, uint64_t generation) {
