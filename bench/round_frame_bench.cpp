@@ -6,8 +6,10 @@
 //   BM_PlinkoRoundFrame   one frame of a round, rounds one after the other (budget: median 0.25 ms, worst
 //                         1 ms, no allocation)
 //   BM_PlinkoRoundWindowFrame  the same frames as the window runs them: the mouse moving over the screen
-//                         (the event system's raycasts), then the picture drawn off-screen at 540 x 960;
-//                         the window cases show one whole round untimed first
+//                         (the event system's raycasts), then the picture drawn off-screen at 540 x 960,
+//                         its pictures made as the window makes them (a new size of a vector picture
+//                         drawn on the worker while an older size stands in); the window cases show one
+//                         whole round untimed first
 //   BM_PlinkoRoundWindowFrameList  the window's own work in those frames: the mouse moving every frame, the
 //                         engine frame, and the picture's draw list made as for the window's renderer,
 //                         without the software rasterising that a window leaves to its GPU (budget: as
@@ -114,6 +116,7 @@ void RoundFrames(benchmark::State& state, Picture shown, engine::PrefsCommit com
         state.SkipWithError(("no off-screen picture: " + error).c_str());
         return;
       }
+      picture->PaintAsWindow();
       for (int i = 0; i < 3; ++i) picture->Draw();  // the pictures rasterised, the texts made
       mouse = std::make_unique<engine::InputSimulator>(engine::InputSimulator::Device::Mouse);
     }

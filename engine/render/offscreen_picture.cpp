@@ -5,6 +5,7 @@
 
 #include "engine/render/scene_painter.h"
 #include "engine/render/sdl_session.h"
+#include "engine/render/sprite_textures.h"
 
 namespace tovak::engine::render {
 
@@ -34,6 +35,11 @@ OffscreenPicture::~OffscreenPicture() {
   painter_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
+}
+
+void OffscreenPicture::PaintAsWindow() {
+  painter_->SetRasterBudget(SpriteTextures::kWindowRasterBudget);
+  painter_->SetNewSizesOffFrame(true);
 }
 
 void OffscreenPicture::Draw(Color background) {

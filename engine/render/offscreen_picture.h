@@ -24,6 +24,10 @@ class OffscreenPicture {
   OffscreenPicture(const OffscreenPicture&) = delete;
   OffscreenPicture& operator=(const OffscreenPicture&) = delete;
 
+  // From now on, pictures are made as a window makes them: a new size of a vector picture that has one
+  // comes from a worker thread, an older size standing in until it is done. By default every picture is
+  // drawn exactly at the size it has.
+  void PaintAsWindow();
   // Draws the engine's picture now, the screen stretched over the surface.
   void Draw(Color background = Color::black());
   // Makes the picture's draw list now as Draw does, rasterising nothing (ScenePainter::List); the number

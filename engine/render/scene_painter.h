@@ -61,6 +61,7 @@ class ScenePainter {
   int Primitives() const { return primitives_; }
   // See SpriteTextures::SetRasterBudget.
   void SetRasterBudget(int perFrame) { sprites_.SetRasterBudget(perFrame); }
+  void SetNewSizesOffFrame(bool on) { sprites_.SetNewSizesOffFrame(on); }  // See SpriteTextures.
 
   // One primitive of the list as the renderer is handed it, for tests that compare painters: the texture
   // by its size (each painter has textures of its own), the clip in force, the vertices and indices.

@@ -38,6 +38,7 @@ SpriteTextures::SpriteTextures(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 SpriteTextures::~SpriteTextures() {
+  worker_.reset();  // joined first: no job draws for a source that goes
   for (auto& [name, source] : sources_) {
     if (source.fixed) SDL_DestroyTexture(source.fixed);
     for (Raster& raster : source.rasters) SDL_DestroyTexture(raster.texture);
@@ -80,6 +81,8 @@ SDL_Texture* SpriteTextures::Find(const std::string& name, float wide, float hig
     kept->missing = false;
   }
   Source& source = SourceOf(name);  // last_ is its entry
+  // A size the worker finished for this picture is found as one made (or its failure stands).
+  if (source.job >= 0) TakeFinished(source);
   if (source.svg.empty() || source.failed) {
     Noted(kept, kFixed, source.fixed);
     // Neither kind of picture comes later: a source is made once and a failed picture stays failed.
@@ -116,6 +119,19 @@ SDL_Texture* SpriteTextures::Find(const std::string& name, float wide, float hig
       nearestDistance = distance;
     }
   }
+  // Off the frame: the nearest size stands in while the worker draws this one. A size asked again while
+  // its job waits is not queued twice; a job not begun follows the picture to the size it wants now. With
+  // every job taken, the ask comes again next frame.
+  if (nearest && worker_) {
+    nearest->lastUsed = frame_;
+    if (source.job >= 0) {
+      worker_->Retarget(source.job, width, height, unitsWide, unitsHigh);
+    } else if (const int job = worker_->Queue(source.svg, width, height, unitsWide, unitsHigh); job >= 0) {
+      source.job = job;
+      job_sources_[static_cast<size_t>(job)] = &source;
+    }
+    return nearest->texture;
+  }
   // Over the frame's budget (a size animating, a resize being dragged): an older size stands in.
   if (nearest && raster_budget_ >= 0 && rasters_this_frame_ >= raster_budget_) {
     nearest->lastUsed = frame_;
@@ -137,18 +153,74 @@ SDL_Texture* SpriteTextures::Rasterise(Source& source, int width, int height, fl
     source.failed = true;
     return nullptr;
   }
-  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
-  if (!texture || SDL_UpdateTexture(texture, nullptr, picture.rgba.data(), width * 4) != 0) {
+  SDL_Texture* texture = MakeTexture(picture);
+  if (texture) AddRaster(source, width, height, texture);
+  return texture;
+}
+
+SDL_Texture* SpriteTextures::MakeTexture(const RasterPicture& pixels) {
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels.width, pixels.height);
+  if (!texture || SDL_UpdateTexture(texture, nullptr, pixels.rgba.data(), pixels.width * 4) != 0) {
     if (texture) SDL_DestroyTexture(texture);
     return nullptr;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return texture;
+}
+
+void SpriteTextures::AddRaster(Source& source, int width, int height, SDL_Texture* texture) {
   // Room for the sizes of a picture growing or shrinking from the first: its new sizes do not move the list.
   if (source.rasters.empty()) source.rasters.reserve(kSizesReserved);
   source.rasters.push_back({width, height, texture, frame_});
   source.lastRaster = source.rasters.size() - 1;
-  return texture;
+}
+
+void SpriteTextures::SetNewSizesOffFrame(bool on) {
+  if (on && !worker_) worker_ = std::make_unique<RasterWorker>();
+  if (on || !worker_) return;
+  worker_->Drain();
+  TakeEveryFinished();
+  worker_.reset();
+}
+
+void SpriteTextures::WaitForRasters() {
+  if (worker_) worker_->Drain();
+}
+
+bool SpriteTextures::TakeFinished(Source& source) {
+  const int job = source.job;
+  const RasterWorker::Outcome outcome = worker_->Poll(job);
+  if (outcome == RasterWorker::Outcome::Pending) return false;
+  // A picture that failed meanwhile (its first size again, after every size was dropped) says nothing more.
+  if (!source.failed && outcome == RasterWorker::Outcome::Failed) {
+    Debug::LogWarning("render: " + worker_->Error(job));
+    source.failed = true;
+    ++changes_;
+  } else if (!source.failed) {
+    const RasterPicture& pixels = worker_->Pixels(job);
+    ++rasterised_;
+    // The size may have been made meanwhile, in the frame, after every size of the picture was dropped.
+    const bool made = std::any_of(source.rasters.begin(), source.rasters.end(), [&](const Raster& r) {
+      return r.width == pixels.width && r.height == pixels.height;
+    });
+    if (!made)
+      if (SDL_Texture* texture = MakeTexture(pixels)) {
+        AddRaster(source, pixels.width, pixels.height, texture);
+        ++changes_;
+      }
+  }
+  worker_->Release(job);
+  job_sources_[static_cast<size_t>(job)] = nullptr;
+  source.job = -1;
+  return true;
+}
+
+void SpriteTextures::TakeEveryFinished() {
+  if (!worker_) return;
+  for (Source* source : job_sources_)
+    if (source) TakeFinished(*source);
 }
 
 SDL_Texture* SpriteTextures::LoadPng(const std::filesystem::path& file) const {
@@ -168,6 +240,7 @@ SDL_Texture* SpriteTextures::LoadPng(const std::filesystem::path& file) const {
 }
 
 void SpriteTextures::EndFrame() {
+  TakeEveryFinished();  // before the drops: a size just made counts as used this frame
   idle_.clear();
   long idlePixels = 0;
   bool drop = false;

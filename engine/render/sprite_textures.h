@@ -9,15 +9,21 @@
 // A name with neither (or one that is not a safe resource name) is remembered as missing, so the disk is
 // asked once per name; the drawing then falls back to the item's colour and says so once per run
 // (ReportMissing). Main thread only; the renderer must outlive the cache, and an SDL session must be open.
+//
+// Off the frame (SetNewSizesOffFrame): a new size of a picture that has one is rasterised on a worker
+// (raster_worker.h) while the nearest size made stands in; the pixels become a texture on this thread at
+// the picture's next ask or at the frame's end. A picture's first size is still made at once.
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "engine/render/raster_worker.h"
 #include "engine/render/svg_pictures.h"
 
 struct SDL_Renderer;
@@ -67,6 +73,15 @@ class SpriteTextures {
   // How many vector pictures one frame may rasterise while an older size of the same picture can stand
   // in for the new one (a picture with no size yet is always rasterised); unlimited by default.
   void SetRasterBudget(int perFrame) { raster_budget_ = perFrame; }
+  // With `on`, new sizes of a picture that has a size are rasterised on a worker thread, the nearest
+  // made size standing in meanwhile; off (the default) every size is made when asked. Turning it off
+  // waits for the worker and takes what it made.
+  void SetNewSizesOffFrame(bool on);
+  // Waits until the worker has nothing queued or being drawn; its results are taken at the pictures'
+  // next asks or at EndFrame (for tests and pictures that must be exact).
+  void WaitForRasters();
+  // The raster budget a window paints with.
+  static constexpr int kWindowRasterBudget = 6;
   // Call once per drawn frame: drops the sizes no frame used for a while, except small ones while they
   // fit in kKeptIdlePixels all together (the longest unused dropped first), so an animation that comes
   // back (a landing's glow) finds its sizes made.
@@ -97,6 +112,7 @@ class SpriteTextures {
     std::vector<Raster> rasters;    // the vector picture's sizes
     size_t lastRaster = 0;          // the one found last (past the end or stale after a drop: only a miss)
     bool failed = false;            // the vector picture could not be drawn: said once
+    int job = -1;                   // the worker's job drawing a new size of it, if any
   };
 
   static constexpr size_t kFixed = ~size_t{0};
@@ -109,6 +125,13 @@ class SpriteTextures {
   SDL_Texture* Noted(Kept* kept, size_t raster, SDL_Texture* texture) const;
   SDL_Texture* LoadPng(const std::filesystem::path& file) const;
   SDL_Texture* Rasterise(Source& source, int width, int height, float unitsWide, float unitsHigh);
+  // A texture of `pixels` (a copy), or null when the renderer cannot make one.
+  SDL_Texture* MakeTexture(const RasterPicture& pixels);
+  void AddRaster(Source& source, int width, int height, SDL_Texture* texture);
+  // The worker's job for `source`, when it is done: its size added (or its failure said); false while
+  // it is pending.
+  bool TakeFinished(Source& source);
+  void TakeEveryFinished();
 
   SDL_Renderer* renderer_;
   using Entry = std::pair<const std::string, Source>;
@@ -128,6 +151,8 @@ class SpriteTextures {
   uint64_t rasterised_ = 0;
   uint64_t changes_ = 0;  // sizes made or dropped, pictures failed: a kept answer older than this may be gone
   int raster_budget_ = -1;
+  std::unique_ptr<RasterWorker> worker_;  // while new sizes are made off the frame
+  std::array<Source*, RasterWorker::kJobs> job_sources_{};  // whose picture each job draws
   int rasters_this_frame_ = 0;
   uint64_t frame_ = 1;
 };

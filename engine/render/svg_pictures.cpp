@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 namespace tovak::engine::render {
@@ -20,6 +21,13 @@ struct Document {
   Handle handle;
   std::string error;
 };
+// NOTE: librsvg's documents and the cairo objects drawn with them are used by one thread at a time
+// (rendering from two threads at once is not safe): every draw, read and release holds this lock.
+std::mutex& DrawingLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 std::unordered_map<std::string, Document>& Documents() {
   static std::unordered_map<std::string, Document> documents;
   return documents;
@@ -66,6 +74,7 @@ bool SvgPictures::Rasterise(const std::filesystem::path& file, int width, int he
     error = "no size to draw " + file.string() + " at";
     return false;
   }
+  const std::lock_guard lock(DrawingLock());
   const Document& document = Read(file);
   if (!document.handle) {
     error = "cannot read " + file.string() + ": " + document.error;
@@ -91,6 +100,9 @@ bool SvgPictures::Rasterise(const std::filesystem::path& file, int width, int he
   return drawn;
 }
 
-void SvgPictures::Clear() { Documents().clear(); }
+void SvgPictures::Clear() {
+  const std::lock_guard lock(DrawingLock());
+  Documents().clear();
+}
 
 }  // namespace tovak::engine::render

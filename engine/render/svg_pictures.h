@@ -1,7 +1,7 @@
 #pragma once
 // The vector pictures of the game: SVG files read once per run with librsvg and rasterised on demand at
 // any size, so a picture is drawn sharp at the size it has on the output. Needs no display and no SDL
-// video; the headless display never calls it. Main thread only.
+// video; the headless display never calls it. Any thread: one picture is drawn at a time.
 //
 // A picture's SVG is laid out in the units of the rect it is drawn in: one with a viewBox is fitted into
 // that rect (circles, icons, flags); one without (width and height "100%") spans it, so its corner radii

@@ -13,12 +13,12 @@
 #include "engine/render/scene_painter.h"
 #include "engine/render/sdl_input.h"
 #include "engine/render/sdl_session.h"
+#include "engine/render/sprite_textures.h"
 
 namespace tovak::engine::render {
 namespace {
 
 constexpr uint64_t kPacedFrameMs = 1000 / 60;
-constexpr int kRastersPerFrame = 6;
 
 // The screen's size scaled down (never up) to fit 90% of the desktop's free area, keeping its shape.
 void FitToDesktop(int& width, int& height) {
@@ -86,9 +86,10 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowSettings& setting
   display->vsync_ = SDL_GetRendererInfo(display->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
 
   display->painter_ = std::make_unique<ScenePainter>(display->renderer_);
-  // A window draws between the physics steps; new vector sizes are rasterised a few a frame while an
-  // older size can stand in (a resize being dragged, a popup scaling in).
-  display->painter_->SetRasterBudget(kRastersPerFrame);
+  // A window draws between the physics steps: a new size of a vector picture that has one (a resize
+  // being dragged, a popup scaling in) is rasterised off the frame while an older size stands in.
+  display->painter_->SetRasterBudget(SpriteTextures::kWindowRasterBudget);
+  display->painter_->SetNewSizesOffFrame(true);
   PhysicsWorld2D::SetKeepsDrawnMotion(true);
   display->input_ = std::make_unique<SdlInput>();
   display->clipboard_ = std::make_unique<SdlClipboard>();
