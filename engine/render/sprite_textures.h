@@ -71,7 +71,8 @@ class SpriteTextures {
   static void ReportMissing(const std::string& name);
 
   // How many vector pictures one frame may rasterise while an older size of the same picture can stand
-  // in for the new one (a picture with no size yet is always rasterised); unlimited by default.
+  // in for the new one (a picture with no size yet is always rasterised); unlimited by default. With new
+  // sizes off the frame, the frame rasterises none of those.
   void SetRasterBudget(int perFrame) { raster_budget_ = perFrame; }
   // With `on`, new sizes of a picture that has a size are rasterised on a worker thread, the nearest
   // made size standing in meanwhile; off (the default) every size is made when asked. Turning it off

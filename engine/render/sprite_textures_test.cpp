@@ -175,6 +175,12 @@ TEST_F(OffFrameSizesTest, ANewSizeShowsTheNearestMadeSizeUntilTheWorkersResultIs
     EXPECT_EQ(SideOf(Disc(c.side, c.side)), c.made);
     EXPECT_EQ(textures_->Rasterised(), ++made);
   }
+  // Turned off with a job waiting: its size is taken, and a new one is made when asked.
+  EXPECT_EQ(SideOf(Disc(100, 100)), 60);
+  textures_->SetNewSizesOffFrame(false);
+  EXPECT_EQ(SideOf(Disc(100, 100)), 104);
+  EXPECT_EQ(SideOf(Disc(120, 120)), 120);
+  EXPECT_EQ(textures_->Rasterised(), made + 2);
 }
 
 TEST_F(OffFrameSizesTest, ManyAsksOfOnePendingSizeQueueOneJobAndItsResultIsTakenAtTheFramesEnd) {
