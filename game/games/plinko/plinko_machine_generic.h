@@ -28,8 +28,15 @@ class BasePlinkoMachineOf : public PlinkoMachineCore {
   void SetupSpawner(int32_t startPegCount, float pegRadius, float spacing) override {
     if (chipSpawner) chipSpawner->Setup(startPegCount, pegRadius, spacing).ForgetOwnedBy(chipSpawner->OwnedTasks());
   }
-  void StartSpawn(DeterministicChipArgs args, engine::CancellationToken token) override {
-    if (chipSpawner) chipSpawner->SpawnAsync(std::move(args), std::move(token)).ForgetOwnedBy(chipSpawner->OwnedTasks());
+  // One task drives the whole play: a hundred chips dropping at once start no hundred coroutines.
+  void StartSpawns(int32_t count, engine::CancellationToken token) override {
+    if (!chipSpawner) {
+      for (int32_t i = 0; i < count; ++i) this->NextPlayChipArgs();
+      return;
+    }
+    const int delayMs = TDefaultSpawner::DelayMsOf(PlinkoMachineCore::kPlayChipSpawnDelay);
+    chipSpawner->SpawnOnceEachAsync(count, [this] { return this->NextPlayChipArgs(); }, delayMs, std::move(token))
+        .ForgetOwnedBy(chipSpawner->OwnedTasks());
   }
   engine::Event<>* SpawnerCompleteEvent() override { return chipSpawner ? &chipSpawner->OnGameComplete : nullptr; }
   bool IsSpawnerRunning() const override { return chipSpawner && chipSpawner->IsRunning(); }
