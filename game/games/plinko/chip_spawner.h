@@ -105,7 +105,14 @@ class BasePlinkoChipSpawner : public BaseMiniGameWithState {
     std::optional<engine::detail::SchedulerAwaiter> wait;
     int32_t waiting = 0;
     for (int32_t i = 0; i < count; ++i) {
-      std::optional<TChipArgs> args = nextArgs();
+      std::optional<TChipArgs> args;
+      try {
+        args = nextArgs();
+      } catch (const std::exception& e) {
+        // As a failure while a play makes its requests: those made go on, no more are made.
+        engine::Debug::LogException(e);
+        break;
+      }
       if (!args) continue;
       ++spawns_in_progress_;
       try {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,31 @@ TEST(SpawnOnceEachTest, OneTaskPerPlayDropsResumesAndCompletesAsOneTaskPerChip) 
   // The seeds reach what is compared.
   EXPECT_GT(completions, 50u);
   EXPECT_GT(cancels, 20u);
+}
+
+TEST(SpawnOnceEachTest, AFailingDrawEndsThePlaysRequestsThereAndThoseMadeStillReport) {
+  BindBus();
+  engine::testing::LogCapture logs;
+  engine::testing::World world{kStepMs};
+  PlinkoBoard<DeterministicChipSpawner> board = MakePlayBoard(world, 8, SlotModels(std::vector<float>(9, 1)));
+  DeterministicChipSpawner* spawner = board.chipSpawner;
+  int completions = 0;
+  engine::Subscription completed = spawner->OnGameComplete.Subscribe([&] { ++completions; });
+  int draws = 0;
+  auto next = [&draws]() -> std::optional<DeterministicChipArgs> {
+    if (++draws == 3) throw std::runtime_error("no draw");
+    return DeterministicChipArgs(1, 0, 44, std::vector<engine::Vector2>(5, {0, 0}));
+  };
+  auto play = spawner->SpawnOnceEachAsync(6, next, 0, {});
+  EXPECT_EQ(draws, 3);
+  EXPECT_EQ(spawner->ChipPool()->GetActiveObjects().size(), 2u);
+  ASSERT_EQ(logs.Lines().size(), 1u);
+  EXPECT_NE(logs.Lines()[0].text.find("no draw"), std::string::npos);
+  ASSERT_TRUE(world.StepUntil([&] { return completions > 0; }, 100));
+  world.Step(3);
+  EXPECT_EQ(completions, 2);
+  EXPECT_TRUE(play.IsCompleted());
+  EXPECT_FALSE(spawner->IsRunning());
 }
 
 }  // namespace
