@@ -257,19 +257,19 @@ void PlinkoMachineCore::OnPlay(const PlinkoPlayEvent& e) {
   cts_.emplace();
   if (remaining_chip_to_update_dist_ <= 0) UpdateDistribution();
   // The key stays the same for the whole batch: its sampler is looked up once.
-  play_start_ = PlayStart{distribution_.Find(distribution_key_), e.Bet, 0};
-  StartSpawns(std::max<int32_t>(e.ChipCount, 0), cts_->Token());
+  PlayStart play{distribution_.Find(distribution_key_), e.Bet, 0};
+  StartSpawns(std::max<int32_t>(e.ChipCount, 0), play, cts_->Token());
   // NOTE: a play none of whose chips could start (logged) has no drop loop to report its end; it ends
   // here, so the screen does not stay in a round that never finishes.
-  if (play_start_.started == 0) OnGameComplete();
+  if (play.started == 0) OnGameComplete();
 }
 
-std::optional<DeterministicChipArgs> PlinkoMachineCore::NextPlayChipArgs() {
-  std::optional<DeterministicChipArgs> args = ChipArgsFrom(play_start_.sampler);
+std::optional<DeterministicChipArgs> PlinkoMachineCore::NextPlayChipArgs(PlayStart& play) {
+  std::optional<DeterministicChipArgs> args = ChipArgsFrom(play.sampler);
   --remaining_chip_to_update_dist_;
   if (!args) return std::nullopt;
-  args->Bet = play_start_.bet;
-  ++play_start_.started;
+  args->Bet = play.bet;
+  ++play.started;
   return args;
 }
 

@@ -134,10 +134,16 @@ class PlinkoMachineCore : public BasePlinkoMachine {
   // Every play chip is a request of its own for one chip, with this delay (seconds) after its drop.
   static constexpr float kPlayChipSpawnDelay = 0;
 
+  // The play being started by OnPlay: its sampler, its bet and how many of its chips got arguments.
+  struct PlayStart {
+    CachedRandomDistribution* sampler = nullptr;
+    int64_t bet = 0;
+    int32_t started = 0;
+  };
   // Makes the play's `count` one-chip drop requests with its token without waiting for them, each with the
-  // arguments NextPlayChipArgs gives when its turn comes; NextPlayChipArgs is called `count` times in all,
-  // with a spawner or without.
-  virtual void StartSpawns(int32_t count, engine::CancellationToken token) = 0;
+  // arguments NextPlayChipArgs(play) gives when its turn comes; NextPlayChipArgs is called `count` times in
+  // all, with a spawner or without, before this returns.
+  virtual void StartSpawns(int32_t count, PlayStart& play, engine::CancellationToken token) = 0;
   // The spawner's completion event and whether it still runs.
   virtual engine::Event<>* SpawnerCompleteEvent() = 0;
   virtual bool IsSpawnerRunning() const = 0;
@@ -154,7 +160,7 @@ class PlinkoMachineCore : public BasePlinkoMachine {
   void OnPlay(const PlinkoPlayEvent& e);
   // The next chip of the play being started: drawn from its sampler and carrying its bet; empty when the
   // draw has no path (logged).
-  std::optional<DeterministicChipArgs> NextPlayChipArgs();
+  std::optional<DeterministicChipArgs> NextPlayChipArgs(PlayStart& play);
   void OnGameComplete();
 
   std::shared_ptr<const PlinkoModel> plinko_model_;
@@ -182,12 +188,6 @@ class PlinkoMachineCore : public BasePlinkoMachine {
   bool is_board_generated_ = false;
   int64_t remaining_chip_to_update_dist_ = 0;
   std::optional<engine::CancellationTokenSource> cts_;
-  // The play being started by OnPlay: its sampler, its bet and how many of its chips got arguments.
-  struct PlayStart {
-    CachedRandomDistribution* sampler = nullptr;
-    int64_t bet = 0;
-    int32_t started = 0;
-  } play_start_;
   std::optional<engine::RoutineHandle> setup_routine_;
   std::optional<ObjectPool<Peg>> peg_pool_;
   engine::SubscriptionSet enabled_subscriptions_;

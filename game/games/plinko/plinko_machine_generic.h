@@ -29,13 +29,15 @@ class BasePlinkoMachineOf : public PlinkoMachineCore {
     if (chipSpawner) chipSpawner->Setup(startPegCount, pegRadius, spacing).ForgetOwnedBy(chipSpawner->OwnedTasks());
   }
   // One task drives the whole play: a hundred chips dropping at once start no hundred coroutines.
-  void StartSpawns(int32_t count, engine::CancellationToken token) override {
+  void StartSpawns(int32_t count, PlayStart& play, engine::CancellationToken token) override {
     if (!chipSpawner) {
-      for (int32_t i = 0; i < count; ++i) this->NextPlayChipArgs();
+      for (int32_t i = 0; i < count; ++i) this->NextPlayChipArgs(play);
       return;
     }
     const int delayMs = TDefaultSpawner::DelayMsOf(PlinkoMachineCore::kPlayChipSpawnDelay);
-    chipSpawner->SpawnOnceEachAsync(count, [this] { return this->NextPlayChipArgs(); }, delayMs, std::move(token))
+    // NOTE: the draw refers to the caller's play, which outlives it: the task draws only before it returns.
+    chipSpawner
+        ->SpawnOnceEachAsync(count, [this, &play] { return this->NextPlayChipArgs(play); }, delayMs, std::move(token))
         .ForgetOwnedBy(chipSpawner->OwnedTasks());
   }
   engine::Event<>* SpawnerCompleteEvent() override { return chipSpawner ? &chipSpawner->OnGameComplete : nullptr; }
