@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/physics/body_mass.h"
 #include "engine/physics/box2d_units.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
@@ -366,6 +367,9 @@ void PhysicsWorld2D::ApplyBodySettings(BodyRecord& record) {
     else
       StopReplaying(record, typeChanges, type == b2_dynamicBody && rb && rb->simulated_);
   }
+  // Box2D makes the mass data from the shapes again in SetType and SetFixedRotation; the mass set below
+  // then need not make it a second time.
+  bool shapesCurrent = false;
   if (typeChanges) {
     replayed_.EndContactsOf(record);  // a type change ends every contact; Box2D's own in SetType
     if (type == b2_staticBody) {
@@ -375,29 +379,27 @@ void PhysicsWorld2D::ApplyBodySettings(BodyRecord& record) {
       StaticMayChange(record);
       body->SetType(type);
     }
+    shapesCurrent = body->GetType() == type;
   }
   if (rb) {
     body->SetGravityScale(record.standIn ? 0 : rb->gravity_scale_);
     body->SetLinearDamping(record.standIn ? 0 : rb->drag_);
     body->SetAngularDamping(record.standIn ? 0 : rb->angular_drag_);
-    if (body->IsFixedRotation() != rb->freeze_rotation_) body->SetFixedRotation(rb->freeze_rotation_);
+    if (body->IsFixedRotation() != rb->freeze_rotation_) {
+      body->SetFixedRotation(rb->freeze_rotation_);
+      shapesCurrent = shapesCurrent || body->IsFixedRotation() == rb->freeze_rotation_;
+    }
     body->SetBullet(!record.standIn && rb->detection_ == CollisionDetectionMode2D::Continuous);
     body->SetSleepingAllowed(!record.standIn);
   }
-  ApplyMass(record);
+  ApplyMass(record, shapesCurrent);
   SetBodyEnabled(record, rb ? rb->simulated_ : true);
 }
 
-void PhysicsWorld2D::ApplyMass(BodyRecord& record) {
+void PhysicsWorld2D::ApplyMass(BodyRecord& record, bool shapesCurrent) {
   b2Body* body = record.body;
   if (body->GetType() != b2_dynamicBody || !record.rigidbody) return;
-  body->ResetMassData();
-  b2MassData data;
-  body->GetMassData(&data);
-  const float mass = record.rigidbody->mass_;
-  if (data.mass > 0) data.I *= mass / data.mass;
-  data.mass = mass;
-  body->SetMassData(&data);
+  detail::ApplyScaledMass(*body, record.rigidbody->mass_, shapesCurrent);
 }
 
 void PhysicsWorld2D::ShapeFor(const Collider2D& c, Vector2 scale, b2CircleShape& circle, b2PolygonShape& box) {

@@ -156,7 +156,8 @@ class PhysicsWorld2D final : public Behaviour {
   void StaticMayChange(const detail::BodyRecord& record);
   // The replayed bodies' part of the step that Box2D's solver does for the others: v*dt, as it would.
   void MoveReplayedBodies(float seconds);
-  void ApplyMass(detail::BodyRecord& record);
+  // `shapesCurrent`: Box2D has just made the body's mass data from its shapes (see detail::ApplyScaledMass).
+  void ApplyMass(detail::BodyRecord& record, bool shapesCurrent = false);
   void CreateFixture(Collider2D& collider, detail::BodyRecord& record);
   void DestroyFixture(Collider2D& collider);
   // Destroys the fixture and lets the body go when nothing else holds it.

@@ -80,8 +80,7 @@ class BasePlinkoChipSpawner : public BaseMiniGameWithState {
       for (int32_t i = 0; i < args.SpawnCount; ++i) {
         if (linkedToken.IsCancellationRequested()) break;
         Spawn(args);
-        const int delayMs = static_cast<int>(std::lround(std::max(args.SpawnDelay, 0.0f) * 1000.0f));
-        auto wait = engine::DelayInPlace(delayMs, engine::DelayType::DeltaTime, linkedToken);
+        auto wait = engine::DelayInPlace(DelayMsOf(args.SpawnDelay), engine::DelayType::DeltaTime, linkedToken);
         co_await wait;
       }
       if (!linkedToken.IsCancellationRequested()) ReportWhenIdle(token);
@@ -91,6 +90,66 @@ class BasePlinkoChipSpawner : public BaseMiniGameWithState {
     }
     --spawns_in_progress_;
   }
+
+  // Makes `count` one-chip requests with `token` at once, as `count` SpawnAsync calls made in turn would:
+  // each takes its arguments from `nextArgs()` when its turn comes (an empty answer makes no request), drops
+  // its chip and waits `delayMs` of game time, then reports as SpawnAsync does. The same drops in the same
+  // order, the same waits and reports, in one task instead of one per chip. `nextArgs` is called `count`
+  // times before this returns, and never after.
+  template <class NextArgs>
+  engine::Task<void> SpawnOnceEachAsync(int32_t count, NextArgs nextArgs, int delayMs,
+                                        engine::CancellationToken token) {
+    // NOTE: what each request would have done alone is done per chip here: its own count in progress, its
+    // own check of the token before its drop and after it, its own error line, its own report.
+    std::optional<engine::CancellationToken> linkedToken;
+    std::optional<engine::detail::SchedulerAwaiter> wait;
+    int32_t waiting = 0;
+    for (int32_t i = 0; i < count; ++i) {
+      std::optional<TChipArgs> args;
+      try {
+        args = nextArgs();
+      } catch (const std::exception& e) {
+        // As a failure while a play makes its requests: those made go on, no more are made.
+        engine::Debug::LogException(e);
+        break;
+      }
+      if (!args) continue;
+      ++spawns_in_progress_;
+      try {
+        if (!spawn_cts_) spawn_cts_.emplace();
+        if (!linkedToken) linkedToken.emplace(LinkedToken(token));
+        if (!linkedToken->IsCancellationRequested()) {
+          Spawn(*args);
+          if (!wait) wait.emplace(engine::DelayInPlace(delayMs, engine::DelayType::DeltaTime, *linkedToken));
+          // A request whose token went during its drop ends without waiting, as its wait would at once.
+          if (!linkedToken->IsCancellationRequested()) {
+            ++waiting;
+            continue;
+          }
+        }
+      } catch (const engine::OperationCanceled&) {
+      } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string("Error during spawn: ") + e.what());
+      }
+      --spawns_in_progress_;
+    }
+    if (waiting == 0) co_return;
+    bool waited = false;
+    try {
+      co_await *wait;
+      waited = true;
+    } catch (const engine::OperationCanceled&) {
+    } catch (const std::exception& e) {
+      for (int32_t i = 0; i < waiting; ++i) engine::Debug::LogError(std::string("Error during spawn: ") + e.what());
+    }
+    for (int32_t i = 0; i < waiting; ++i) {
+      if (waited && !linkedToken->IsCancellationRequested()) ReportWhenIdle(token);
+      --spawns_in_progress_;
+    }
+  }
+
+  // The wait, in milliseconds, that SpawnAsync makes after each drop for a spawn delay of `seconds`.
+  static int DelayMsOf(float seconds) { return static_cast<int>(std::lround(std::max(seconds, 0.0f) * 1000.0f)); }
 
   // Drops one chip with the arguments.
   virtual void Spawn(const TChipArgs& args) = 0;

@@ -1,5 +1,6 @@
 #include "game/games/plinko/plinko_machine.h"
 
+#include <algorithm>
 #include <exception>
 #include <span>
 #include <string>
@@ -255,21 +256,21 @@ void PlinkoMachineCore::OnPlay(const PlinkoPlayEvent& e) {
   if (cts_) cts_->Cancel();
   cts_.emplace();
   if (remaining_chip_to_update_dist_ <= 0) UpdateDistribution();
-  const engine::CancellationToken token = cts_->Token();
   // The key stays the same for the whole batch: its sampler is looked up once.
-  CachedRandomDistribution* sampler = distribution_.Find(distribution_key_);
-  int32_t started = 0;
-  for (int32_t i = 0; i < e.ChipCount; ++i) {
-    std::optional<DeterministicChipArgs> args = ChipArgsFrom(sampler);
-    --remaining_chip_to_update_dist_;
-    if (!args) continue;
-    args->Bet = e.Bet;
-    StartSpawn(std::move(*args), token);
-    ++started;
-  }
-  // NOTE: a play none of whose chips could start (logged above) has no drop loop to report its end; it
-  // ends here, so the screen does not stay in a round that never finishes.
-  if (started == 0) OnGameComplete();
+  PlayStart play{distribution_.Find(distribution_key_), e.Bet, 0};
+  StartSpawns(std::max<int32_t>(e.ChipCount, 0), play, cts_->Token());
+  // NOTE: a play none of whose chips could start (logged) has no drop loop to report its end; it ends
+  // here, so the screen does not stay in a round that never finishes.
+  if (play.started == 0) OnGameComplete();
+}
+
+std::optional<DeterministicChipArgs> PlinkoMachineCore::NextPlayChipArgs(PlayStart& play) {
+  std::optional<DeterministicChipArgs> args = ChipArgsFrom(play.sampler);
+  --remaining_chip_to_update_dist_;
+  if (!args) return std::nullopt;
+  args->Bet = play.bet;
+  ++play.started;
+  return args;
 }
 
 std::optional<DeterministicChipArgs> PlinkoMachineCore::GetDefaultChipArgs() {
@@ -291,7 +292,7 @@ std::optional<DeterministicChipArgs> PlinkoMachineCore::ChipArgsFrom(CachedRando
     return std::nullopt;
   }
   // The path is handed out as a pointer into the recorded data that keeps the data alive: nothing copied.
-  return DeterministicChipArgs(1, 0, board_model_ ? board_model_->ChipRadius : 0,
+  return DeterministicChipArgs(1, kPlayChipSpawnDelay, board_model_ ? board_model_->ChipRadius : 0,
                                DeterministicChipArgs::PathPtr(row_data_wrapper_, points));
 }
 

@@ -131,8 +131,19 @@ class PlinkoMachineCore : public BasePlinkoMachine {
   // ---- what the bound spawner kind supplies
   // Sets the spawner up for the board without waiting for it.
   virtual void SetupSpawner(int32_t startPegCount, float pegRadius, float spacing) = 0;
-  // Starts one drop loop with the arguments and the play's token without waiting for it.
-  virtual void StartSpawn(DeterministicChipArgs args, engine::CancellationToken token) = 0;
+  // Every play chip is a request of its own for one chip, with this delay (seconds) after its drop.
+  static constexpr float kPlayChipSpawnDelay = 0;
+
+  // The play being started by OnPlay: its sampler, its bet and how many of its chips got arguments.
+  struct PlayStart {
+    CachedRandomDistribution* sampler = nullptr;
+    int64_t bet = 0;
+    int32_t started = 0;
+  };
+  // Makes the play's `count` one-chip drop requests with its token without waiting for them, each with the
+  // arguments NextPlayChipArgs(play) gives when its turn comes; NextPlayChipArgs is called `count` times in
+  // all, with a spawner or without, before this returns.
+  virtual void StartSpawns(int32_t count, PlayStart& play, engine::CancellationToken token) = 0;
   // The spawner's completion event and whether it still runs.
   virtual engine::Event<>* SpawnerCompleteEvent() = 0;
   virtual bool IsSpawnerRunning() const = 0;
@@ -147,6 +158,9 @@ class PlinkoMachineCore : public BasePlinkoMachine {
   // Checks that every slot of the board in place has a non-empty recorded path (logs the first gap once).
   void CheckPaths();
   void OnPlay(const PlinkoPlayEvent& e);
+  // The next chip of the play being started: drawn from its sampler and carrying its bet; empty when the
+  // draw has no path (logged).
+  std::optional<DeterministicChipArgs> NextPlayChipArgs(PlayStart& play);
   void OnGameComplete();
 
   std::shared_ptr<const PlinkoModel> plinko_model_;

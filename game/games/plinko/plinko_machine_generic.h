@@ -28,8 +28,17 @@ class BasePlinkoMachineOf : public PlinkoMachineCore {
   void SetupSpawner(int32_t startPegCount, float pegRadius, float spacing) override {
     if (chipSpawner) chipSpawner->Setup(startPegCount, pegRadius, spacing).ForgetOwnedBy(chipSpawner->OwnedTasks());
   }
-  void StartSpawn(DeterministicChipArgs args, engine::CancellationToken token) override {
-    if (chipSpawner) chipSpawner->SpawnAsync(std::move(args), std::move(token)).ForgetOwnedBy(chipSpawner->OwnedTasks());
+  // One task drives the whole play: a hundred chips dropping at once start no hundred coroutines.
+  void StartSpawns(int32_t count, PlayStart& play, engine::CancellationToken token) override {
+    if (!chipSpawner) {
+      for (int32_t i = 0; i < count; ++i) this->NextPlayChipArgs(play);
+      return;
+    }
+    const int delayMs = TDefaultSpawner::DelayMsOf(PlinkoMachineCore::kPlayChipSpawnDelay);
+    // NOTE: the draw refers to the caller's play, which outlives it: the task draws only before it returns.
+    chipSpawner
+        ->SpawnOnceEachAsync(count, [this, &play] { return this->NextPlayChipArgs(play); }, delayMs, std::move(token))
+        .ForgetOwnedBy(chipSpawner->OwnedTasks());
   }
   engine::Event<>* SpawnerCompleteEvent() override { return chipSpawner ? &chipSpawner->OnGameComplete : nullptr; }
   bool IsSpawnerRunning() const override { return chipSpawner && chipSpawner->IsRunning(); }
