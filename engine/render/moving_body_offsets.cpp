@@ -37,10 +37,7 @@ void MovingBodyOffsets::Build(const std::vector<DrawOffset>& offsets) {
   }
 }
 
-const Vector2* MovingBodyOffsets::Of(const GameObject* object) const {
-  if (carried_.empty()) return nullptr;
-  const size_t bit = AddressSlot(object, kFilterBits);
-  if ((carried_bits_[bit / 64] >> (bit % 64) & 1) == 0) return nullptr;
+const Vector2* MovingBodyOffsets::Carried(const GameObject* object) const {
   const ptrdiff_t place = carried_index_.Find(object);
   return place < 0 ? nullptr : &carried_[static_cast<size_t>(place)].offset;
 }

@@ -167,6 +167,8 @@ class ScenePainter {
     size_t textQuadCount = 0;
     MeshInputs inputs;
     std::vector<SDL_Vertex> vertices;
+    std::vector<SDL_FPoint> turned;  // each vertex through the placement but its translation
+
     bool drawable = false;
     // An image's picture as last drawn and what it was found from (see ShownAgain); null: none kept.
     SDL_Texture* shown = nullptr;
@@ -174,17 +176,21 @@ class ScenePainter {
     const Texture2D* shownTexture = nullptr;
     bool shownByTexture = false;  // by the texture's name, else by the sprite's
   };
-  // The graphic's slot (by address, in a set of a few), emptied when it held another graphic or mesh.
-  MeshSlot& SlotOf(const Graphic& graphic, uint64_t fill);
+  // The graphic's slot (by address, in a set of a few), emptied when it held another graphic or mesh;
+  // `position` is the graphic's place in the draw order.
+  MeshSlot& SlotOf(const Graphic& graphic, uint64_t fill, size_t position);
   Vector2 WholePictureOf(MeshSlot& slot, const UIMesh& mesh, UvMap uv);
   MeshInputs InputsOf(const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv) const;
-  // Whether `kept` holds these inputs and this frame's view, compared as bytes.
-  bool SameInputs(const MeshInputs& kept, const Matrix4x4& toWorld, const Color& tint, float alpha, const UvMap& uv) const;
+  // How these inputs and this frame's view differ from `kept`, compared as bytes: not at all, in the
+  // placement's translation alone, or otherwise.
+  enum class InputChange { None, Moved, Other };
+  InputChange ChangeOf(const MeshInputs& kept, const Matrix4x4& toWorld, const Color& tint, float alpha,
+                       const UvMap& uv) const;
   // The picture an image drew with last time, when it shows the same sprite and texture through the same
   // vertices (its mesh and every input as they were) and the pictures' cache still holds it; else null.
-  // `placeAgain` is set when the mesh is the same but it moved, was recoloured or faded, with the same
-  // picture standing: its vertices are placed anew.
-  SDL_Texture* ShownAgain(MeshSlot& slot, const Sprite* sprite, const DrawItem& item, Color tint, bool& placeAgain);
+  // `change` says how its inputs changed when the mesh is the same but it moved, was recoloured or faded,
+  // with the same picture standing: its vertices are placed anew (PlaceAgain).
+  SDL_Texture* ShownAgain(MeshSlot& slot, const Sprite* sprite, const DrawItem& item, Color tint, InputChange& change);
   // Notes what an image's picture was found from, after DrawMesh.
   static void NoteShown(MeshSlot& slot, const Sprite* sprite, SDL_Texture* texture, bool byTexture);
   // The mesh through `toWorld`, tinted and faded, textured when `texture` is set.
@@ -200,9 +206,13 @@ class ScenePainter {
     SubmitMeshWhole(mesh, slot, texture);
   }
   void SubmitMeshWhole(const UIMesh& mesh, const MeshSlot& slot, SDL_Texture* texture);
-  // False when a placed position is one the renderer must not be given (see Drawable).
-  bool PlaceVertices(const UIMesh& mesh, const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv,
-                     std::vector<SDL_Vertex>& out);
+  // Places the slot's vertices for inputs that changed as `change` says: moved only, the kept vertices
+  // take the new translation; else all is placed anew and noted.
+  void PlaceAgain(const UIMesh& mesh, MeshSlot& slot, InputChange change, const Matrix4x4& toWorld, Color tint, float alpha,
+                  UvMap uv);
+  // Fills the slot's vertices and turned points; false when a placed position is one the renderer must
+  // not be given (see Drawable).
+  bool PlaceVertices(const UIMesh& mesh, const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv, MeshSlot& slot);
   // A quad from its rect-space corners (lower left, then counter-clockwise) with texture corners uv.
   void DrawQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[4], SDL_Color color, SDL_Texture* texture,
                 Rect uv = {0, 0, 1, 1});
@@ -253,6 +263,10 @@ class ScenePainter {
   std::vector<MeshSlot> mesh_slots_ = std::vector<MeshSlot>(kSlots);
   std::vector<const Graphic*> slot_graphics_ = std::vector<const Graphic*>(kSlots);  // SlotOf's tags
   std::vector<uint64_t> slot_drawn_ = std::vector<uint64_t>(kSlots);  // the frame each slot was last drawn
+  // The slot last found for each of the first places of the draw order (kSlots: none yet).
+  static constexpr size_t kPlaces = 4096;
+  static_assert(kSlots <= UINT16_MAX);
+  std::vector<uint16_t> slot_at_place_ = std::vector<uint16_t>(kPlaces, static_cast<uint16_t>(kSlots));
 };
 
 }  // namespace tovak::engine::render
