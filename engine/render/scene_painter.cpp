@@ -368,16 +368,10 @@ const GameObject* ScenePainter::RootOf(const GameObject* object) {
   return object;
 }
 
-bool ScenePainter::UnderMovingBody(const Canvas* canvas) {
-  if (offset_roots_.empty()) return false;
-  if (!canvas) return true;  // not known: the graphic's own walk answers
-  // Items of one canvas come one after another: the answer for the last canvas asked is kept.
-  if (canvas != canvas_asked_) {
-    canvas_asked_ = canvas;
-    const GameObject* root = RootOf(canvas->gameObject());
-    canvas_answer_ = std::find(offset_roots_.begin(), offset_roots_.end(), root) != offset_roots_.end();
-  }
-  return canvas_answer_;
+void ScenePainter::AskUnderMovingBody(const Canvas* canvas) {
+  canvas_asked_ = canvas;
+  const GameObject* root = RootOf(canvas->gameObject());
+  canvas_answer_ = std::find(offset_roots_.begin(), offset_roots_.end(), root) != offset_roots_.end();
 }
 
 const Vector2* ScenePainter::DrawOffsetOf(const GameObject& object) const {
@@ -419,7 +413,8 @@ void ScenePainter::DrawCanvases() {
       // Shown as last time (a pooled chip taken again, or simply a frame later): its picture stands, and
       // its vertices too unless it moved, was recoloured or faded.
       InputChange change = InputChange::Other;
-      if (SDL_Texture* again = ShownAgain(slot, sprite, item, cr.color, change)) {
+      bool compared = false;  // `change` holds the inputs' change against the identity map
+      if (SDL_Texture* again = ShownAgain(slot, sprite, item, cr.color, change, compared)) {
         if (change != InputChange::None) PlaceAgain(mesh, slot, change, item.localToWorld, cr.color, item.alpha, UvMap{});
         SubmitMesh(mesh, slot, again);
         continue;
@@ -438,7 +433,8 @@ void ScenePainter::DrawCanvases() {
         if ((texture = Picture(sprite->name, WholePictureOf(slot, mesh, own), item.localToWorld, &slot.spritePicture))) uv = own;
         else SpriteTextures::ReportMissing(sprite->name);
       }
-      DrawMesh(mesh, slot, item.localToWorld, cr.color, item.alpha, texture, uv);
+      DrawMesh(mesh, slot, item.localToWorld, cr.color, item.alpha, texture, uv,
+               compared && SameBytes(uv, UvMap{}) ? &change : nullptr);
       NoteShown(slot, sprite, texture, byTexture);
       continue;
     }
@@ -452,7 +448,9 @@ void ScenePainter::DrawCanvases() {
   }
 }
 
-ScenePainter::MeshSlot& ScenePainter::SlotOf(const Graphic& graphic, uint64_t fill, size_t position) {
+// Inline, as ChangeOf and ShownAgain: called for nearly every item of every frame.
+[[gnu::always_inline]] inline ScenePainter::MeshSlot& ScenePainter::SlotOf(const Graphic& graphic, uint64_t fill,
+                                                                           size_t position) {
   // Most graphics keep their place in the draw order from frame to frame: the slot found for the place
   // last time is tried first. A graphic has one way of its set, so a hit is the way the search finds.
   size_t at = position < kPlaces ? slot_at_place_[position] : kSlots;
@@ -496,7 +494,7 @@ Vector2 ScenePainter::WholePictureOf(MeshSlot& slot, const UIMesh& mesh, UvMap u
   return slot.whole;
 }
 
-ScenePainter::InputChange ScenePainter::ChangeOf(const MeshInputs& kept, const Matrix4x4& toWorld, const Color& tint,
+[[gnu::always_inline]] inline ScenePainter::InputChange ScenePainter::ChangeOf(const MeshInputs& kept, const Matrix4x4& toWorld, const Color& tint,
                                                 float alpha, const UvMap& uv) const {
   // Each part compared whole (no early way out): a handful of vector operations.
   const bool sameButTranslation =
@@ -517,8 +515,8 @@ ScenePainter::MeshInputs ScenePainter::InputsOf(const Matrix4x4& toWorld, Color 
   return inputs;
 }
 
-SDL_Texture* ScenePainter::ShownAgain(MeshSlot& slot, const Sprite* sprite, const DrawItem& item, Color tint,
-                                      InputChange& change) {
+[[gnu::always_inline]] inline SDL_Texture* ScenePainter::ShownAgain(MeshSlot& slot, const Sprite* sprite, const DrawItem& item, Color tint,
+                                      InputChange& change, bool& compared) {
   if (!slot.shown || !slot.hasVertices || !sprite || slot.shownSprite != sprite || slot.shownTexture != sprite->texture.get())
     return nullptr;
   // Compared as bytes: a value that is not a number only misses. Both ways of finding the picture map
@@ -526,6 +524,7 @@ SDL_Texture* ScenePainter::ShownAgain(MeshSlot& slot, const Sprite* sprite, cons
   const std::string& name = slot.shownByTexture ? sprite->texture->name : sprite->name;
   KeptPicture& kept = slot.shownByTexture ? slot.picture : slot.spritePicture;
   change = ChangeOf(slot.inputs, item.localToWorld, tint, item.alpha, UvMap{});
+  compared = true;
   if (change == InputChange::None) return sprites_.Again(kept.found, name);
   // Moved, recoloured or faded: the picture is Picture's first answer for the same question (the same
   // name string, the whole picture of the unchanged mesh, the view and the scale and turn), when it stands.
@@ -547,10 +546,12 @@ void ScenePainter::NoteShown(MeshSlot& slot, const Sprite* sprite, SDL_Texture* 
 }
 
 void ScenePainter::DrawMesh(const UIMesh& mesh, MeshSlot& slot, const Matrix4x4& toWorld, Color tint, float alpha,
-                            SDL_Texture* texture, UvMap uv) {
+                            SDL_Texture* texture, UvMap uv, const InputChange* known) {
   if (mesh.indices.empty()) return;
   // Compared as bytes: a value that is not a number only misses.
-  const InputChange change = slot.hasVertices ? ChangeOf(slot.inputs, toWorld, tint, alpha, uv) : InputChange::Other;
+  const InputChange change = !slot.hasVertices ? InputChange::Other
+                             : known           ? *known
+                                               : ChangeOf(slot.inputs, toWorld, tint, alpha, uv);
   if (change != InputChange::None) PlaceAgain(mesh, slot, change, toWorld, tint, alpha, uv);
   SubmitMesh(mesh, slot, texture);
 }

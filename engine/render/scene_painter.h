@@ -111,7 +111,15 @@ class ScenePainter {
   void GatherDrawOffsets();
   const Vector2* DrawOffsetOf(const GameObject& object) const;
   // Whether a moving body of this frame is in the hierarchy (under the same root) as `canvas`.
-  bool UnderMovingBody(const Canvas* canvas);
+  // Inline: every item asks, and items of one canvas come one after another, so the answer for the last
+  // canvas asked mostly stands.
+  bool UnderMovingBody(const Canvas* canvas) {
+    if (offset_roots_.empty()) return false;
+    if (!canvas) return true;  // not known: the graphic's own walk answers
+    if (canvas != canvas_asked_) AskUnderMovingBody(canvas);
+    return canvas_answer_;
+  }
+  void AskUnderMovingBody(const Canvas* canvas);
   static const GameObject* RootOf(const GameObject* object);
 
   void DrawWorld();
@@ -190,12 +198,15 @@ class ScenePainter {
   // vertices (its mesh and every input as they were) and the pictures' cache still holds it; else null.
   // `change` says how its inputs changed when the mesh is the same but it moved, was recoloured or faded,
   // with the same picture standing: its vertices are placed anew (PlaceAgain).
-  SDL_Texture* ShownAgain(MeshSlot& slot, const Sprite* sprite, const DrawItem& item, Color tint, InputChange& change);
+  // `compared` is set once `change` holds the comparison (its slot's vertices valid, the map the identity).
+  SDL_Texture* ShownAgain(MeshSlot& slot, const Sprite* sprite, const DrawItem& item, Color tint, InputChange& change,
+                          bool& compared);
   // Notes what an image's picture was found from, after DrawMesh.
   static void NoteShown(MeshSlot& slot, const Sprite* sprite, SDL_Texture* texture, bool byTexture);
-  // The mesh through `toWorld`, tinted and faded, textured when `texture` is set.
+  // The mesh through `toWorld`, tinted and faded, textured when `texture` is set. `known` is how the inputs
+  // differ from the slot's, when the caller has compared them already (ChangeOf).
   void DrawMesh(const UIMesh& mesh, MeshSlot& slot, const Matrix4x4& toWorld, Color tint, float alpha,
-                SDL_Texture* texture, UvMap uv);
+                SDL_Texture* texture, UvMap uv, const InputChange* known = nullptr);
   // The slot's placed vertices with the mesh's indices. Inline: a listed frame only counts them.
   void SubmitMesh(const UIMesh& mesh, const MeshSlot& slot, SDL_Texture* texture) {
     if (!slot.drawable) return;
