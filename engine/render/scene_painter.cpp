@@ -142,6 +142,7 @@ void ScenePainter::List(Color background) {
 
 void ScenePainter::Draw(Color background) {
   primitives_ = 0;
+  again_ = {};
   if (recorded_) recorded_->clear();
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
@@ -214,7 +215,7 @@ SDL_Texture* ScenePainter::Picture(const std::string& name, Vector2 units, const
   if (asked && SameBytes(kept->view, view_) && SameBytesOf<sizeof kept->linear[0]>(kept->linear[0], toWorld.m[0]) &&
       SameBytesOf<sizeof kept->linear[1]>(kept->linear[1], toWorld.m[1]) &&
       SameBytesOf<sizeof kept->linear[2]>(kept->linear[2], toWorld.m[2]))
-    if (SDL_Texture* again = sprites_.Again(kept->found, name)) return again;
+    if (SDL_Texture* again = PictureAgain(kept->found, name)) return again;
   // MultiplyVector's x and y, inline.
   const SDL_FPoint across = Turned(toWorld, {1, 0, 0}), up = Turned(toWorld, {0, 1, 0});
   const float wide = units.x * std::hypot(across.x * view_.sx, across.y * view_.sy);
@@ -231,11 +232,12 @@ SDL_Texture* ScenePainter::Picture(const std::string& name, Vector2 units, const
   }
   // A turning item keeps its size on the output: the answer for the same size stands.
   if (asked && SameBytes(kept->wide, wide) && SameBytes(kept->high, high))
-    if (SDL_Texture* again = sprites_.Again(kept->found, name)) return again;
+    if (SDL_Texture* again = PictureAgain(kept->found, name)) return again;
   if (kept) {
     kept->wide = wide;
     kept->high = high;
   }
+  again_ = {};  // a look-up may make or drop sizes
   return sprites_.Find(name, wide, high, units.x, units.y, kept ? &kept->found : nullptr);
 }
 
@@ -525,7 +527,7 @@ ScenePainter::MeshInputs ScenePainter::InputsOf(const Matrix4x4& toWorld, Color 
   KeptPicture& kept = slot.shownByTexture ? slot.picture : slot.spritePicture;
   change = ChangeOf(slot.inputs, item.localToWorld, tint, item.alpha, UvMap{});
   compared = true;
-  if (change == InputChange::None) return sprites_.Again(kept.found, name);
+  if (change == InputChange::None) return PictureAgain(kept.found, name);
   // Moved, recoloured or faded: the picture is Picture's first answer for the same question (the same
   // name string, the whole picture of the unchanged mesh, the view and the scale and turn), when it stands.
   if (kept.name != &name || !slot.hasWhole || !SameBytes(slot.wholeUv, UvMap{}) || !SameBytes(kept.units, slot.whole) ||
@@ -533,7 +535,7 @@ ScenePainter::MeshInputs ScenePainter::InputsOf(const Matrix4x4& toWorld, Color 
       !SameBytesOf<sizeof kept.linear[1]>(kept.linear[1], item.localToWorld.m[1]) ||
       !SameBytesOf<sizeof kept.linear[2]>(kept.linear[2], item.localToWorld.m[2]))
     return nullptr;
-  return sprites_.Again(kept.found, name);
+  return PictureAgain(kept.found, name);
 }
 
 void ScenePainter::NoteShown(MeshSlot& slot, const Sprite* sprite, SDL_Texture* texture, bool byTexture) {

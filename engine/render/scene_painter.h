@@ -103,6 +103,17 @@ class ScenePainter {
   // size it has on the output; null when there is none. With `kept`, an answer for the same question is
   // reused and a new one noted.
   SDL_Texture* Picture(const std::string& name, Vector2 units, const Matrix4x4& toWorld, KeptPicture* kept = nullptr);
+  // SpriteTextures::Again, with its last answer of this frame remembered: items one after another mostly
+  // show one picture, and asking again with the same kept answer and the same name string, no picture
+  // looked up in between (see Picture), has the same answer and marks the same size used.
+  SDL_Texture* PictureAgain(const SpriteTextures::Kept& kept, const std::string& name) {
+    if (kept.texture && kept.texture == again_.texture && &name == again_.name && kept.entry == again_.entry &&
+        kept.raster == again_.raster && kept.changes == again_.changes)
+      return kept.texture;
+    SDL_Texture* texture = sprites_.Again(kept, name);
+    if (texture) again_ = {kept.entry, kept.raster, kept.changes, texture, &name};
+    return texture;
+  }
   // The extent, in rect units, of the whole picture a mesh shows part or all of (its texture coordinates
   // through `uv`).
   static Vector2 WholePicture(const UIMesh& mesh, UvMap uv);
@@ -249,6 +260,14 @@ class ScenePainter {
 
   SDL_Renderer* renderer_;
   SpriteTextures sprites_;
+  struct LastAgain {
+    const void* entry = nullptr;
+    size_t raster = 0;
+    uint64_t changes = 0;
+    SDL_Texture* texture = nullptr;
+    const std::string* name = nullptr;
+  };
+  LastAgain again_;  // PictureAgain's last answer; emptied at each frame's start and each Find
   RenderTextureUploads uploads_;
   TextRuns text_;
   View view_;
