@@ -38,10 +38,7 @@ namespace {
 
 constexpr int kCircleSegments = 32;
 
-// NOTE: SDL turns positions into integers without checks; a point that is not finite, or far beyond any
-// screen, would be undefined there, so geometry with one is not drawn.
-constexpr float kFarBeyondAnyScreen = 1e6f;
-bool OnAnyScreen(SDL_FPoint p) { return std::fabs(p.x) < kFarBeyondAnyScreen && std::fabs(p.y) < kFarBeyondAnyScreen; }
+// See on_any_screen.h.
 bool Drawable(const std::vector<SDL_Vertex>& vertices) {
   return std::all_of(vertices.begin(), vertices.end(), [](const SDL_Vertex& v) { return OnAnyScreen(v.position); });
 }
@@ -628,14 +625,8 @@ void ScenePainter::PlaceQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[
     out[i] = {view_(OnScreen(toWorld, {corners[i].x, corners[i].y, 0})), color, {texCorners[i].x, 1 - texCorners[i].y}};
 }
 
-void ScenePainter::SubmitQuad(const SDL_Vertex (&quad)[4], SDL_Texture* texture) {
+void ScenePainter::SubmitQuadWhole(const SDL_Vertex (&quad)[4], SDL_Texture* texture) {
   static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-  if (!rasterises_ && !recorded_) {
-    // The list holds the quad as it is, when the renderer may be given it (as Submit decides).
-    if (std::all_of(std::begin(quad), std::end(quad), [](const SDL_Vertex& v) { return OnAnyScreen(v.position); }))
-      ++primitives_;
-    return;
-  }
   vertices_.assign(std::begin(quad), std::end(quad));
   indices_.assign(std::begin(kQuad), std::end(kQuad));
   Submit(texture);

@@ -28,6 +28,7 @@
 #include "engine/core/math.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/moving_body_offsets.h"
+#include "engine/render/on_any_screen.h"
 #include "engine/ui/canvas_system.h"
 #include "engine/render/render_texture_uploads.h"
 #include "engine/render/sprite_textures.h"
@@ -239,8 +240,16 @@ class ScenePainter {
   void DrawQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[4], SDL_Color color, SDL_Texture* texture,
                 Rect uv = {0, 0, 1, 1});
   void PlaceQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[4], SDL_Color color, Rect uv, SDL_Vertex (&out)[4]) const;
-  // Draws the four vertices as a quad.
-  void SubmitQuad(const SDL_Vertex (&quad)[4], SDL_Texture* texture);
+  // Draws the four vertices as a quad. Inline: a listed frame only counts it.
+  void SubmitQuad(const SDL_Vertex (&quad)[4], SDL_Texture* texture) {
+    if (!rasterises_ && !recorded_) {
+      // The list holds the quad as it is, when the renderer may be given it (as Submit decides).
+      primitives_ += QuadOnAnyScreen(quad) ? 1 : 0;
+      return;
+    }
+    SubmitQuadWhole(quad, texture);
+  }
+  void SubmitQuadWhole(const SDL_Vertex (&quad)[4], SDL_Texture* texture);
   // Draws vertices_ and indices_, textured when `texture` is set.
   void Submit(SDL_Texture* texture);
   // Notes a primitive for RecordListForTests.
