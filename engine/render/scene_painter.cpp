@@ -411,10 +411,10 @@ void ScenePainter::DrawCanvases() {
       const Sprite* sprite = image->activeSprite().get();
       // Shown as last time (a pooled chip taken again, or simply a frame later): its picture stands, and
       // its vertices too unless it moved, was recoloured or faded.
-      InputChange change = InputChange::Other;
+      InputChange change = kOtherwise;
       bool compared = false;  // `change` holds the inputs' change against the identity map
       if (SDL_Texture* again = ShownAgain(slot, sprite, item, cr.color, change, compared)) {
-        if (change != InputChange::None) PlaceAgain(mesh, slot, change, item.localToWorld, cr.color, item.alpha, UvMap{});
+        if (change != kUnchanged) PlaceAgain(mesh, slot, change, item.localToWorld, cr.color, item.alpha, UvMap{});
         SubmitMesh(mesh, slot, again);
         continue;
       }
@@ -496,12 +496,12 @@ Vector2 ScenePainter::WholePictureOf(MeshSlot& slot, const UIMesh& mesh, UvMap u
 [[gnu::always_inline]] inline ScenePainter::InputChange ScenePainter::ChangeOf(const MeshInputs& kept, const Matrix4x4& toWorld, const Color& tint,
                                                 float alpha, const UvMap& uv) const {
   // Each part compared whole (no early way out): a handful of vector operations.
-  const bool sameButTranslation =
-      static_cast<int>(SameLinearPart(kept.toWorld, toWorld)) & static_cast<int>(SameBytes(kept.tint, tint)) &
-      static_cast<int>(SameBytes(kept.alpha, alpha)) & static_cast<int>(SameBytes(kept.uv, uv)) &
-      static_cast<int>(SameBytes(kept.view, view_));
-  if (!sameButTranslation) return InputChange::Other;
-  return SameBytesOf<sizeof toWorld.m[3]>(kept.toWorld.m[3], toWorld.m[3]) ? InputChange::None : InputChange::Moved;
+  const bool sameShape = static_cast<int>(SameLinearPart(kept.toWorld, toWorld)) &
+                         static_cast<int>(SameBytes(kept.uv, uv)) & static_cast<int>(SameBytes(kept.view, view_));
+  if (!sameShape) return kOtherwise;
+  const bool sameColour = static_cast<int>(SameBytes(kept.tint, tint)) & static_cast<int>(SameBytes(kept.alpha, alpha));
+  const bool samePlace = SameBytesOf<sizeof toWorld.m[3]>(kept.toWorld.m[3], toWorld.m[3]);
+  return static_cast<InputChange>((samePlace ? 0u : kMoved) | (sameColour ? 0u : kRecoloured));
 }
 
 ScenePainter::MeshInputs ScenePainter::InputsOf(const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv) const {
@@ -524,7 +524,7 @@ ScenePainter::MeshInputs ScenePainter::InputsOf(const Matrix4x4& toWorld, Color 
   KeptPicture& kept = slot.shownByTexture ? slot.picture : slot.spritePicture;
   change = ChangeOf(slot.inputs, item.localToWorld, tint, item.alpha, UvMap{});
   compared = true;
-  if (change == InputChange::None) return PictureAgain(kept.found, name);
+  if (change == kUnchanged) return PictureAgain(kept.found, name);
   // Moved, recoloured or faded: the picture is Picture's first answer for the same question (the same
   // name string, the whole picture of the unchanged mesh, the view and the scale and turn), when it stands.
   if (kept.name != &name || !slot.hasWhole || !SameBytes(slot.wholeUv, UvMap{}) || !SameBytes(kept.units, slot.whole) ||
@@ -548,27 +548,45 @@ void ScenePainter::DrawMesh(const UIMesh& mesh, MeshSlot& slot, const Matrix4x4&
                             SDL_Texture* texture, UvMap uv, const InputChange* known) {
   if (mesh.indices.empty()) return;
   // Compared as bytes: a value that is not a number only misses.
-  const InputChange change = !slot.hasVertices ? InputChange::Other
+  const InputChange change = !slot.hasVertices ? kOtherwise
                              : known           ? *known
                                                : ChangeOf(slot.inputs, toWorld, tint, alpha, uv);
-  if (change != InputChange::None) PlaceAgain(mesh, slot, change, toWorld, tint, alpha, uv);
+  if (change != kUnchanged) PlaceAgain(mesh, slot, change, toWorld, tint, alpha, uv);
   SubmitMesh(mesh, slot, texture);
 }
 
 void ScenePainter::PlaceAgain(const UIMesh& mesh, MeshSlot& slot, InputChange change, const Matrix4x4& toWorld, Color tint,
                               float alpha, UvMap uv) {
-  if (change == InputChange::Moved) {
-    // Only the translation differs: each kept vertex keeps its colour and texture coordinates, and its
-    // position is its kept turned point plus the new translation.
-    bool drawable = true;
-    SDL_Vertex* at = slot.vertices.data();
-    for (const SDL_FPoint& turned : slot.turned) {
-      const SDL_FPoint p = view_(Translated(toWorld, turned));
-      drawable = drawable && OnAnyScreen(p);
-      (at++)->position = p;
+  if ((change & kOtherwise) == 0 && slot.vertices.size() == mesh.vertices.size()) {
+    // Each kept vertex keeps its texture coordinates, and what did not change.
+    if (change & kMoved) {
+      // Its position is its kept turned point plus the new translation.
+      bool drawable = true;
+      SDL_Vertex* at = slot.vertices.data();
+      for (const SDL_FPoint& turned : slot.turned) {
+        const SDL_FPoint p = view_(Translated(toWorld, turned));
+        drawable = drawable && OnAnyScreen(p);
+        (at++)->position = p;
+      }
+      slot.drawable = drawable;
+      std::memcpy(slot.inputs.toWorld.m[3], toWorld.m[3], sizeof toWorld.m[3]);
     }
-    slot.drawable = drawable;
-    std::memcpy(slot.inputs.toWorld.m[3], toWorld.m[3], sizeof toWorld.m[3]);
+    if (change & kRecoloured) {
+      // Its colour is its mesh colour under the new tint and alpha, converted once per run of equal colours
+      // as PlaceVertices does.
+      Color last = mesh.vertices.empty() ? Color{} : mesh.vertices[0].color;
+      SDL_Color lastSdl = colours_.Convert(last, tint, alpha);
+      SDL_Vertex* at = slot.vertices.data();
+      for (const UIVertex& v : mesh.vertices) {
+        if (!(v.color == last)) {
+          last = v.color;
+          lastSdl = colours_.Convert(last, tint, alpha);
+        }
+        (at++)->color = lastSdl;
+      }
+      slot.inputs.tint = tint;
+      slot.inputs.alpha = alpha;
+    }
     return;
   }
   slot.drawable = PlaceVertices(mesh, toWorld, tint, alpha, uv, slot);

@@ -202,8 +202,8 @@ class ScenePainter {
   Vector2 WholePictureOf(MeshSlot& slot, const UIMesh& mesh, UvMap uv);
   MeshInputs InputsOf(const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv) const;
   // How these inputs and this frame's view differ from `kept`, compared as bytes: not at all, in the
-  // placement's translation alone, or otherwise.
-  enum class InputChange { None, Moved, Other };
+  // placement's translation or in the tint and alpha or in both alone (bits), or otherwise.
+  enum InputChange : unsigned { kUnchanged = 0, kMoved = 1, kRecoloured = 2, kOtherwise = 4 };
   InputChange ChangeOf(const MeshInputs& kept, const Matrix4x4& toWorld, const Color& tint, float alpha,
                        const UvMap& uv) const;
   // The picture an image drew with last time, when it shows the same sprite and texture through the same
@@ -229,8 +229,8 @@ class ScenePainter {
     SubmitMeshWhole(mesh, slot, texture);
   }
   void SubmitMeshWhole(const UIMesh& mesh, const MeshSlot& slot, SDL_Texture* texture);
-  // Places the slot's vertices for inputs that changed as `change` says: moved only, the kept vertices
-  // take the new translation; else all is placed anew and noted.
+  // Places the slot's vertices for inputs that changed as `change` says: moved, the kept vertices take the
+  // new translation; recoloured, their new colours; otherwise all is placed anew. The inputs are noted.
   void PlaceAgain(const UIMesh& mesh, MeshSlot& slot, InputChange change, const Matrix4x4& toWorld, Color tint, float alpha,
                   UvMap uv);
   // Fills the slot's vertices and turned points; false when a placed position is one the renderer must
