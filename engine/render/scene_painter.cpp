@@ -829,7 +829,12 @@ bool ScenePainter::DrawTextRun(const Text& text, const std::vector<TextCharacter
   const int pixels = static_cast<int>(std::min<long>(SteppedPixels(wanted), TextRuns::kMaxPixelSize));
 
   run_.clear();
-  for (size_t k = first; k <= last; ++k) utf::Append(run_, chars[k].character == U'\t' ? U' ' : chars[k].character);
+  for (size_t k = first; k <= last; ++k) {
+    const char32_t character = chars[k].character == U'\t' ? U' ' : chars[k].character;
+    // Most characters are one byte in UTF-8, as Append writes them.
+    if (character < 0x80) run_ += static_cast<char>(character);
+    else utf::Append(run_, character);
+  }
   const TextRun* picture = text_.Get(run_, pixels);
   if (!picture) return false;
 
