@@ -193,7 +193,6 @@ class ScenePainter {
     MeshInputs inputs;
     std::vector<SDL_Vertex> vertices;
     std::vector<SDL_FPoint> turned;  // each vertex through the placement but its translation
-
     bool drawable = false;
     // An image's picture as last drawn and what it was found from (see ShownAgain); null: none kept.
     SDL_Texture* shown = nullptr;
