@@ -139,7 +139,7 @@ void ScenePainter::List(Color background) {
 
 void ScenePainter::Draw(Color background) {
   primitives_ = 0;
-  ForgetAgainAnswers();
+  again_ = {};
   if (recorded_) recorded_->clear();
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
@@ -234,7 +234,7 @@ SDL_Texture* ScenePainter::Picture(const std::string& name, Vector2 units, const
     kept->wide = wide;
     kept->high = high;
   }
-  ForgetAgainAnswers();
+  again_ = {};  // a look-up may make or drop sizes
   return sprites_.Find(name, wide, high, units.x, units.y, kept ? &kept->found : nullptr);
 }
 

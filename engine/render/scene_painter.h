@@ -27,7 +27,6 @@
 
 #include "engine/core/math.h"
 #include "engine/physics/physics_world.h"
-#include "engine/render/address_slots.h"
 #include "engine/render/moving_body_offsets.h"
 #include "engine/render/on_any_screen.h"
 #include "engine/ui/canvas_system.h"
@@ -105,21 +104,17 @@ class ScenePainter {
   // size it has on the output; null when there is none. With `kept`, an answer for the same question is
   // reused and a new one noted.
   SDL_Texture* Picture(const std::string& name, Vector2 units, const Matrix4x4& toWorld, KeptPicture* kept = nullptr);
-  // SpriteTextures::Again, with its answers remembered by picture and size until the next look-up: a frame
-  // shows a few pictures on many items, and asking again with the same kept answer and the same name
-  // string, no picture looked up in between (see Picture), has the same answer and marks the same size used.
+  // SpriteTextures::Again, with its last answer of this frame remembered: items one after another mostly
+  // show one picture, and asking again with the same kept answer and the same name string, no picture
+  // looked up in between (see Picture), has the same answer and marks the same size used.
   SDL_Texture* PictureAgain(const SpriteTextures::Kept& kept, const std::string& name) {
-    AgainAnswer& known = again_[(AddressSlot(kept.entry, kAgainAnswers) ^ kept.raster) & (kAgainAnswers - 1)];
-    if (known.round == again_round_ && kept.texture && kept.texture == known.texture && &name == known.name &&
-        kept.entry == known.entry && kept.raster == known.raster && kept.changes == known.changes)
+    if (kept.texture && kept.texture == again_.texture && &name == again_.name && kept.entry == again_.entry &&
+        kept.raster == again_.raster && kept.changes == again_.changes)
       return kept.texture;
     SDL_Texture* texture = sprites_.Again(kept, name);
-    if (texture) known = {kept.entry, kept.raster, kept.changes, texture, &name, again_round_};
+    if (texture) again_ = {kept.entry, kept.raster, kept.changes, texture, &name};
     return texture;
   }
-  // Forgets PictureAgain's answers: at each frame's start and before each look-up, which may make or drop
-  // sizes.
-  void ForgetAgainAnswers() { ++again_round_; }
   // The extent, in rect units, of the whole picture a mesh shows part or all of (its texture coordinates
   // through `uv`).
   static Vector2 WholePicture(const UIMesh& mesh, UvMap uv);
@@ -273,17 +268,14 @@ class ScenePainter {
 
   SDL_Renderer* renderer_;
   SpriteTextures sprites_;
-  struct AgainAnswer {
+  struct LastAgain {
     const void* entry = nullptr;
     size_t raster = 0;
     uint64_t changes = 0;
     SDL_Texture* texture = nullptr;
     const std::string* name = nullptr;
-    uint64_t round = 0;  // valid while it is again_round_
   };
-  static constexpr size_t kAgainAnswers = 32;  // a power of two
-  std::array<AgainAnswer, kAgainAnswers> again_{};
-  uint64_t again_round_ = 1;
+  LastAgain again_;  // PictureAgain's last answer; emptied at each frame's start and each Find
   RenderTextureUploads uploads_;
   TextRuns text_;
   View view_;
