@@ -17,16 +17,24 @@ MovingBodyOffsets::MovingBodyOffsets() {
 void MovingBodyOffsets::Build(const std::vector<DrawOffset>& offsets) {
   carried_.clear();
   bodies_.Build(offsets, [](const DrawOffset& o) { return o.object; });
+  // The children of `object` that are not bodies themselves, onto the walk.
+  auto walkUnder = [this](const GameObject* object) {
+    for (int c = 0; c < object->childCount(); ++c)
+      if (const GameObject* child = object->GetChild(c); child && bodies_.Find(child) < 0) walk_.push_back(child);
+  };
   for (size_t i = 0; i < offsets.size(); ++i) {
     const DrawOffset& body = offsets[i];
     if (!body.object || bodies_.Find(body.object) != static_cast<ptrdiff_t>(i)) continue;
-    walk_.assign(1, body.object);
+    // Most bodies carry nothing under them: those skip the walk.
+    carried_.push_back({body.object, body.offset});
+    if (body.object->childCount() == 0) continue;
+    walk_.clear();
+    walkUnder(body.object);
     while (!walk_.empty()) {
       const GameObject* object = walk_.back();
       walk_.pop_back();
       carried_.push_back({object, body.offset});
-      for (int c = 0; c < object->childCount(); ++c)
-        if (const GameObject* child = object->GetChild(c); child && bodies_.Find(child) < 0) walk_.push_back(child);
+      walkUnder(object);
     }
   }
   carried_index_.Build(carried_, [](const DrawOffset& o) { return o.object; });
@@ -37,10 +45,7 @@ void MovingBodyOffsets::Build(const std::vector<DrawOffset>& offsets) {
   }
 }
 
-const Vector2* MovingBodyOffsets::Of(const GameObject* object) const {
-  if (carried_.empty()) return nullptr;
-  const size_t bit = AddressSlot(object, kFilterBits);
-  if ((carried_bits_[bit / 64] >> (bit % 64) & 1) == 0) return nullptr;
+const Vector2* MovingBodyOffsets::Carried(const GameObject* object) const {
   const ptrdiff_t place = carried_index_.Find(object);
   return place < 0 ? nullptr : &carried_[static_cast<size_t>(place)].offset;
 }

@@ -23,10 +23,19 @@ class MovingBodyOffsets {
   MovingBodyOffsets();
   // A body listed twice moves by its first offset.
   void Build(const std::vector<DrawOffset>& offsets);
-  // The offset of the nearest moving body at or above `object`, or null.
-  const Vector2* Of(const GameObject* object) const;
+  // The offset of the nearest moving body at or above `object`, or null. Inline: a frame asks it for most
+  // of its graphics, and the filter answers nearly all of them.
+  const Vector2* Of(const GameObject* object) const {
+    if (carried_.empty()) return nullptr;
+    const size_t bit = AddressSlot(object, kFilterBits);
+    if ((carried_bits_[bit / 64] >> (bit % 64) & 1) == 0) return nullptr;
+    return Carried(object);
+  }
 
  private:
+  // Of's search past the filter.
+  const Vector2* Carried(const GameObject* object) const;
+
   AddressIndex bodies_;             // the offsets' places by body
   std::vector<DrawOffset> carried_;  // each carried object with its body's offset
   AddressIndex carried_index_;

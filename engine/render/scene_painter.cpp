@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <numbers>
+#include <span>
 #include <typeinfo>
 #include <vector>
 
@@ -37,21 +38,21 @@ namespace {
 
 constexpr int kCircleSegments = 32;
 
-// NOTE: SDL turns positions into integers without checks; a point that is not finite, or far beyond any
-// screen, would be undefined there, so geometry with one is not drawn.
-constexpr float kFarBeyondAnyScreen = 1e6f;
-bool OnAnyScreen(SDL_FPoint p) { return std::fabs(p.x) < kFarBeyondAnyScreen && std::fabs(p.y) < kFarBeyondAnyScreen; }
+// See on_any_screen.h.
 bool Drawable(const std::vector<SDL_Vertex>& vertices) {
   return std::all_of(vertices.begin(), vertices.end(), [](const SDL_Vertex& v) { return OnAnyScreen(v.position); });
 }
 
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t'; }
 
-// Matrix4x4::MultiplyPoint's x and y, the same sums in the same order, where the painter can inline them.
-Vector3 OnScreen(const Matrix4x4& t, Vector3 p) {
-  return {t.m[0][0] * p.x + t.m[1][0] * p.y + t.m[2][0] * p.z + t.m[3][0],
-          t.m[0][1] * p.x + t.m[1][1] * p.y + t.m[2][1] * p.z + t.m[3][1], 0};
+// Matrix4x4::MultiplyPoint's x and y, the same sums in the same order, where the painter can inline them,
+// in two steps: the point through the placement's scale, turn and skew, then the translation added last.
+// A graphic that only moved keeps the first step's answers and adds its new translation: the same sums.
+SDL_FPoint Turned(const Matrix4x4& t, Vector3 p) {
+  return {t.m[0][0] * p.x + t.m[1][0] * p.y + t.m[2][0] * p.z, t.m[0][1] * p.x + t.m[1][1] * p.y + t.m[2][1] * p.z};
 }
+Vector3 Translated(const Matrix4x4& t, SDL_FPoint turned) { return {turned.x + t.m[3][0], turned.y + t.m[3][1], 0}; }
+Vector3 OnScreen(const Matrix4x4& t, Vector3 p) { return Translated(t, Turned(t, p)); }
 
 // Whether two placements share their scale, turn and skew (all but the translation), compared as bytes.
 bool SameLinearPart(const Matrix4x4& a, const Matrix4x4& b) {
@@ -121,7 +122,10 @@ SDL_Color ScenePainter::LastColour::Convert(Color c, Color t, float a) {
 ScenePainter::ScenePainter(SDL_Renderer* renderer)
     : renderer_(renderer), sprites_(renderer), uploads_(renderer), text_(renderer) {
   // Most graphics are quads: a graphic first drawn in a slot finds the room for one.
-  for (MeshSlot& slot : mesh_slots_) slot.vertices.reserve(4);
+  for (MeshSlot& slot : mesh_slots_) {
+    slot.vertices.reserve(4);
+    slot.turned.reserve(4);
+  }
 }
 
 void ScenePainter::List(Color background) {
@@ -135,6 +139,7 @@ void ScenePainter::List(Color background) {
 
 void ScenePainter::Draw(Color background) {
   primitives_ = 0;
+  again_ = {};
   if (recorded_) recorded_->clear();
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
@@ -207,8 +212,9 @@ SDL_Texture* ScenePainter::Picture(const std::string& name, Vector2 units, const
   if (asked && SameBytes(kept->view, view_) && SameBytesOf<sizeof kept->linear[0]>(kept->linear[0], toWorld.m[0]) &&
       SameBytesOf<sizeof kept->linear[1]>(kept->linear[1], toWorld.m[1]) &&
       SameBytesOf<sizeof kept->linear[2]>(kept->linear[2], toWorld.m[2]))
-    if (SDL_Texture* again = sprites_.Again(kept->found, name)) return again;
-  const Vector3 across = toWorld.MultiplyVector({1, 0, 0}), up = toWorld.MultiplyVector({0, 1, 0});
+    if (SDL_Texture* again = PictureAgain(kept->found, name)) return again;
+  // MultiplyVector's x and y, inline.
+  const SDL_FPoint across = Turned(toWorld, {1, 0, 0}), up = Turned(toWorld, {0, 1, 0});
   const float wide = units.x * std::hypot(across.x * view_.sx, across.y * view_.sy);
   const float high = units.y * std::hypot(up.x * view_.sx, up.y * view_.sy);
   if (kept) {
@@ -223,11 +229,12 @@ SDL_Texture* ScenePainter::Picture(const std::string& name, Vector2 units, const
   }
   // A turning item keeps its size on the output: the answer for the same size stands.
   if (asked && SameBytes(kept->wide, wide) && SameBytes(kept->high, high))
-    if (SDL_Texture* again = sprites_.Again(kept->found, name)) return again;
+    if (SDL_Texture* again = PictureAgain(kept->found, name)) return again;
   if (kept) {
     kept->wide = wide;
     kept->high = high;
   }
+  again_ = {};  // a look-up may make or drop sizes
   return sprites_.Find(name, wide, high, units.x, units.y, kept ? &kept->found : nullptr);
 }
 
@@ -360,16 +367,10 @@ const GameObject* ScenePainter::RootOf(const GameObject* object) {
   return object;
 }
 
-bool ScenePainter::UnderMovingBody(const Canvas* canvas) {
-  if (offset_roots_.empty()) return false;
-  if (!canvas) return true;  // not known: the graphic's own walk answers
-  // Items of one canvas come one after another: the answer for the last canvas asked is kept.
-  if (canvas != canvas_asked_) {
-    canvas_asked_ = canvas;
-    const GameObject* root = RootOf(canvas->gameObject());
-    canvas_answer_ = std::find(offset_roots_.begin(), offset_roots_.end(), root) != offset_roots_.end();
-  }
-  return canvas_answer_;
+void ScenePainter::AskUnderMovingBody(const Canvas* canvas) {
+  canvas_asked_ = canvas;
+  const GameObject* root = RootOf(canvas->gameObject());
+  canvas_answer_ = std::find(offset_roots_.begin(), offset_roots_.end(), root) != offset_roots_.end();
 }
 
 const Vector2* ScenePainter::DrawOffsetOf(const GameObject& object) const {
@@ -378,7 +379,9 @@ const Vector2* ScenePainter::DrawOffsetOf(const GameObject& object) const {
 }
 
 void ScenePainter::DrawCanvases() {
-  for (const DrawItem& listed : CanvasSystem::Current().DrawOrder()) {
+  const std::span<const DrawItem> order = CanvasSystem::Current().DrawOrder();
+  for (size_t position = 0; position < order.size(); ++position) {
+    const DrawItem& listed = order[position];
     // A graphic on a moving body, or under one, is drawn where that body glides between its steps. Its
     // canvas is at or above it: a canvas whose hierarchy holds no moving body has nothing below it moved.
     const Vector2* offset = UnderMovingBody(listed.canvas) ? DrawOffsetOf(*listed.graphic->gameObject()) : nullptr;
@@ -396,22 +399,23 @@ void ScenePainter::DrawCanvases() {
     if ((item.clipped || clipping_) && !ClipTo(item)) continue;
     const GraphicKind kind = KindOf(graphic);
     if (kind == GraphicKind::Text && text_.IsAvailable()) {
-      DrawText(static_cast<Text&>(graphic), item, cr.color, SlotOf(graphic, graphic.meshFill()));
+      DrawText(static_cast<Text&>(graphic), item, cr.color, SlotOf(graphic, graphic.meshFill(), position));
       continue;
     }
     SDL_Texture* texture = nullptr;
     UvMap uv;
     const UIMesh& mesh = graphic.mesh();
-    MeshSlot& slot = SlotOf(graphic, graphic.meshFill());
+    MeshSlot& slot = SlotOf(graphic, graphic.meshFill(), position);
     if (kind == GraphicKind::Image) {
       const auto* image = static_cast<const Image*>(&graphic);
       const Sprite* sprite = image->activeSprite().get();
       // Shown as last time (a pooled chip taken again, or simply a frame later): its picture stands, and
       // its vertices too unless it moved, was recoloured or faded.
-      bool placeAgain = false;
-      if (SDL_Texture* again = ShownAgain(slot, sprite, item, cr.color, placeAgain)) {
-        if (placeAgain) DrawMesh(mesh, slot, item.localToWorld, cr.color, item.alpha, again, UvMap{});
-        else SubmitMesh(mesh, slot, again);
+      InputChange change = kOtherwise;
+      bool compared = false;  // `change` holds the inputs' change against the identity map
+      if (SDL_Texture* again = ShownAgain(slot, sprite, item, cr.color, change, compared)) {
+        if (change != kUnchanged) PlaceAgain(mesh, slot, change, item.localToWorld, cr.color, item.alpha, UvMap{});
+        SubmitMesh(mesh, slot, again);
         continue;
       }
       if (sprite && sprite->texture)
@@ -428,7 +432,8 @@ void ScenePainter::DrawCanvases() {
         if ((texture = Picture(sprite->name, WholePictureOf(slot, mesh, own), item.localToWorld, &slot.spritePicture))) uv = own;
         else SpriteTextures::ReportMissing(sprite->name);
       }
-      DrawMesh(mesh, slot, item.localToWorld, cr.color, item.alpha, texture, uv);
+      DrawMesh(mesh, slot, item.localToWorld, cr.color, item.alpha, texture, uv,
+               compared && SameBytes(uv, UvMap{}) ? &change : nullptr);
       NoteShown(slot, sprite, texture, byTexture);
       continue;
     }
@@ -442,17 +447,25 @@ void ScenePainter::DrawCanvases() {
   }
 }
 
-ScenePainter::MeshSlot& ScenePainter::SlotOf(const Graphic& graphic, uint64_t fill) {
-  // A few ways per set, the one drawn longest ago given to a newcomer: graphics whose addresses share a
-  // set do not take each other's slot every frame.
-  const size_t first = AddressSlot(&graphic, kSlots / kWays) * kWays;
-  size_t at = first;
-  for (size_t way = first; way < first + kWays; ++way) {
-    if (slot_graphics_[way] == &graphic) {
-      at = way;
-      break;
+// Inline, as ChangeOf and ShownAgain: called for nearly every item of every frame.
+[[gnu::always_inline]] inline ScenePainter::MeshSlot& ScenePainter::SlotOf(const Graphic& graphic, uint64_t fill,
+                                                                           size_t position) {
+  // Most graphics keep their place in the draw order from frame to frame: the slot found for the place
+  // last time is tried first. A graphic has one way of its set, so a hit is the way the search finds.
+  size_t at = position < kPlaces ? slot_at_place_[position] : kSlots;
+  if (at == kSlots || slot_graphics_[at] != &graphic) {
+    // A few ways per set, the one drawn longest ago given to a newcomer: graphics whose addresses share a
+    // set do not take each other's slot every frame.
+    const size_t first = AddressSlot(&graphic, kSlots / kWays) * kWays;
+    at = first;
+    for (size_t way = first; way < first + kWays; ++way) {
+      if (slot_graphics_[way] == &graphic) {
+        at = way;
+        break;
+      }
+      if (slot_drawn_[way] < slot_drawn_[at]) at = way;
     }
-    if (slot_drawn_[way] < slot_drawn_[at]) at = way;
+    if (position < kPlaces) slot_at_place_[position] = static_cast<uint16_t>(at);
   }
   slot_graphics_[at] = &graphic;
   slot_drawn_[at] = offsets_frame_;
@@ -480,12 +493,15 @@ Vector2 ScenePainter::WholePictureOf(MeshSlot& slot, const UIMesh& mesh, UvMap u
   return slot.whole;
 }
 
-bool ScenePainter::SameInputs(const MeshInputs& kept, const Matrix4x4& toWorld, const Color& tint, float alpha,
-                              const UvMap& uv) const {
+[[gnu::always_inline]] inline ScenePainter::InputChange ScenePainter::ChangeOf(const MeshInputs& kept, const Matrix4x4& toWorld, const Color& tint,
+                                                float alpha, const UvMap& uv) const {
   // Each part compared whole (no early way out): a handful of vector operations.
-  return static_cast<int>(SameBytes(kept.toWorld, toWorld)) & static_cast<int>(SameBytes(kept.tint, tint)) &
-         static_cast<int>(SameBytes(kept.alpha, alpha)) & static_cast<int>(SameBytes(kept.uv, uv)) &
-         static_cast<int>(SameBytes(kept.view, view_));
+  const bool sameShape = static_cast<int>(SameLinearPart(kept.toWorld, toWorld)) &
+                         static_cast<int>(SameBytes(kept.uv, uv)) & static_cast<int>(SameBytes(kept.view, view_));
+  if (!sameShape) return kOtherwise;
+  const bool sameColour = static_cast<int>(SameBytes(kept.tint, tint)) & static_cast<int>(SameBytes(kept.alpha, alpha));
+  const bool samePlace = SameBytesOf<sizeof toWorld.m[3]>(kept.toWorld.m[3], toWorld.m[3]);
+  return static_cast<InputChange>((samePlace ? 0u : kMoved) | (sameColour ? 0u : kRecoloured));
 }
 
 ScenePainter::MeshInputs ScenePainter::InputsOf(const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv) const {
@@ -498,16 +514,17 @@ ScenePainter::MeshInputs ScenePainter::InputsOf(const Matrix4x4& toWorld, Color 
   return inputs;
 }
 
-SDL_Texture* ScenePainter::ShownAgain(MeshSlot& slot, const Sprite* sprite, const DrawItem& item, Color tint,
-                                      bool& placeAgain) {
+[[gnu::always_inline]] inline SDL_Texture* ScenePainter::ShownAgain(MeshSlot& slot, const Sprite* sprite, const DrawItem& item, Color tint,
+                                      InputChange& change, bool& compared) {
   if (!slot.shown || !slot.hasVertices || !sprite || slot.shownSprite != sprite || slot.shownTexture != sprite->texture.get())
     return nullptr;
   // Compared as bytes: a value that is not a number only misses. Both ways of finding the picture map
   // texture coordinates as they are.
   const std::string& name = slot.shownByTexture ? sprite->texture->name : sprite->name;
   KeptPicture& kept = slot.shownByTexture ? slot.picture : slot.spritePicture;
-  placeAgain = !SameInputs(slot.inputs, item.localToWorld, tint, item.alpha, UvMap{});
-  if (!placeAgain) return sprites_.Again(kept.found, name);
+  change = ChangeOf(slot.inputs, item.localToWorld, tint, item.alpha, UvMap{});
+  compared = true;
+  if (change == kUnchanged) return PictureAgain(kept.found, name);
   // Moved, recoloured or faded: the picture is Picture's first answer for the same question (the same
   // name string, the whole picture of the unchanged mesh, the view and the scale and turn), when it stands.
   if (kept.name != &name || !slot.hasWhole || !SameBytes(slot.wholeUv, UvMap{}) || !SameBytes(kept.units, slot.whole) ||
@@ -515,7 +532,7 @@ SDL_Texture* ScenePainter::ShownAgain(MeshSlot& slot, const Sprite* sprite, cons
       !SameBytesOf<sizeof kept.linear[1]>(kept.linear[1], item.localToWorld.m[1]) ||
       !SameBytesOf<sizeof kept.linear[2]>(kept.linear[2], item.localToWorld.m[2]))
     return nullptr;
-  return sprites_.Again(kept.found, name);
+  return PictureAgain(kept.found, name);
 }
 
 void ScenePainter::NoteShown(MeshSlot& slot, const Sprite* sprite, SDL_Texture* texture, bool byTexture) {
@@ -528,15 +545,53 @@ void ScenePainter::NoteShown(MeshSlot& slot, const Sprite* sprite, SDL_Texture* 
 }
 
 void ScenePainter::DrawMesh(const UIMesh& mesh, MeshSlot& slot, const Matrix4x4& toWorld, Color tint, float alpha,
-                            SDL_Texture* texture, UvMap uv) {
+                            SDL_Texture* texture, UvMap uv, const InputChange* known) {
   if (mesh.indices.empty()) return;
   // Compared as bytes: a value that is not a number only misses.
-  if (!slot.hasVertices || !SameInputs(slot.inputs, toWorld, tint, alpha, uv)) {
-    slot.drawable = PlaceVertices(mesh, toWorld, tint, alpha, uv, slot.vertices);
-    slot.inputs = InputsOf(toWorld, tint, alpha, uv);
-    slot.hasVertices = true;
-  }
+  const InputChange change = !slot.hasVertices ? kOtherwise
+                             : known           ? *known
+                                               : ChangeOf(slot.inputs, toWorld, tint, alpha, uv);
+  if (change != kUnchanged) PlaceAgain(mesh, slot, change, toWorld, tint, alpha, uv);
   SubmitMesh(mesh, slot, texture);
+}
+
+void ScenePainter::PlaceAgain(const UIMesh& mesh, MeshSlot& slot, InputChange change, const Matrix4x4& toWorld, Color tint,
+                              float alpha, UvMap uv) {
+  if ((change & kOtherwise) == 0 && slot.vertices.size() == mesh.vertices.size()) {
+    // Each kept vertex keeps its texture coordinates, and what did not change.
+    if (change & kMoved) {
+      // Its position is its kept turned point plus the new translation.
+      bool drawable = true;
+      SDL_Vertex* at = slot.vertices.data();
+      for (const SDL_FPoint& turned : slot.turned) {
+        const SDL_FPoint p = view_(Translated(toWorld, turned));
+        drawable = drawable && OnAnyScreen(p);
+        (at++)->position = p;
+      }
+      slot.drawable = drawable;
+      std::memcpy(slot.inputs.toWorld.m[3], toWorld.m[3], sizeof toWorld.m[3]);
+    }
+    if (change & kRecoloured) {
+      // Its colour is its mesh colour under the new tint and alpha, converted once per run of equal colours
+      // as PlaceVertices does.
+      Color last = mesh.vertices.empty() ? Color{} : mesh.vertices[0].color;
+      SDL_Color lastSdl = colours_.Convert(last, tint, alpha);
+      SDL_Vertex* at = slot.vertices.data();
+      for (const UIVertex& v : mesh.vertices) {
+        if (!(v.color == last)) {
+          last = v.color;
+          lastSdl = colours_.Convert(last, tint, alpha);
+        }
+        (at++)->color = lastSdl;
+      }
+      slot.inputs.tint = tint;
+      slot.inputs.alpha = alpha;
+    }
+    return;
+  }
+  slot.drawable = PlaceVertices(mesh, toWorld, tint, alpha, uv, slot);
+  slot.inputs = InputsOf(toWorld, tint, alpha, uv);
+  slot.hasVertices = true;
 }
 
 void ScenePainter::SubmitMeshWhole(const UIMesh& mesh, const MeshSlot& slot, SDL_Texture* texture) {
@@ -551,20 +606,23 @@ void ScenePainter::SubmitMeshWhole(const UIMesh& mesh, const MeshSlot& slot, SDL
 }
 
 bool ScenePainter::PlaceVertices(const UIMesh& mesh, const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv,
-                                 std::vector<SDL_Vertex>& out) {
-  // Placed in the kept buffer without a capacity check per vertex.
-  out.resize(mesh.vertices.size());
+                                 MeshSlot& slot) {
+  // Placed in the kept buffers without a capacity check per vertex.
+  slot.vertices.resize(mesh.vertices.size());
+  slot.turned.resize(mesh.vertices.size());
+  SDL_FPoint* turned = slot.turned.data();
   // A mesh's vertices mostly share one colour: it is converted once per run of equal colours.
   Color last = mesh.vertices.empty() ? Color{} : mesh.vertices[0].color;
   SDL_Color lastSdl = colours_.Convert(last, tint, alpha);
-  SDL_Vertex* at = out.data();
+  SDL_Vertex* at = slot.vertices.data();
   bool drawable = true;  // as Drawable, checked while each position is at hand
   for (const UIVertex& v : mesh.vertices) {
     if (!(v.color == last)) {
       last = v.color;
       lastSdl = colours_.Convert(last, tint, alpha);
     }
-    const SDL_FPoint p = view_(OnScreen(toWorld, v.position));
+    *turned = Turned(toWorld, v.position);
+    const SDL_FPoint p = view_(Translated(toWorld, *turned++));
     drawable = drawable && OnAnyScreen(p);
     *at++ = {p, lastSdl, {(v.uv0.x - uv.u0) * uv.ku, 1 - (v.uv0.y - uv.v0) * uv.kv}};
   }
@@ -585,14 +643,8 @@ void ScenePainter::PlaceQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[
     out[i] = {view_(OnScreen(toWorld, {corners[i].x, corners[i].y, 0})), color, {texCorners[i].x, 1 - texCorners[i].y}};
 }
 
-void ScenePainter::SubmitQuad(const SDL_Vertex (&quad)[4], SDL_Texture* texture) {
+void ScenePainter::SubmitQuadWhole(const SDL_Vertex (&quad)[4], SDL_Texture* texture) {
   static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-  if (!rasterises_ && !recorded_) {
-    // The list holds the quad as it is, when the renderer may be given it (as Submit decides).
-    if (std::all_of(std::begin(quad), std::end(quad), [](const SDL_Vertex& v) { return OnAnyScreen(v.position); }))
-      ++primitives_;
-    return;
-  }
   vertices_.assign(std::begin(quad), std::end(quad));
   indices_.assign(std::begin(kQuad), std::end(kQuad));
   Submit(texture);
@@ -770,14 +822,19 @@ bool ScenePainter::DrawTextRun(const Text& text, const std::vector<TextCharacter
                                Color tint, size_t first, size_t last) {
   const TextCharacterInfo& c = chars[first];
   // The size on the output: the rect's vertical scale there.
-  const Vector3 up = item.localToWorld.MultiplyVector({0, 1, 0});
+  const SDL_FPoint up = Turned(item.localToWorld, {0, 1, 0});  // MultiplyVector's x and y
   const float outputPerUnit = std::hypot(up.x * view_.sx, up.y * view_.sy);
   const long wanted = RoundToLong(c.pointSize * outputPerUnit);
   if (wanted < 1) return true;
   const int pixels = static_cast<int>(std::min<long>(SteppedPixels(wanted), TextRuns::kMaxPixelSize));
 
   run_.clear();
-  for (size_t k = first; k <= last; ++k) utf::Append(run_, chars[k].character == U'\t' ? U' ' : chars[k].character);
+  for (size_t k = first; k <= last; ++k) {
+    const char32_t character = chars[k].character == U'\t' ? U' ' : chars[k].character;
+    // Most characters are one byte in UTF-8, as Append writes them.
+    if (character < 0x80) run_ += static_cast<char>(character);
+    else utf::Append(run_, character);
+  }
   const TextRun* picture = text_.Get(run_, pixels);
   if (!picture) return false;
 

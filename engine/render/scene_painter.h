@@ -28,6 +28,7 @@
 #include "engine/core/math.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/moving_body_offsets.h"
+#include "engine/render/on_any_screen.h"
 #include "engine/ui/canvas_system.h"
 #include "engine/render/render_texture_uploads.h"
 #include "engine/render/sprite_textures.h"
@@ -104,6 +105,17 @@ class ScenePainter {
   // size it has on the output; null when there is none. With `kept`, an answer for the same question is
   // reused and a new one noted.
   SDL_Texture* Picture(const std::string& name, Vector2 units, const Matrix4x4& toWorld, KeptPicture* kept = nullptr);
+  // SpriteTextures::Again, with its last answer of this frame remembered: items one after another mostly
+  // show one picture, and asking again with the same kept answer and the same name string, no picture
+  // looked up in between (see Picture), has the same answer and marks the same size used.
+  SDL_Texture* PictureAgain(const SpriteTextures::Kept& kept, const std::string& name) {
+    if (kept.texture && kept.texture == again_.texture && &name == again_.name && kept.entry == again_.entry &&
+        kept.raster == again_.raster && kept.changes == again_.changes)
+      return kept.texture;
+    SDL_Texture* texture = sprites_.Again(kept, name);
+    if (texture) again_ = {kept.entry, kept.raster, kept.changes, texture, &name};
+    return texture;
+  }
   // The extent, in rect units, of the whole picture a mesh shows part or all of (its texture coordinates
   // through `uv`).
   static Vector2 WholePicture(const UIMesh& mesh, UvMap uv);
@@ -112,7 +124,15 @@ class ScenePainter {
   void GatherDrawOffsets();
   const Vector2* DrawOffsetOf(const GameObject& object) const;
   // Whether a moving body of this frame is in the hierarchy (under the same root) as `canvas`.
-  bool UnderMovingBody(const Canvas* canvas);
+  // Inline: every item asks, and items of one canvas come one after another, so the answer for the last
+  // canvas asked mostly stands.
+  bool UnderMovingBody(const Canvas* canvas) {
+    if (offset_roots_.empty()) return false;
+    if (!canvas) return true;  // not known: the graphic's own walk answers
+    if (canvas != canvas_asked_) AskUnderMovingBody(canvas);
+    return canvas_answer_;
+  }
+  void AskUnderMovingBody(const Canvas* canvas);
   static const GameObject* RootOf(const GameObject* object);
 
   void DrawWorld();
@@ -168,6 +188,7 @@ class ScenePainter {
     size_t textQuadCount = 0;
     MeshInputs inputs;
     std::vector<SDL_Vertex> vertices;
+    std::vector<SDL_FPoint> turned;  // each vertex through the placement but its translation
     bool drawable = false;
     // An image's picture as last drawn and what it was found from (see ShownAgain); null: none kept.
     SDL_Texture* shown = nullptr;
@@ -175,22 +196,29 @@ class ScenePainter {
     const Texture2D* shownTexture = nullptr;
     bool shownByTexture = false;  // by the texture's name, else by the sprite's
   };
-  // The graphic's slot (by address, in a set of a few), emptied when it held another graphic or mesh.
-  MeshSlot& SlotOf(const Graphic& graphic, uint64_t fill);
+  // The graphic's slot (by address, in a set of a few), emptied when it held another graphic or mesh;
+  // `position` is the graphic's place in the draw order.
+  MeshSlot& SlotOf(const Graphic& graphic, uint64_t fill, size_t position);
   Vector2 WholePictureOf(MeshSlot& slot, const UIMesh& mesh, UvMap uv);
   MeshInputs InputsOf(const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv) const;
-  // Whether `kept` holds these inputs and this frame's view, compared as bytes.
-  bool SameInputs(const MeshInputs& kept, const Matrix4x4& toWorld, const Color& tint, float alpha, const UvMap& uv) const;
+  // How these inputs and this frame's view differ from `kept`, compared as bytes: not at all, in the
+  // placement's translation or in the tint and alpha or in both alone (bits), or otherwise.
+  enum InputChange : unsigned { kUnchanged = 0, kMoved = 1, kRecoloured = 2, kOtherwise = 4 };
+  InputChange ChangeOf(const MeshInputs& kept, const Matrix4x4& toWorld, const Color& tint, float alpha,
+                       const UvMap& uv) const;
   // The picture an image drew with last time, when it shows the same sprite and texture through the same
   // vertices (its mesh and every input as they were) and the pictures' cache still holds it; else null.
-  // `placeAgain` is set when the mesh is the same but it moved, was recoloured or faded, with the same
-  // picture standing: its vertices are placed anew.
-  SDL_Texture* ShownAgain(MeshSlot& slot, const Sprite* sprite, const DrawItem& item, Color tint, bool& placeAgain);
+  // `change` says how its inputs changed when the mesh is the same but it moved, was recoloured or faded,
+  // with the same picture standing: its vertices are placed anew (PlaceAgain).
+  // `compared` is set once `change` holds the comparison (its slot's vertices valid, the map the identity).
+  SDL_Texture* ShownAgain(MeshSlot& slot, const Sprite* sprite, const DrawItem& item, Color tint, InputChange& change,
+                          bool& compared);
   // Notes what an image's picture was found from, after DrawMesh.
   static void NoteShown(MeshSlot& slot, const Sprite* sprite, SDL_Texture* texture, bool byTexture);
-  // The mesh through `toWorld`, tinted and faded, textured when `texture` is set.
+  // The mesh through `toWorld`, tinted and faded, textured when `texture` is set. `known` is how the inputs
+  // differ from the slot's, when the caller has compared them already (ChangeOf).
   void DrawMesh(const UIMesh& mesh, MeshSlot& slot, const Matrix4x4& toWorld, Color tint, float alpha,
-                SDL_Texture* texture, UvMap uv);
+                SDL_Texture* texture, UvMap uv, const InputChange* known = nullptr);
   // The slot's placed vertices with the mesh's indices. Inline: a listed frame only counts them.
   void SubmitMesh(const UIMesh& mesh, const MeshSlot& slot, SDL_Texture* texture) {
     if (!slot.drawable) return;
@@ -201,15 +229,27 @@ class ScenePainter {
     SubmitMeshWhole(mesh, slot, texture);
   }
   void SubmitMeshWhole(const UIMesh& mesh, const MeshSlot& slot, SDL_Texture* texture);
-  // False when a placed position is one the renderer must not be given (see Drawable).
-  bool PlaceVertices(const UIMesh& mesh, const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv,
-                     std::vector<SDL_Vertex>& out);
+  // Places the slot's vertices for inputs that changed as `change` says: moved, the kept vertices take the
+  // new translation; recoloured, their new colours; otherwise all is placed anew. The inputs are noted.
+  void PlaceAgain(const UIMesh& mesh, MeshSlot& slot, InputChange change, const Matrix4x4& toWorld, Color tint, float alpha,
+                  UvMap uv);
+  // Fills the slot's vertices and turned points; false when a placed position is one the renderer must
+  // not be given (see Drawable).
+  bool PlaceVertices(const UIMesh& mesh, const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv, MeshSlot& slot);
   // A quad from its rect-space corners (lower left, then counter-clockwise) with texture corners uv.
   void DrawQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[4], SDL_Color color, SDL_Texture* texture,
                 Rect uv = {0, 0, 1, 1});
   void PlaceQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[4], SDL_Color color, Rect uv, SDL_Vertex (&out)[4]) const;
-  // Draws the four vertices as a quad.
-  void SubmitQuad(const SDL_Vertex (&quad)[4], SDL_Texture* texture);
+  // Draws the four vertices as a quad. Inline: a listed frame only counts it.
+  void SubmitQuad(const SDL_Vertex (&quad)[4], SDL_Texture* texture) {
+    if (!rasterises_ && !recorded_) {
+      // The list holds the quad as it is, when the renderer may be given it (as Submit decides).
+      primitives_ += QuadOnAnyScreen(quad) ? 1 : 0;
+      return;
+    }
+    SubmitQuadWhole(quad, texture);
+  }
+  void SubmitQuadWhole(const SDL_Vertex (&quad)[4], SDL_Texture* texture);
   // Draws vertices_ and indices_, textured when `texture` is set.
   void Submit(SDL_Texture* texture);
   // Notes a primitive for RecordListForTests.
@@ -229,6 +269,14 @@ class ScenePainter {
 
   SDL_Renderer* renderer_;
   SpriteTextures sprites_;
+  struct LastAgain {
+    const void* entry = nullptr;
+    size_t raster = 0;
+    uint64_t changes = 0;
+    SDL_Texture* texture = nullptr;
+    const std::string* name = nullptr;
+  };
+  LastAgain again_;  // PictureAgain's last answer; emptied at each frame's start and each Find
   RenderTextureUploads uploads_;
   TextRuns text_;
   View view_;
@@ -254,6 +302,10 @@ class ScenePainter {
   std::vector<MeshSlot> mesh_slots_ = std::vector<MeshSlot>(kSlots);
   std::vector<const Graphic*> slot_graphics_ = std::vector<const Graphic*>(kSlots);  // SlotOf's tags
   std::vector<uint64_t> slot_drawn_ = std::vector<uint64_t>(kSlots);  // the frame each slot was last drawn
+  // The slot last found for each of the first places of the draw order (kSlots: none yet).
+  static constexpr size_t kPlaces = 4096;
+  static_assert(kSlots <= UINT16_MAX);
+  std::vector<uint16_t> slot_at_place_ = std::vector<uint16_t>(kPlaces, static_cast<uint16_t>(kSlots));
 };
 
 }  // namespace tovak::engine::render
