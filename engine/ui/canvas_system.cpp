@@ -1,6 +1,7 @@
 #include "engine/ui/canvas_system.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -70,6 +71,29 @@ bool HasLivePart(const GameObject& object, Test&& test) {
 bool IsIdentity(const Quaternion& q) { return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1; }
 
 }  // namespace
+
+void detail::SortUniqueIndices(std::vector<int>& v, std::vector<uint64_t>& bits) {
+  if (v.size() < 2) return;
+  int low = v.front(), high = v.front();
+  for (const int x : v) {
+    low = std::min(low, x);
+    high = std::max(high, x);
+  }
+  if (low < 0) {
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    return;
+  }
+  const size_t first = static_cast<size_t>(low) / 64, words = static_cast<size_t>(high) / 64 + 1;
+  if (bits.size() < words) bits.resize(words);
+  for (const int x : v) bits[static_cast<size_t>(x) / 64] |= uint64_t{1} << (static_cast<unsigned>(x) % 64);
+  // As many entries or fewer come back: the list keeps its storage.
+  v.clear();
+  for (size_t w = first; w < words; ++w) {
+    for (uint64_t b = std::exchange(bits[w], 0); b != 0; b &= b - 1)
+      v.push_back(static_cast<int>(w * 64 + static_cast<size_t>(std::countr_zero(b))));
+  }
+}
 
 CanvasSystem& CanvasSystem::Current() {
   static CanvasSystem system;
@@ -297,7 +321,7 @@ void CanvasSystem::RevisitAnchors() {
   const bool sizesCurrent = sizes_structure_ == structure_stamp_;
   ++structure_stamp_;
   // Outermost first in node order; an anchor inside another one's subtree is visited with it.
-  std::sort(anchors_.begin(), anchors_.end());
+  detail::SortUniqueIndices(anchors_, index_bits_);
   size_t kept = 0;
   for (size_t i = 0; i < anchors_.size(); ++i) {
     const int a = anchors_[i];
@@ -1049,15 +1073,15 @@ void CanvasSystem::RefreshGeometry() {
     }
     return;
   }
-  // The roots and the rects that reported a change, in node order, each with what lies below it when it
-  // moved; a start inside a subtree walked already was done there.
+  // The roots and the rects that reported a change (a rect reports every change it has: once each), in
+  // node order, each with what lies below it when it moved; a start inside a subtree walked already was
+  // done there.
   for (const CanvasEntry& c : canvases_)
     if (c.root) moved_rects_.push_back(c.node);
-  std::sort(moved_rects_.begin(), moved_rects_.end());
-  int covered = 0, last = -1;
+  detail::SortUniqueIndices(moved_rects_, index_bits_);
+  int covered = 0;
   for (const int start : moved_rects_) {
-    if (start < covered || start == last) continue;  // a rect reports every change it has
-    last = start;
+    if (start < covered) continue;
     const Node& n = nodes_[static_cast<size_t>(start)];
     const bool moved = ComputeNode(static_cast<size_t>(start), false);
     moved_[static_cast<size_t>(start)] = moved;
@@ -1176,10 +1200,7 @@ bool CanvasSystem::ReportSizeChanges() {
   bool reported = false;
   const uint64_t stamp = structure_stamp_;
   size_t next = 0;  // in resized_, when not all
-  if (!all) {
-    std::sort(resized_.begin(), resized_.end());
-    resized_.erase(std::unique(resized_.begin(), resized_.end()), resized_.end());
-  }
+  if (!all) detail::SortUniqueIndices(resized_, index_bits_);
   size_t i = 0;
   while (i < size_watches_.size()) {
     if (!all) {
