@@ -458,7 +458,7 @@ bool CanvasSystem::Splice(int anchor, bool keepOrder) {
   // The new block's indices run from the lists' old ends (and point outside it only to ancestors); what
   // lies behind the old block moves by the change in size.
   const auto newNode = [&](int x) { return x >= appendedNode ? x - appendedNode + anchor : x; };
-  const auto oldNode = [&](int x) { return x <= anchor ? x : x + nodeDelta; };
+  const auto oldNode = [&](int x) { return x + (x > anchor ? nodeDelta : 0); };
   const auto newIn = [&](int list, int x) { return x >= appended[list] ? x - appended[list] + start[list] : x; };
   const auto oldIn = [&](int list, int x) { return x < start[list] ? x : x + delta[list]; };
 
@@ -500,15 +500,22 @@ bool CanvasSystem::Splice(int anchor, bool keepOrder) {
     if (n.geometry == 0) n.rect->geometry_dirty_ = true;
   }
   if (moved) {
-    // Behind the block only the lists that changed size are looked at.
-    int changed[kListCount], changedCount = 0;
-    for (int k = 0; k < kListCount; ++k)
-      if (delta[k] != 0) changed[changedCount++] = k;
+    // Behind the block every index moves by its list's change in size (most by none): straight additions,
+    // and the links to nodes only where the nodes moved.
+    const int partDelta = delta[kPartList], componentDelta = delta[kComponentList];
     const bool canvasesMoved = delta[kCanvasList] != 0, filtersMoved = delta[kFilterList] != 0,
                groupsMoved = delta[kGroupList] != 0;
-    for (int i = blockEnd; i < static_cast<int>(nodes_.size()); ++i) {
+    const int size = static_cast<int>(nodes_.size());
+    for (int i = blockEnd; i < size; ++i) {
       Node& n = nodes_[static_cast<size_t>(i)];
-      if (nodesMoved) {
+      for (int k = 0; k < kListCount; ++k) n.first[k] += delta[k];  // each start is at or past the old block's end
+      n.firstPart += partDelta;
+      n.firstComponent += componentDelta;
+    }
+    if (nodesMoved) {
+      // A link behind the anchor names a node behind the old block (the block's own are gone from there).
+      for (int i = blockEnd; i < size; ++i) {
+        Node& n = nodes_[static_cast<size_t>(i)];
         n.parent = oldNode(n.parent);
         n.firstChild = oldNode(n.firstChild);
         n.lastChild = oldNode(n.lastChild);
@@ -518,18 +525,19 @@ bool CanvasSystem::Splice(int anchor, bool keepOrder) {
         n.inClipNode = oldNode(n.inClipNode);
         n.rect->system_node_ = i;
       }
-      // Each start is at or past the old block's end.
-      for (int c = 0; c < changedCount; ++c) n.first[changed[c]] += delta[changed[c]];
-      n.firstPart += delta[kPartList];
-      n.firstComponent += delta[kComponentList];
-      if (canvasesMoved) n.inCanvas = oldIn(kCanvasList, n.inCanvas);
-      if (filtersMoved) {
-        n.inFilterHead = oldIn(kFilterList, n.inFilterHead);
-        n.filterHead = oldIn(kFilterList, n.filterHead);
-      }
-      if (groupsMoved) {
-        n.inGroupHead = oldIn(kGroupList, n.inGroupHead);
-        n.groupHead = oldIn(kGroupList, n.groupHead);
+    }
+    if (canvasesMoved || filtersMoved || groupsMoved) {
+      for (int i = blockEnd; i < size; ++i) {
+        Node& n = nodes_[static_cast<size_t>(i)];
+        if (canvasesMoved) n.inCanvas = oldIn(kCanvasList, n.inCanvas);
+        if (filtersMoved) {
+          n.inFilterHead = oldIn(kFilterList, n.inFilterHead);
+          n.filterHead = oldIn(kFilterList, n.filterHead);
+        }
+        if (groupsMoved) {
+          n.inGroupHead = oldIn(kGroupList, n.inGroupHead);
+          n.groupHead = oldIn(kGroupList, n.groupHead);
+        }
       }
     }
   }
@@ -554,13 +562,25 @@ bool CanvasSystem::Splice(int anchor, bool keepOrder) {
     c.canvas->system_index_ = i;
     c.canvas->system_stamp_ = lists_id_;
   });
-  each(kGraphicList, graphics_.size(), nodesMoved || delta[kGraphicList] != 0 || delta[kCanvasList] != 0, [&](int i, auto fresh) {
+  each(kGraphicList, graphics_.size(), false, [&](int i, auto) {
     GraphicEntry& g = graphics_[static_cast<size_t>(i)];
-    g.node = fresh ? newNode(g.node) : oldNode(g.node);
-    g.canvas = fresh ? newIn(kCanvasList, g.canvas) : oldIn(kCanvasList, g.canvas);
+    g.node = newNode(g.node);
+    g.canvas = newIn(kCanvasList, g.canvas);
     g.graphic->system_index_ = i;
     g.graphic->system_stamp_ = lists_id_;
   });
+  // Behind the block each part only where its own list moved: the graphics' own indices are the costly
+  // part (a read of every graphic).
+  {
+    const bool canvasesMoved = delta[kCanvasList] != 0, graphicsMoved = delta[kGraphicList] != 0;
+    const int size = static_cast<int>(graphics_.size());
+    for (int i = stop[kGraphicList] + delta[kGraphicList]; i < size && (nodesMoved || canvasesMoved || graphicsMoved); ++i) {
+      GraphicEntry& g = graphics_[static_cast<size_t>(i)];
+      g.node = oldNode(g.node);
+      if (canvasesMoved) g.canvas = oldIn(kCanvasList, g.canvas);
+      if (graphicsMoved) g.graphic->system_index_ = i;
+    }
+  }
   // The filter and group chains: each entry's node and the next entry up its chain.
   const auto chain = [&](int list, auto& entries) {
     each(list, entries.size(), nodesMoved || delta[list] != 0, [&](int i, auto fresh) {
