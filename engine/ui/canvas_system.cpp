@@ -332,9 +332,7 @@ void CanvasSystem::RevisitAnchors() {
   // NOTE: last first, so that a splice moves only what lies behind it and the earlier anchors keep their
   // indices.
   bool local = true;
-  number_from_ = std::numeric_limits<int>::max();
-  number_to_ = 0;
-  removed_drawn_ = 0;
+  shifted_depths_from_ = std::numeric_limits<int>::max();
   for (size_t i = anchors_.size(); i-- > 0;) {
     const int anchor = anchors_[i];
     const Node& n = nodes_[static_cast<size_t>(anchor)];
@@ -347,17 +345,9 @@ void CanvasSystem::RevisitAnchors() {
     local = Splice(anchor, local) && local;
   }
   if (local && walked_version_ >= walk_version_) {
-    // Each graphic's canvas range and the sort hold; the draw order is renumbered where it changed and
-    // the visited rects are refreshed with what lies below them. The indices of the toggles still to
-    // take are those of the same entries (a toggle inside a block is read again harmlessly).
-    for (const int index : toggled_) {
-      GraphicEntry& g = graphics_[static_cast<size_t>(index)];
-      g.live = g.graphic->isActiveAndEnabled();
-      const int place = sorted_place_[static_cast<size_t>(index)];
-      number_from_ = std::min(number_from_, place);
-      number_to_ = std::max(number_to_, place + 1);
-    }
-    toggled_.clear();
+    // Each graphic's canvas range and the sort hold, and each block's entries are numbered in the room
+    // its splice made; the visited rects are refreshed with what lies below them. The toggles still to
+    // take (a toggle inside a block is read again harmlessly) are numbered at the next draw-order use.
     // Only the visited blocks can hold a new size watch or a size that changed while unlisted.
     if (sizesCurrent) {
       for (const int anchor : anchors_)
@@ -365,16 +355,10 @@ void CanvasSystem::RevisitAnchors() {
       sizes_structure_ = structure_stamp_;
     }
     anchors_.clear();
-    // Only the blocks' entries and the toggled ones changed their places; the items behind them move as
-    // a block, now that every graphic the lists hold is alive.
-    if (number_from_ > number_to_) number_from_ = number_to_ = 0;
-    if (draw_.size() < graphics_.size()) {
-      draw_.resize(graphics_.size());
-      draw_entries_.resize(graphics_.size());
-    }
-    NumberDrawOrderBetween(number_from_, number_to_, removed_drawn_);
-    draw_.resize(graphics_.size());
-    draw_entries_.resize(graphics_.size());
+    // The items a splice moved kept their graphics, whose depths are written now that every one listed
+    // is alive.
+    for (size_t r = static_cast<size_t>(std::min<int>(shifted_depths_from_, static_cast<int>(draw_count_))); r < draw_count_; ++r)
+      draw_[r].graphic->depth_ = static_cast<int>(r);
     filled_structure_ = 0;
     ++geometry_version_;
     return;
@@ -618,19 +602,13 @@ bool CanvasSystem::Splice(int anchor, bool keepOrder) {
     g.live = g.graphic->isActiveAndEnabled();
     if (!g.live) g.graphic->depth_stamp_ = 0;  // a fresh entry does not know the place it had
   }
-  const int removed = stop[kGraphicList] - start[kGraphicList], added = graphicsStop - start[kGraphicList];
-  // The span to number after the round: this block's entries (an empty one where entries went), and the
-  // span of the earlier splices of the round (none while from > to), moved where it lies behind them.
-  if (removed > 0 || added > 0) {
-    // The blocks are apart: this one lies before, after or in a gap of the span (whose start is then
-    // this block's).
-    if (number_from_ <= number_to_ && number_to_ >= span.sorted + removed) number_to_ += added - removed;
-    number_from_ = std::min(number_from_, span.sorted);
-    number_to_ = std::max(number_to_, span.sorted + added);
-    removed_drawn_ += span.drawn;
-  }
+  // The block's items give way to room for its live entries, which are numbered into it now, so that the
+  // splices after this one in the round see every listed entry numbered.
+  ShiftDrawOrder(span, old.inCanvas, start[kGraphicList], stop[kGraphicList] - start[kGraphicList],
+                 graphicsStop - start[kGraphicList]);
+  int rank = span.rank;
+  for (int i = start[kGraphicList]; i < graphicsStop; ++i) PlaceInDrawOrder(graphics_[static_cast<size_t>(i)], rank);
   if (moved) {
-    if (added != removed) ReorderDrawLists(span, old.inCanvas, start[kGraphicList], removed, added);
     RenumberAround(toggled_, start[kGraphicList], stop[kGraphicList], delta[kGraphicList]);
     RenumberAround(moved_rects_, anchor, oldEnd, nodeDelta);
     RenumberAround(resized_, anchor, oldEnd, nodeDelta);
@@ -651,20 +629,41 @@ CanvasSystem::OrderSpan CanvasSystem::FindOrderSpan(int canvas, int first, int s
   const auto ownFrom = graphics_by_canvas_.begin() + c.firstGraphic;
   s.byCanvas = static_cast<int>(std::lower_bound(ownFrom, ownFrom + c.graphicCount, first) - graphics_by_canvas_.begin());
   for (int i = first; i < stop; ++i) s.drawn += graphics_[static_cast<size_t>(i)].drawIndex >= 0;
+  for (int p = s.sorted; p-- > 0;) {
+    const GraphicEntry& g = graphics_[static_cast<size_t>(sorted_graphics_[static_cast<size_t>(p)])];
+    if (g.drawIndex >= 0) {
+      s.rank = g.drawIndex + 1;
+      break;
+    }
+  }
   return s;
 }
 
-void CanvasSystem::ReorderDrawLists(const OrderSpan& s, int canvas, int first, int removed, int added) {
+void CanvasSystem::ShiftDrawOrder(const OrderSpan& s, int canvas, int first, int removed, int added) {
   const int stop = first + removed, delta = added - removed;
-  ReplaceIndexRun(sorted_graphics_, static_cast<size_t>(s.sorted), removed, first, added, stop);
-  ReplaceIndexRun(graphics_by_canvas_, static_cast<size_t>(s.byCanvas), removed, first, added, stop);
-  for (size_t r = static_cast<size_t>(canvas_run_[static_cast<size_t>(canvas)]); r < run_starts_.size(); ++r) run_starts_[r] += delta;
-  canvases_[static_cast<size_t>(canvas)].graphicCount += delta;
-  for (size_t c = static_cast<size_t>(canvas) + 1; c < canvases_.size(); ++c) canvases_[c].firstGraphic += delta;
-  sorted_place_.resize(graphics_.size());
-  for (size_t p = 0; p < sorted_graphics_.size(); ++p) sorted_place_[static_cast<size_t>(sorted_graphics_[p])] = static_cast<int>(p);
-  // Every item's entry index behind the block moves.
-  for (size_t r = 0; r < draw_count_; ++r) draw_entries_[r] += draw_entries_[r] >= stop ? delta : 0;
+  // With as many entries as before, the new ones take the old ones' indices and places.
+  if (delta != 0) {
+    ReplaceIndexRun(sorted_graphics_, static_cast<size_t>(s.sorted), removed, first, added, stop);
+    ReplaceIndexRun(graphics_by_canvas_, static_cast<size_t>(s.byCanvas), removed, first, added, stop);
+    for (size_t r = static_cast<size_t>(canvas_run_[static_cast<size_t>(canvas)]); r < run_starts_.size(); ++r) run_starts_[r] += delta;
+    canvases_[static_cast<size_t>(canvas)].graphicCount += delta;
+    for (size_t c = static_cast<size_t>(canvas) + 1; c < canvases_.size(); ++c) canvases_[c].firstGraphic += delta;
+    sorted_place_.resize(graphics_.size());
+    for (size_t p = 0; p < sorted_graphics_.size(); ++p) sorted_place_[static_cast<size_t>(sorted_graphics_[p])] = static_cast<int>(p);
+    // Every item's entry index behind the block moves.
+    for (size_t r = 0; r < draw_count_; ++r) draw_entries_[r] += draw_entries_[r] >= stop ? delta : 0;
+  }
+  // The block's items give way to room for its live entries.
+  int drawnNow = 0;
+  for (int i = first; i < first + added; ++i) drawnNow += graphics_[static_cast<size_t>(i)].live;
+  if (draw_.size() < graphics_.size()) {
+    draw_.resize(graphics_.size());
+    draw_entries_.resize(graphics_.size());
+  }
+  ShiftDrawTail(s.rank + s.drawn, s.rank + drawnNow, /*depths=*/false);
+  draw_.resize(graphics_.size());
+  draw_entries_.resize(graphics_.size());
+  if (s.drawn != drawnNow) shifted_depths_from_ = std::min(shifted_depths_from_, s.rank);
 }
 
 void CanvasSystem::Visit(GameObject* object, int parentNode, int canvas, int filterHead, int groupHead, int clipNode,
@@ -838,7 +837,7 @@ void CanvasSystem::EnsureDrawOrder() {
     to = std::max(to, place + 1);
   }
   toggled_.clear();
-  if (from < to) NumberDrawOrderBetween(from, to, 0);
+  if (from < to) NumberDrawOrderBetween(from, to);
   else draw_order_stale_ = false;
 }
 
@@ -851,7 +850,7 @@ void CanvasSystem::NumberDrawOrder() {
   draw_count_ = static_cast<size_t>(rank);
 }
 
-void CanvasSystem::NumberDrawOrderBetween(int from, int to, int gone) {
+void CanvasSystem::NumberDrawOrderBetween(int from, int to) {
   draw_order_stale_ = false;
   // Before the span nothing changed: it starts one past the last item numbered before it.
   int rank = 0;
@@ -863,7 +862,7 @@ void CanvasSystem::NumberDrawOrderBetween(int from, int to, int gone) {
     }
   }
   // Behind the span every item stays as it is, shifted by the change in the span's count of live entries.
-  int oldTail = rank + gone, newTail = rank;
+  int oldTail = rank, newTail = rank;
   for (int p = from; p < to; ++p) {
     const GraphicEntry& g = graphics_[static_cast<size_t>(sorted_graphics_[static_cast<size_t>(p)])];
     oldTail += g.drawIndex >= 0;

@@ -254,13 +254,13 @@ class CanvasSystem {
   struct OrderSpan {
     int sorted = 0;    // its place in sorted_graphics_
     int byCanvas = 0;  // its place in graphics_by_canvas_
+    int rank = 0;      // the draw index its first item has or would have
     int drawn = 0;     // how many of its entries are drawn
   };
   OrderSpan FindOrderSpan(int canvas, int first, int stop) const;
   // After a splice replaced the span's `removed` entries with `added` new ones from `first` on: the sorted
-  // lists take the new entries in place and the drawn items name the entries behind them by their new
-  // indices (the items themselves move when the round is numbered).
-  void ReorderDrawLists(const OrderSpan& span, int canvas, int first, int removed, int added);
+  // lists take the new entries in place and the items behind the span move by the change in drawn ones.
+  void ShiftDrawOrder(const OrderSpan& span, int canvas, int first, int removed, int added);
   size_t ListSize(int list) const;
   void IndexCanvasGraphics();
   void Visit(GameObject* object, int parentNode, int canvas, int filterHead, int groupHead, int clipNode,
@@ -282,9 +282,8 @@ class CanvasSystem {
   void EnsureDrawOrder();
   void NumberDrawOrder();
   // The same when only the entries placed in [from, to) of the sorted list may have changed liveness: the
-  // items behind them move as a block and only their depths are written. `gone` items drawn for entries
-  // a splice removed from the span lie among the span's items still.
-  void NumberDrawOrderBetween(int from, int to, int gone);
+  // items behind them move as a block and only their depths are written.
+  void NumberDrawOrderBetween(int from, int to);
   // Moves the items [oldTail, draw_count_) to start at newTail, with their depths; `depths` false leaves
   // their graphics' own copies to the caller (a graphic of a pending visit may be gone).
   void ShiftDrawTail(int oldTail, int newTail, bool depths);
@@ -384,9 +383,7 @@ class CanvasSystem {
   std::vector<int> canvas_by_key_;    // canvas entries by sorting layer and order, for the draw order
   std::vector<int> canvas_run_;       // per canvas entry: its key's run in the draw order
   std::vector<int> run_starts_;       // per run: where it ends in sorted_graphics_ (while dealt: its next place)
-  // A round of splices: the span of sorted_graphics_ whose places changed and the items drawn for entries
-  // it removed.
-  int number_from_ = 0, number_to_ = 0, removed_drawn_ = 0;
+  int shifted_depths_from_ = 0;       // the first item a splice of this round moved, or the largest int
   std::vector<uint8_t> moved_;  // per node, during a geometry refresh: its rect or world placement changed
   std::vector<uint64_t> index_bits_;  // SortUniqueIndices's bits, clear between calls
 
