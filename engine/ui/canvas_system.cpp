@@ -391,6 +391,14 @@ void MoveBlock(std::vector<T>& list, size_t start, size_t stop, size_t appended)
   list.resize(appended + added - removed);
 }
 
+// Adds `delta` to each value in [first, last) that is at or past `from`: eight at a time, a count the
+// compiler turns into vector operations.
+void ShiftIndicesFrom(int* first, int* last, int from, int delta) {
+  for (; last - first >= 8; first += 8)
+    for (int k = 0; k < 8; ++k) first[k] += first[k] >= from ? delta : 0;
+  for (; first < last; ++first) *first += *first >= from ? delta : 0;
+}
+
 // Puts first, first + 1, ..., first + added - 1 in place of v[pos, pos + removed), and moves every other
 // value at or past `stop` (one past the replaced entries) by the change in count.
 void ReplaceIndexRun(std::vector<int>& v, size_t pos, int removed, int first, int added, int stop) {
@@ -406,8 +414,8 @@ void ReplaceIndexRun(std::vector<int>& v, size_t pos, int removed, int first, in
   }
   for (int k = 0; k < added; ++k) v[pos + static_cast<size_t>(k)] = first + k;
   if (delta == 0) return;
-  for (size_t i = 0; i < pos; ++i) v[i] += v[i] >= stop ? delta : 0;
-  for (size_t i = pos + static_cast<size_t>(added); i < v.size(); ++i) v[i] += v[i] >= stop ? delta : 0;
+  ShiftIndicesFrom(v.data(), v.data() + pos, stop, delta);
+  ShiftIndicesFrom(v.data() + pos + static_cast<size_t>(added), v.data() + v.size(), stop, delta);
 }
 
 // Renames kept indices after [start, stop) was replaced by a block `delta` longer: those behind it move,
@@ -651,7 +659,7 @@ void CanvasSystem::ShiftDrawOrder(const OrderSpan& s, int canvas, int first, int
     sorted_place_.resize(graphics_.size());
     for (size_t p = 0; p < sorted_graphics_.size(); ++p) sorted_place_[static_cast<size_t>(sorted_graphics_[p])] = static_cast<int>(p);
     // Every item's entry index behind the block moves.
-    for (size_t r = 0; r < draw_count_; ++r) draw_entries_[r] += draw_entries_[r] >= stop ? delta : 0;
+    ShiftIndicesFrom(draw_entries_.data(), draw_entries_.data() + draw_count_, stop, delta);
   }
   // The block's items give way to room for its live entries.
   int drawnNow = 0;
