@@ -907,7 +907,16 @@ void CanvasSystem::PlaceInDrawOrder(GraphicEntry& g, int& rank) {
     return;
   }
   DrawItem& item = draw_[static_cast<size_t>(rank)];
-  if (g.drawIndex != rank || item.graphic != g.graphic) {
+  if (g.drawIndex > rank && static_cast<size_t>(g.drawIndex) < draw_.size() &&
+      draw_[static_cast<size_t>(g.drawIndex)].graphic == g.graphic) {
+    // Moved to the front: its item is still where it was (a numbering writes front to back, the places
+    // it left before this one), filled as its entry says; it is copied, not made again.
+    item = draw_[static_cast<size_t>(g.drawIndex)];
+    item.depth = rank;
+    g.drawIndex = rank;
+    g.graphic->depth_ = rank;
+    g.graphic->depth_stamp_ = draw_stamp_;
+  } else if (g.drawIndex != rank || item.graphic != g.graphic) {
     g.drawIndex = rank;
     g.graphic->depth_ = rank;
     g.graphic->depth_stamp_ = draw_stamp_;
