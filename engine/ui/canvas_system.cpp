@@ -502,22 +502,23 @@ bool CanvasSystem::Splice(int anchor, bool keepOrder) {
     if (n.geometry == 0) n.rect->geometry_dirty_ = true;
   }
   if (moved) {
-    // Behind the block every index moves by its list's change in size (most by none): straight additions,
-    // and the links to nodes only where the nodes moved.
-    const int partDelta = delta[kPartList], componentDelta = delta[kComponentList];
+    // Behind the block every index moves by its list's change in size (most by none), in one pass: the
+    // starts by additions of a local copy of the changes (no node can overlap it), the links to nodes
+    // only where the nodes moved (a link behind the anchor names a node behind the old block).
+    struct Shift {
+      int by[kListCount];
+    } shift;
+    std::copy(delta, delta + kListCount, shift.by);
     const bool canvasesMoved = delta[kCanvasList] != 0, filtersMoved = delta[kFilterList] != 0,
                groupsMoved = delta[kGroupList] != 0;
     const int size = static_cast<int>(nodes_.size());
     for (int i = blockEnd; i < size; ++i) {
       Node& n = nodes_[static_cast<size_t>(i)];
-      for (int k = 0; k < kListCount; ++k) n.first[k] += delta[k];  // each start is at or past the old block's end
-      n.firstPart += partDelta;
-      n.firstComponent += componentDelta;
-    }
-    if (nodesMoved) {
-      // A link behind the anchor names a node behind the old block (the block's own are gone from there).
-      for (int i = blockEnd; i < size; ++i) {
-        Node& n = nodes_[static_cast<size_t>(i)];
+      // Each start is at or past the old block's end; written out per list, as straight-line code.
+      [&]<size_t... K>(std::index_sequence<K...>) { ((n.first[K] += shift.by[K]), ...); }(std::make_index_sequence<kListCount>{});
+      n.firstPart += shift.by[kPartList];
+      n.firstComponent += shift.by[kComponentList];
+      if (nodesMoved) {
         n.parent = oldNode(n.parent);
         n.firstChild = oldNode(n.firstChild);
         n.lastChild = oldNode(n.lastChild);
@@ -527,19 +528,14 @@ bool CanvasSystem::Splice(int anchor, bool keepOrder) {
         n.inClipNode = oldNode(n.inClipNode);
         n.rect->system_node_ = i;
       }
-    }
-    if (canvasesMoved || filtersMoved || groupsMoved) {
-      for (int i = blockEnd; i < size; ++i) {
-        Node& n = nodes_[static_cast<size_t>(i)];
-        if (canvasesMoved) n.inCanvas = oldIn(kCanvasList, n.inCanvas);
-        if (filtersMoved) {
-          n.inFilterHead = oldIn(kFilterList, n.inFilterHead);
-          n.filterHead = oldIn(kFilterList, n.filterHead);
-        }
-        if (groupsMoved) {
-          n.inGroupHead = oldIn(kGroupList, n.inGroupHead);
-          n.groupHead = oldIn(kGroupList, n.groupHead);
-        }
+      if (canvasesMoved) n.inCanvas = oldIn(kCanvasList, n.inCanvas);
+      if (filtersMoved) {
+        n.inFilterHead = oldIn(kFilterList, n.inFilterHead);
+        n.filterHead = oldIn(kFilterList, n.filterHead);
+      }
+      if (groupsMoved) {
+        n.inGroupHead = oldIn(kGroupList, n.inGroupHead);
+        n.groupHead = oldIn(kGroupList, n.groupHead);
       }
     }
   }
