@@ -1463,8 +1463,11 @@ void CanvasSystem::FillItemGeometry(DrawItem& item, GraphicEntry& g, const Node&
     item.rect = n.local;
     g.filledFrom = n.geometry;
   }
-  item.clipped = n.clipNode >= 0;
-  item.clipRect = item.clipped ? ClipRectOf(n.clipNode) : Rect{};
+  // An item that is not clipped holds an empty clip rect already (every item is made or written so).
+  if (n.clipNode >= 0 || item.clipped) {
+    item.clipped = n.clipNode >= 0;
+    item.clipRect = item.clipped ? ClipRectOf(n.clipNode) : Rect{};
+  }
 }
 
 Rect CanvasSystem::ClipRectOf(int clipNode) const {
