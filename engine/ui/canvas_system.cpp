@@ -455,8 +455,10 @@ bool CanvasSystem::Splice(int anchor, bool keepOrder) {
   // the block's new entries in place of the old ones.
   const bool sameCanvases = start[kCanvasList] == stop[kCanvasList] && delta[kCanvasList] == 0 && old.inCanvas >= 0;
   const bool local = sameCanvases && (!moved || keepOrder);
+  // The draw order's lists are read only while every splice of the round kept them.
+  const bool ordered = local && keepOrder;
   OrderSpan span;
-  if (local) span = FindOrderSpan(old.inCanvas, start[kGraphicList], stop[kGraphicList]);
+  if (ordered) span = FindOrderSpan(old.inCanvas, start[kGraphicList], stop[kGraphicList]);
   // The new block's indices run from the lists' old ends (and point outside it only to ancestors); what
   // lies behind the old block moves by the change in size.
   const auto newNode = [&](int x) { return x >= appendedNode ? x - appendedNode + anchor : x; };
@@ -608,10 +610,12 @@ bool CanvasSystem::Splice(int anchor, bool keepOrder) {
   }
   // The block's items give way to room for its live entries, which are numbered into it now, so that the
   // splices after this one in the round see every listed entry numbered.
-  ShiftDrawOrder(span, old.inCanvas, start[kGraphicList], stop[kGraphicList] - start[kGraphicList],
-                 graphicsStop - start[kGraphicList]);
-  int rank = span.rank;
-  for (int i = start[kGraphicList]; i < graphicsStop; ++i) PlaceInDrawOrder(graphics_[static_cast<size_t>(i)], rank);
+  if (ordered) {
+    ShiftDrawOrder(span, old.inCanvas, start[kGraphicList], stop[kGraphicList] - start[kGraphicList],
+                   graphicsStop - start[kGraphicList]);
+    int rank = span.rank;
+    for (int i = start[kGraphicList]; i < graphicsStop; ++i) PlaceInDrawOrder(graphics_[static_cast<size_t>(i)], rank);
+  }
   if (moved) {
     RenumberAround(toggled_, start[kGraphicList], stop[kGraphicList], delta[kGraphicList]);
     RenumberAround(moved_rects_, anchor, oldEnd, nodeDelta);
