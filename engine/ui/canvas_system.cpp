@@ -442,7 +442,8 @@ bool CanvasSystem::Splice(int anchor, bool keepOrder) {
   }
   const int appendedNode = static_cast<int>(nodes_.size());
   // The subtree as it is now, after the lists' end; its links to what lies outside it are the old ones.
-  Visit(old.object, old.parent, old.inCanvas, old.inFilterHead, old.inGroupHead, old.inClipNode, /*link=*/false);
+  if (!AppendReordered(anchor))
+    Visit(old.object, old.parent, old.inCanvas, old.inFilterHead, old.inGroupHead, old.inClipNode, /*link=*/false);
   const int addedNodes = static_cast<int>(nodes_.size()) - appendedNode;
   const int nodeDelta = addedNodes - (oldEnd - anchor);
   bool moved = nodeDelta != 0;
@@ -623,6 +624,138 @@ bool CanvasSystem::Splice(int anchor, bool keepOrder) {
   }
   for (int i = anchor; i < blockEnd; ++i)
     if (nodes_[static_cast<size_t>(i)].rect->geometry_dirty_) moved_rects_.push_back(i);
+  return true;
+}
+
+bool CanvasSystem::AppendReordered(int anchor) {
+  // A subtree whose only change is the order of the anchor's children (a pooled item sent to the back of
+  // its row) is its old nodes and entries again, each child's block in its new place: copied after the
+  // lists' end as a visit would append them, without asking every component for its roles again. Any
+  // other change (a component, a child rect or a grandchild's order, a canvas) leaves it to the visit.
+  const Node& a = nodes_[static_cast<size_t>(anchor)];
+  const int stopNode = a.end;
+  const bool last = stopNode >= static_cast<int>(nodes_.size());
+  const auto listStop = [&](int k) { return last ? static_cast<int>(ListSize(k)) : nodes_[static_cast<size_t>(stopNode)].first[k]; };
+  if (listStop(kCanvasList) != a.first[kCanvasList]) return false;
+  // Nor one now: a canvas enabled in it since is listed by the visit.
+  for (const Canvas* c : registered_) {
+    const GameObject* o = c->gameObject();
+    const int node = o && c->isActiveAndEnabled() ? ListedNode(AsRectTransform(o->transform())) : -1;
+    if (node >= anchor && node < stopNode) return false;
+  }
+  // Every node holds the components and the child rects it was listed with; the anchor's children may
+  // come in another order.
+  std::vector<int>& children = counts_scratch_;
+  children.clear();
+  for (int i = anchor; i < stopNode; ++i) {
+    const Node& n = nodes_[static_cast<size_t>(i)];
+    if (ObjectListing(*n.object) != i || AsRectTransform(n.object->transform()) != n.rect) return false;
+    int listed = n.firstChild, count = 0;
+    for (int c = 0; c < n.object->childCount(); ++c) {
+      const int child = ListedNode(AsRectTransform(n.object->GetChild(c)->transform()));
+      if (child < 0 && !AsRectTransform(n.object->GetChild(c)->transform())) continue;  // ends the UI tree
+      if (child < 0 || nodes_[static_cast<size_t>(child)].parent != i) return false;
+      if (i == anchor) children.push_back(child);
+      else if (child != listed) return false;
+      else listed = nodes_[static_cast<size_t>(listed)].nextSibling;
+      ++count;
+    }
+    if (i != anchor && listed >= 0) return false;
+    if (i == anchor) {
+      for (int c = n.firstChild; c >= 0; c = nodes_[static_cast<size_t>(c)].nextSibling) --count;
+      if (count != 0) return false;
+    }
+  }
+  // Segments in their new order: the anchor alone, then each child's block. Per segment and per
+  // dimension (the nodes, then each list): its old start, old end and new start.
+  constexpr int kDims = 1 + kListCount, kStride = 3 * kDims;
+  const size_t segments = children.size() + 1;
+  children.resize(segments + segments * kStride);
+  int* const seg = children.data() + segments;
+  const auto oldStart = [&](int s, int d) -> int& { return seg[s * kStride + 3 * d]; };
+  const auto oldEnd = [&](int s, int d) -> int& { return seg[s * kStride + 3 * d + 1]; };
+  const auto newStart = [&](int s, int d) -> int& { return seg[s * kStride + 3 * d + 2]; };
+  const auto firstOf = [&](int node, int k) { return node >= stopNode ? listStop(k) : nodes_[static_cast<size_t>(node)].first[k]; };
+  int cursor[kDims];
+  cursor[0] = static_cast<int>(nodes_.size());
+  for (int k = 0; k < kListCount; ++k) cursor[1 + k] = static_cast<int>(ListSize(k));
+  for (int s = 0; s < static_cast<int>(segments); ++s) {
+    const int from = s == 0 ? anchor : children[static_cast<size_t>(s - 1)];
+    const int to = s == 0 ? anchor + 1 : nodes_[static_cast<size_t>(from)].end;
+    oldStart(s, 0) = from;
+    oldEnd(s, 0) = to;
+    for (int k = 0; k < kListCount; ++k) {
+      oldStart(s, 1 + k) = firstOf(from, k);
+      oldEnd(s, 1 + k) = firstOf(to, k);
+    }
+    for (int d = 0; d < kDims; ++d) {
+      newStart(s, d) = cursor[d];
+      cursor[d] += oldEnd(s, d) - oldStart(s, d);
+    }
+  }
+  // An index a node or entry of segment s holds: into its own segment, into the anchor's, or outside.
+  const auto remap = [&](int s, int d, int x) {
+    if (x >= oldStart(s, d) && x < oldEnd(s, d)) return x - oldStart(s, d) + newStart(s, d);
+    if (x >= oldStart(0, d) && x < oldEnd(0, d)) return x - oldStart(0, d) + newStart(0, d);
+    return x;
+  };
+  for (int s = 0; s < static_cast<int>(segments); ++s) {
+    const int nodeShift = newStart(s, 0) - oldStart(s, 0);
+    for (int i = oldStart(s, 0); i < oldEnd(s, 0); ++i) {
+      nodes_.push_back(nodes_[static_cast<size_t>(i)]);
+      Node& n = nodes_.back();
+      n.parent = remap(s, 0, n.parent);
+      n.inFilterHead = remap(s, 1 + kFilterList, n.inFilterHead);
+      n.inGroupHead = remap(s, 1 + kGroupList, n.inGroupHead);
+      n.inClipNode = remap(s, 0, n.inClipNode);
+      n.filterHead = remap(s, 1 + kFilterList, n.filterHead);
+      n.groupHead = remap(s, 1 + kGroupList, n.groupHead);
+      n.clipNode = remap(s, 0, n.clipNode);
+      // A node's starts lie in its own segment (one past its last entry is its segment's end at most).
+      for (int k = 0; k < kListCount; ++k) n.first[k] += newStart(s, 1 + k) - oldStart(s, 1 + k);
+      n.firstPart += newStart(s, 1 + kPartList) - oldStart(s, 1 + kPartList);
+      n.firstComponent += newStart(s, 1 + kComponentList) - oldStart(s, 1 + kComponentList);
+      if (s == 0) continue;  // the anchor's links are made below
+      n.end += nodeShift;
+      if (n.firstChild >= 0) n.firstChild += nodeShift;
+      if (n.lastChild >= 0) n.lastChild += nodeShift;
+      if (n.nextSibling >= 0 && i != oldStart(s, 0)) n.nextSibling += nodeShift;
+    }
+    const auto copy = [&](auto& list, int k, auto&& fix) {
+      for (int i = oldStart(s, 1 + k); i < oldEnd(s, 1 + k); ++i) {
+        list.push_back(list[static_cast<size_t>(i)]);
+        fix(list.back());
+      }
+    };
+    copy(graphics_, kGraphicList, [&](GraphicEntry& g) {
+      g.node = remap(s, 0, g.node);
+      g.drawIndex = -1;  // as a visit lists it
+      g.live = false;
+      g.filledFrom = 0;
+    });
+    copy(filters_, kFilterList, [&](FilterEntry& f) {
+      f.node = remap(s, 0, f.node);
+      f.next = remap(s, 1 + kFilterList, f.next);
+    });
+    copy(groups_, kGroupList, [&](GroupEntry& g) {
+      g.node = remap(s, 0, g.node);
+      g.next = remap(s, 1 + kGroupList, g.next);
+    });
+    copy(size_watches_, kSizeList, [&](SizeWatch& w) { w.node = remap(s, 0, w.node); });
+    copy(selectables_, kSelectableList, [](Selectable*) {});
+    copy(selectable_nodes_, kSelectableList, [&](int& node) { node = remap(s, 0, node); });
+    copy(layout_groups_, kLayoutGroupList, [](LayoutGroup*) {});
+    copy(layout_parts_, kPartList, [](LayoutPart&) {});
+    copy(node_components_, kComponentList, [](SeenComponent&) {});
+  }
+  // The anchor's children in their new order; the anchor's own sibling link is the splice's to make.
+  Node& n = nodes_[static_cast<size_t>(newStart(0, 0))];
+  n.end = cursor[0];
+  n.nextSibling = -1;
+  n.firstChild = segments > 1 ? newStart(1, 0) : -1;
+  n.lastChild = segments > 1 ? newStart(static_cast<int>(segments) - 1, 0) : -1;
+  for (int s = 1; s < static_cast<int>(segments); ++s)
+    nodes_[static_cast<size_t>(newStart(s, 0))].nextSibling = s + 1 < static_cast<int>(segments) ? newStart(s + 1, 0) : -1;
   return true;
 }
 

@@ -250,6 +250,9 @@ class CanvasSystem {
   // indices moved by its change in size, and only the block's entries are new. A block that changed size
   // shifts the draw order only with `keepOrder` (no earlier splice of the round gave it up).
   bool Splice(int anchor, bool keepOrder);
+  // Appends the anchor's subtree after the lists' end as a visit would, from its old nodes and entries,
+  // when nothing in it changed but the order of the anchor's children; false (nothing appended) else.
+  bool AppendReordered(int anchor);
   // Where a block of one canvas's graphic entries [first, stop) lies in the draw order, before a splice.
   struct OrderSpan {
     int sorted = 0;    // its place in sorted_graphics_
