@@ -1,6 +1,7 @@
 #include "engine/ui/canvas_system.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -70,6 +71,29 @@ bool HasLivePart(const GameObject& object, Test&& test) {
 bool IsIdentity(const Quaternion& q) { return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1; }
 
 }  // namespace
+
+void detail::SortUniqueIndices(std::vector<int>& v, std::vector<uint64_t>& bits) {
+  if (v.size() < 2) return;
+  int low = v.front(), high = v.front();
+  for (const int x : v) {
+    low = std::min(low, x);
+    high = std::max(high, x);
+  }
+  if (low < 0) {
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    return;
+  }
+  const size_t first = static_cast<size_t>(low) / 64, words = static_cast<size_t>(high) / 64 + 1;
+  if (bits.size() < words) bits.resize(words);
+  for (const int x : v) bits[static_cast<size_t>(x) / 64] |= uint64_t{1} << (static_cast<unsigned>(x) % 64);
+  // As many entries or fewer come back: the list keeps its storage.
+  v.clear();
+  for (size_t w = first; w < words; ++w) {
+    for (uint64_t b = std::exchange(bits[w], 0); b != 0; b &= b - 1)
+      v.push_back(static_cast<int>(w * 64 + static_cast<size_t>(std::countr_zero(b))));
+  }
+}
 
 CanvasSystem& CanvasSystem::Current() {
   static CanvasSystem system;
@@ -297,7 +321,7 @@ void CanvasSystem::RevisitAnchors() {
   const bool sizesCurrent = sizes_structure_ == structure_stamp_;
   ++structure_stamp_;
   // Outermost first in node order; an anchor inside another one's subtree is visited with it.
-  std::sort(anchors_.begin(), anchors_.end());
+  detail::SortUniqueIndices(anchors_, index_bits_);
   size_t kept = 0;
   for (size_t i = 0; i < anchors_.size(); ++i) {
     const int a = anchors_[i];
@@ -321,14 +345,9 @@ void CanvasSystem::RevisitAnchors() {
     local = Splice(anchor, local) && local;
   }
   if (local && walked_version_ >= walk_version_) {
-    // Each graphic's canvas range and the sort hold; the draw order is renumbered where it changed and
-    // the visited rects are refreshed with what lies below them. The indices of the toggles still to
-    // take are those of the same entries (a toggle inside a block is read again harmlessly).
-    for (const int index : toggled_) {
-      GraphicEntry& g = graphics_[static_cast<size_t>(index)];
-      g.live = g.graphic->isActiveAndEnabled();
-    }
-    toggled_.clear();
+    // Each graphic's canvas range and the sort hold, and each block's entries are numbered in the room
+    // its splice made; the visited rects are refreshed with what lies below them. The toggles still to
+    // take (a toggle inside a block is read again harmlessly) are numbered at the next draw-order use.
     // Only the visited blocks can hold a new size watch or a size that changed while unlisted.
     if (sizesCurrent) {
       for (const int anchor : anchors_)
@@ -336,7 +355,6 @@ void CanvasSystem::RevisitAnchors() {
       sizes_structure_ = structure_stamp_;
     }
     anchors_.clear();
-    NumberDrawOrder();
     // The items a splice moved kept their graphics, whose depths are written now that every one listed
     // is alive.
     for (size_t r = static_cast<size_t>(std::min<int>(shifted_depths_from_, static_cast<int>(draw_count_))); r < draw_count_; ++r)
@@ -373,6 +391,14 @@ void MoveBlock(std::vector<T>& list, size_t start, size_t stop, size_t appended)
   list.resize(appended + added - removed);
 }
 
+// Adds `delta` to each value in [first, last) that is at or past `from`: eight at a time, a count the
+// compiler turns into vector operations.
+void ShiftIndicesFrom(int* first, int* last, int from, int delta) {
+  for (; last - first >= 8; first += 8)
+    for (int k = 0; k < 8; ++k) first[k] += first[k] >= from ? delta : 0;
+  for (; first < last; ++first) *first += *first >= from ? delta : 0;
+}
+
 // Puts first, first + 1, ..., first + added - 1 in place of v[pos, pos + removed), and moves every other
 // value at or past `stop` (one past the replaced entries) by the change in count.
 void ReplaceIndexRun(std::vector<int>& v, size_t pos, int removed, int first, int added, int stop) {
@@ -388,8 +414,8 @@ void ReplaceIndexRun(std::vector<int>& v, size_t pos, int removed, int first, in
   }
   for (int k = 0; k < added; ++k) v[pos + static_cast<size_t>(k)] = first + k;
   if (delta == 0) return;
-  for (size_t i = 0; i < pos; ++i) v[i] += v[i] >= stop ? delta : 0;
-  for (size_t i = pos + static_cast<size_t>(added); i < v.size(); ++i) v[i] += v[i] >= stop ? delta : 0;
+  ShiftIndicesFrom(v.data(), v.data() + pos, stop, delta);
+  ShiftIndicesFrom(v.data() + pos + static_cast<size_t>(added), v.data() + v.size(), stop, delta);
 }
 
 // Renames kept indices after [start, stop) was replaced by a block `delta` longer: those behind it move,
@@ -416,7 +442,8 @@ bool CanvasSystem::Splice(int anchor, bool keepOrder) {
   }
   const int appendedNode = static_cast<int>(nodes_.size());
   // The subtree as it is now, after the lists' end; its links to what lies outside it are the old ones.
-  Visit(old.object, old.parent, old.inCanvas, old.inFilterHead, old.inGroupHead, old.inClipNode, /*link=*/false);
+  if (!AppendReordered(anchor))
+    Visit(old.object, old.parent, old.inCanvas, old.inFilterHead, old.inGroupHead, old.inClipNode, /*link=*/false);
   const int addedNodes = static_cast<int>(nodes_.size()) - appendedNode;
   const int nodeDelta = addedNodes - (oldEnd - anchor);
   bool moved = nodeDelta != 0;
@@ -429,12 +456,14 @@ bool CanvasSystem::Splice(int anchor, bool keepOrder) {
   // the block's new entries in place of the old ones.
   const bool sameCanvases = start[kCanvasList] == stop[kCanvasList] && delta[kCanvasList] == 0 && old.inCanvas >= 0;
   const bool local = sameCanvases && (!moved || keepOrder);
+  // The draw order's lists are read only while every splice of the round kept them.
+  const bool ordered = local && keepOrder;
   OrderSpan span;
-  if (local && moved) span = FindOrderSpan(old.inCanvas, start[kGraphicList], stop[kGraphicList]);
+  if (ordered) span = FindOrderSpan(old.inCanvas, start[kGraphicList], stop[kGraphicList]);
   // The new block's indices run from the lists' old ends (and point outside it only to ancestors); what
   // lies behind the old block moves by the change in size.
   const auto newNode = [&](int x) { return x >= appendedNode ? x - appendedNode + anchor : x; };
-  const auto oldNode = [&](int x) { return x <= anchor ? x : x + nodeDelta; };
+  const auto oldNode = [&](int x) { return x + (x > anchor ? nodeDelta : 0); };
   const auto newIn = [&](int list, int x) { return x >= appended[list] ? x - appended[list] + start[list] : x; };
   const auto oldIn = [&](int list, int x) { return x < start[list] ? x : x + delta[list]; };
 
@@ -476,14 +505,22 @@ bool CanvasSystem::Splice(int anchor, bool keepOrder) {
     if (n.geometry == 0) n.rect->geometry_dirty_ = true;
   }
   if (moved) {
-    // Behind the block only the lists that changed size are looked at.
-    int changed[kListCount], changedCount = 0;
-    for (int k = 0; k < kListCount; ++k)
-      if (delta[k] != 0) changed[changedCount++] = k;
+    // Behind the block every index moves by its list's change in size (most by none), in one pass: the
+    // starts by additions of a local copy of the changes (no node can overlap it), the links to nodes
+    // only where the nodes moved (a link behind the anchor names a node behind the old block).
+    struct Shift {
+      int by[kListCount];
+    } shift;
+    std::copy(delta, delta + kListCount, shift.by);
     const bool canvasesMoved = delta[kCanvasList] != 0, filtersMoved = delta[kFilterList] != 0,
                groupsMoved = delta[kGroupList] != 0;
-    for (int i = blockEnd; i < static_cast<int>(nodes_.size()); ++i) {
+    const int size = static_cast<int>(nodes_.size());
+    for (int i = blockEnd; i < size; ++i) {
       Node& n = nodes_[static_cast<size_t>(i)];
+      // Each start is at or past the old block's end; written out per list, as straight-line code.
+      [&]<size_t... K>(std::index_sequence<K...>) { ((n.first[K] += shift.by[K]), ...); }(std::make_index_sequence<kListCount>{});
+      n.firstPart += shift.by[kPartList];
+      n.firstComponent += shift.by[kComponentList];
       if (nodesMoved) {
         n.parent = oldNode(n.parent);
         n.firstChild = oldNode(n.firstChild);
@@ -494,10 +531,6 @@ bool CanvasSystem::Splice(int anchor, bool keepOrder) {
         n.inClipNode = oldNode(n.inClipNode);
         n.rect->system_node_ = i;
       }
-      // Each start is at or past the old block's end.
-      for (int c = 0; c < changedCount; ++c) n.first[changed[c]] += delta[changed[c]];
-      n.firstPart += delta[kPartList];
-      n.firstComponent += delta[kComponentList];
       if (canvasesMoved) n.inCanvas = oldIn(kCanvasList, n.inCanvas);
       if (filtersMoved) {
         n.inFilterHead = oldIn(kFilterList, n.inFilterHead);
@@ -530,13 +563,25 @@ bool CanvasSystem::Splice(int anchor, bool keepOrder) {
     c.canvas->system_index_ = i;
     c.canvas->system_stamp_ = lists_id_;
   });
-  each(kGraphicList, graphics_.size(), nodesMoved || delta[kGraphicList] != 0 || delta[kCanvasList] != 0, [&](int i, auto fresh) {
+  each(kGraphicList, graphics_.size(), false, [&](int i, auto) {
     GraphicEntry& g = graphics_[static_cast<size_t>(i)];
-    g.node = fresh ? newNode(g.node) : oldNode(g.node);
-    g.canvas = fresh ? newIn(kCanvasList, g.canvas) : oldIn(kCanvasList, g.canvas);
+    g.node = newNode(g.node);
+    g.canvas = newIn(kCanvasList, g.canvas);
     g.graphic->system_index_ = i;
     g.graphic->system_stamp_ = lists_id_;
   });
+  // Behind the block each part only where its own list moved: the graphics' own indices are the costly
+  // part (a read of every graphic).
+  {
+    const bool canvasesMoved = delta[kCanvasList] != 0, graphicsMoved = delta[kGraphicList] != 0;
+    const int size = static_cast<int>(graphics_.size());
+    for (int i = stop[kGraphicList] + delta[kGraphicList]; i < size && (nodesMoved || canvasesMoved || graphicsMoved); ++i) {
+      GraphicEntry& g = graphics_[static_cast<size_t>(i)];
+      g.node = oldNode(g.node);
+      if (canvasesMoved) g.canvas = oldIn(kCanvasList, g.canvas);
+      if (graphicsMoved) g.graphic->system_index_ = i;
+    }
+  }
   // The filter and group chains: each entry's node and the next entry up its chain.
   const auto chain = [&](int list, auto& entries) {
     each(list, entries.size(), nodesMoved || delta[list] != 0, [&](int i, auto fresh) {
@@ -564,15 +609,153 @@ bool CanvasSystem::Splice(int anchor, bool keepOrder) {
     g.live = g.graphic->isActiveAndEnabled();
     if (!g.live) g.graphic->depth_stamp_ = 0;  // a fresh entry does not know the place it had
   }
-  if (moved) {
+  // The block's items give way to room for its live entries, which are numbered into it now, so that the
+  // splices after this one in the round see every listed entry numbered.
+  if (ordered) {
     ShiftDrawOrder(span, old.inCanvas, start[kGraphicList], stop[kGraphicList] - start[kGraphicList],
                    graphicsStop - start[kGraphicList]);
+    int rank = span.rank;
+    for (int i = start[kGraphicList]; i < graphicsStop; ++i) PlaceInDrawOrder(graphics_[static_cast<size_t>(i)], rank);
+  }
+  if (moved) {
     RenumberAround(toggled_, start[kGraphicList], stop[kGraphicList], delta[kGraphicList]);
     RenumberAround(moved_rects_, anchor, oldEnd, nodeDelta);
     RenumberAround(resized_, anchor, oldEnd, nodeDelta);
   }
   for (int i = anchor; i < blockEnd; ++i)
     if (nodes_[static_cast<size_t>(i)].rect->geometry_dirty_) moved_rects_.push_back(i);
+  return true;
+}
+
+bool CanvasSystem::AppendReordered(int anchor) {
+  // A subtree whose only change is the order of the anchor's children (a pooled item sent to the back of
+  // its row) is its old nodes and entries again, each child's block in its new place: copied after the
+  // lists' end as a visit would append them, without asking every component for its roles again. Any
+  // other change (a component, a child rect or a grandchild's order, a canvas) leaves it to the visit.
+  const Node& a = nodes_[static_cast<size_t>(anchor)];
+  const int stopNode = a.end;
+  const bool last = stopNode >= static_cast<int>(nodes_.size());
+  const auto listStop = [&](int k) { return last ? static_cast<int>(ListSize(k)) : nodes_[static_cast<size_t>(stopNode)].first[k]; };
+  if (listStop(kCanvasList) != a.first[kCanvasList]) return false;
+  // Nor one now: a canvas enabled in it since is listed by the visit.
+  for (const Canvas* c : registered_) {
+    const GameObject* o = c->gameObject();
+    const int node = o && c->isActiveAndEnabled() ? ListedNode(AsRectTransform(o->transform())) : -1;
+    if (node >= anchor && node < stopNode) return false;
+  }
+  // Every node holds the components and the child rects it was listed with; the anchor's children may
+  // come in another order.
+  std::vector<int>& children = counts_scratch_;
+  children.clear();
+  for (int i = anchor; i < stopNode; ++i) {
+    const Node& n = nodes_[static_cast<size_t>(i)];
+    if (ObjectListing(*n.object) != i || AsRectTransform(n.object->transform()) != n.rect) return false;
+    int listed = n.firstChild, count = 0;
+    for (int c = 0; c < n.object->childCount(); ++c) {
+      const int child = ListedNode(AsRectTransform(n.object->GetChild(c)->transform()));
+      if (child < 0 && !AsRectTransform(n.object->GetChild(c)->transform())) continue;  // ends the UI tree
+      if (child < 0 || nodes_[static_cast<size_t>(child)].parent != i) return false;
+      if (i == anchor) children.push_back(child);
+      else if (child != listed) return false;
+      else listed = nodes_[static_cast<size_t>(listed)].nextSibling;
+      ++count;
+    }
+    if (i != anchor && listed >= 0) return false;
+    if (i == anchor) {
+      for (int c = n.firstChild; c >= 0; c = nodes_[static_cast<size_t>(c)].nextSibling) --count;
+      if (count != 0) return false;
+    }
+  }
+  // Segments in their new order: the anchor alone, then each child's block. Per segment and per
+  // dimension (the nodes, then each list): its old start, old end and new start.
+  constexpr int kDims = 1 + kListCount, kStride = 3 * kDims;
+  const size_t segments = children.size() + 1;
+  children.resize(segments + segments * kStride);
+  int* const seg = children.data() + segments;
+  const auto oldStart = [&](int s, int d) -> int& { return seg[s * kStride + 3 * d]; };
+  const auto oldEnd = [&](int s, int d) -> int& { return seg[s * kStride + 3 * d + 1]; };
+  const auto newStart = [&](int s, int d) -> int& { return seg[s * kStride + 3 * d + 2]; };
+  const auto firstOf = [&](int node, int k) { return node >= stopNode ? listStop(k) : nodes_[static_cast<size_t>(node)].first[k]; };
+  int cursor[kDims];
+  cursor[0] = static_cast<int>(nodes_.size());
+  for (int k = 0; k < kListCount; ++k) cursor[1 + k] = static_cast<int>(ListSize(k));
+  for (int s = 0; s < static_cast<int>(segments); ++s) {
+    const int from = s == 0 ? anchor : children[static_cast<size_t>(s - 1)];
+    const int to = s == 0 ? anchor + 1 : nodes_[static_cast<size_t>(from)].end;
+    oldStart(s, 0) = from;
+    oldEnd(s, 0) = to;
+    for (int k = 0; k < kListCount; ++k) {
+      oldStart(s, 1 + k) = firstOf(from, k);
+      oldEnd(s, 1 + k) = firstOf(to, k);
+    }
+    for (int d = 0; d < kDims; ++d) {
+      newStart(s, d) = cursor[d];
+      cursor[d] += oldEnd(s, d) - oldStart(s, d);
+    }
+  }
+  // An index a node or entry of segment s holds: into its own segment, into the anchor's, or outside.
+  const auto remap = [&](int s, int d, int x) {
+    if (x >= oldStart(s, d) && x < oldEnd(s, d)) return x - oldStart(s, d) + newStart(s, d);
+    if (x >= oldStart(0, d) && x < oldEnd(0, d)) return x - oldStart(0, d) + newStart(0, d);
+    return x;
+  };
+  for (int s = 0; s < static_cast<int>(segments); ++s) {
+    const int nodeShift = newStart(s, 0) - oldStart(s, 0);
+    for (int i = oldStart(s, 0); i < oldEnd(s, 0); ++i) {
+      nodes_.push_back(nodes_[static_cast<size_t>(i)]);
+      Node& n = nodes_.back();
+      n.parent = remap(s, 0, n.parent);
+      n.inFilterHead = remap(s, 1 + kFilterList, n.inFilterHead);
+      n.inGroupHead = remap(s, 1 + kGroupList, n.inGroupHead);
+      n.inClipNode = remap(s, 0, n.inClipNode);
+      n.filterHead = remap(s, 1 + kFilterList, n.filterHead);
+      n.groupHead = remap(s, 1 + kGroupList, n.groupHead);
+      n.clipNode = remap(s, 0, n.clipNode);
+      // A node's starts lie in its own segment (one past its last entry is its segment's end at most).
+      for (int k = 0; k < kListCount; ++k) n.first[k] += newStart(s, 1 + k) - oldStart(s, 1 + k);
+      n.firstPart += newStart(s, 1 + kPartList) - oldStart(s, 1 + kPartList);
+      n.firstComponent += newStart(s, 1 + kComponentList) - oldStart(s, 1 + kComponentList);
+      if (s == 0) continue;  // the anchor's links are made below
+      n.end += nodeShift;
+      if (n.firstChild >= 0) n.firstChild += nodeShift;
+      if (n.lastChild >= 0) n.lastChild += nodeShift;
+      if (n.nextSibling >= 0 && i != oldStart(s, 0)) n.nextSibling += nodeShift;
+    }
+    const auto copy = [&](auto& list, int k, auto&& fix) {
+      for (int i = oldStart(s, 1 + k); i < oldEnd(s, 1 + k); ++i) {
+        list.push_back(list[static_cast<size_t>(i)]);
+        fix(list.back());
+      }
+    };
+    copy(graphics_, kGraphicList, [&](GraphicEntry& g) {
+      g.node = remap(s, 0, g.node);
+      g.drawIndex = -1;  // as a visit lists it
+      g.live = false;
+      g.filledFrom = 0;
+    });
+    copy(filters_, kFilterList, [&](FilterEntry& f) {
+      f.node = remap(s, 0, f.node);
+      f.next = remap(s, 1 + kFilterList, f.next);
+    });
+    copy(groups_, kGroupList, [&](GroupEntry& g) {
+      g.node = remap(s, 0, g.node);
+      g.next = remap(s, 1 + kGroupList, g.next);
+    });
+    copy(size_watches_, kSizeList, [&](SizeWatch& w) { w.node = remap(s, 0, w.node); });
+    copy(selectables_, kSelectableList, [](Selectable*) {});
+    copy(selectable_nodes_, kSelectableList, [&](int& node) { node = remap(s, 0, node); });
+    copy(layout_groups_, kLayoutGroupList, [](LayoutGroup*) {});
+    copy(layout_parts_, kPartList, [](LayoutPart&) {});
+    copy(node_components_, kComponentList, [](SeenComponent&) {});
+  }
+  // The anchor's children in their new order; the anchor's own sibling link is the splice's to make.
+  Node& n = nodes_[static_cast<size_t>(newStart(0, 0))];
+  n.end = cursor[0];
+  n.nextSibling = -1;
+  n.firstChild = segments > 1 ? newStart(1, 0) : -1;
+  n.lastChild = segments > 1 ? newStart(static_cast<int>(segments) - 1, 0) : -1;
+  for (int s = 1; s < static_cast<int>(segments); ++s)
+    nodes_[static_cast<size_t>(newStart(s, 0))].nextSibling = s + 1 < static_cast<int>(segments) ? newStart(s + 1, 0) : -1;
   return true;
 }
 
@@ -609,9 +792,9 @@ void CanvasSystem::ShiftDrawOrder(const OrderSpan& s, int canvas, int first, int
     sorted_place_.resize(graphics_.size());
     for (size_t p = 0; p < sorted_graphics_.size(); ++p) sorted_place_[static_cast<size_t>(sorted_graphics_[p])] = static_cast<int>(p);
     // Every item's entry index behind the block moves.
-    for (size_t r = 0; r < draw_count_; ++r) draw_entries_[r] += draw_entries_[r] >= stop ? delta : 0;
+    ShiftIndicesFrom(draw_entries_.data(), draw_entries_.data() + draw_count_, stop, delta);
   }
-  // The block's items give way to room for its live entries, which the numbering after the visits fills.
+  // The block's items give way to room for its live entries.
   int drawnNow = 0;
   for (int i = first; i < first + added; ++i) drawnNow += graphics_[static_cast<size_t>(i)].live;
   if (draw_.size() < graphics_.size()) {
@@ -857,7 +1040,16 @@ void CanvasSystem::PlaceInDrawOrder(GraphicEntry& g, int& rank) {
     return;
   }
   DrawItem& item = draw_[static_cast<size_t>(rank)];
-  if (g.drawIndex != rank || item.graphic != g.graphic) {
+  if (g.drawIndex > rank && static_cast<size_t>(g.drawIndex) < draw_.size() &&
+      draw_[static_cast<size_t>(g.drawIndex)].graphic == g.graphic) {
+    // Moved to the front: its item is still where it was (a numbering writes front to back, the places
+    // it left before this one), filled as its entry says; it is copied, not made again.
+    item = draw_[static_cast<size_t>(g.drawIndex)];
+    item.depth = rank;
+    g.drawIndex = rank;
+    g.graphic->depth_ = rank;
+    g.graphic->depth_stamp_ = draw_stamp_;
+  } else if (g.drawIndex != rank || item.graphic != g.graphic) {
     g.drawIndex = rank;
     g.graphic->depth_ = rank;
     g.graphic->depth_stamp_ = draw_stamp_;
@@ -1049,15 +1241,15 @@ void CanvasSystem::RefreshGeometry() {
     }
     return;
   }
-  // The roots and the rects that reported a change, in node order, each with what lies below it when it
-  // moved; a start inside a subtree walked already was done there.
+  // The roots and the rects that reported a change (a rect reports every change it has: once each), in
+  // node order, each with what lies below it when it moved; a start inside a subtree walked already was
+  // done there.
   for (const CanvasEntry& c : canvases_)
     if (c.root) moved_rects_.push_back(c.node);
-  std::sort(moved_rects_.begin(), moved_rects_.end());
-  int covered = 0, last = -1;
+  detail::SortUniqueIndices(moved_rects_, index_bits_);
+  int covered = 0;
   for (const int start : moved_rects_) {
-    if (start < covered || start == last) continue;  // a rect reports every change it has
-    last = start;
+    if (start < covered) continue;
     const Node& n = nodes_[static_cast<size_t>(start)];
     const bool moved = ComputeNode(static_cast<size_t>(start), false);
     moved_[static_cast<size_t>(start)] = moved;
@@ -1176,10 +1368,7 @@ bool CanvasSystem::ReportSizeChanges() {
   bool reported = false;
   const uint64_t stamp = structure_stamp_;
   size_t next = 0;  // in resized_, when not all
-  if (!all) {
-    std::sort(resized_.begin(), resized_.end());
-    resized_.erase(std::unique(resized_.begin(), resized_.end()), resized_.end());
-  }
+  if (!all) detail::SortUniqueIndices(resized_, index_bits_);
   size_t i = 0;
   while (i < size_watches_.size()) {
     if (!all) {
@@ -1411,8 +1600,11 @@ void CanvasSystem::FillItemGeometry(DrawItem& item, GraphicEntry& g, const Node&
     item.rect = n.local;
     g.filledFrom = n.geometry;
   }
-  item.clipped = n.clipNode >= 0;
-  item.clipRect = item.clipped ? ClipRectOf(n.clipNode) : Rect{};
+  // An item that is not clipped holds an empty clip rect already (every item is made or written so).
+  if (n.clipNode >= 0 || item.clipped) {
+    item.clipped = n.clipNode >= 0;
+    item.clipRect = item.clipped ? ClipRectOf(n.clipNode) : Rect{};
+  }
 }
 
 Rect CanvasSystem::ClipRectOf(int clipNode) const {

@@ -79,6 +79,13 @@ struct DrawItem {
   Rect clipRect;
 };
 
+namespace detail {
+// Puts the non-negative indices of `v` in increasing order without repeats, through one bit per index in
+// `bits` (all clear before and after; it grows to the largest index): linear in the entries and in the
+// largest index / 64. A negative entry sorts the list instead.
+void SortUniqueIndices(std::vector<int>& v, std::vector<uint64_t>& bits);
+}  // namespace detail
+
 class CanvasSystem {
  public:
   // The system of the running engine; a new engine starts an empty one.
@@ -243,6 +250,9 @@ class CanvasSystem {
   // indices moved by its change in size, and only the block's entries are new. A block that changed size
   // shifts the draw order only with `keepOrder` (no earlier splice of the round gave it up).
   bool Splice(int anchor, bool keepOrder);
+  // Appends the anchor's subtree after the lists' end as a visit would, from its old nodes and entries,
+  // when nothing in it changed but the order of the anchor's children; false (nothing appended) else.
+  bool AppendReordered(int anchor);
   // Where a block of one canvas's graphic entries [first, stop) lies in the draw order, before a splice.
   struct OrderSpan {
     int sorted = 0;    // its place in sorted_graphics_
@@ -378,6 +388,7 @@ class CanvasSystem {
   std::vector<int> run_starts_;       // per run: where it ends in sorted_graphics_ (while dealt: its next place)
   int shifted_depths_from_ = 0;       // the first item a splice of this round moved, or the largest int
   std::vector<uint8_t> moved_;  // per node, during a geometry refresh: its rect or world placement changed
+  std::vector<uint64_t> index_bits_;  // SortUniqueIndices's bits, clear between calls
 
   friend class Graphic;
   friend struct CanvasListsProbe;  // tests compare the kept lists with a whole build's

@@ -1,5 +1,5 @@
 // A canvas keeps its element lists through subtrees of every size taken in from a pool and put back,
-// moved, grown and shrunk under rects at every depth, with graphics, objects and a nested canvas toggled
+// moved, grown and shrunk under rects at every depth, with graphics, objects and nested canvases toggled
 // between: after every frame each list, the draw order, the geometry and the hits are those of a whole
 // build, bit for bit.
 
@@ -141,8 +141,8 @@ bool Within(const GameObject* object, const GameObject* root) {
   return false;
 }
 
-void RunSeededSplices(uint32_t seed) {
-  SCOPED_TRACE("seed " + std::to_string(seed));
+void RunSeededSplices(uint32_t seed, int nestedCount) {
+  SCOPED_TRACE("seed " + std::to_string(seed) + ", nested canvases " + std::to_string(nestedCount));
   UiScene scene(600, 600);
   std::mt19937 random(seed);
   auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
@@ -193,10 +193,23 @@ void RunSeededSplices(uint32_t seed) {
   for (int i = 0; i < 3; ++i) addRect(scene.root->gameObject());
   for (int i = 0; i < 30; ++i) addSubtree(anyRect(true));
   for (int i = 0; i < 8; ++i) addSubtree(pool);
-  GameObject* nestedObject = anyRect(true);
-  auto* nested = nestedObject->AddComponent<Canvas>();
-  nested->SetOverrideSorting(true);
-  nestedObject->AddComponent<GraphicRaycaster>();
+  // Nested canvases; with more than one their sortings put their graphics before, between or after the
+  // others', so that a round's splices lie apart in the draw order with gaps between them.
+  std::vector<GameObject*> nestedObjects;
+  std::vector<Canvas*> nestedCanvases;
+  for (int i = 0; i < nestedCount; ++i) {
+    GameObject* o = anyRect(true);
+    if (o->GetComponent<Canvas>()) continue;
+    auto* c = o->AddComponent<Canvas>();
+    c->SetOverrideSorting(true);
+    if (i > 0) c->SetSortingOrder(i % 2 == 0 ? -i : i);
+    o->AddComponent<GraphicRaycaster>();
+    nestedObjects.push_back(o);
+    nestedCanvases.push_back(c);
+  }
+  const auto holdsNested = [&](const GameObject* o) {
+    return std::any_of(nestedObjects.begin(), nestedObjects.end(), [&](const GameObject* n) { return Within(n, o); });
+  };
   std::vector<Vector2> points;
   for (int i = 0; i < 24; ++i) points.push_back({value(0, 599), value(0, 599)});
   scene.world.Step();
@@ -229,7 +242,7 @@ void RunSeededSplices(uint32_t seed) {
           case 4: addSubtree(pick(3) == 0 ? pool : anyRect(true)); break;  // grown
           case 5: {  // shrunk: the subtree goes at the end of the frame
             GameObject* o = anyRect(false);
-            if (Within(nestedObject, o)) break;
+            if (holdsNested(o)) break;
             std::erase_if(rects, [&](const GameObject* r) { return Within(r, o); });
             Object::Destroy(o);
             if (rects.empty()) addSubtree(pool);
@@ -243,11 +256,13 @@ void RunSeededSplices(uint32_t seed) {
             o->SetActive(!o->activeSelf());
             break;
           }
-          case 8:
+          case 8: {
             if (pick(4) != 0) break;
+            Canvas* nested = nestedCanvases.size() == 1 ? nestedCanvases[0] : nestedCanvases[pick(nestedCanvases.size())];
             if (pick(3) == 0) nested->SetEnabled(!nested->enabled());
             else nested->SetSortingOrder(static_cast<int>(pick(5)) - 2);
             break;
+          }
           case 9: {
             auto* rt = AsRectTransform(anyRect(false)->transform());
             rt->SetAnchoredPosition(rt->anchoredPosition() + Vector2{value(-20, 20), value(-20, 20)});
@@ -309,7 +324,13 @@ TEST(SplicedListsTest, ACanvasCarriedOffAndOntoACanvasByAnAncestorIsListedOnce) 
 }
 
 TEST(SplicedListsTest, SubtreesMovedGrownAndShrunkKeepTheListsAWholeBuildMakes) {
-  for (const uint32_t seed : {3u, 34u}) RunSeededSplices(seed);
+  for (const uint32_t seed : {3u, 34u}) RunSeededSplices(seed, 1);
+}
+
+// Splices of one round in the runs of several canvases' sortings: each leaves the draw order a whole build
+// gives, whichever runs lie between them.
+TEST(SplicedListsTest, SplicesAcrossTheRunsOfSeveralCanvasSortingsKeepTheListsAWholeBuildMakes) {
+  for (const uint32_t seed : {5u, 77u}) RunSeededSplices(seed, 3);
 }
 
 }  // namespace
