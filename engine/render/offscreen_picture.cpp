@@ -5,7 +5,6 @@
 
 #include "engine/render/scene_painter.h"
 #include "engine/render/sdl_session.h"
-#include "engine/render/sprite_textures.h"
 
 namespace tovak::engine::render {
 
@@ -38,7 +37,6 @@ OffscreenPicture::~OffscreenPicture() {
 }
 
 void OffscreenPicture::PaintAsWindow() {
-  painter_->SetRasterBudget(SpriteTextures::kWindowRasterBudget);
   painter_->SetNewSizesOffFrame(true);
 }
 

@@ -60,8 +60,6 @@ class ScenePainter {
   void List(Color background = Color::black());
   // The primitives the last Draw or List made (rect fills and copies, triangle lists).
   int Primitives() const { return primitives_; }
-  // See SpriteTextures::SetRasterBudget.
-  void SetRasterBudget(int perFrame) { sprites_.SetRasterBudget(perFrame); }
   void SetNewSizesOffFrame(bool on) { sprites_.SetNewSizesOffFrame(on); }  // See SpriteTextures.
 
   // One primitive of the list as the renderer is handed it, for tests that compare painters: the texture

@@ -132,18 +132,12 @@ SDL_Texture* SpriteTextures::Find(const std::string& name, float wide, float hig
     }
     return nearest->texture;
   }
-  // Over the frame's budget (a size animating, a resize being dragged): an older size stands in.
-  if (nearest && raster_budget_ >= 0 && rasters_this_frame_ >= raster_budget_) {
-    nearest->lastUsed = frame_;
-    return nearest->texture;
-  }
   if (SDL_Texture* texture = Rasterise(source, width, height, unitsWide, unitsHigh))
     return Noted(kept, source.lastRaster, texture);
   return nearest ? nearest->texture : nullptr;
 }
 
 SDL_Texture* SpriteTextures::Rasterise(Source& source, int width, int height, float unitsWide, float unitsHigh) {
-  ++rasters_this_frame_;
   ++rasterised_;
   ++changes_;
   RasterPicture& picture = raster_pixels_;
@@ -273,7 +267,6 @@ void SpriteTextures::EndFrame() {
   if (drop)
     for (auto& [name, source] : sources_)
       std::erase_if(source.rasters, [](const Raster& r) { return r.texture == nullptr; });
-  rasters_this_frame_ = 0;
   ++frame_;
 }
 

@@ -41,7 +41,7 @@ class SpriteTextures {
   // The picture named `name` to cover wide x high output pixels (each below a million) of a rect of
   // unitsWide x unitsHigh units, or null when there is none. A vector picture is made at the stepped size
   // of its larger side, the other side in proportion.
-  // With `kept`, an exact answer (not a stand-in over the raster budget) is noted there for Again.
+  // With `kept`, an exact answer (not a stand-in while the worker makes the size) is noted there for Again.
   struct Kept {
     const void* entry = nullptr;  // the name's source
     size_t raster = 0;            // its size's place, or kFixed
@@ -70,10 +70,6 @@ class SpriteTextures {
   // Logs, once per run whatever the renderer, that nothing named `name` could be drawn.
   static void ReportMissing(const std::string& name);
 
-  // How many vector pictures one frame may rasterise while an older size of the same picture can stand
-  // in for the new one (a picture with no size yet is always rasterised); unlimited by default. With new
-  // sizes off the frame, the frame rasterises none of those.
-  void SetRasterBudget(int perFrame) { raster_budget_ = perFrame; }
   // With `on`, new sizes of a picture that has a size are rasterised on a worker thread, the nearest
   // made size standing in meanwhile; off (the default) every size is made when asked. Turning it off
   // waits for the worker and takes what it made.
@@ -81,8 +77,6 @@ class SpriteTextures {
   // Waits until the worker has nothing queued or being drawn; its results are taken at the pictures'
   // next asks or at EndFrame (for tests and pictures that must be exact).
   void WaitForRasters();
-  // The raster budget a window paints with.
-  static constexpr int kWindowRasterBudget = 6;
   // Call once per drawn frame: drops the sizes no frame used for a while, except small ones while they
   // fit in kKeptIdlePixels all together (the longest unused dropped first), so an animation that comes
   // back (a landing's glow) finds its sizes made.
@@ -151,10 +145,8 @@ class SpriteTextures {
   RasterPicture raster_pixels_;   // Rasterise's scratch: a new size within the largest made so far allocates nothing
   uint64_t rasterised_ = 0;
   uint64_t changes_ = 0;  // sizes made or dropped, pictures failed: a kept answer older than this may be gone
-  int raster_budget_ = -1;
   std::unique_ptr<RasterWorker> worker_;  // while new sizes are made off the frame
   std::array<Source*, RasterWorker::kJobs> job_sources_{};  // whose picture each job draws
-  int rasters_this_frame_ = 0;
   uint64_t frame_ = 1;
 };
 

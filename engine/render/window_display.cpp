@@ -13,7 +13,6 @@
 #include "engine/render/scene_painter.h"
 #include "engine/render/sdl_input.h"
 #include "engine/render/sdl_session.h"
-#include "engine/render/sprite_textures.h"
 
 namespace tovak::engine::render {
 namespace {
@@ -88,7 +87,6 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowSettings& setting
   display->painter_ = std::make_unique<ScenePainter>(display->renderer_);
   // A window draws between the physics steps: a new size of a vector picture that has one (a resize
   // being dragged, a popup scaling in) is rasterised off the frame while an older size stands in.
-  display->painter_->SetRasterBudget(SpriteTextures::kWindowRasterBudget);
   display->painter_->SetNewSizesOffFrame(true);
   PhysicsWorld2D::SetKeepsDrawnMotion(true);
   display->input_ = std::make_unique<SdlInput>();
