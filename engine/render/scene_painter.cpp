@@ -54,11 +54,6 @@ SDL_FPoint Turned(const Matrix4x4& t, Vector3 p) {
 Vector3 Translated(const Matrix4x4& t, SDL_FPoint turned) { return {turned.x + t.m[3][0], turned.y + t.m[3][1], 0}; }
 Vector3 OnScreen(const Matrix4x4& t, Vector3 p) { return Translated(t, Turned(t, p)); }
 
-// Whether two placements share their scale, turn and skew (all but the translation), compared as bytes.
-bool SameLinearPart(const Matrix4x4& a, const Matrix4x4& b) {
-  return SameBytesOf<3 * sizeof a.m[0]>(a.m[0], b.m[0]);
-}
-
 // A Mask on the graphic's own object that does not show it.
 bool HiddenByOwnMask(const Graphic& graphic) {
   const GameObject& object = *graphic.gameObject();
@@ -122,9 +117,9 @@ SDL_Color ScenePainter::LastColour::Convert(Color c, Color t, float a) {
 ScenePainter::ScenePainter(SDL_Renderer* renderer)
     : renderer_(renderer), sprites_(renderer), uploads_(renderer), text_(renderer) {
   // Most graphics are quads: a graphic first drawn in a slot finds the room for one.
-  for (MeshSlot& slot : mesh_slots_) {
-    slot.vertices.reserve(4);
-    slot.turned.reserve(4);
+  for (MeshVertices& placed : mesh_vertices_) {
+    placed.vertices.reserve(4);
+    placed.turned.reserve(4);
   }
 }
 
@@ -148,11 +143,13 @@ void ScenePainter::Draw(Color background) {
   // between bars, never a cropped or stretched one.
   const Letterbox box = Letterbox::Fit(static_cast<float>(width), static_cast<float>(height),
                                        static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+  const View was = view_;
   view_.sx = box.scale;
   view_.sy = box.scale;
   view_.left = box.left;
   view_.top = box.top;
   view_.height = static_cast<float>(screenHeight) * box.scale;
+  if (!SameBytes(was, view_)) ++view_mark_;
 
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipping_ = false;
@@ -399,13 +396,13 @@ void ScenePainter::DrawCanvases() {
     if ((item.clipped || clipping_) && !ClipTo(item)) continue;
     const GraphicKind kind = KindOf(graphic);
     if (kind == GraphicKind::Text && text_.IsAvailable()) {
-      DrawText(static_cast<Text&>(graphic), item, cr.color, SlotOf(graphic, graphic.meshFill(), position));
+      DrawText(static_cast<Text&>(graphic), item, cr.color, text_slots_[SlotOf(graphic, graphic.meshFill(), position)]);
       continue;
     }
     SDL_Texture* texture = nullptr;
     UvMap uv;
     const UIMesh& mesh = graphic.mesh();
-    MeshSlot& slot = SlotOf(graphic, graphic.meshFill(), position);
+    const size_t at = SlotOf(graphic, graphic.meshFill(), position);
     if (kind == GraphicKind::Image) {
       const auto* image = static_cast<const Image*>(&graphic);
       const Sprite* sprite = image->activeSprite().get();
@@ -413,13 +410,15 @@ void ScenePainter::DrawCanvases() {
       // its vertices too unless it moved, was recoloured or faded.
       InputChange change = kOtherwise;
       bool compared = false;  // `change` holds the inputs' change against the identity map
-      if (SDL_Texture* again = ShownAgain(slot, sprite, item, cr.color, change, compared)) {
-        if (change != kUnchanged) PlaceAgain(mesh, slot, change, item.localToWorld, cr.color, item.alpha, UvMap{});
-        SubmitMesh(mesh, slot, again);
+      if (SDL_Texture* again = ShownAgain(at, sprite, item, cr.color, change, compared)) {
+        if (change != kUnchanged)
+          PlaceAgain(mesh, at, change, item.localToWorld, cr.color, item.alpha, UvMap{});
+        SubmitMesh(mesh, at, again);
         continue;
       }
+      MeshKeys& keys = mesh_keys_[at];
       if (sprite && sprite->texture)
-        texture = Picture(sprite->texture->name, WholePictureOf(slot, mesh, uv), item.localToWorld, &slot.picture);
+        texture = Picture(sprite->texture->name, WholePictureOf(keys, mesh, uv), item.localToWorld, &keys.picture);
       const bool byTexture = texture != nullptr;
       if (!texture && sprite) {
         // The picture is the sprite alone: its part of the texture becomes the whole picture. Without a
@@ -429,192 +428,208 @@ void ScenePainter::DrawCanvases() {
           const Vector4 f = sprite->TextureRectFractions();
           if (f.z != 0 && f.w != 0) own = {f.x, f.y, 1 / f.z, 1 / f.w};
         }
-        if ((texture = Picture(sprite->name, WholePictureOf(slot, mesh, own), item.localToWorld, &slot.spritePicture))) uv = own;
+        if ((texture = Picture(sprite->name, WholePictureOf(keys, mesh, own), item.localToWorld, &keys.spritePicture)))
+          uv = own;
         else SpriteTextures::ReportMissing(sprite->name);
       }
-      DrawMesh(mesh, slot, item.localToWorld, cr.color, item.alpha, texture, uv,
-               compared && SameBytes(uv, UvMap{}) ? &change : nullptr);
-      NoteShown(slot, sprite, texture, byTexture);
+      DrawMesh(mesh, at, item.localToWorld, cr.color, item.alpha, texture, uv,
+               compared && IsIdentity(uv) ? &change : nullptr);
+      NoteShown(mesh_slots_[at], keys, sprite, texture, byTexture);
       continue;
     }
+    MeshKeys& keys = mesh_keys_[at];
     if (const auto* raw = kind == GraphicKind::RawImage ? static_cast<const RawImage*>(&graphic) : nullptr;
         raw && raw->renderTexture()) {
-      texture = uploads_.Find(*raw->renderTexture(), WholePictureOf(slot, mesh, uv));
+      texture = uploads_.Find(*raw->renderTexture(), WholePictureOf(keys, mesh, uv));
     } else if (const TexturePtr main = graphic.mainTexture()) {
-      texture = Picture(main->name, WholePictureOf(slot, mesh, uv), item.localToWorld, &slot.picture);
+      texture = Picture(main->name, WholePictureOf(keys, mesh, uv), item.localToWorld, &keys.picture);
     }
-    DrawMesh(mesh, slot, item.localToWorld, cr.color, item.alpha, texture, uv);
+    DrawMesh(mesh, at, item.localToWorld, cr.color, item.alpha, texture, uv);
   }
 }
 
 // Inline, as ChangeOf and ShownAgain: called for nearly every item of every frame.
-[[gnu::always_inline]] inline ScenePainter::MeshSlot& ScenePainter::SlotOf(const Graphic& graphic, uint64_t fill,
-                                                                           size_t position) {
+[[gnu::always_inline]] inline size_t ScenePainter::SlotOf(const Graphic& graphic, uint64_t fill, size_t position) {
   // Most graphics keep their place in the draw order from frame to frame: the slot found for the place
   // last time is tried first. A graphic has one way of its set, so a hit is the way the search finds.
   size_t at = position < kPlaces ? slot_at_place_[position] : kSlots;
+  bool newcomer = false;
   if (at == kSlots || slot_graphics_[at] != &graphic) {
-    // A few ways per set, the one drawn longest ago given to a newcomer: graphics whose addresses share a
-    // set do not take each other's slot every frame.
     const size_t first = AddressSlot(&graphic, kSlots / kWays) * kWays;
-    at = first;
-    for (size_t way = first; way < first + kWays; ++way) {
+    at = kSlots;
+    for (size_t way = first; way < first + kWays; ++way)
       if (slot_graphics_[way] == &graphic) {
         at = way;
         break;
       }
-      if (slot_drawn_[way] < slot_drawn_[at]) at = way;
+    if (at == kSlots) {
+      // A few ways per set, the one drawn longest ago given to a newcomer: graphics whose addresses share
+      // a set do not take each other's slot every frame.
+      at = first;
+      for (size_t way = first; way < first + kWays; ++way)
+        if (slot_drawn_[way] < slot_drawn_[at]) at = way;
+      newcomer = true;
     }
     if (position < kPlaces) slot_at_place_[position] = static_cast<uint16_t>(at);
   }
-  slot_graphics_[at] = &graphic;
   slot_drawn_[at] = offsets_frame_;
   MeshSlot& slot = mesh_slots_[at];
-  if (slot.graphic != &graphic) {
-    slot.picture.name = nullptr;
-    slot.spritePicture.name = nullptr;
-    slot.hasText = false;
+  if (newcomer) {
+    slot_graphics_[at] = &graphic;
+    mesh_keys_[at].picture.name = nullptr;
+    mesh_keys_[at].spritePicture.name = nullptr;
+    text_slots_[at].hasText = false;
   }
-  if (slot.graphic != &graphic || slot.fill != fill) {
-    slot.graphic = &graphic;
+  if (newcomer || slot.fill != fill) {
     slot.fill = fill;
-    slot.hasWhole = false;
+    mesh_keys_[at].hasWhole = false;
     slot.hasVertices = false;
   }
-  return slot;
+  return at;
 }
 
-Vector2 ScenePainter::WholePictureOf(MeshSlot& slot, const UIMesh& mesh, UvMap uv) {
-  if (!slot.hasWhole || !SameBytes(slot.wholeUv, uv)) {
-    slot.whole = WholePicture(mesh, uv);
-    slot.wholeUv = uv;
-    slot.hasWhole = true;
+Vector2 ScenePainter::WholePictureOf(MeshKeys& keys, const UIMesh& mesh, UvMap uv) {
+  if (!keys.hasWhole || !SameBytes(keys.wholeUv, uv)) {
+    keys.whole = WholePicture(mesh, uv);
+    keys.wholeUv = uv;
+    keys.hasWhole = true;
   }
-  return slot.whole;
+  return keys.whole;
 }
 
-[[gnu::always_inline]] inline ScenePainter::InputChange ScenePainter::ChangeOf(const MeshInputs& kept, const Matrix4x4& toWorld, const Color& tint,
-                                                float alpha, const UvMap& uv) const {
-  // Each part compared whole (no early way out): a handful of vector operations.
-  const bool sameShape = static_cast<int>(SameLinearPart(kept.toWorld, toWorld)) &
-                         static_cast<int>(SameBytes(kept.uv, uv)) & static_cast<int>(SameBytes(kept.view, view_));
+[[gnu::always_inline]] inline ScenePainter::InputChange ScenePainter::ChangeOf(const MeshSlot& kept, const MeshKeys& keys,
+                                                                               const Matrix4x4& toWorld,
+                                                                               const Color& tint, float alpha,
+                                                                               const UvMap& uv) const {
+  // Each part compared whole (no early way out): a handful of vector operations. A map other than the
+  // identity is compared with the one kept apart.
+  const bool sameUv = IsIdentity(uv) ? kept.identityUv : !kept.identityUv && SameBytes(keys.uv, uv);
+  const bool sameShape = static_cast<int>(kept.placement.SameTurn(toWorld)) & static_cast<int>(sameUv) &
+                         static_cast<int>(kept.viewMark == view_mark_);
   if (!sameShape) return kOtherwise;
   const bool sameColour = static_cast<int>(SameBytes(kept.tint, tint)) & static_cast<int>(SameBytes(kept.alpha, alpha));
-  const bool samePlace = SameBytesOf<sizeof toWorld.m[3]>(kept.toWorld.m[3], toWorld.m[3]);
+  const bool samePlace = kept.placement.SameMove(toWorld);
   return static_cast<InputChange>((samePlace ? 0u : kMoved) | (sameColour ? 0u : kRecoloured));
 }
 
-ScenePainter::MeshInputs ScenePainter::InputsOf(const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv) const {
-  MeshInputs inputs;
-  inputs.toWorld = toWorld;
-  inputs.tint = tint;
-  inputs.alpha = alpha;
-  inputs.uv = uv;
-  inputs.view = view_;
-  return inputs;
+void ScenePainter::NoteInputs(MeshSlot& slot, MeshKeys& keys, const Matrix4x4& toWorld, Color tint, float alpha,
+                              UvMap uv) const {
+  slot.placement.Note(toWorld);
+  slot.tint = tint;
+  slot.alpha = alpha;
+  slot.viewMark = view_mark_;
+  slot.identityUv = IsIdentity(uv);
+  if (!slot.identityUv) keys.uv = uv;
 }
 
-[[gnu::always_inline]] inline SDL_Texture* ScenePainter::ShownAgain(MeshSlot& slot, const Sprite* sprite, const DrawItem& item, Color tint,
-                                      InputChange& change, bool& compared) {
+[[gnu::always_inline]] inline SDL_Texture* ScenePainter::ShownAgain(size_t at, const Sprite* sprite, const DrawItem& item,
+                                                                    Color tint, InputChange& change, bool& compared) {
+  const MeshSlot& slot = mesh_slots_[at];
   if (!slot.shown || !slot.hasVertices || !sprite || slot.shownSprite != sprite || slot.shownTexture != sprite->texture.get())
     return nullptr;
   // Compared as bytes: a value that is not a number only misses. Both ways of finding the picture map
   // texture coordinates as they are.
   const std::string& name = slot.shownByTexture ? sprite->texture->name : sprite->name;
-  KeptPicture& kept = slot.shownByTexture ? slot.picture : slot.spritePicture;
-  change = ChangeOf(slot.inputs, item.localToWorld, tint, item.alpha, UvMap{});
+  const MeshKeys& keys = mesh_keys_[at];
+  change = ChangeOf(slot, keys, item.localToWorld, tint, item.alpha, UvMap{});
   compared = true;
-  if (change == kUnchanged) return PictureAgain(kept.found, name);
+  if (change == kUnchanged) return PictureAgain(slot.shownFound, name);
   // Moved, recoloured or faded: the picture is Picture's first answer for the same question (the same
   // name string, the whole picture of the unchanged mesh, the view and the scale and turn), when it stands.
-  if (kept.name != &name || !slot.hasWhole || !SameBytes(slot.wholeUv, UvMap{}) || !SameBytes(kept.units, slot.whole) ||
+  const KeptPicture& kept = slot.shownByTexture ? keys.picture : keys.spritePicture;
+  if (kept.name != &name || !keys.hasWhole || !IsIdentity(keys.wholeUv) || !SameBytes(kept.units, keys.whole) ||
       !SameBytes(kept.view, view_) || !SameBytesOf<sizeof kept.linear[0]>(kept.linear[0], item.localToWorld.m[0]) ||
       !SameBytesOf<sizeof kept.linear[1]>(kept.linear[1], item.localToWorld.m[1]) ||
       !SameBytesOf<sizeof kept.linear[2]>(kept.linear[2], item.localToWorld.m[2]))
     return nullptr;
-  return PictureAgain(kept.found, name);
+  return PictureAgain(slot.shownFound, name);
 }
 
-void ScenePainter::NoteShown(MeshSlot& slot, const Sprite* sprite, SDL_Texture* texture, bool byTexture) {
+void ScenePainter::NoteShown(MeshSlot& slot, const MeshKeys& keys, const Sprite* sprite, SDL_Texture* texture,
+                             bool byTexture) {
   // A picture found by the sprite's name after its texture's name found none is asked anew each time.
-  const bool kept = texture && sprite && slot.hasVertices && (byTexture || !sprite->texture);
-  slot.shown = kept ? texture : nullptr;
+  slot.shown = texture && sprite && slot.hasVertices && (byTexture || !sprite->texture);
   slot.shownSprite = sprite;
   slot.shownTexture = sprite ? sprite->texture.get() : nullptr;
   slot.shownByTexture = byTexture;
+  // The kept picture's answer changes only where it is asked again, which this follows.
+  slot.shownFound = byTexture ? keys.picture.found : keys.spritePicture.found;
 }
 
-void ScenePainter::DrawMesh(const UIMesh& mesh, MeshSlot& slot, const Matrix4x4& toWorld, Color tint, float alpha,
+void ScenePainter::DrawMesh(const UIMesh& mesh, size_t at, const Matrix4x4& toWorld, Color tint, float alpha,
                             SDL_Texture* texture, UvMap uv, const InputChange* known) {
   if (mesh.indices.empty()) return;
   // Compared as bytes: a value that is not a number only misses.
+  const MeshSlot& slot = mesh_slots_[at];
   const InputChange change = !slot.hasVertices ? kOtherwise
                              : known           ? *known
-                                               : ChangeOf(slot.inputs, toWorld, tint, alpha, uv);
-  if (change != kUnchanged) PlaceAgain(mesh, slot, change, toWorld, tint, alpha, uv);
-  SubmitMesh(mesh, slot, texture);
+                                               : ChangeOf(slot, mesh_keys_[at], toWorld, tint, alpha, uv);
+  if (change != kUnchanged) PlaceAgain(mesh, at, change, toWorld, tint, alpha, uv);
+  SubmitMesh(mesh, at, texture);
 }
 
-void ScenePainter::PlaceAgain(const UIMesh& mesh, MeshSlot& slot, InputChange change, const Matrix4x4& toWorld, Color tint,
+void ScenePainter::PlaceAgain(const UIMesh& mesh, size_t at, InputChange change, const Matrix4x4& toWorld, Color tint,
                               float alpha, UvMap uv) {
-  if ((change & kOtherwise) == 0 && slot.vertices.size() == mesh.vertices.size()) {
+  MeshSlot& slot = mesh_slots_[at];
+  MeshVertices& placed = mesh_vertices_[at];
+  if ((change & kOtherwise) == 0 && placed.vertices.size() == mesh.vertices.size()) {
     // Each kept vertex keeps its texture coordinates, and what did not change.
     if (change & kMoved) {
       // Its position is its kept turned point plus the new translation.
       bool drawable = true;
-      SDL_Vertex* at = slot.vertices.data();
-      for (const SDL_FPoint& turned : slot.turned) {
+      SDL_Vertex* to = placed.vertices.data();
+      for (const SDL_FPoint& turned : placed.turned) {
         const SDL_FPoint p = view_(Translated(toWorld, turned));
         drawable = drawable && OnAnyScreen(p);
-        (at++)->position = p;
+        (to++)->position = p;
       }
       slot.drawable = drawable;
-      std::memcpy(slot.inputs.toWorld.m[3], toWorld.m[3], sizeof toWorld.m[3]);
+      std::memcpy(slot.placement.columns[3], toWorld.m[3], sizeof slot.placement.columns[3]);
     }
     if (change & kRecoloured) {
       // Its colour is its mesh colour under the new tint and alpha, converted once per run of equal colours
       // as PlaceVertices does.
       Color last = mesh.vertices.empty() ? Color{} : mesh.vertices[0].color;
       SDL_Color lastSdl = colours_.Convert(last, tint, alpha);
-      SDL_Vertex* at = slot.vertices.data();
+      SDL_Vertex* to = placed.vertices.data();
       for (const UIVertex& v : mesh.vertices) {
         if (!(v.color == last)) {
           last = v.color;
           lastSdl = colours_.Convert(last, tint, alpha);
         }
-        (at++)->color = lastSdl;
+        (to++)->color = lastSdl;
       }
-      slot.inputs.tint = tint;
-      slot.inputs.alpha = alpha;
+      slot.tint = tint;
+      slot.alpha = alpha;
     }
     return;
   }
-  slot.drawable = PlaceVertices(mesh, toWorld, tint, alpha, uv, slot);
-  slot.inputs = InputsOf(toWorld, tint, alpha, uv);
+  slot.drawable = PlaceVertices(mesh, toWorld, tint, alpha, uv, placed);
+  NoteInputs(slot, mesh_keys_[at], toWorld, tint, alpha, uv);
   slot.hasVertices = true;
 }
 
-void ScenePainter::SubmitMeshWhole(const UIMesh& mesh, const MeshSlot& slot, SDL_Texture* texture) {
+void ScenePainter::SubmitMeshWhole(const UIMesh& mesh, const std::vector<SDL_Vertex>& vertices, SDL_Texture* texture) {
   if (!rasterises_) {
     ++primitives_;  // the list holds the slot's vertices as they are
-    if (recorded_) Record(texture, slot.vertices, mesh.indices);
+    if (recorded_) Record(texture, vertices, mesh.indices);
     return;
   }
-  vertices_.assign(slot.vertices.begin(), slot.vertices.end());
+  vertices_.assign(vertices.begin(), vertices.end());
   indices_.assign(mesh.indices.begin(), mesh.indices.end());
   Submit(texture);
 }
 
 bool ScenePainter::PlaceVertices(const UIMesh& mesh, const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv,
-                                 MeshSlot& slot) {
+                                 MeshVertices& placed) {
   // Placed in the kept buffers without a capacity check per vertex.
-  slot.vertices.resize(mesh.vertices.size());
-  slot.turned.resize(mesh.vertices.size());
-  SDL_FPoint* turned = slot.turned.data();
+  placed.vertices.resize(mesh.vertices.size());
+  placed.turned.resize(mesh.vertices.size());
+  SDL_FPoint* turned = placed.turned.data();
   // A mesh's vertices mostly share one colour: it is converted once per run of equal colours.
   Color last = mesh.vertices.empty() ? Color{} : mesh.vertices[0].color;
   SDL_Color lastSdl = colours_.Convert(last, tint, alpha);
-  SDL_Vertex* at = slot.vertices.data();
+  SDL_Vertex* at = placed.vertices.data();
   bool drawable = true;  // as Drawable, checked while each position is at hand
   for (const UIVertex& v : mesh.vertices) {
     if (!(v.color == last)) {
@@ -737,50 +752,50 @@ bool ScenePainter::SubmitAsRect(SDL_Texture* texture) {
 
 // ---- texts ----
 
-void ScenePainter::DrawText(Text& text, const DrawItem& item, Color tint, MeshSlot& slot) {
+void ScenePainter::DrawText(Text& text, const DrawItem& item, Color tint, TextSlot& slot) {
   const std::vector<TextCharacterInfo>& chars = text.textInfoIn(item.rect).characterInfo;
   // Compared as bytes: a value that is not a number only misses.
   const uint64_t laid = text.textInfoLaid();
-  const TextInputs& was = slot.textInputs;
-  const bool placedAlike = slot.hasText && was.laid == laid && SameLinearPart(was.toWorld, item.localToWorld) &&
-                           SameBytes(was.view, view_);
-  if (placedAlike && SameBytes(was.toWorld, item.localToWorld) && SameBytes(was.tint, tint) &&
+  const TextInputs& was = slot.inputs;
+  const bool placedAlike =
+      slot.hasText && was.laid == laid && was.viewMark == view_mark_ && was.placement.SameTurn(item.localToWorld);
+  if (placedAlike && was.placement.SameMove(item.localToWorld) && SameBytes(was.tint, tint) &&
       SameBytes(was.alpha, item.alpha) && KeptRunsStand(slot)) {
-    for (size_t i = 0; i < slot.textQuadCount; ++i) SubmitQuad(slot.textQuads[i].vertices, slot.textQuads[i].run->texture);
+    for (size_t i = 0; i < slot.quadCount; ++i) SubmitQuad(slot.quads[i].vertices, slot.quads[i].run->texture);
     return;
   }
   TextInputs inputs;
   inputs.laid = laid;
-  inputs.toWorld = item.localToWorld;
+  inputs.placement.Note(item.localToWorld);
   inputs.tint = tint;
   inputs.alpha = item.alpha;
-  inputs.view = view_;
+  inputs.viewMark = view_mark_;
   // Moved, recoloured or faded only: the runs and their sizes stand (a run's size follows the placement's
   // scale and turn and the view alone), so each quad is placed again from its kept corners.
   if (placedAlike && KeptRunsStand(slot)) {
-    for (size_t i = 0; i < slot.textQuadCount; ++i) {
-      TextQuad& quad = slot.textQuads[i];
+    for (size_t i = 0; i < slot.quadCount; ++i) {
+      TextQuad& quad = slot.quads[i];
       PlaceQuad(item.localToWorld, quad.corners, colours_.Convert(quad.colour, tint, item.alpha), {0, 0, 1, 1}, quad.vertices);
       SubmitQuad(quad.vertices, quad.run->texture);
     }
-    slot.textInputs = inputs;
+    slot.inputs = inputs;
     return;
   }
   // Kept unless a picture in the text is drawn (found anew each frame) or its runs are more than the slot
   // holds.
-  slot.textQuadCount = 0;
+  slot.quadCount = 0;
   text_slot_ = &slot;
   bool keeps = true;
   DrawTextRuns(text, chars, item, tint, keeps);
   keeps = keeps && text_slot_ == &slot;
   text_slot_ = nullptr;
   slot.hasText = keeps;
-  slot.textInputs = inputs;
+  slot.inputs = inputs;
 }
 
-bool ScenePainter::KeptRunsStand(const MeshSlot& slot) {
-  for (size_t i = 0; i < slot.textQuadCount; ++i)
-    if (!text_.Again(*slot.textQuads[i].run, slot.textQuads[i].made)) return false;
+bool ScenePainter::KeptRunsStand(const TextSlot& slot) {
+  for (size_t i = 0; i < slot.quadCount; ++i)
+    if (!text_.Again(*slot.quads[i].run, slot.quads[i].made)) return false;
   return true;
 }
 
@@ -861,7 +876,7 @@ bool ScenePainter::DrawTextRun(const Text& text, const std::vector<TextCharacter
   std::copy(std::begin(corners), std::end(corners), std::begin(quad.corners));
   quad.colour = c.color;
   PlaceQuad(item.localToWorld, corners, colours_.Convert(c.color, tint, item.alpha), {0, 0, 1, 1}, quad.vertices);
-  if (text_slot_ && text_slot_->textQuadCount < text_slot_->textQuads.size()) text_slot_->textQuads[text_slot_->textQuadCount++] = quad;
+  if (text_slot_ && text_slot_->quadCount < text_slot_->quads.size()) text_slot_->quads[text_slot_->quadCount++] = quad;
   else text_slot_ = nullptr;  // the text is not kept
   SubmitQuad(quad.vertices, picture->texture);
   return true;

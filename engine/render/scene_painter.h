@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/moving_body_offsets.h"
 #include "engine/render/on_any_screen.h"
+#include "engine/render/same_bytes.h"
 #include "engine/ui/canvas_system.h"
 #include "engine/render/render_texture_uploads.h"
 #include "engine/render/sprite_textures.h"
@@ -137,103 +139,131 @@ class ScenePainter {
   void DrawSpriteRenderer(const SpriteRenderer& renderer);
   void DrawDisc(const Matrix4x4& toWorld, Vector2 centre, float radius, SDL_Color color);
   void DrawCanvases();
-  struct MeshSlot;
-  void DrawText(Text& text, const DrawItem& item, Color tint, MeshSlot& slot);
+  struct TextSlot;
+  void DrawText(Text& text, const DrawItem& item, Color tint, TextSlot& slot);
   // Whether every run of the slot's kept quads is still the run it was (each marked used).
-  bool KeptRunsStand(const MeshSlot& slot);
+  bool KeptRunsStand(const TextSlot& slot);
   void DrawTextRuns(Text& text, const std::vector<TextCharacterInfo>& chars, const DrawItem& item, Color tint, bool& keeps);
   // False when the run's picture could not be had.
   bool DrawTextRun(const Text& text, const std::vector<TextCharacterInfo>& chars, const DrawItem& item, Color tint,
                    size_t first, size_t last);
+  // What of a placement reaches the output: each column's x and y (the scale, turn and skew in the first
+  // three, the translation in the last). Every position, and every size asked of a picture, is made from
+  // these alone, so placements that share them place alike.
+  struct Placement {
+    float columns[4][2] = {};
+    void Note(const Matrix4x4& m) {
+      for (int c = 0; c < 4; ++c) std::memcpy(columns[c], m.m[c], sizeof columns[c]);
+    }
+    // Compared as bytes with the matrix's own, where they lie: its scale, turn and skew, its translation.
+    bool SameTurn(const Matrix4x4& m) const {
+      return static_cast<int>(SameBytesOf<sizeof columns[0]>(columns[0], m.m[0])) &
+             static_cast<int>(SameBytesOf<sizeof columns[1]>(columns[1], m.m[1])) &
+             static_cast<int>(SameBytesOf<sizeof columns[2]>(columns[2], m.m[2]));
+    }
+    bool SameMove(const Matrix4x4& m) const { return SameBytesOf<sizeof columns[3]>(columns[3], m.m[3]); }
+  };
   // What one graphic's mesh was drawn with: its output vertices stay valid while the mesh (its fill) and
-  // every input are as they were, so an unchanged item is not placed again vertex by vertex.
-  struct MeshInputs {
-    Matrix4x4 toWorld;
+  // every input are as they were, so an unchanged item is not placed again vertex by vertex. The view is
+  // its mark (view_mark_), and a texture map other than the identity is kept apart (MeshKeys::uv).
+  // With what an image's picture was found from (see ShownAgain), all an unchanged or only moved image
+  // reads of its slot, in two cache lines: the frame walks hundreds of them.
+  struct alignas(64) MeshSlot {
+    Placement placement;
     Color tint;
     float alpha = 0;
-    UvMap uv;
-    View view;
+    uint32_t viewMark = 0;
+    bool hasVertices = false;
+    bool drawable = false;
+    bool identityUv = true;  // the inputs' texture map is the identity
+    bool shown = false;      // an image's picture as last drawn is kept in shownFound
+    bool shownByTexture = false;  // by the texture's name, else by the sprite's
+    uint64_t fill = 0;
+    const Sprite* shownSprite = nullptr;
+    const Texture2D* shownTexture = nullptr;
+    SpriteTextures::Kept shownFound;  // the kept picture's answer as it was when drawn
+  };
+  static_assert(sizeof(MeshSlot) == 128);
+  // The rest of a mesh's slot, read when it is placed anew or its picture asked again.
+  struct MeshKeys {
+    bool hasWhole = false;  // WholePicture's answer for wholeUv
+    UvMap wholeUv;
+    Vector2 whole;
+    UvMap uv;  // the inputs' texture map, when not the identity
+    KeptPicture picture;
+    KeptPicture spritePicture;  // an image's picture by its sprite's name, after its texture's name found none
+  };
+  struct MeshVertices {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<SDL_FPoint> turned;  // each vertex through the placement but its translation
   };
   // A text's quads as placed: drawn again as they are while the text's info, its placement, colour and
   // alpha, the view and each of its text runs stay the same.
   struct TextQuad {
-    SDL_Vertex vertices[4];
     const TextRun* run = nullptr;
     uint64_t made = 0;  // the run's
+    SDL_Vertex vertices[4];
     Vector2 corners[4];  // in rect units, for PlaceQuad
     Color colour;        // the run's own, before the tint and alpha
   };
-  struct TextInputs {
+  struct alignas(64) TextInputs {
     uint64_t laid = 0;
-    Matrix4x4 toWorld;
+    Placement placement;
     Color tint;
     float alpha = 0;
-    View view;
+    uint32_t viewMark = 0;
   };
-  struct MeshSlot {
-    const Graphic* graphic = nullptr;
-    uint64_t fill = 0;
-    bool hasWhole = false;  // WholePicture's answer for wholeUv
-    UvMap wholeUv;
-    Vector2 whole;
-    bool hasVertices = false;
-    KeptPicture picture;
-    KeptPicture spritePicture;  // an image's picture by its sprite's name, after its texture's name found none
+  static_assert(sizeof(TextInputs) == 64);
+  struct TextSlot {
+    TextInputs inputs;
     bool hasText = false;
-    TextInputs textInputs;
+    size_t quadCount = 0;
     // In place, so a text seen first allocates nothing; a text of more runs is placed anew each frame.
-    std::array<TextQuad, 4> textQuads;
-    size_t textQuadCount = 0;
-    MeshInputs inputs;
-    std::vector<SDL_Vertex> vertices;
-    std::vector<SDL_FPoint> turned;  // each vertex through the placement but its translation
-    bool drawable = false;
-    // An image's picture as last drawn and what it was found from (see ShownAgain); null: none kept.
-    SDL_Texture* shown = nullptr;
-    const Sprite* shownSprite = nullptr;
-    const Texture2D* shownTexture = nullptr;
-    bool shownByTexture = false;  // by the texture's name, else by the sprite's
+    std::array<TextQuad, 4> quads;
   };
   // The graphic's slot (by address, in a set of a few), emptied when it held another graphic or mesh;
-  // `position` is the graphic's place in the draw order.
-  MeshSlot& SlotOf(const Graphic& graphic, uint64_t fill, size_t position);
-  Vector2 WholePictureOf(MeshSlot& slot, const UIMesh& mesh, UvMap uv);
-  MeshInputs InputsOf(const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv) const;
-  // How these inputs and this frame's view differ from `kept`, compared as bytes: not at all, in the
+  // `position` is the graphic's place in the draw order. Its parts are at the same index in mesh_slots_,
+  // mesh_keys_, mesh_vertices_ and text_slots_.
+  size_t SlotOf(const Graphic& graphic, uint64_t fill, size_t position);
+  static Vector2 WholePictureOf(MeshKeys& keys, const UIMesh& mesh, UvMap uv);
+  static bool IsIdentity(const UvMap& uv) { return SameBytes(uv, UvMap{}); }
+  // Notes the inputs a mesh was placed with.
+  void NoteInputs(MeshSlot& slot, MeshKeys& keys, const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv) const;
+  // How these inputs and this frame's view differ from the slot's, compared as bytes: not at all, in the
   // placement's translation or in the tint and alpha or in both alone (bits), or otherwise.
   enum InputChange : unsigned { kUnchanged = 0, kMoved = 1, kRecoloured = 2, kOtherwise = 4 };
-  InputChange ChangeOf(const MeshInputs& kept, const Matrix4x4& toWorld, const Color& tint, float alpha,
-                       const UvMap& uv) const;
+  InputChange ChangeOf(const MeshSlot& kept, const MeshKeys& keys, const Matrix4x4& toWorld, const Color& tint,
+                       float alpha, const UvMap& uv) const;
   // The picture an image drew with last time, when it shows the same sprite and texture through the same
   // vertices (its mesh and every input as they were) and the pictures' cache still holds it; else null.
   // `change` says how its inputs changed when the mesh is the same but it moved, was recoloured or faded,
   // with the same picture standing: its vertices are placed anew (PlaceAgain).
   // `compared` is set once `change` holds the comparison (its slot's vertices valid, the map the identity).
-  SDL_Texture* ShownAgain(MeshSlot& slot, const Sprite* sprite, const DrawItem& item, Color tint, InputChange& change,
+  SDL_Texture* ShownAgain(size_t at, const Sprite* sprite, const DrawItem& item, Color tint, InputChange& change,
                           bool& compared);
   // Notes what an image's picture was found from, after DrawMesh.
-  static void NoteShown(MeshSlot& slot, const Sprite* sprite, SDL_Texture* texture, bool byTexture);
+  static void NoteShown(MeshSlot& slot, const MeshKeys& keys, const Sprite* sprite, SDL_Texture* texture, bool byTexture);
   // The mesh through `toWorld`, tinted and faded, textured when `texture` is set. `known` is how the inputs
   // differ from the slot's, when the caller has compared them already (ChangeOf).
-  void DrawMesh(const UIMesh& mesh, MeshSlot& slot, const Matrix4x4& toWorld, Color tint, float alpha,
-                SDL_Texture* texture, UvMap uv, const InputChange* known = nullptr);
+  void DrawMesh(const UIMesh& mesh, size_t at, const Matrix4x4& toWorld, Color tint, float alpha, SDL_Texture* texture,
+                UvMap uv, const InputChange* known = nullptr);
   // The slot's placed vertices with the mesh's indices. Inline: a listed frame only counts them.
-  void SubmitMesh(const UIMesh& mesh, const MeshSlot& slot, SDL_Texture* texture) {
-    if (!slot.drawable) return;
+  void SubmitMesh(const UIMesh& mesh, size_t at, SDL_Texture* texture) {
+    if (!mesh_slots_[at].drawable) return;
     if (!rasterises_ && !recorded_) {
       ++primitives_;  // the list holds the slot's vertices as they are
       return;
     }
-    SubmitMeshWhole(mesh, slot, texture);
+    SubmitMeshWhole(mesh, mesh_vertices_[at].vertices, texture);
   }
-  void SubmitMeshWhole(const UIMesh& mesh, const MeshSlot& slot, SDL_Texture* texture);
+  void SubmitMeshWhole(const UIMesh& mesh, const std::vector<SDL_Vertex>& vertices, SDL_Texture* texture);
   // Places the slot's vertices for inputs that changed as `change` says: moved, the kept vertices take the
   // new translation; recoloured, their new colours; otherwise all is placed anew. The inputs are noted.
-  void PlaceAgain(const UIMesh& mesh, MeshSlot& slot, InputChange change, const Matrix4x4& toWorld, Color tint, float alpha,
+  void PlaceAgain(const UIMesh& mesh, size_t at, InputChange change, const Matrix4x4& toWorld, Color tint, float alpha,
                   UvMap uv);
-  // Fills the slot's vertices and turned points; false when a placed position is one the renderer must
-  // not be given (see Drawable).
-  bool PlaceVertices(const UIMesh& mesh, const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv, MeshSlot& slot);
+  // Fills the vertices and turned points; false when a placed position is one the renderer must not be
+  // given (see Drawable).
+  bool PlaceVertices(const UIMesh& mesh, const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv, MeshVertices& placed);
   // A quad from its rect-space corners (lower left, then counter-clockwise) with texture corners uv.
   void DrawQuad(const Matrix4x4& toWorld, const Vector2 (&corners)[4], SDL_Color color, SDL_Texture* texture,
                 Rect uv = {0, 0, 1, 1});
@@ -278,6 +308,8 @@ class ScenePainter {
   RenderTextureUploads uploads_;
   TextRuns text_;
   View view_;
+  // Changes with the view from one frame to the next: slots note it for the view they were placed in.
+  uint32_t view_mark_ = 1;
   bool rasterises_ = true;  // false during List
   int primitives_ = 0;
   std::vector<ListedPrimitive>* recorded_ = nullptr;
@@ -294,10 +326,13 @@ class ScenePainter {
   bool canvas_answer_ = false;
   uint64_t offsets_frame_ = 0;
   DrawItem moved_;  // the draw item being drawn with its body's offset
-  MeshSlot* text_slot_ = nullptr;  // where the text being drawn keeps its quads, while it can
+  TextSlot* text_slot_ = nullptr;  // where the text being drawn keeps its quads, while it can
   LastColour colours_;
   static constexpr size_t kSlots = 2048, kWays = 4;
   std::vector<MeshSlot> mesh_slots_ = std::vector<MeshSlot>(kSlots);
+  std::vector<MeshKeys> mesh_keys_ = std::vector<MeshKeys>(kSlots);
+  std::vector<MeshVertices> mesh_vertices_ = std::vector<MeshVertices>(kSlots);
+  std::vector<TextSlot> text_slots_ = std::vector<TextSlot>(kSlots);
   std::vector<const Graphic*> slot_graphics_ = std::vector<const Graphic*>(kSlots);  // SlotOf's tags
   std::vector<uint64_t> slot_drawn_ = std::vector<uint64_t>(kSlots);  // the frame each slot was last drawn
   // The slot last found for each of the first places of the draw order (kSlots: none yet).
