@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <bit>
 #include <filesystem>
 #include <functional>
 #include <system_error>
@@ -23,13 +24,15 @@ constexpr uint64_t kIdleFrames = 120;
 constexpr size_t kKeptRuns = 256;
 constexpr size_t kSlots = 1024;
 constexpr size_t kIndexSize = 2 * kSlots;  // a power of two
+static_assert(kSlots % 64 == 0);  // whole words of live bits
 constexpr size_t kReservedText = 48;
 
 }  // namespace
 
 std::string TextRuns::FontFile() { return TOVAK_FONT_DIR "/DejaVuSans.ttf"; }
 
-TextRuns::TextRuns(SDL_Renderer* renderer) : renderer_(renderer), slots_(kSlots), index_(kIndexSize, 0) {
+TextRuns::TextRuns(SDL_Renderer* renderer)
+    : renderer_(renderer), slots_(kSlots), index_(kIndexSize, 0), live_bits_(kSlots / 64, 0) {
   for (Slot& slot : slots_) slot.text.reserve(kReservedText);
   text_.reserve(kReservedText);
   const std::string file = FontFile();
@@ -99,23 +102,27 @@ const TextRun* TextRuns::Get(std::string_view utf8, int pixelSize) {
   slot.pixelSize = pixelSize;
   slot.run = run;
   slot.live = true;
+  live_bits_[number / 64] |= uint64_t{1} << (number % 64);
   ++live_;
   index_[Position(utf8, pixelSize)] = static_cast<int32_t>(number + 1);
   return &slot.run;
 }
 
 size_t TextRuns::FreeSlot() {
+  // The first free slot, by its clear bit.
+  for (size_t word = 0; word < live_bits_.size(); ++word)
+    if (const uint64_t free = ~live_bits_[word]; free != 0) return word * 64 + static_cast<size_t>(std::countr_zero(free));
   size_t oldest = 0;
-  for (size_t i = 0; i < slots_.size(); ++i) {
-    if (!slots_[i].live) return i;
+  for (size_t i = 1; i < slots_.size(); ++i)
     if (slots_[i].run.lastUsed < slots_[oldest].run.lastUsed) oldest = i;
-  }
   Drop(slots_[oldest]);
   Reindex();
   return oldest;
 }
 
 void TextRuns::Drop(Slot& slot) {
+  const size_t number = static_cast<size_t>(&slot - slots_.data());
+  live_bits_[number / 64] &= ~(uint64_t{1} << (number % 64));
   SDL_DestroyTexture(slot.run.texture);
   slot.run = TextRun{};
   slot.live = false;

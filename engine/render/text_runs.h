@@ -76,6 +76,8 @@ class TextRuns {
   std::map<int, TTF_Font*> fonts_;
   std::vector<Slot> slots_;
   std::vector<int32_t> index_;  // slot number + 1 per position, 0 for an empty one; twice the slots
+  // A bit per slot, set while it holds a run: a free slot is found without reading the slots.
+  std::vector<uint64_t> live_bits_;
   size_t live_ = 0;
   std::string text_;  // scratch: SDL_ttf reads a terminated string
   uint64_t frame_ = 1;
