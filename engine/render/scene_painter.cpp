@@ -115,13 +115,7 @@ SDL_Color ScenePainter::LastColour::Convert(Color c, Color t, float a) {
 }
 
 ScenePainter::ScenePainter(SDL_Renderer* renderer)
-    : renderer_(renderer), sprites_(renderer), uploads_(renderer), text_(renderer) {
-  // Most graphics are quads: a graphic first drawn in a slot finds the room for one.
-  for (MeshVertices& placed : mesh_vertices_) {
-    placed.vertices.reserve(4);
-    placed.turned.reserve(4);
-  }
-}
+    : renderer_(renderer), sprites_(renderer), uploads_(renderer), text_(renderer) {}
 
 void ScenePainter::List(Color background) {
   rasterises_ = false;
@@ -452,9 +446,10 @@ void ScenePainter::DrawCanvases() {
 [[gnu::always_inline]] inline size_t ScenePainter::SlotOf(const Graphic& graphic, uint64_t fill, size_t position) {
   // Most graphics keep their place in the draw order from frame to frame: the slot found for the place
   // last time is tried first. A graphic has one way of its set, so a hit is the way the search finds.
+  // The slot's own note of its graphic answers a hit without the tags.
   size_t at = position < kPlaces ? slot_at_place_[position] : kSlots;
   bool newcomer = false;
-  if (at == kSlots || slot_graphics_[at] != &graphic) {
+  if (at == kSlots || mesh_slots_[at].graphic != &graphic) {
     const size_t first = AddressSlot(&graphic, kSlots / kWays) * kWays;
     at = kSlots;
     for (size_t way = first; way < first + kWays; ++way)
@@ -476,6 +471,7 @@ void ScenePainter::DrawCanvases() {
   MeshSlot& slot = mesh_slots_[at];
   if (newcomer) {
     slot_graphics_[at] = &graphic;
+    slot.graphic = &graphic;
     mesh_keys_[at].picture.name = nullptr;
     mesh_keys_[at].spritePicture.name = nullptr;
     text_slots_[at].hasText = false;
@@ -533,7 +529,7 @@ void ScenePainter::NoteInputs(MeshSlot& slot, MeshKeys& keys, const Matrix4x4& t
   const MeshKeys& keys = mesh_keys_[at];
   change = ChangeOf(slot, keys, item.localToWorld, tint, item.alpha, UvMap{});
   compared = true;
-  if (change == kUnchanged) return PictureAgain(slot.shownFound, name);
+  if (change == kUnchanged) return PictureAgain(slot.ShownKept(), name);
   // Moved, recoloured or faded: the picture is Picture's first answer for the same question (the same
   // name string, the whole picture of the unchanged mesh, the view and the scale and turn), when it stands.
   const KeptPicture& kept = slot.shownByTexture ? keys.picture : keys.spritePicture;
@@ -542,7 +538,7 @@ void ScenePainter::NoteInputs(MeshSlot& slot, MeshKeys& keys, const Matrix4x4& t
       !SameBytesOf<sizeof kept.linear[1]>(kept.linear[1], item.localToWorld.m[1]) ||
       !SameBytesOf<sizeof kept.linear[2]>(kept.linear[2], item.localToWorld.m[2]))
     return nullptr;
-  return PictureAgain(slot.shownFound, name);
+  return PictureAgain(slot.ShownKept(), name);
 }
 
 void ScenePainter::NoteShown(MeshSlot& slot, const MeshKeys& keys, const Sprite* sprite, SDL_Texture* texture,
@@ -553,7 +549,11 @@ void ScenePainter::NoteShown(MeshSlot& slot, const MeshKeys& keys, const Sprite*
   slot.shownTexture = sprite ? sprite->texture.get() : nullptr;
   slot.shownByTexture = byTexture;
   // The kept picture's answer changes only where it is asked again, which this follows.
-  slot.shownFound = byTexture ? keys.picture.found : keys.spritePicture.found;
+  const SpriteTextures::Kept& found = byTexture ? keys.picture.found : keys.spritePicture.found;
+  slot.shownEntry = found.entry;
+  slot.shownRaster = found.raster;
+  slot.shownChanges = found.changes;
+  slot.shownFound = found.texture;
 }
 
 void ScenePainter::DrawMesh(const UIMesh& mesh, size_t at, const Matrix4x4& toWorld, Color tint, float alpha,
@@ -572,14 +572,15 @@ void ScenePainter::PlaceAgain(const UIMesh& mesh, size_t at, InputChange change,
                               float alpha, UvMap uv) {
   MeshSlot& slot = mesh_slots_[at];
   MeshVertices& placed = mesh_vertices_[at];
-  if ((change & kOtherwise) == 0 && placed.vertices.size() == mesh.vertices.size()) {
+  if ((change & kOtherwise) == 0 && placed.count == mesh.vertices.size()) {
     // Each kept vertex keeps its texture coordinates, and what did not change.
     if (change & kMoved) {
       // Its position is its kept turned point plus the new translation.
       bool drawable = true;
-      SDL_Vertex* to = placed.vertices.data();
-      for (const SDL_FPoint& turned : placed.turned) {
-        const SDL_FPoint p = view_(Translated(toWorld, turned));
+      SDL_Vertex* to = placed.vertices();
+      const SDL_FPoint* turned = placed.turned();
+      for (size_t i = 0; i < placed.count; ++i) {
+        const SDL_FPoint p = view_(Translated(toWorld, turned[i]));
         drawable = drawable && OnAnyScreen(p);
         (to++)->position = p;
       }
@@ -591,7 +592,7 @@ void ScenePainter::PlaceAgain(const UIMesh& mesh, size_t at, InputChange change,
       // as PlaceVertices does.
       Color last = mesh.vertices.empty() ? Color{} : mesh.vertices[0].color;
       SDL_Color lastSdl = colours_.Convert(last, tint, alpha);
-      SDL_Vertex* to = placed.vertices.data();
+      SDL_Vertex* to = placed.vertices();
       for (const UIVertex& v : mesh.vertices) {
         if (!(v.color == last)) {
           last = v.color;
@@ -609,7 +610,8 @@ void ScenePainter::PlaceAgain(const UIMesh& mesh, size_t at, InputChange change,
   slot.hasVertices = true;
 }
 
-void ScenePainter::SubmitMeshWhole(const UIMesh& mesh, const std::vector<SDL_Vertex>& vertices, SDL_Texture* texture) {
+void ScenePainter::SubmitMeshWhole(const UIMesh& mesh, const MeshVertices& placed, SDL_Texture* texture) {
+  const std::span<const SDL_Vertex> vertices(placed.vertices(), placed.count);
   if (!rasterises_) {
     ++primitives_;  // the list holds the slot's vertices as they are
     if (recorded_) Record(texture, vertices, mesh.indices);
@@ -623,13 +625,12 @@ void ScenePainter::SubmitMeshWhole(const UIMesh& mesh, const std::vector<SDL_Ver
 bool ScenePainter::PlaceVertices(const UIMesh& mesh, const Matrix4x4& toWorld, Color tint, float alpha, UvMap uv,
                                  MeshVertices& placed) {
   // Placed in the kept buffers without a capacity check per vertex.
-  placed.vertices.resize(mesh.vertices.size());
-  placed.turned.resize(mesh.vertices.size());
-  SDL_FPoint* turned = placed.turned.data();
+  placed.Resize(mesh.vertices.size());
+  SDL_FPoint* turned = placed.turned();
   // A mesh's vertices mostly share one colour: it is converted once per run of equal colours.
   Color last = mesh.vertices.empty() ? Color{} : mesh.vertices[0].color;
   SDL_Color lastSdl = colours_.Convert(last, tint, alpha);
-  SDL_Vertex* at = placed.vertices.data();
+  SDL_Vertex* at = placed.vertices();
   bool drawable = true;  // as Drawable, checked while each position is at hand
   for (const UIVertex& v : mesh.vertices) {
     if (!(v.color == last)) {
@@ -675,13 +676,13 @@ void ScenePainter::Submit(SDL_Texture* texture) {
                      static_cast<int>(indices_.size()));
 }
 
-void ScenePainter::Record(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
+void ScenePainter::Record(SDL_Texture* texture, std::span<const SDL_Vertex> vertices, const std::vector<int>& indices) {
   ListedPrimitive& listed = recorded_->emplace_back();
   listed.textured = texture != nullptr;
   if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &listed.textureWidth, &listed.textureHeight);
   listed.clipped = clipping_;
   if (clipping_) listed.clip = clip_;
-  listed.vertices = vertices;
+  listed.vertices.assign(vertices.begin(), vertices.end());
   listed.indices = indices;
 }
 

@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -178,10 +179,16 @@ class ScenePainter {
     bool identityUv = true;  // the inputs' texture map is the identity
     bool shown = false;      // an image's picture as last drawn is kept in shownFound
     bool shownByTexture = false;  // by the texture's name, else by the sprite's
+    const Graphic* graphic = nullptr;  // as slot_graphics_ has it
     uint64_t fill = 0;
     const Sprite* shownSprite = nullptr;
     const Texture2D* shownTexture = nullptr;
-    SpriteTextures::Kept shownFound;  // the kept picture's answer as it was when drawn
+    // The kept picture's answer as it was when drawn (SpriteTextures::Kept, whose Again reads no more).
+    const void* shownEntry = nullptr;
+    size_t shownRaster = 0;
+    uint64_t shownChanges = 0;
+    SDL_Texture* shownFound = nullptr;
+    SpriteTextures::Kept ShownKept() const { return {shownEntry, shownRaster, shownChanges, shownFound, false}; }
   };
   static_assert(sizeof(MeshSlot) == 128);
   // The rest of a mesh's slot, read when it is placed anew or its picture asked again.
@@ -193,9 +200,25 @@ class ScenePainter {
     KeptPicture picture;
     KeptPicture spritePicture;  // an image's picture by its sprite's name, after its texture's name found none
   };
-  struct MeshVertices {
-    std::vector<SDL_Vertex> vertices;
-    std::vector<SDL_FPoint> turned;  // each vertex through the placement but its translation
+  // A mesh's placed vertices and each one's turned point (through the placement but its translation); a
+  // quad's in place, in two cache lines, a larger mesh's on the heap.
+  struct alignas(64) MeshVertices {
+    static constexpr size_t kInPlace = 4;
+    SDL_FPoint turnedInPlace[kInPlace];
+    SDL_Vertex inPlace[kInPlace];
+    size_t count = 0;
+    std::vector<SDL_Vertex> more;
+    std::vector<SDL_FPoint> moreTurned;
+    SDL_Vertex* vertices() { return count <= kInPlace ? inPlace : more.data(); }
+    const SDL_Vertex* vertices() const { return count <= kInPlace ? inPlace : more.data(); }
+    SDL_FPoint* turned() { return count <= kInPlace ? turnedInPlace : moreTurned.data(); }
+    void Resize(size_t n) {
+      count = n;
+      if (n > kInPlace) {
+        more.resize(n);
+        moreTurned.resize(n);
+      }
+    }
   };
   // A text's quads as placed: drawn again as they are while the text's info, its placement, colour and
   // alpha, the view and each of its text runs stay the same.
@@ -254,9 +277,9 @@ class ScenePainter {
       ++primitives_;  // the list holds the slot's vertices as they are
       return;
     }
-    SubmitMeshWhole(mesh, mesh_vertices_[at].vertices, texture);
+    SubmitMeshWhole(mesh, mesh_vertices_[at], texture);
   }
-  void SubmitMeshWhole(const UIMesh& mesh, const std::vector<SDL_Vertex>& vertices, SDL_Texture* texture);
+  void SubmitMeshWhole(const UIMesh& mesh, const MeshVertices& placed, SDL_Texture* texture);
   // Places the slot's vertices for inputs that changed as `change` says: moved, the kept vertices take the
   // new translation; recoloured, their new colours; otherwise all is placed anew. The inputs are noted.
   void PlaceAgain(const UIMesh& mesh, size_t at, InputChange change, const Matrix4x4& toWorld, Color tint, float alpha,
@@ -281,7 +304,7 @@ class ScenePainter {
   // Draws vertices_ and indices_, textured when `texture` is set.
   void Submit(SDL_Texture* texture);
   // Notes a primitive for RecordListForTests.
-  void Record(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
+  void Record(SDL_Texture* texture, std::span<const SDL_Vertex> vertices, const std::vector<int>& indices);
   // A quad that is an upright rectangle with one colour, as a rect fill or copy; false for anything else.
   bool SubmitAsRect(SDL_Texture* texture);
   // Sets the clip for an item; false when its clip rect leaves nothing to draw.
