@@ -529,9 +529,10 @@ void ScenePainter::NoteInputs(MeshSlot& slot, MeshKeys& keys, const Matrix4x4& t
   const MeshKeys& keys = mesh_keys_[at];
   change = ChangeOf(slot, keys, item.localToWorld, tint, item.alpha, UvMap{});
   compared = true;
-  if (change == kUnchanged) return PictureAgain(slot.ShownKept(), name);
   // Moved, recoloured or faded: the picture is Picture's first answer for the same question (the same
   // name string, the whole picture of the unchanged mesh, the view and the scale and turn), when it stands.
+  if (change == kUnchanged || ((change & kOtherwise) == 0 && slot.pictureStands))
+    return PictureAgain(slot.ShownKept(), name);
   const KeptPicture& kept = slot.shownByTexture ? keys.picture : keys.spritePicture;
   if (kept.name != &name || !keys.hasWhole || !IsIdentity(keys.wholeUv) || !SameBytes(kept.units, keys.whole) ||
       !SameBytes(kept.view, view_) || !SameBytesOf<sizeof kept.linear[0]>(kept.linear[0], item.localToWorld.m[0]) ||
@@ -542,7 +543,7 @@ void ScenePainter::NoteInputs(MeshSlot& slot, MeshKeys& keys, const Matrix4x4& t
 }
 
 void ScenePainter::NoteShown(MeshSlot& slot, const MeshKeys& keys, const Sprite* sprite, SDL_Texture* texture,
-                             bool byTexture) {
+                             bool byTexture) const {
   // A picture found by the sprite's name after its texture's name found none is asked anew each time.
   slot.shown = texture && sprite && slot.hasVertices && (byTexture || !sprite->texture);
   slot.shownSprite = sprite;
@@ -554,6 +555,16 @@ void ScenePainter::NoteShown(MeshSlot& slot, const MeshKeys& keys, const Sprite*
   slot.shownRaster = found.raster;
   slot.shownChanges = found.changes;
   slot.shownFound = found.texture;
+  // Whether the kept picture's question is the one ShownAgain would ask for these inputs moved: the same
+  // name string and whole picture, this view (the inputs' too), and the placement's scale and turn as the
+  // inputs have them (the parts of it that reach a size on the output).
+  const KeptPicture& kept = byTexture ? keys.picture : keys.spritePicture;
+  slot.pictureStands = slot.shown && kept.name == &(byTexture ? sprite->texture->name : sprite->name) &&
+                       keys.hasWhole && IsIdentity(keys.wholeUv) && SameBytes(kept.units, keys.whole) &&
+                       SameBytes(kept.view, view_) && slot.viewMark == view_mark_ &&
+                       SameBytesOf<sizeof slot.placement.columns[0]>(kept.linear[0], slot.placement.columns[0]) &&
+                       SameBytesOf<sizeof slot.placement.columns[1]>(kept.linear[1], slot.placement.columns[1]) &&
+                       SameBytesOf<sizeof slot.placement.columns[2]>(kept.linear[2], slot.placement.columns[2]);
 }
 
 void ScenePainter::DrawMesh(const UIMesh& mesh, size_t at, const Matrix4x4& toWorld, Color tint, float alpha,

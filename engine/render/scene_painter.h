@@ -179,6 +179,9 @@ class ScenePainter {
     bool identityUv = true;  // the inputs' texture map is the identity
     bool shown = false;      // an image's picture as last drawn is kept in shownFound
     bool shownByTexture = false;  // by the texture's name, else by the sprite's
+    // The kept picture was asked for the slot's inputs as they are, but the translation, tint and alpha
+    // (see NoteShown): while those alone change, it is the answer for them too.
+    bool pictureStands = false;
     const Graphic* graphic = nullptr;  // as slot_graphics_ has it
     uint64_t fill = 0;
     const Sprite* shownSprite = nullptr;
@@ -265,7 +268,7 @@ class ScenePainter {
   SDL_Texture* ShownAgain(size_t at, const Sprite* sprite, const DrawItem& item, Color tint, InputChange& change,
                           bool& compared);
   // Notes what an image's picture was found from, after DrawMesh.
-  static void NoteShown(MeshSlot& slot, const MeshKeys& keys, const Sprite* sprite, SDL_Texture* texture, bool byTexture);
+  void NoteShown(MeshSlot& slot, const MeshKeys& keys, const Sprite* sprite, SDL_Texture* texture, bool byTexture) const;
   // The mesh through `toWorld`, tinted and faded, textured when `texture` is set. `known` is how the inputs
   // differ from the slot's, when the caller has compared them already (ChangeOf).
   void DrawMesh(const UIMesh& mesh, size_t at, const Matrix4x4& toWorld, Color tint, float alpha, SDL_Texture* texture,
