@@ -2,7 +2,7 @@
 // view instead of the whole matrix and view. Its list stays exactly a new painter's over seeded frames
 // whose changes reach only the parts it leaves out (depth, depth scale, the depth rows of a turn out of
 // the screen's plane), the parts it keeps, and the screen's size changed and changed back, so a view
-// comes back after another.
+// comes back after another. Every other listed frame the kept painter only counts what it lists.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -88,10 +88,15 @@ TEST(KeptPlacementListTest, AKeptPainterListsDepthAndViewChangesAsANewOne) {
         }
       }
       ui.world.Step();
-      const Listed keptList = Paint(kept, rasterised);
       ScenePainter fresh(freshTarget.renderer());
       const Listed freshList = Paint(fresh, rasterised);
-      ASSERT_TRUE(SameList(keptList, freshList));
+      if (!rasterised && frame % 2 == 1) {
+        // Unrecorded, a listed frame only counts its primitives, from what the kept painter keeps.
+        kept.List();
+        ASSERT_EQ(kept.Primitives(), static_cast<int>(freshList.size()));
+        continue;
+      }
+      ASSERT_TRUE(SameList(Paint(kept, rasterised), freshList));
     }
   }
 }

@@ -390,7 +390,7 @@ void ScenePainter::DrawCanvases() {
     if ((item.clipped || clipping_) && !ClipTo(item)) continue;
     const GraphicKind kind = KindOf(graphic);
     if (kind == GraphicKind::Text && text_.IsAvailable()) {
-      DrawText(static_cast<Text&>(graphic), item, cr.color, text_slots_[SlotOf(graphic, graphic.meshFill(), position)]);
+      DrawText(static_cast<Text&>(graphic), item, cr.color, SlotOf(graphic, graphic.meshFill(), position));
       continue;
     }
     SDL_Texture* texture = nullptr;
@@ -764,7 +764,9 @@ bool ScenePainter::SubmitAsRect(SDL_Texture* texture) {
 
 // ---- texts ----
 
-void ScenePainter::DrawText(Text& text, const DrawItem& item, Color tint, TextSlot& slot) {
+void ScenePainter::DrawText(Text& text, const DrawItem& item, Color tint, size_t at) {
+  TextSlot& slot = text_slots_[at];
+  std::array<PlacedTextQuad, 4>& placed = text_placed_quads_[at];
   const std::vector<TextCharacterInfo>& chars = text.textInfoIn(item.rect).characterInfo;
   // Compared as bytes: a value that is not a number only misses.
   const uint64_t laid = text.textInfoLaid();
@@ -773,7 +775,10 @@ void ScenePainter::DrawText(Text& text, const DrawItem& item, Color tint, TextSl
       slot.hasText && was.laid == laid && was.viewMark == view_mark_ && was.placement.SameTurn(item.localToWorld);
   if (placedAlike && was.placement.SameMove(item.localToWorld) && SameBytes(was.tint, tint) &&
       SameBytes(was.alpha, item.alpha) && KeptRunsStand(slot)) {
-    for (size_t i = 0; i < slot.quadCount; ++i) SubmitQuad(slot.quads[i].vertices, slot.quads[i].run->texture);
+    for (size_t i = 0; i < slot.quadCount; ++i) {
+      if (!rasterises_ && !recorded_) primitives_ += slot.quads[i].onScreen ? 1 : 0;  // as SubmitQuad counts it
+      else SubmitQuadWhole(placed[i].vertices, slot.quads[i].run->texture);
+    }
     return;
   }
   TextInputs inputs;
@@ -786,9 +791,10 @@ void ScenePainter::DrawText(Text& text, const DrawItem& item, Color tint, TextSl
   // scale and turn and the view alone), so each quad is placed again from its kept corners.
   if (placedAlike && KeptRunsStand(slot)) {
     for (size_t i = 0; i < slot.quadCount; ++i) {
-      TextQuad& quad = slot.quads[i];
+      PlacedTextQuad& quad = placed[i];
       PlaceQuad(item.localToWorld, quad.corners, colours_.Convert(quad.colour, tint, item.alpha), {0, 0, 1, 1}, quad.vertices);
-      SubmitQuad(quad.vertices, quad.run->texture);
+      slot.quads[i].onScreen = QuadOnAnyScreen(quad.vertices);
+      SubmitQuad(quad.vertices, slot.quads[i].run->texture);
     }
     slot.inputs = inputs;
     return;
@@ -797,10 +803,12 @@ void ScenePainter::DrawText(Text& text, const DrawItem& item, Color tint, TextSl
   // holds.
   slot.quadCount = 0;
   text_slot_ = &slot;
+  text_placed_ = placed.data();
   bool keeps = true;
   DrawTextRuns(text, chars, item, tint, keeps);
   keeps = keeps && text_slot_ == &slot;
   text_slot_ = nullptr;
+  text_placed_ = nullptr;
   slot.hasText = keeps;
   slot.inputs = inputs;
 }
@@ -882,15 +890,17 @@ bool ScenePainter::DrawTextRun(const Text& text, const std::vector<TextCharacter
   const float top = baseline + static_cast<float>(picture->ascent) * unit;
   const float bottom = top - static_cast<float>(picture->height) * unit;
   const Vector2 corners[4] = {{x0, bottom}, {x0 + width, bottom}, {x0 + width, top}, {x0, top}};
-  TextQuad quad;
-  quad.run = picture;
-  quad.made = picture->made;
-  std::copy(std::begin(corners), std::end(corners), std::begin(quad.corners));
-  quad.colour = c.color;
-  PlaceQuad(item.localToWorld, corners, colours_.Convert(c.color, tint, item.alpha), {0, 0, 1, 1}, quad.vertices);
-  if (text_slot_ && text_slot_->quadCount < text_slot_->quads.size()) text_slot_->quads[text_slot_->quadCount++] = quad;
-  else text_slot_ = nullptr;  // the text is not kept
-  SubmitQuad(quad.vertices, picture->texture);
+  PlacedTextQuad placed;
+  std::copy(std::begin(corners), std::end(corners), std::begin(placed.corners));
+  placed.colour = c.color;
+  PlaceQuad(item.localToWorld, corners, colours_.Convert(c.color, tint, item.alpha), {0, 0, 1, 1}, placed.vertices);
+  if (text_slot_ && text_slot_->quadCount < text_slot_->quads.size()) {
+    text_placed_[text_slot_->quadCount] = placed;
+    text_slot_->quads[text_slot_->quadCount++] = {picture, picture->made, QuadOnAnyScreen(placed.vertices)};
+  } else {
+    text_slot_ = nullptr;  // the text is not kept
+  }
+  SubmitQuad(placed.vertices, picture->texture);
   return true;
 }
 

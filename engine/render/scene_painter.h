@@ -141,7 +141,7 @@ class ScenePainter {
   void DrawDisc(const Matrix4x4& toWorld, Vector2 centre, float radius, SDL_Color color);
   void DrawCanvases();
   struct TextSlot;
-  void DrawText(Text& text, const DrawItem& item, Color tint, TextSlot& slot);
+  void DrawText(Text& text, const DrawItem& item, Color tint, size_t at);
   // Whether every run of the slot's kept quads is still the run it was (each marked used).
   bool KeptRunsStand(const TextSlot& slot);
   void DrawTextRuns(Text& text, const std::vector<TextCharacterInfo>& chars, const DrawItem& item, Color tint, bool& keeps);
@@ -224,10 +224,14 @@ class ScenePainter {
     }
   };
   // A text's quads as placed: drawn again as they are while the text's info, its placement, colour and
-  // alpha, the view and each of its text runs stay the same.
+  // alpha, the view and each of its text runs stay the same. What an unchanged text reads lies beside its
+  // inputs; the placed quads are apart (PlacedTextQuad, at the same index).
   struct TextQuad {
     const TextRun* run = nullptr;
-    uint64_t made = 0;  // the run's
+    uint64_t made = 0;      // the run's
+    bool onScreen = false;  // the placed quad is one the renderer may be given (QuadOnAnyScreen)
+  };
+  struct PlacedTextQuad {
     SDL_Vertex vertices[4];
     Vector2 corners[4];  // in rect units, for PlaceQuad
     Color colour;        // the run's own, before the tint and alpha
@@ -353,12 +357,14 @@ class ScenePainter {
   uint64_t offsets_frame_ = 0;
   DrawItem moved_;  // the draw item being drawn with its body's offset
   TextSlot* text_slot_ = nullptr;  // where the text being drawn keeps its quads, while it can
+  PlacedTextQuad* text_placed_ = nullptr;  // and its placed quads
   LastColour colours_;
   static constexpr size_t kSlots = 2048, kWays = 4;
   std::vector<MeshSlot> mesh_slots_ = std::vector<MeshSlot>(kSlots);
   std::vector<MeshKeys> mesh_keys_ = std::vector<MeshKeys>(kSlots);
   std::vector<MeshVertices> mesh_vertices_ = std::vector<MeshVertices>(kSlots);
   std::vector<TextSlot> text_slots_ = std::vector<TextSlot>(kSlots);
+  std::vector<std::array<PlacedTextQuad, 4>> text_placed_quads_ = std::vector<std::array<PlacedTextQuad, 4>>(kSlots);
   std::vector<const Graphic*> slot_graphics_ = std::vector<const Graphic*>(kSlots);  // SlotOf's tags
   std::vector<uint64_t> slot_drawn_ = std::vector<uint64_t>(kSlots);  // the frame each slot was last drawn
   // The slot last found for each of the first places of the draw order (kSlots: none yet).
