@@ -253,7 +253,7 @@ class ScenePainter {
   };
   // The graphic's slot (by address, in a set of a few), emptied when it held another graphic or mesh;
   // `position` is the graphic's place in the draw order. Its parts are at the same index in mesh_slots_,
-  // mesh_keys_, mesh_vertices_ and text_slots_.
+  // mesh_keys_, mesh_vertices_, text_slots_ and text_placed_quads_.
   size_t SlotOf(const Graphic& graphic, uint64_t fill, size_t position);
   static Vector2 WholePictureOf(MeshKeys& keys, const UIMesh& mesh, UvMap uv);
   static bool IsIdentity(const UvMap& uv) { return SameBytes(uv, UvMap{}); }
