@@ -1353,8 +1353,7 @@ void CanvasSystem::PollContent() {
   // Only the drawn graphics: one that is not live is made dirty whole when it is enabled again.
   EnsureDrawOrder();
   const uint64_t stamp = structure_stamp_;
-  // Through the drawn entries, a quarter of an item's size, which the items' filling reads next anyway.
-  for (size_t i = 0; i < draw_count_ && stamp == structure_stamp_; ++i) DrawnGraphic(i)->PollChanges();
+  for (size_t i = 0; i < draw_count_ && stamp == structure_stamp_; ++i) draw_[i].graphic->PollChanges();
   for (size_t i = 0; i < layout_groups_.size() && stamp == structure_stamp_; ++i) {
     LayoutGroup* l = layout_groups_[i];
     if (l->isActiveAndEnabled() && l->ChildrenChanged()) l->SetDirty();
@@ -1476,7 +1475,7 @@ void CanvasSystem::RebuildMeshes() {
   EnsureDrawOrder();
   const uint64_t stamp = structure_stamp_;
   for (size_t i = 0; i < draw_count_ && stamp == structure_stamp_; ++i) {
-    Graphic* g = DrawnGraphic(i);
+    Graphic* g = draw_[i].graphic;
     if (!g->verticesDirty()) continue;
     KeepTextRoom(*g);
     g->Rebuild();
@@ -1660,13 +1659,11 @@ void CanvasSystem::RaycastCanvas(const Canvas& canvas, Vector2 sp, GraphicRaycas
   // A canvas that lists more graphics than are drawn in all (a pool's idle copies are listed, not drawn)
   // is searched through the drawn items, the others through their own list: the same graphics either way.
   const auto hittable = [](const Graphic& g) { return g.raycastTarget && !g.canvasRenderer().cull; };
-  // The drawn entries are read, not the drawn items: an entry is a quarter of an item's size, and its
-  // canvas is the one its item was filled with.
   if (static_cast<size_t>(c.graphicCount) > draw_count_) {
     for (size_t k = 0; k < draw_count_; ++k) {
-      const GraphicEntry& g = graphics_[static_cast<size_t>(draw_entries_[k])];
-      if ((g.canvas == index || canvases_[static_cast<size_t>(g.canvas)].canvas == c.canvas) && hittable(*g.graphic))
-        RaycastGraphic(c, g, sp, module, out);
+      const DrawItem& item = draw_[k];
+      if (item.canvas == c.canvas && hittable(*item.graphic))
+        RaycastGraphic(c, graphics_[static_cast<size_t>(draw_entries_[k])], sp, module, out);
     }
     return;
   }

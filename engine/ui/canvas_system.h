@@ -278,8 +278,6 @@ class CanvasSystem {
   // Recomputes one node from its parent's; whether its rect or placement changed (always with `full`).
   bool ComputeNode(size_t node, bool full);
   void ApplyScalers();
-  // The graphic of drawn item `k` (below draw_count_, the draw order numbered).
-  Graphic* DrawnGraphic(size_t k) const { return graphics_[static_cast<size_t>(draw_entries_[k])].graphic; }
   void PollContent();
   bool ReportSizeChanges();
   void RunPendingLayouts();
