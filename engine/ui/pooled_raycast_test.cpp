@@ -1,5 +1,5 @@
 // A canvas that lists more graphics than are drawn in all (a pool's idle copies) is searched through the
-// drawn entries. Its hits must be those a plain look at every graphic gives.
+// drawn items. Its hits must be those a plain look at every graphic gives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
