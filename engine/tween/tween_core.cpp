@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/debug.h"
+#include "engine/tween/target_index.h"
 
 namespace tovak::engine::detail {
 
@@ -15,16 +16,37 @@ namespace {
 constexpr int64_t kMaxLoopEndsPerMove = 64;
 }  // namespace
 
+TweenCore::~TweenCore() { LeaveTargetIndex(); }
+
 void TweenCore::SetTarget(const Object* object) {
+  TweenTargetIndex* index = target_index_;
+  LeaveTargetIndex();
   target_key_ = object;
   target_ref_ = Ref<Object>(const_cast<Object*>(object));
   target_is_object_ = object != nullptr;
+  if (index) JoinTargetIndex(*index, add_serial_);
 }
 
 void TweenCore::SetTarget(const void* key) {
+  TweenTargetIndex* index = target_index_;
+  LeaveTargetIndex();
   target_key_ = key;
   target_ref_ = nullptr;
   target_is_object_ = false;
+  if (index) JoinTargetIndex(*index, add_serial_);
+}
+
+void TweenCore::JoinTargetIndex(TweenTargetIndex& index, uint64_t serial) {
+  LeaveTargetIndex();
+  target_index_ = &index;
+  add_serial_ = serial;
+  if (target_key_) index.Link(*this, target_key_);
+}
+
+void TweenCore::LeaveTargetIndex() {
+  if (!target_index_) return;
+  if (target_key_) target_index_->Unlink(*this, target_key_);
+  target_index_ = nullptr;
 }
 
 void TweenCore::SetLink(const GameObject* object, LinkBehaviour behaviour) {
@@ -227,6 +249,7 @@ void TweenCore::RunEndHooks() {
 }
 
 void TweenCore::Release() {
+  LeaveTargetIndex();
   onPlay = onStart = onUpdate = onStepComplete = onComplete = onKill = nullptr;
   easeFunction = nullptr;
   curve.reset();
@@ -254,6 +277,8 @@ void TweenCore::ResetForReuse() {
   id.clear();
   onPlay = onStart = onUpdate = onStepComplete = onComplete = onKill = nullptr;
   createdFrame = 0;
+  LeaveTargetIndex();
+  add_serial_ = 0;
   target_key_ = nullptr;
   target_ref_ = nullptr;
   target_is_object_ = false;

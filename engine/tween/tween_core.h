@@ -45,12 +45,13 @@ using EaseFunction = std::function<float(float elapsed, float duration)>;
 namespace detail {
 
 class TweenManager;
+class TweenTargetIndex;
 
 class TweenCore : public std::enable_shared_from_this<TweenCore> {
  public:
   TweenCore(const TweenCore&) = delete;
   TweenCore& operator=(const TweenCore&) = delete;
-  virtual ~TweenCore() = default;
+  virtual ~TweenCore();
 
   // ---- settings, written through the handles before the tween starts
   Ease ease = kDefaultEase;
@@ -77,6 +78,12 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     return !target_is_object_ || target_ref_.get() == key;
   }
   void SetLink(const GameObject* object, LinkBehaviour behaviour);
+  // Joins the manager's index of targets (now and whenever it is given a target) until it is released;
+  // `serial` orders it among the manager's tweens (the order they were handed over). By the manager.
+  void JoinTargetIndex(TweenTargetIndex& index, uint64_t serial);
+  uint64_t AddSerial() const { return add_serial_; }
+  // The next tween of the same target key in the manager's index.
+  TweenCore* TargetNext() const { return target_next_; }
 
   // ---- state
   bool IsActive() const { return active_; }
@@ -179,8 +186,15 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
   void ApplyAt(int64_t loop, double normalized, bool callbacks) { ApplyAt(loop, normalized, callbacks, LoopDuration()); }
   void Finish(bool callbacks);
   void RunEndHooks();
+  void LeaveTargetIndex();
+
+  friend class TweenTargetIndex;
 
   const void* target_key_ = nullptr;
+  TweenTargetIndex* target_index_ = nullptr;  // while it is handed to a manager and not released
+  TweenCore* target_prev_ = nullptr;          // in the index's chain of target_key_, while it has one
+  TweenCore* target_next_ = nullptr;
+  uint64_t add_serial_ = 0;
   Ref<Object> target_ref_;
   bool target_is_object_ = false;
   Ref<GameObject> link_;
