@@ -100,7 +100,7 @@ void TweenCore::GoTo(double target, bool callbacks) {
     ApplyAt(0, target / duration, callbacks, duration);
     if (!active_) return;
     position_ = target;
-    if (callbacks) Fire(onUpdate);
+    if (callbacks && onUpdate) Fire(onUpdate);
     if (!active_) return;
     complete_ = false;
     return;
@@ -147,7 +147,7 @@ void TweenCore::GoTo(double target, bool callbacks) {
   ApplyAt(newLoop, into, callbacks && target >= position_, duration);
   if (!active_) return;
   position_ = target;
-  if (callbacks) Fire(onUpdate);
+  if (callbacks && onUpdate) Fire(onUpdate);
   if (!active_) return;
   if (!infinite && target >= full) {
     if (!complete_) Finish(callbacks);
@@ -217,7 +217,7 @@ void TweenCore::Complete(bool callbacks) {
     ApplyAt(loop_index_, 1, callbacks);
     if (!active_) return;
     position_ = static_cast<double>(loop_index_ + 1) * LoopDuration();
-    if (callbacks) Fire(onUpdate);
+    if (callbacks && onUpdate) Fire(onUpdate);
     if (!active_) return;
     Finish(callbacks);
   }
