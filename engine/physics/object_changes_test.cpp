@@ -67,26 +67,29 @@ TEST(ObjectChangesTest, LayerChangesReachTheStepWhenTheBodyNextTakesPart) {
 }
 
 TEST(ObjectChangesTest, AReplacedTransformCarriesTheBody) {
-  for (const bool whileOff : {false, true}) {
-    SCOPED_TRACE(whileOff);
-    World world(kStepMs);
-    GameObject* gate = GameObject::Create("Gate");
-    gate->transform()->SetLocalPosition({100, 0, 0});
-    AddBox(gate, {40, 40});
-    Rigidbody2D* body = AddBody(gate, RigidbodyType2D::Kinematic);
-    world.Step();
-    EXPECT_NEAR(body->position().x, 100, 1e-3);
+  for (const RigidbodyType2D type : {RigidbodyType2D::Dynamic, RigidbodyType2D::Kinematic}) {
+    for (const bool whileOff : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "kinematic " << (type == RigidbodyType2D::Kinematic) << ", off " << whileOff);
+      World world(kStepMs);
+      GameObject* gate = GameObject::Create("Gate");
+      gate->transform()->SetLocalPosition({100, 0, 0});
+      AddBox(gate, {40, 40});
+      Rigidbody2D* body = AddBody(gate, type);
+      body->SetGravityScale(0);
+      world.Step();
+      EXPECT_NEAR(body->position().x, 100, 1e-3);
 
-    if (whileOff) body->SetSimulated(false);
-    auto* rect = gate->AddComponent<RectTransform>();  // takes the plain transform's place
-    ASSERT_EQ(gate->transform(), rect);
-    world.Step(2);
-    rect->SetAnchoredPosition({250, 30});
-    world.Step();
-    if (whileOff) body->SetSimulated(true);
-    world.Step();
-    EXPECT_NEAR(body->position().x, 250, 1e-3);
-    EXPECT_NEAR(body->position().y, 30, 1e-3);
+      if (whileOff) body->SetSimulated(false);
+      auto* rect = gate->AddComponent<RectTransform>();  // takes the plain transform's place
+      ASSERT_EQ(gate->transform(), rect);
+      world.Step(2);
+      rect->SetAnchoredPosition({250, 30});
+      world.Step();
+      if (whileOff) body->SetSimulated(true);
+      world.Step();
+      EXPECT_NEAR(body->position().x, 250, 1e-3);
+      EXPECT_NEAR(body->position().y, 30, 1e-3);
+    }
   }
 }
 
