@@ -20,6 +20,7 @@ Engine& RunningEngine() {
 }  // namespace
 
 uint64_t GameObject::deactivation_serial_ = 0;
+uint64_t GameObject::layer_or_transform_serial_ = 0;
 int GameObject::destroys_running_ = 0;
 
 GameObject::GameObject(std::string name) { name_ = std::move(name); }
@@ -216,6 +217,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
   transform->local_scale_ = old->local_scale_;
   transform->game_object_ = this;
   transform_ = transform.get();
+  ++layer_or_transform_serial_;
   for (auto& c : components_) {
     if (c.get() == old) {
       c = std::move(transform);

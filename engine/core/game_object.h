@@ -38,7 +38,14 @@ class GameObject final : public Object {
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    ++layer_or_transform_serial_;
+  }
+  // Moves each time any object's layer changes or its transform is replaced, so a reader that keeps an
+  // object's layer and transform need not look at the object while it has not moved. Main thread only.
+  static uint64_t LayerOrTransformSerial() { return layer_or_transform_serial_; }
 
   Transform* transform() const { return transform_; }
   Scene* scene() const { return scene_; }
@@ -117,6 +124,7 @@ class GameObject final : public Object {
   bool doomed_ = false;  // its destroy reached OnDestroy: it goes whatever a hook does with it
 
   static uint64_t deactivation_serial_;
+  static uint64_t layer_or_transform_serial_;
 };
 
 // While a scope is open, new objects and components do not run their creation and enable hooks; they run

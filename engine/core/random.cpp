@@ -1,8 +1,10 @@
 #include "engine/core/random.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <random>
+#include <thread>
 
 namespace tovak::engine {
 namespace {
@@ -16,8 +18,22 @@ class Mt64Source final : public IRandomSource {
   std::mt19937_64 engine_;
 };
 
+// A draw holds the lock for a few nanoseconds and seldom meets another thread's: spinning on a flag
+// costs a fraction of a mutex's lock and unlock, and a waiter gives its time slice away meanwhile.
+class SpinLock {
+ public:
+  void lock() {
+    while (flag_.test_and_set(std::memory_order_acquire))
+      while (flag_.test(std::memory_order_relaxed)) std::this_thread::yield();
+  }
+  void unlock() { flag_.clear(std::memory_order_release); }
+
+ private:
+  std::atomic_flag flag_;
+};
+
 struct RandomState {
-  std::mutex mutex;
+  SpinLock lock;
   std::unique_ptr<IRandomSource> source;
 };
 
@@ -31,21 +47,29 @@ RandomState& State() {
   return state;
 }
 
+// The new source goes in under the lock; the old one goes after it, outside.
+void Swap(std::unique_ptr<IRandomSource>& source) {
+  RandomState& state = State();
+  std::lock_guard lock(state.lock);
+  state.source.swap(source);
+}
+
 }  // namespace
 
 void Random::InitState(uint64_t seed) {
-  std::lock_guard lock(State().mutex);
-  State().source = std::make_unique<Mt64Source>(seed);
+  std::unique_ptr<IRandomSource> source = std::make_unique<Mt64Source>(seed);
+  Swap(source);
 }
 
 void Random::SetSource(std::unique_ptr<IRandomSource> s) {
-  std::lock_guard lock(State().mutex);
-  State().source = s ? std::move(s) : std::make_unique<Mt64Source>(FreshSeed());
+  std::unique_ptr<IRandomSource> source = s ? std::move(s) : std::make_unique<Mt64Source>(FreshSeed());
+  Swap(source);
 }
 
 uint64_t Random::NextU64() {
-  std::lock_guard lock(State().mutex);
-  return State().source->NextU64();
+  RandomState& state = State();
+  std::lock_guard lock(state.lock);
+  return state.source->NextU64();
 }
 
 double Random::NextDouble() { return static_cast<double>(NextU64() >> 11) * 0x1.0p-53; }

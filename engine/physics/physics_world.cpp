@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 #include "engine/core/debug.h"
@@ -280,6 +281,8 @@ void PhysicsWorld2D::StopReplaying(BodyRecord& record, bool typeChanges, bool st
 
 // ---- records and fixtures ----
 
+static_assert(offsetof(BodyRecord, warnedUnsound) < 64, "the step's pass reads one line of each record");
+
 BodyRecord& PhysicsWorld2D::RecordFor(GameObject& object) {
   if (BodyRecord* known = records_by_object_.Find(&object)) return *known;
   std::unique_ptr<BodyRecord> owned;
@@ -292,6 +295,7 @@ BodyRecord& PhysicsWorld2D::RecordFor(GameObject& object) {
   }
   BodyRecord& record = *owned;
   record.object = &object;
+  record.transform = object.transform();
   record.layer = object.layer();
   b2BodyDef def;
   def.type = b2_staticBody;
@@ -651,17 +655,28 @@ void PhysicsWorld2D::WakeAround(BodyRecord& record) {
 
 void PhysicsWorld2D::SyncBodiesFromTransforms(float seconds) {
   bool continuous = false;
+  // The objects' layers and transforms are looked at only when one of them may have changed.
+  const uint64_t objectsNow = GameObject::LayerOrTransformSerial();
+  const bool objectsMoved = objectsNow != objects_seen_;
+  objects_seen_ = objectsNow;
   for (auto& owned : records_) {
     BodyRecord& record = *owned;  // no holes: closed before
     b2Body* body = record.body;
-    if (!record.joining && !BodyOn(record)) continue;
-    if (const int layer = record.object->layer(); layer != record.layer) {
-      record.layer = layer;
-      StaticMayChange(record);
-      for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+    if (!record.joining && !BodyOn(record)) {
+      record.objectStale |= objectsMoved;
+      continue;
+    }
+    if (objectsMoved || record.objectStale) {
+      record.objectStale = false;
+      record.transform = record.object->transform();
+      if (const int layer = record.object->layer(); layer != record.layer) {
+        record.layer = layer;
+        StaticMayChange(record);
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+      }
     }
     // A transform whose world pose did not move since the last read or write keeps its body as it is.
-    if (Pose2D pose; poses_.ReadIfChanged(*record.object->transform(), record.poseKey, pose)) {
+    if (Pose2D pose; poses_.ReadIfChanged(*record.transform, record.poseKey, pose)) {
       if (!(pose.scale == record.transformPose.scale)) {
         record.transformPose.scale = pose.scale;
         RefreshShapes(record);

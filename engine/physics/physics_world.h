@@ -34,28 +34,34 @@ namespace detail {
 class WorldCallbacks;
 
 // The Box2D body of one object: its Rigidbody2D's, or a static one that carries its colliders.
-struct BodyRecord {
-  GameObject* object = nullptr;
+// NOTE: what the step's pass over every body reads comes first, within one cache line (the record is
+// aligned to one): most bodies are pegs that never change, and their pass should cost a line each.
+struct alignas(64) BodyRecord {
   b2Body* body = nullptr;
   Rigidbody2D* rigidbody = nullptr;
-  Collider2D* colliders = nullptr;  // linked through Collider2D::next_in_body_
-  size_t index = 0;                 // place in the world's list
-  bool standIn = false;             // follows recorded points: takes and gives no impulse (rigidbody2d.h)
-  // Such a body kept switched off in Box2D, moved by the world and its contacts found by it
-  // (replayed_contacts.h); replayedOn is whether it is in the world meanwhile.
-  bool replayed = false;
-  bool replayedOn = false;
-  int replayedPairs = 0;            // the pairs of the replayed contacts this body is in
-  bool warnedUnsound = false;       // its transform's place was not finite, and that was said
+  // The object's transform and layer as last looked at; looked at again when
+  // GameObject::LayerOrTransformSerial() moves, or, with objectStale, at the body's next pass.
+  const Transform* transform = nullptr;
+  PoseKey poseKey;
+  int layer = 0;
   // Made since the last step: the body stays out of Box2D's broad phase until the next step puts it in
   // (if joinEnabled), once its type and place are settled, so that its shapes are paired only once.
   bool joining = false;
   bool joinEnabled = true;
-  int layer = 0;
+  // Such a body kept switched off in Box2D, moved by the world and its contacts found by it
+  // (replayed_contacts.h); replayedOn is whether it is in the world meanwhile.
+  bool replayed = false;
+  bool replayedOn = false;
+  bool objectStale = false;         // passed over while the serial above moved
+  bool standIn = false;             // follows recorded points: takes and gives no impulse (rigidbody2d.h)
+  bool warnedUnsound = false;       // its transform's place was not finite, and that was said
+  GameObject* object = nullptr;
+  Collider2D* colliders = nullptr;  // linked through Collider2D::next_in_body_
+  size_t index = 0;                 // place in the world's list
+  int replayedPairs = 0;            // the pairs of the replayed contacts this body is in
   // The transform's pose as last read or written, and the body's as last placed or seen (metres,
   // radians): a change on either side since is a move to carry over.
   Pose2D transformPose;
-  PoseKey poseKey;
   float bodyX = 0, bodyY = 0, bodyAngle = 0;
   // The user's velocity, put back after a MovePosition / MoveRotation step.
   bool restoreLinear = false, restoreAngular = false;
@@ -179,6 +185,7 @@ class PhysicsWorld2D final : public Behaviour {
   std::vector<detail::BodyRecord*> movers_;       // the step's other bodies in Box2D that are not static
   std::vector<detail::BodyRecord*> moving_;       // both, in the records' order, for the write-back
   uint64_t static_version_ = 1;                   // moves when a static body in Box2D changes
+  uint64_t objects_seen_ = 0;                     // GameObject::LayerOrTransformSerial() at the last pass
   PoseCache poses_;
   // In the order they were made; a released record leaves a hole (null) until the next step closes them.
   std::vector<std::unique_ptr<detail::BodyRecord>> records_;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/debug.h"
+#include "engine/tween/target_index.h"
 
 namespace tovak::engine::detail {
 
@@ -15,16 +16,37 @@ namespace {
 constexpr int64_t kMaxLoopEndsPerMove = 64;
 }  // namespace
 
+TweenCore::~TweenCore() { LeaveTargetIndex(); }
+
 void TweenCore::SetTarget(const Object* object) {
+  TweenTargetIndex* index = target_index_;
+  LeaveTargetIndex();
   target_key_ = object;
   target_ref_ = Ref<Object>(const_cast<Object*>(object));
   target_is_object_ = object != nullptr;
+  if (index) JoinTargetIndex(*index, add_serial_);
 }
 
 void TweenCore::SetTarget(const void* key) {
+  TweenTargetIndex* index = target_index_;
+  LeaveTargetIndex();
   target_key_ = key;
   target_ref_ = nullptr;
   target_is_object_ = false;
+  if (index) JoinTargetIndex(*index, add_serial_);
+}
+
+void TweenCore::JoinTargetIndex(TweenTargetIndex& index, uint64_t serial) {
+  LeaveTargetIndex();
+  target_index_ = &index;
+  add_serial_ = serial;
+  if (target_key_) index.Link(*this, target_key_);
+}
+
+void TweenCore::LeaveTargetIndex() {
+  if (!target_index_) return;
+  if (target_key_) target_index_->Unlink(*this, target_key_);
+  target_index_ = nullptr;
 }
 
 void TweenCore::SetLink(const GameObject* object, LinkBehaviour behaviour) {
@@ -78,7 +100,7 @@ void TweenCore::GoTo(double target, bool callbacks) {
     ApplyAt(0, target / duration, callbacks, duration);
     if (!active_) return;
     position_ = target;
-    if (callbacks) Fire(onUpdate);
+    if (callbacks && onUpdate) Fire(onUpdate);
     if (!active_) return;
     complete_ = false;
     return;
@@ -125,7 +147,7 @@ void TweenCore::GoTo(double target, bool callbacks) {
   ApplyAt(newLoop, into, callbacks && target >= position_, duration);
   if (!active_) return;
   position_ = target;
-  if (callbacks) Fire(onUpdate);
+  if (callbacks && onUpdate) Fire(onUpdate);
   if (!active_) return;
   if (!infinite && target >= full) {
     if (!complete_) Finish(callbacks);
@@ -195,7 +217,7 @@ void TweenCore::Complete(bool callbacks) {
     ApplyAt(loop_index_, 1, callbacks);
     if (!active_) return;
     position_ = static_cast<double>(loop_index_ + 1) * LoopDuration();
-    if (callbacks) Fire(onUpdate);
+    if (callbacks && onUpdate) Fire(onUpdate);
     if (!active_) return;
     Finish(callbacks);
   }
@@ -227,6 +249,7 @@ void TweenCore::RunEndHooks() {
 }
 
 void TweenCore::Release() {
+  LeaveTargetIndex();
   onPlay = onStart = onUpdate = onStepComplete = onComplete = onKill = nullptr;
   easeFunction = nullptr;
   curve.reset();
@@ -254,6 +277,8 @@ void TweenCore::ResetForReuse() {
   id.clear();
   onPlay = onStart = onUpdate = onStepComplete = onComplete = onKill = nullptr;
   createdFrame = 0;
+  LeaveTargetIndex();
+  add_serial_ = 0;
   target_key_ = nullptr;
   target_ref_ = nullptr;
   target_is_object_ = false;

@@ -45,19 +45,22 @@ using EaseFunction = std::function<float(float elapsed, float duration)>;
 namespace detail {
 
 class TweenManager;
+class TweenTargetIndex;
 
 class TweenCore : public std::enable_shared_from_this<TweenCore> {
  public:
   TweenCore(const TweenCore&) = delete;
   TweenCore& operator=(const TweenCore&) = delete;
-  virtual ~TweenCore() = default;
+  virtual ~TweenCore();
+
+  // NOTE: what a frame's pass reads of every tween (the settings up to createdFrame, the state up to
+  // completed_loops_, the update callback) is declared first and together: stepping a tween then touches
+  // two or three cache lines, not one for each group of fields. The rest follows.
 
   // ---- settings, written through the handles before the tween starts
   Ease ease = kDefaultEase;
   float overshoot = kDefaultOvershoot;
   float period = 0;
-  std::shared_ptr<const AnimationCurve> curve;
-  EaseFunction easeFunction;
   float delay = 0;
   int loops = 1;  // -1: without end
   LoopType loopType = LoopType::Restart;
@@ -65,8 +68,28 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
   bool snapping = false;
   bool ignoreTimeScale = false;
   bool autoKill = true;
+  int64_t createdFrame = 0;
+
+ private:
+  bool active_ = true;
+  bool playing_ = true;
+  bool started_ = false;
+  bool complete_ = false;
+  bool nested_ = false;
+  bool play_fired_ = false;
+  bool target_is_object_ = false;
+  bool linked_ = false;
+  double delay_elapsed_ = 0;
+  double position_ = 0;
+  int64_t loop_index_ = 0;
+  int64_t completed_loops_ = 0;
+
+ public:
+  TweenCallback onUpdate;
+  EaseFunction easeFunction;
+  std::shared_ptr<const AnimationCurve> curve;
   std::string id;
-  TweenCallback onPlay, onStart, onUpdate, onStepComplete, onComplete, onKill;
+  TweenCallback onPlay, onStart, onStepComplete, onComplete, onKill;
 
   void SetTarget(const Object* object);
   void SetTarget(const void* key);
@@ -77,6 +100,12 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     return !target_is_object_ || target_ref_.get() == key;
   }
   void SetLink(const GameObject* object, LinkBehaviour behaviour);
+  // Joins the manager's index of targets (now and whenever it is given a target) until it is released;
+  // `serial` orders it among the manager's tweens (the order they were handed over). By the manager.
+  void JoinTargetIndex(TweenTargetIndex& index, uint64_t serial);
+  uint64_t AddSerial() const { return add_serial_; }
+  // The next tween of the same target key in the manager's index.
+  TweenCore* TargetNext() const { return target_next_; }
 
   // ---- state
   bool IsActive() const { return active_; }
@@ -90,7 +119,6 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
   double FullDuration() const;
   double Position() const { return position_; }
   int64_t CompletedLoops() const { return completed_loops_; }
-  int64_t createdFrame = 0;
 
   // ---- control
   // One frame of a top-level tween: the delay, then the position moves on by `seconds`.
@@ -179,24 +207,18 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
   void ApplyAt(int64_t loop, double normalized, bool callbacks) { ApplyAt(loop, normalized, callbacks, LoopDuration()); }
   void Finish(bool callbacks);
   void RunEndHooks();
+  void LeaveTargetIndex();
+
+  friend class TweenTargetIndex;
 
   const void* target_key_ = nullptr;
+  TweenTargetIndex* target_index_ = nullptr;  // while it is handed to a manager and not released
+  TweenCore* target_prev_ = nullptr;          // in the index's chain of target_key_, while it has one
+  TweenCore* target_next_ = nullptr;
+  uint64_t add_serial_ = 0;
   Ref<Object> target_ref_;
-  bool target_is_object_ = false;
   Ref<GameObject> link_;
   LinkBehaviour link_behaviour_ = LinkBehaviour::KillOnDestroy;
-  bool linked_ = false;
-
-  bool active_ = true;
-  bool playing_ = true;
-  bool started_ = false;
-  bool complete_ = false;
-  bool nested_ = false;
-  bool play_fired_ = false;
-  double delay_elapsed_ = 0;
-  double position_ = 0;
-  int64_t loop_index_ = 0;
-  int64_t completed_loops_ = 0;
   std::vector<std::function<void()>> end_hooks_;
   std::vector<CancellationRegistration> registrations_;
 

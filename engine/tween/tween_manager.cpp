@@ -41,6 +41,7 @@ TweenManager::~TweenManager() { Shutdown(); }
 
 void TweenManager::Add(std::shared_ptr<TweenCore> tween, int64_t frame) {
   tween->createdFrame = frame;
+  tween->JoinTargetIndex(targets_, ++added_serial_);
   (stepping_ ? added_ : tweens_).push_back(std::move(tween));
 }
 
@@ -108,6 +109,8 @@ void TweenManager::Shutdown() {
   for (auto& tween : added_) all.push_back(std::move(tween));
   added_.clear();
   for (auto& tween : all) tween->Abandon();
+  // Nested tweens a sequence still holds stay chained until released: none may point here once gone.
+  targets_.Clear();
 }
 
 size_t TweenManager::ActiveCount() const {

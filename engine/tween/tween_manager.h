@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/tween/target_index.h"
 #include "engine/tween/tween_core.h"
 
 namespace tovak::engine::detail {
@@ -43,11 +44,23 @@ class TweenManager {
       }
     }
   }
+  // Calls `f` for each live top-level tween given the target key `key`, in no set order (AddSerial()
+  // gives ForEach's), until it returns false. Looks at that key's tweens only. `f` must not change any
+  // tween's target or release one.
+  template <class F>
+  void ForEachOfTarget(const void* key, F&& f) {
+    for (TweenCore* tween = targets_.First(key); tween; tween = tween->TargetNext()) {
+      if (!tween->IsActive() || tween->IsNested()) continue;
+      if (!f(*tween)) return;
+    }
+  }
   size_t ActiveCount() const;
 
  private:
   void Sweep(std::vector<std::shared_ptr<TweenCore>>& list);
 
+  TweenTargetIndex targets_;  // before the lists: a tween leaves it when released
+  uint64_t added_serial_ = 0;
   std::vector<std::shared_ptr<TweenCore>> tweens_;
   std::vector<std::shared_ptr<TweenCore>> added_;  // made while stepping
   bool stepping_ = false;

@@ -50,6 +50,19 @@ struct MatchLevel {
   std::vector<std::shared_ptr<TweenCore>>& found() const { return MatchLists()[depth]; }
 };
 
+// The action on each of the found tweens, in the order they were made, skipping those ended meanwhile.
+template <class Act>
+int ActOnFound(const MatchLevel& level, Act act) {
+  int count = 0;
+  for (size_t i = 0; i < level.found().size(); ++i) {
+    const std::shared_ptr<TweenCore> tween = level.found()[i];
+    if (!tween->IsActive()) continue;
+    act(*tween);
+    ++count;
+  }
+  return count;
+}
+
 // The matching tweens first, then the action: the action's callbacks may change the list.
 template <class Match, class Act>
 int ForMatching(Match match, Act act) {
@@ -60,20 +73,30 @@ int ForMatching(Match match, Act act) {
     if (match(tween)) level.found().push_back(tween.shared_from_this());
     return true;
   });
-  int count = 0;
-  for (size_t i = 0; i < level.found().size(); ++i) {
-    const std::shared_ptr<TweenCore> tween = level.found()[i];
-    if (!tween->IsActive()) continue;
-    act(*tween);
-    ++count;
-  }
-  return count;
+  return ActOnFound(level, act);
+}
+
+// The same for the tweens of one target, found through the manager's index instead of a walk over every
+// tween, and put in the order they were made, as the walk would meet them.
+template <class Match, class Act>
+int ForMatchingTarget(const void* target, Match match, Act act) {
+  TweenManager* manager = TweenManager::Existing();
+  if (!manager || !target) return 0;
+  const MatchLevel level;
+  manager->ForEachOfTarget(target, [&](TweenCore& tween) {
+    if (tween.MatchesTarget(target) && match(tween)) level.found().push_back(tween.shared_from_this());
+    return true;
+  });
+  std::vector<std::shared_ptr<TweenCore>>& found = level.found();
+  // A target has a few tweens at most: an insertion sort.
+  for (size_t i = 1; i < found.size(); ++i)
+    for (size_t j = i; j > 0 && found[j]->AddSerial() < found[j - 1]->AddSerial(); --j) found[j].swap(found[j - 1]);
+  return ActOnFound(level, act);
 }
 }  // namespace
 
 int Kill(const void* target, bool complete) {
-  return ForMatching([target](TweenCore& t) { return t.MatchesTarget(target); },
-                     [complete](TweenCore& t) { t.Kill(complete); });
+  return ForMatchingTarget(target, [](TweenCore&) { return true; }, [complete](TweenCore& t) { t.Kill(complete); });
 }
 int Kill(const Object* target, bool complete) { return Kill(static_cast<const void*>(target), complete); }
 
@@ -86,8 +109,8 @@ int KillAll(bool complete) {
 }
 
 int Complete(const void* target, bool withCallbacks) {
-  return ForMatching([target](TweenCore& t) { return t.MatchesTarget(target) && !t.IsComplete(); },
-                     [withCallbacks](TweenCore& t) { t.Complete(withCallbacks); });
+  return ForMatchingTarget(target, [](TweenCore& t) { return !t.IsComplete(); },
+                           [withCallbacks](TweenCore& t) { t.Complete(withCallbacks); });
 }
 int Complete(const Object* target, bool withCallbacks) {
   return Complete(static_cast<const void*>(target), withCallbacks);
@@ -102,7 +125,7 @@ bool IsTweening(const void* target, bool alsoPaused) {
   TweenManager* manager = TweenManager::Existing();
   if (!manager) return false;
   bool found = false;
-  manager->ForEach([&](TweenCore& t) {
+  manager->ForEachOfTarget(target, [&](TweenCore& t) {
     found = t.MatchesTarget(target) && (alsoPaused ? !t.IsComplete() : t.IsPlaying());
     return !found;
   });

@@ -159,39 +159,45 @@ class CanvasSystem {
   // The lists a node has entries in, in node order; Node::first holds where its entries start.
   enum ListId { kCanvasList, kGraphicList, kFilterList, kGroupList, kSizeList, kSelectableList, kLayoutGroupList,
                 kPartList, kComponentList, kListCount };
+  // What the passes over every drawn item read of its node besides its geometry number: first in a node,
+  // beside that number, so that a pass reads one cache line of a node that did not move.
+  struct NodeClipAndGroups {
+    int clipNode = -1;   // nearest node (this one included) with an enabled mask
+    int groupHead = -1;  // first canvas group of this node's chain, up to the root
+  };
   // A node's rect in its own space and its matrix to screen pixels, with what is made from them on first
-  // use after they changed (raycasts and masks read those, most frames read none).
+  // use after they changed (raycasts and masks read those, most frames read none). What a raycast reads
+  // of a rect whose inverse is made comes first.
   struct NodeGeometry {
-    Rect local;
-    Matrix4x4 world;
     uint64_t geometry = 0;     // 0 until computed; a number no other geometry had, new at every change
-    uint64_t rootVersion = 0;  // a root's rect's world version when it was computed
     mutable uint64_t derivedFrom = 0;  // the geometry the values below were made from
+    Rect local;
     // Screen point to rect space: x = a*(sx - tx) + c*(sy - ty), y = b*(sx - tx) + d*(sy - ty).
     mutable float ia = 0, ib = 0, ic = 0, id = 0, tx = 0, ty = 0;
     mutable bool invertible = false;
+    Matrix4x4 world;
+    uint64_t rootVersion = 0;  // a root's rect's world version when it was computed
     mutable Rect worldBounds;  // axis-aligned bounds of the rect in screen pixels
   };
   // A node's geometry goes with its rect through subtree visits: only a rect whose values or parent changed
   // (it is marked then) and what lies below one that moved are recomputed.
-  struct Node : NodeGeometry {
+  // What the geometry walks and the listing checks read comes right after the geometry, together.
+  struct Node : NodeClipAndGroups, NodeGeometry {
+    int filterHead = -1;  // first raycast filter of this node's chain, up to an overriding canvas
+    int parent = -1;
+    int end = 0;          // one past the node's last descendant: its subtree is [node, end)
+    int firstComponent = 0;  // the object's components as the lists saw them, in node_components_
+    int componentCount = 0;
     RectTransform* rect = nullptr;
     GameObject* object = nullptr;
-    int parent = -1;
     // What the visit of this node started from, for a visit of its subtree alone.
     int inCanvas = -1, inFilterHead = -1, inGroupHead = -1, inClipNode = -1;
     int first[kListCount] = {};
-    int filterHead = -1;  // first raycast filter of this node's chain, up to an overriding canvas
-    int groupHead = -1;   // first canvas group of this node's chain, up to the root
-    int clipNode = -1;    // nearest node (this one included) with an enabled mask
     int firstChild = -1;  // child rects, in order
     int lastChild = -1;
     int nextSibling = -1;
     int firstPart = 0;    // range in layout_parts_
     int partCount = 0;
-    int firstComponent = 0;  // the object's components as the lists saw them, in node_components_
-    int componentCount = 0;
-    int end = 0;          // one past the node's last descendant: its subtree is [node, end)
   };
   struct CanvasEntry {
     Canvas* canvas = nullptr;

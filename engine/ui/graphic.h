@@ -33,10 +33,8 @@ class Graphic : public Behaviour, public IRectTransformDimensionsChangeHandler {
  public:
   ~Graphic() override;
 
-  Color color;  // white; read at every mesh fill
-  bool raycastTarget = true;
-  // Applied to the mesh; null draws with the default UI material.
-  MaterialPtr material;
+  // The public fields (color, raycastTarget, material) are declared at the end, among the state each
+  // frame's passes read beside them.
 
   // The object's RectTransform, or null when it has a plain one.
   RectTransform* rectTransform() const;
@@ -89,16 +87,30 @@ class Graphic : public Behaviour, public IRectTransformDimensionsChangeHandler {
 
  private:
   friend class CanvasSystem;
-  CanvasRenderer renderer_;
-  UIMesh mesh_;
-  Color mesh_color_;  // the colour the mesh was filled with
-  uint64_t mesh_fill_ = 0;
-  bool vertices_dirty_ = true;
+  // Cold first, hot last: the canvas's passes over every drawn graphic read its renderer, mesh and polled
+  // state (and a derived graphic's polled fields right behind), so those share as few cache lines as can be.
   int depth_ = -1;
-  uint64_t depth_stamp_ = 0;
   // Its entry in the canvas's element lists, valid while system_stamp_ matches them.
   int system_index_ = -1;
+  uint64_t depth_stamp_ = 0;
   uint64_t system_stamp_ = 0;
+
+ public:
+  // Applied to the mesh; null draws with the default UI material.
+  MaterialPtr material;
+
+ private:
+  UIMesh mesh_;
+  uint64_t mesh_fill_ = 0;
+  CanvasRenderer renderer_;
+  bool vertices_dirty_ = true;
+
+ public:
+  bool raycastTarget = true;
+  Color color;  // white; read at every mesh fill
+
+ private:
+  Color mesh_color_;  // the colour the mesh was filled with
 };
 
 }  // namespace tovak::engine

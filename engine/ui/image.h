@@ -26,6 +26,19 @@ class Image : public Graphic, public ILayoutElement {
   enum class Origin180 { Bottom = 0, Left = 1, Top = 2, Right = 3 };
   enum class Origin360 { Bottom = 0, Right = 1, Top = 2, Left = 3 };
 
+ private:
+  // The fields below as the mesh was last filled from; first, right after the graphic's own polled state,
+  // so that a poll reads them and the fields beside them together.
+  struct Polled {
+    Type type;
+    FillMethod fillMethod;
+    int fillOrigin;
+    bool fillClockwise, preserveAspect, fillCenter;
+    friend bool operator==(const Polled&, const Polled&) = default;
+  };
+  Polled polled_{Type::Simple, FillMethod::Radial360, 0, true, false, true};
+
+ public:
   Type type = Type::Simple;
   FillMethod fillMethod = FillMethod::Radial360;
   int fillOrigin = 0;
@@ -66,13 +79,6 @@ class Image : public Graphic, public ILayoutElement {
   void PollChanges() override;
 
  private:
-  struct Polled {
-    Type type;
-    FillMethod fillMethod;
-    int fillOrigin;
-    bool fillClockwise, preserveAspect, fillCenter;
-    friend bool operator==(const Polled&, const Polled&) = default;
-  };
   Polled Current() const { return {type, fillMethod, fillOrigin, fillClockwise, preserveAspect, fillCenter}; }
   Rect DrawingRect() const;
   void AddSimple(VertexHelper& vh, const Rect& r) const;
@@ -83,7 +89,6 @@ class Image : public Graphic, public ILayoutElement {
   SpritePtr sprite_;
   SpritePtr override_sprite_;
   float fill_amount_ = 1;
-  Polled polled_{Type::Simple, FillMethod::Radial360, 0, true, false, true};
 };
 
 }  // namespace tovak::engine

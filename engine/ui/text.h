@@ -54,6 +54,17 @@ struct TextInfo {
 };
 
 class Text : public Graphic, public ILayoutElement {
+  // The fields below as the mesh and layout were last made from; first, right after the graphic's own
+  // polled state and before the fields they are compared with, so that a poll reads few cache lines.
+  std::string polled_text_;
+  float polled_size_ = -1;
+  bool polled_rich_ = true;
+  bool polled_wrap_ = true;
+  bool polled_once_ = false;
+  TextAnchor polled_alignment_ = TextAnchor::UpperLeft;
+  const Font* polled_font_ = nullptr;
+  int polled_visible_ = 99999;
+
  public:
   std::string text;  // rich-text tags are kept as written
   float fontSize = 14;
@@ -136,14 +147,6 @@ class Text : public Graphic, public ILayoutElement {
   mutable uint64_t info_laid_ = 0;
   mutable std::vector<Line> lines_;
   // What the last poll saw, to tell a change.
-  std::string polled_text_;
-  float polled_size_ = -1;
-  bool polled_rich_ = true;
-  const Font* polled_font_ = nullptr;
-  int polled_visible_ = 99999;
-  TextAnchor polled_alignment_ = TextAnchor::UpperLeft;
-  bool polled_wrap_ = true;
-  bool polled_once_ = false;
 };
 
 }  // namespace tovak::engine
