@@ -45,8 +45,8 @@ TextRuns::TextRuns(SDL_Renderer* renderer)
 }
 
 TextRuns::~TextRuns() {
-  for (Slot& slot : slots_)
-    if (slot.live) SDL_DestroyTexture(slot.run.texture);
+  for (size_t i = 0; i < slots_.size(); ++i)
+    if (Live(i)) SDL_DestroyTexture(slots_[i].run.texture);
   for (auto& [size, font] : fonts_)
     if (font) TTF_CloseFont(font);
 }
@@ -101,8 +101,7 @@ const TextRun* TextRuns::Get(std::string_view utf8, int pixelSize) {
   slot.text.assign(utf8);
   slot.pixelSize = pixelSize;
   slot.run = run;
-  slot.live = true;
-  live_bits_[number / 64] |= uint64_t{1} << (number % 64);
+  SetLive(number, true);
   ++live_;
   index_[Position(utf8, pixelSize)] = static_cast<int32_t>(number + 1);
   return &slot.run;
@@ -121,26 +120,24 @@ size_t TextRuns::FreeSlot() {
 }
 
 void TextRuns::Drop(Slot& slot) {
-  const size_t number = static_cast<size_t>(&slot - slots_.data());
-  live_bits_[number / 64] &= ~(uint64_t{1} << (number % 64));
+  SetLive(static_cast<size_t>(&slot - slots_.data()), false);
   SDL_DestroyTexture(slot.run.texture);
   slot.run = TextRun{};
-  slot.live = false;
   --live_;
 }
 
 void TextRuns::Reindex() {
   std::fill(index_.begin(), index_.end(), 0);
   for (size_t i = 0; i < slots_.size(); ++i)
-    if (slots_[i].live) index_[Position(slots_[i].text, slots_[i].pixelSize)] = static_cast<int32_t>(i + 1);
+    if (Live(i)) index_[Position(slots_[i].text, slots_[i].pixelSize)] = static_cast<int32_t>(i + 1);
 }
 
 void TextRuns::EndFrame() {
   if (live_ > kKeptRuns) {
     bool dropped = false;
-    for (Slot& slot : slots_) {
-      if (slot.live && slot.run.lastUsed + kIdleFrames < frame_) {
-        Drop(slot);
+    for (size_t i = 0; i < slots_.size(); ++i) {
+      if (Live(i) && slots_[i].run.lastUsed + kIdleFrames < frame_) {
+        Drop(slots_[i]);
         dropped = true;
       }
     }

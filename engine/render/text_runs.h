@@ -58,7 +58,6 @@ class TextRuns {
   struct Slot {
     std::string text;
     int pixelSize = 0;
-    bool live = false;
     TextRun run;
   };
 
@@ -78,6 +77,11 @@ class TextRuns {
   std::vector<int32_t> index_;  // slot number + 1 per position, 0 for an empty one; twice the slots
   // A bit per slot, set while it holds a run: a free slot is found without reading the slots.
   std::vector<uint64_t> live_bits_;
+  bool Live(size_t number) const { return (live_bits_[number / 64] >> (number % 64)) & 1u; }
+  void SetLive(size_t number, bool live) {
+    const uint64_t bit = uint64_t{1} << (number % 64);
+    live_bits_[number / 64] = live ? live_bits_[number / 64] | bit : live_bits_[number / 64] & ~bit;
+  }
   size_t live_ = 0;
   std::string text_;  // scratch: SDL_ttf reads a terminated string
   uint64_t frame_ = 1;

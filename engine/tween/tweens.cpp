@@ -1,5 +1,6 @@
 #include "engine/tween/tweens.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -88,9 +89,7 @@ int ForMatchingTarget(const void* target, Match match, Act act) {
     return true;
   });
   std::vector<std::shared_ptr<TweenCore>>& found = level.found();
-  // A target has a few tweens at most: an insertion sort.
-  for (size_t i = 1; i < found.size(); ++i)
-    for (size_t j = i; j > 0 && found[j]->AddSerial() < found[j - 1]->AddSerial(); --j) found[j].swap(found[j - 1]);
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a->AddSerial() < b->AddSerial(); });
   return ActOnFound(level, act);
 }
 }  // namespace
