@@ -407,6 +407,7 @@ void Engine::DestroyComponentNow(Component* component) {
   if (it == list.end()) return;
   std::unique_ptr<Component> owned = std::move(*it);
   list.erase(it);
+  ++GameObject::components_serial_;
   owned.reset();
 }
 

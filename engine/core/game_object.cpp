@@ -21,6 +21,7 @@ Engine& RunningEngine() {
 
 uint64_t GameObject::deactivation_serial_ = 0;
 uint64_t GameObject::layer_or_transform_serial_ = 0;
+uint64_t GameObject::components_serial_ = 1;
 int GameObject::destroys_running_ = 0;
 
 GameObject::GameObject(std::string name) { name_ = std::move(name); }
@@ -28,6 +29,7 @@ GameObject::GameObject(std::string name) { name_ = std::move(name); }
 GameObject::~GameObject() {
   // Children go first, then the components (members are destroyed in reverse order of declaration).
   children_.clear();
+  ++components_serial_;
   components_.clear();
 }
 
@@ -39,6 +41,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
   transform->game_object_ = raw;
   raw->transform_ = transform.get();
   raw->components_.push_back(std::move(transform));
+  ++components_serial_;
   raw->AttachTo(parent, std::move(object));
   raw->active_in_hierarchy_ = raw->active_self_ && (parent ? parent->active_in_hierarchy_ : true);
   return raw;
@@ -202,6 +205,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->game_object_ = this;
   components_.push_back(std::move(component));
+  ++components_serial_;
   if (auto* behaviour = AsBehaviour(raw)) {
     Engine& engine = RunningEngine();
     engine.Register(behaviour);
@@ -218,6 +222,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
   transform->game_object_ = this;
   transform_ = transform.get();
   ++layer_or_transform_serial_;
+  ++components_serial_;
   for (auto& c : components_) {
     if (c.get() == old) {
       c = std::move(transform);

@@ -46,6 +46,10 @@ class GameObject final : public Object {
   // Moves each time any object's layer changes or its transform is replaced, so a reader that keeps an
   // object's layer and transform need not look at the object while it has not moved. Main thread only.
   static uint64_t LayerOrTransformSerial() { return layer_or_transform_serial_; }
+  // Moves each time any object's list of components changes (a component added, removed or replaced,
+  // an object made or destroyed), so a reader that checked an object's components need not check them
+  // again while it has not moved. Never 0. Main thread only.
+  static uint64_t ComponentsSerial() { return components_serial_; }
 
   Transform* transform() const { return transform_; }
   Scene* scene() const { return scene_; }
@@ -125,6 +129,7 @@ class GameObject final : public Object {
 
   static uint64_t deactivation_serial_;
   static uint64_t layer_or_transform_serial_;
+  static uint64_t components_serial_;
 };
 
 // While a scope is open, new objects and components do not run their creation and enable hooks; they run

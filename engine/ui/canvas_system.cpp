@@ -913,6 +913,7 @@ void CanvasSystem::Visit(GameObject* object, int parentNode, int canvas, int fil
   n.clipNode = clipNode;
   n.firstComponent = firstComponent;
   n.componentCount = static_cast<int>(count);
+  n.componentsSeen = GameObject::ComponentsSerial();
   for (int i = 0; i < object->childCount(); ++i) Visit(object->GetChild(i), node, canvas, filterHead, groupHead, clipNode);
   nodes_[static_cast<size_t>(node)].end = static_cast<int>(nodes_.size());
 }
@@ -1101,12 +1102,15 @@ int CanvasSystem::ObjectListing(const GameObject& object) const {
   const int node = ListedNode(AsRectTransform(object.transform()));
   if (node < 0) return -1;
   const Node& n = nodes_[static_cast<size_t>(node)];
+  // No object's components changed since these were seen to match: they still do.
+  if (n.componentsSeen == GameObject::ComponentsSerial()) return node;
   if (static_cast<int>(object.componentCount()) != n.componentCount) return -1;
   for (int i = 0; i < n.componentCount; ++i) {
     const Component* c = object.GetComponentAt(static_cast<size_t>(i));
     const SeenComponent& seen = node_components_[static_cast<size_t>(n.firstComponent + i)];
     if (c != seen.component || &typeid(*c) != seen.type) return -1;
   }
+  n.componentsSeen = GameObject::ComponentsSerial();
   return node;
 }
 

@@ -188,6 +188,8 @@ class CanvasSystem {
     int end = 0;          // one past the node's last descendant: its subtree is [node, end)
     int firstComponent = 0;  // the object's components as the lists saw them, in node_components_
     int componentCount = 0;
+    // GameObject::ComponentsSerial() when the object's components were last seen to be those listed.
+    mutable uint64_t componentsSeen = 0;
     RectTransform* rect = nullptr;
     GameObject* object = nullptr;
     // What the visit of this node started from, for a visit of its subtree alone.

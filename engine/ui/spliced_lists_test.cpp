@@ -1,7 +1,7 @@
 // A canvas keeps its element lists through subtrees of every size taken in from a pool and put back,
 // moved, grown and shrunk under rects at every depth, with graphics, objects and nested canvases toggled
-// between: after every frame each list, the draw order, the geometry and the hits are those of a whole
-// build, bit for bit.
+// and components added and taken away between: after every frame each list, the draw order, the geometry
+// and the hits are those of a whole build, bit for bit.
 
 #include <gtest/gtest.h>
 
@@ -219,7 +219,7 @@ void RunSeededSplices(uint32_t seed, int nestedCount) {
     // A few rounds of changes, each brought into the lists by a raycast in the middle of the frame.
     for (size_t round = 1 + pick(3); round > 0; --round) {
       for (size_t change = 1 + pick(3); change > 0; --change) {
-        switch (pick(13)) {
+        switch (pick(14)) {
           case 0:
           case 1: {  // a pooled subtree taken onto the canvas
             GameObject* taken = pool->childCount() > 0 ? pool->GetChild(static_cast<int>(pick(static_cast<size_t>(pool->childCount()))))
@@ -266,6 +266,21 @@ void RunSeededSplices(uint32_t seed, int nestedCount) {
           case 9: {
             auto* rt = AsRectTransform(anyRect(false)->transform());
             rt->SetAnchoredPosition(rt->anchoredPosition() + Vector2{value(-20, 20), value(-20, 20)});
+            break;
+          }
+          case 10: {  // an active object given a component, or one of its own taken away at the frame's end
+            // (one added to an inactive object is listed when the object is activated)
+            GameObject* o = anyRect(true);
+            if (!o->activeInHierarchy()) break;
+            if (auto* group = o->GetComponent<CanvasGroup>()) {
+              Object::Destroy(group);
+            } else if (auto* image = o->GetComponent<Image>(); image && pick(2) == 0) {
+              Object::Destroy(image);
+            } else if (!image) {
+              o->AddComponent<Image>();
+            } else {
+              o->AddComponent<CanvasGroup>()->blocksRaycasts = pick(2) == 0;
+            }
             break;
           }
           default: {
