@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <utility>
 
 #include "engine/core/debug.h"
 #include "engine/tween/target_index.h"
@@ -19,20 +20,18 @@ constexpr int64_t kMaxLoopEndsPerMove = 64;
 TweenCore::~TweenCore() { LeaveTargetIndex(); }
 
 void TweenCore::SetTarget(const Object* object) {
-  TweenTargetIndex* index = target_index_;
-  LeaveTargetIndex();
-  target_key_ = object;
-  target_ref_ = Ref<Object>(const_cast<Object*>(object));
-  target_is_object_ = object != nullptr;
-  if (index) JoinTargetIndex(*index, add_serial_);
+  Retarget(object, Ref<Object>(const_cast<Object*>(object)), object != nullptr);
 }
 
-void TweenCore::SetTarget(const void* key) {
+void TweenCore::SetTarget(const void* key) { Retarget(key, nullptr, false); }
+
+void TweenCore::Retarget(const void* key, Ref<Object> ref, bool isObject) {
+  // Out of the index under the old key, back in under the new one, keeping its place in the order.
   TweenTargetIndex* index = target_index_;
   LeaveTargetIndex();
   target_key_ = key;
-  target_ref_ = nullptr;
-  target_is_object_ = false;
+  target_ref_ = std::move(ref);
+  target_is_object_ = isObject;
   if (index) JoinTargetIndex(*index, add_serial_);
 }
 

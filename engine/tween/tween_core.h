@@ -208,6 +208,7 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
   void Finish(bool callbacks);
   void RunEndHooks();
   void LeaveTargetIndex();
+  void Retarget(const void* key, Ref<Object> ref, bool isObject);
 
   friend class TweenTargetIndex;
 
