@@ -7,37 +7,51 @@
 //
 //   BM_PlinkoScreenFrame   every frame of the rounds (budget: median 0.25 ms, worst 1 ms, no allocation);
 //                          landing_* counters are the frames in which at least one chip landed, drop_*
-//                          the frames that drop a batch; worst_frame_* say what the worst frame held
-//   BM_PlinkoFrameFloor    the plain floor: the same board on Box2D alone (168 static pegs, 17 slot
-//                          sensors), 100 kinematic chips placed along the same recorded paths each step,
-//                          and a landing that adds the slot's payout to a sum and a history ring
+//                          the frames that drop a batch, gate_* the frames with gate chips on the board;
+//                          worst_frame_* say what the worst frame held
+//   BM_PlinkoFrameFloor    the plain floor: the same physics step on Box2D alone, frame by frame as the
+//                          screen's frames just measured (run it after BM_PlinkoScreenFrame): the same
+//                          board (168 static pegs, 17 slot sensors), as many kinematic chips placed along
+//                          recorded paths as the screen had replaying, the gate's chips as dynamic bullets
+//                          made where and when the screen made them, and a landing that adds the slot's
+//                          payout to a sum and a history ring; its landing_*, drop_* and gate_* sets are
+//                          the same frames as the screen's
 //
-// Read the ratio of the two; allocs_per_frame counts operator new over the timed frames (every thread)
-// and must be 0; mean_ns, median_ns, p99_ns and worst_ns are per frame by the wall clock, and
-// cpu_mean_ns, cpu_median_ns, cpu_p99_ns and cpu_worst_ns the same in the main thread's CPU time, which
-// leaves out the time other processes took the core (the landing_ and drop_ sets have both too).
+// Read the ratio of the two, set by set; allocs_per_frame counts operator new over the timed frames
+// (every thread) and must be 0; mean_ns, median_ns, p99_ns and worst_ns are per frame by the wall clock,
+// and cpu_mean_ns, cpu_median_ns, cpu_p99_ns and cpu_worst_ns the same in the main thread's CPU time,
+// which leaves out the time other processes took the core (each set has both).
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
 
 #include "allocation_counter.h"
 #include "latency_samples.h"
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/sqlite_store.h"
 #include "engine/resources/resources.h"
 #include "engine/testing/log_capture.h"
+#include "game/games/plinko/peg.h"
 #include "game/games/plinko/plinko_board_layout.h"
+#include "game/games/plinko/plinko_chip_deterministic.h"
+#include "game/games/plinko/plinko_chip_physical.h"
 #include "game/games/plinko/recorded_paths_loader.h"
 #include "plinko_screen_bench_util.h"
 
@@ -53,6 +67,109 @@ struct RunStorePath {
     std::error_code ignored;
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix, ignored);
   }
+};
+
+// What the screen's measured frames held, for the floor to step the same physics frame by frame.
+struct ScreenFrameRecord {
+  int replaying = 0;         // chips replaying their paths after the frame
+  int gateChips = 0;         // the gate's physical chips on the board after the frame
+  uint32_t firstSpawn = 0;   // the gate chips that came onto the board in the frame, in ScreenRecording::spawns
+  uint32_t spawnCount = 0;
+  bool dropped = false;      // the frame dropped a batch
+  bool landed = false;       // at least one chip landed in the frame
+};
+// A circle or a box of the board, in the chip layer's coordinates.
+struct BoardShape {
+  engine::Vector2 at;
+  engine::Vector2 size;  // a box's; a circle's radius is x
+};
+struct ScreenRecording {
+  std::vector<BoardShape> pegs, slots;
+  float chipRadius = 0;  // a gate chip's
+  std::vector<ScreenFrameRecord> frames;
+  std::vector<engine::Vector2> spawns;  // where each gate chip came onto the board, in the chip layer's coordinates
+  int mostGateChips = 0;
+};
+ScreenRecording& Recording() {
+  static ScreenRecording recording;
+  return recording;
+}
+
+engine::Transform* ChildNamed(engine::Transform* parent, std::string_view name) {
+  for (int i = 0; parent && i < parent->childCount(); ++i)
+    if (engine::Transform* child = parent->GetChild(i); child && child->gameObject()->name() == name) return child;
+  return nullptr;
+}
+
+// Notes after each measured frame (outside the timing) what the screen's board held.
+class ScreenRecorder {
+ public:
+  explicit ScreenRecorder(const bench::BusiestPlinkoScreen& screen) : screen_(screen) {
+    Recording() = {};
+    Recording().frames.reserve(8192);
+    Recording().spawns.reserve(8192);
+    // The board's root holds the gate and the chip layer, whose spawner holds the replayed chips.
+    for (game::MultiplyGateSpawner* gate : screen.menu->multiplyGateController->ActiveGates())
+      for (engine::Transform* t = gate->transform(); t && !board_; t = t->parent())
+        if (t->gameObject()->name() == "PlinkoBoard") board_ = t;
+    spawner_ = ChildNamed(ChildNamed(board_, "ChipLayer"), "ChipSpawner");
+    if (!board_) return;
+    // The board's own pegs and slots, where Box2D has them.
+    ScreenRecording& recording = Recording();
+    for (int32_t row = 0;; ++row) {
+      const std::vector<game::Peg*> pegs = screen.machine->GetPegsInRow(row);
+      if (pegs.empty()) break;
+      for (const game::Peg* peg : pegs)
+        if (const auto* circle = peg->gameObject()->GetComponent<engine::CircleCollider2D>())
+          recording.pegs.push_back({InChipLayer(peg->transform()->position()), {circle->radius() * peg->transform()->lossyScale().x, 0}});
+    }
+    if (engine::Transform* slots = ChildNamed(board_, "SlotController"))
+      for (int i = 0; i < slots->childCount(); ++i) {
+        engine::Transform* slot = slots->GetChild(i);
+        if (const auto* box = slot->gameObject()->GetComponent<engine::BoxCollider2D>())
+          recording.slots.push_back({InChipLayer(slot->position()), box->size() * slot->lossyScale().x});
+      }
+  }
+  bool Ready() const { return spawner_ && !Recording().pegs.empty() && !Recording().slots.empty(); }
+
+  void Note(bool dropped, bool landed) {
+    ScreenRecording& recording = Recording();
+    ScreenFrameRecord frame;
+    frame.dropped = dropped;
+    frame.landed = landed;
+    for (int i = 0; i < spawner_->childCount(); ++i) {
+      const engine::GameObject* chip = spawner_->GetChild(i)->gameObject();
+      if (chip->activeSelf() && chip->GetComponent<game::DeterministicPlinkoChip>()) ++frame.replaying;
+    }
+    frame.firstSpawn = static_cast<uint32_t>(recording.spawns.size());
+    seen_.swap(live_);
+    live_.clear();
+    for (game::MultiplyGateSpawner* gate : screen_.menu->multiplyGateController->ActiveGates())
+      for (int i = 0; i < gate->transform()->childCount(); ++i) {
+        engine::Transform* chip = gate->transform()->GetChild(i);
+        if (!chip->gameObject()->activeSelf() || !chip->gameObject()->GetComponent<game::PhysicalPlinkoChip>()) continue;
+        live_.insert(chip);
+        if (seen_.count(chip)) continue;
+        recording.spawns.push_back(InChipLayer(chip->position()));
+        if (const auto* circle = chip->gameObject()->GetComponent<engine::CircleCollider2D>())
+          recording.chipRadius = circle->radius() * chip->lossyScale().x;
+      }
+    frame.spawnCount = static_cast<uint32_t>(recording.spawns.size()) - frame.firstSpawn;
+    frame.gateChips = static_cast<int>(live_.size());
+    recording.mostGateChips = std::max(recording.mostGateChips, frame.gateChips);
+    recording.frames.push_back(frame);
+  }
+
+ private:
+  engine::Vector2 InChipLayer(engine::Vector3 world) const {
+    const engine::Vector3 at = board_->InverseTransformPoint(world);
+    return {at.x, at.y - game::kPlinkoChipLayerY};
+  }
+
+  const bench::BusiestPlinkoScreen& screen_;
+  engine::Transform* board_ = nullptr;
+  engine::Transform* spawner_ = nullptr;
+  std::unordered_set<const engine::Transform*> live_, seen_;
 };
 
 // One timed frame, kept out of line so that a profiler can be pointed at the timed frames alone
@@ -77,7 +194,12 @@ void BM_PlinkoScreenFrame(benchmark::State& state) {
     if (!screen.Start(state)) return;
     engine::Prefs::AttachTo(screen.run.world->GetEngine(), engine::PrefsCommit::OnWriterThread);
     const auto samples = [&] { return bench::LatencySamples(state, 1, bench::ThreadCpu::Recorded); };
-    bench::LatencySamples all = samples(), landing = samples(), drop = samples();
+    bench::LatencySamples all = samples(), landing = samples(), drop = samples(), gate = samples();
+    ScreenRecorder recorder(screen);
+    if (!recorder.Ready()) {
+      state.SkipWithError("the board's chip spawner was not found");
+      return;
+    }
     long allocations = 0, landingAllocations = 0, dropAllocations = 0;
     int64_t frames = 0, landingFrames = 0, dropFrames = 0;
     double worst = 0;
@@ -127,6 +249,8 @@ void BM_PlinkoScreenFrame(benchmark::State& state) {
         dropAllocations += made;
         ++dropFrames;
       }
+      recorder.Note(dropping, landings > 0);
+      if (Recording().frames.back().gateChips > 0) gate.Add(span);
       if (ns > worst) {
         worst = ns;
         worstLandings = landings;
@@ -147,6 +271,8 @@ void BM_PlinkoScreenFrame(benchmark::State& state) {
     all.Report(state, "");
     landing.Report(state, "landing_");
     drop.Report(state, "drop_");
+    gate.Report(state, "gate_");
+    state.counters["most_gate_chips"] = static_cast<double>(Recording().mostGateChips);
   }
   engine::Prefs::SetStore(nullptr);
 }
@@ -154,16 +280,26 @@ BENCHMARK(BM_PlinkoScreenFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000)
 
 // ---- the floor: Box2D alone and plain arrays ----
 
+// Box2D's calls for the floor: a gate chip that reaches a slot's sensor has landed there.
 struct FloorListener final : b2ContactListener {
-  int64_t hits = 0;
-  void BeginContact(b2Contact*) override { ++hits; }
-  void PreSolve(b2Contact* contact, const b2Manifold*) override { contact->SetEnabled(false); }
+  std::vector<std::pair<b2Body*, int>> landed;  // the chip and its slot
+  void BeginContact(b2Contact* contact) override {
+    b2Fixture* a = contact->GetFixtureA();
+    b2Fixture* b = contact->GetFixtureB();
+    if (b->IsSensor()) std::swap(a, b);
+    if (a->IsSensor() && !b->IsSensor() && b->GetBody()->GetType() == b2_dynamicBody)
+      landed.emplace_back(b->GetBody(), static_cast<int>(a->GetUserData().pointer));
+  }
 };
 
 void BM_PlinkoFrameFloor(benchmark::State& state) {
+  const ScreenRecording& recording = Recording();
+  if (recording.frames.empty()) {
+    state.SkipWithError("the floor steps the frames BM_PlinkoScreenFrame measured: run it after that one");
+    return;
+  }
   constexpr int kChips = bench::BusiestPlinkoScreen::kChips;
   constexpr int kRows = 16;
-  constexpr int kSlots = kRows + 1;
   // The packaged recorded paths of the 16-row board, in the chip layer's coordinates.
   const auto bytes = engine::Resources::LoadBytes(game::kRecordedPathsResource);
   const auto paths = bytes ? game::ReadRecordedPaths(*bytes) : nullptr;
@@ -187,79 +323,160 @@ void BM_PlinkoFrameFloor(benchmark::State& state) {
   for (int chip = 0; chip < kChips; ++chip) chipPaths.push_back(recorded[static_cast<size_t>(chip) % recorded.size()]);
 
   const float s = engine::Physics2D::kUnitsPerMeter;
-  b2World world({0, 0});
-  world.SetContinuousPhysics(false);
+  b2World world({0, -9.81f});
   FloorListener listener;
+  listener.landed.reserve(256);
   world.SetContactListener(&listener);
-  // The board as the screen lays it (peg rows from y = 540 to -420 of the board root; the chip layer
-  // sits at y = 630), in the chip layer's coordinates.
-  const float v = 960.0f / (kRows - 1), h = 960.0f / (kRows + 2);
-  b2CircleShape peg;
-  peg.m_radius = 11 / s;
-  for (int r = 0; r < kRows; ++r) {
-    const int count = game::kPlinkoStartPegCount + r;
-    for (int k = 0; k < count; ++k) {
-      b2BodyDef def;
-      def.position.Set((static_cast<float>(k) * h - static_cast<float>(count - 1) * h / 2) / s,
-                       (540 - static_cast<float>(r) * v - game::kPlinkoChipLayerY) / s);
-      world.CreateBody(&def)->CreateFixture(&peg, 1);
-    }
-  }
-  b2PolygonShape slot;
-  slot.SetAsBox(h * 0.45f / s, game::kPlinkoSlotRowHeight * 0.45f / s);
-  for (int i = 0; i < kSlots; ++i) {
+  // The board where the screen has it, in the chip layer's coordinates.
+  for (const BoardShape& shape : recording.pegs) {
+    b2CircleShape peg;
+    peg.m_radius = shape.size.x / s;
     b2BodyDef def;
-    def.position.Set((static_cast<float>(i) * h - static_cast<float>(kSlots - 1) * h / 2) / s,
-                     (game::kPlinkoSlotRowY - game::kPlinkoChipLayerY) / s);
+    def.position.Set(shape.at.x / s, shape.at.y / s);
+    world.CreateBody(&def)->CreateFixture(&peg, 1);
+  }
+  for (size_t i = 0; i < recording.slots.size(); ++i) {
+    const BoardShape& shape = recording.slots[i];
+    b2PolygonShape box;
+    box.SetAsBox(shape.size.x / 2 / s, shape.size.y / 2 / s);
+    b2BodyDef def;
+    def.position.Set(shape.at.x / s, shape.at.y / s);
     b2FixtureDef fixture;
-    fixture.shape = &slot;
+    fixture.shape = &box;
     fixture.isSensor = true;
+    fixture.userData.pointer = i;
     world.CreateBody(&def)->CreateFixture(&fixture);
   }
+  // Chips never touch each other, as on the screen's chip layer.
   b2CircleShape chipShape;
-  chipShape.m_radius = 20 / s;
+  chipShape.m_radius = recording.chipRadius / s;
+  b2FixtureDef chipFixture;
+  chipFixture.shape = &chipShape;
+  chipFixture.density = 1;
+  chipFixture.filter.groupIndex = -1;
   std::vector<b2Body*> chips;
-  std::vector<size_t> next;
+  std::vector<size_t> next(kChips, 0);
   for (int c = 0; c < kChips; ++c) {
     b2BodyDef def;
     def.type = b2_kinematicBody;
     def.allowSleep = false;
     b2Body* body = world.CreateBody(&def);
-    body->CreateFixture(&chipShape, 1);
+    body->CreateFixture(&chipFixture);
     chips.push_back(body);
-    next.push_back(static_cast<size_t>(c * 7) % chipPaths[static_cast<size_t>(c)]->size());
   }
-  std::array<float, kSlots> multipliers{};
-  for (int i = 0; i < kSlots; ++i) multipliers[static_cast<size_t>(i)] = 0.5f + static_cast<float>(i % 5);
+  // The gate's chips: dynamic bullets of one kilogram that do not turn, with the chip's material, made
+  // once and switched on and off as a pool does.
+  b2FixtureDef gateFixture = chipFixture;
+  gateFixture.friction = 0.05f;
+  gateFixture.restitution = 0.45f;
+  std::vector<b2Body*> freeGateChips;
+  const int gatePool = 2 * recording.mostGateChips + 32;
+  for (int c = 0; c < gatePool; ++c) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.bullet = true;
+    def.fixedRotation = true;
+    def.enabled = false;
+    b2Body* body = world.CreateBody(&def);
+    body->CreateFixture(&gateFixture);
+    b2MassData mass{1, {0, 0}, 0};
+    body->SetMassData(&mass);
+    freeGateChips.push_back(body);
+  }
+  int gateChipsOn = 0;
+  std::vector<float> multipliers(recording.slots.size());
+  for (size_t i = 0; i < multipliers.size(); ++i) multipliers[i] = 0.5f + static_cast<float>(i % 5);
   std::array<float, 32> history{};
   size_t historyNext = 0;
   int64_t paid = 0;
+  const auto pay = [&](float multiplier) {
+    paid += static_cast<int64_t>(multiplier * 100.0f);
+    history[historyNext] = multiplier;
+    historyNext = (historyNext + 1) % history.size();
+  };
+  size_t frameAt = 0;
+  int replayingBefore = 0;
+  // A chip's life time: 10 s of 20 ms steps.
+  constexpr int64_t kLifeSteps = 500;
+  int64_t steps = 0;
+  std::vector<std::pair<b2Body*, int64_t>> ages(recording.spawns.size() + 1);
+  size_t oldest = 0, newest = 0;
   auto step = [&] {
-    for (size_t c = 0; c < chips.size(); ++c) {
+    const ScreenFrameRecord& frame = recording.frames[frameAt];
+    frameAt = (frameAt + 1) % recording.frames.size();
+    // A new batch: every chip starts its path again.
+    if (frame.replaying > replayingBefore) std::fill(next.begin(), next.end(), 0);
+    replayingBefore = frame.replaying;
+    const size_t replaying = std::min(static_cast<size_t>(frame.replaying), chips.size());
+    for (size_t c = 0; c < replaying; ++c) {
       const auto& points = *chipPaths[c];
       const engine::Vector2 p = points[next[c]];
       chips[c]->SetTransform({p.x / s, p.y / s}, 0);
       if (++next[c] == points.size()) {  // landed: paid, shown in the history, and dropped again
         next[c] = 0;
-        const float multiplier = multipliers[c % kSlots];
-        paid += static_cast<int64_t>(multiplier * 100.0f);
-        history[historyNext] = multiplier;
-        historyNext = (historyNext + 1) % history.size();
+        pay(multipliers[c % multipliers.size()]);
       }
     }
+    // Box2D sweeps only while a bullet is on the board, as the screen's physics does.
+    world.SetContinuousPhysics(gateChipsOn > 0);
     world.Step(0.02f, 8, 3);
+    for (const auto& [chip, slotIndex] : listener.landed) {
+      if (!chip->IsEnabled()) continue;  // touched two sensors in one step
+      chip->SetEnabled(false);
+      freeGateChips.push_back(chip);
+      --gateChipsOn;
+      pay(multipliers[static_cast<size_t>(slotIndex)]);
+    }
+    listener.landed.clear();
+    // A chip still on the board at the end of its life time (one that came to rest) is taken off
+    // unpaid. Chips come in the order they age: the oldest is first in the ring.
+    while (oldest != newest && ages[oldest].second + kLifeSteps <= steps) {
+      auto [chip, serial] = ages[oldest];
+      oldest = (oldest + 1) % ages.size();
+      if (chip->IsEnabled() && static_cast<int64_t>(chip->GetUserData().pointer) == serial) {
+        chip->SetEnabled(false);
+        freeGateChips.push_back(chip);
+        --gateChipsOn;
+      }
+    }
+    for (uint32_t k = 0; k < frame.spawnCount && !freeGateChips.empty(); ++k) {
+      const engine::Vector2 at = recording.spawns[frame.firstSpawn + k];
+      b2Body* chip = freeGateChips.back();
+      freeGateChips.pop_back();
+      chip->SetTransform({at.x / s, at.y / s}, 0);
+      chip->SetLinearVelocity({0, 0});
+      chip->SetAwake(true);
+      chip->SetEnabled(true);
+      chip->GetUserData().pointer = static_cast<uintptr_t>(steps);  // the chip's age, and its serial
+      ages[newest] = {chip, steps};
+      newest = (newest + 1) % ages.size();
+      ++gateChipsOn;
+    }
+    ++steps;
   };
-  for (int i = 0; i < 200; ++i) step();
 
-  bench::LatencySamples samples(state, 1, bench::ThreadCpu::Recorded);
+  const auto samples = [&] { return bench::LatencySamples(state, 1, bench::ThreadCpu::Recorded); };
+  bench::LatencySamples all = samples(), landing = samples(), drop = samples(), gate = samples();
+  // Once through the recorded frames untimed: Box2D's blocks for the busiest frames are made.
+  for (size_t i = 0; i < recording.frames.size(); ++i) step();
   const long allocations = bench::Allocations();
-  for (auto _ : state) samples.Time(step);
+  for (auto _ : state) {
+    const ScreenFrameRecord& frame = recording.frames[frameAt];
+    const bench::SpanTimes span = bench::TimeSpan(step);
+    all.Add(span);
+    if (frame.landed) landing.Add(span);
+    if (frame.dropped) drop.Add(span);
+    if (frame.gateChips > 0) gate.Add(span);
+  }
   benchmark::DoNotOptimize(paid);
   benchmark::DoNotOptimize(history.data());
   state.counters["allocs_per_frame"] =
       static_cast<double>(bench::Allocations() - allocations) / static_cast<double>(state.iterations());
-  samples.Report(state, "");
+  all.Report(state, "");
+  landing.Report(state, "landing_");
+  drop.Report(state, "drop_");
+  gate.Report(state, "gate_");
 }
-BENCHMARK(BM_PlinkoFrameFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlinkoFrameFloor)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 }  // namespace
