@@ -85,7 +85,8 @@ struct BoardShape {
 };
 struct ScreenRecording {
   std::vector<BoardShape> pegs, slots;
-  float chipRadius = 0;  // a gate chip's
+  float chipRadius = 0;  // a gate chip's, with its material
+  engine::PhysicsMaterial2D chipMaterial;
   std::vector<ScreenFrameRecord> frames;
   std::vector<engine::Vector2> spawns;  // where each gate chip came onto the board, in the chip layer's coordinates
   int mostGateChips = 0;
@@ -151,8 +152,10 @@ class ScreenRecorder {
         live_.insert(chip);
         if (seen_.count(chip)) continue;
         recording.spawns.push_back(InChipLayer(chip->position()));
-        if (const auto* circle = chip->gameObject()->GetComponent<engine::CircleCollider2D>())
+        if (const auto* circle = chip->gameObject()->GetComponent<engine::CircleCollider2D>()) {
           recording.chipRadius = circle->radius() * chip->lossyScale().x;
+          recording.chipMaterial = circle->sharedMaterial();
+        }
       }
     frame.spawnCount = static_cast<uint32_t>(recording.spawns.size()) - frame.firstSpawn;
     frame.gateChips = static_cast<int>(live_.size());
@@ -367,8 +370,8 @@ void BM_PlinkoFrameFloor(benchmark::State& state) {
   // The gate's chips: dynamic bullets of one kilogram that do not turn, with the chip's material, made
   // once and switched on and off as a pool does.
   b2FixtureDef gateFixture = chipFixture;
-  gateFixture.friction = 0.05f;
-  gateFixture.restitution = 0.45f;
+  gateFixture.friction = recording.chipMaterial.friction;
+  gateFixture.restitution = recording.chipMaterial.bounciness;
   std::vector<b2Body*> freeGateChips;
   const int gatePool = 2 * recording.mostGateChips + 32;
   for (int c = 0; c < gatePool; ++c) {
@@ -384,6 +387,11 @@ void BM_PlinkoFrameFloor(benchmark::State& state) {
     freeGateChips.push_back(body);
   }
   int gateChipsOn = 0;
+  const auto takeOff = [&](b2Body* chip) {
+    chip->SetEnabled(false);
+    freeGateChips.push_back(chip);
+    --gateChipsOn;
+  };
   std::vector<float> multipliers(recording.slots.size());
   for (size_t i = 0; i < multipliers.size(); ++i) multipliers[i] = 0.5f + static_cast<float>(i % 5);
   std::array<float, 32> history{};
@@ -422,9 +430,7 @@ void BM_PlinkoFrameFloor(benchmark::State& state) {
     world.Step(0.02f, 8, 3);
     for (const auto& [chip, slotIndex] : listener.landed) {
       if (!chip->IsEnabled()) continue;  // touched two sensors in one step
-      chip->SetEnabled(false);
-      freeGateChips.push_back(chip);
-      --gateChipsOn;
+      takeOff(chip);
       pay(multipliers[static_cast<size_t>(slotIndex)]);
     }
     listener.landed.clear();
@@ -433,11 +439,7 @@ void BM_PlinkoFrameFloor(benchmark::State& state) {
     while (oldest != newest && ages[oldest].second + kLifeSteps <= steps) {
       auto [chip, serial] = ages[oldest];
       oldest = (oldest + 1) % ages.size();
-      if (chip->IsEnabled() && static_cast<int64_t>(chip->GetUserData().pointer) == serial) {
-        chip->SetEnabled(false);
-        freeGateChips.push_back(chip);
-        --gateChipsOn;
-      }
+      if (chip->IsEnabled() && static_cast<int64_t>(chip->GetUserData().pointer) == serial) takeOff(chip);
     }
     for (uint32_t k = 0; k < frame.spawnCount && !freeGateChips.empty(); ++k) {
       const engine::Vector2 at = recording.spawns[frame.firstSpawn + k];
