@@ -1,7 +1,8 @@
 // The list a painter hands its renderer, frame after frame of seeded random changes (graphics shown and
 // hidden as a pool does, moved, scaled, recoloured, faded, their sprite swapped, texts changed and moved),
 // is exactly the list a new painter makes of the same frame: what a painter keeps between frames never
-// shows in what it draws.
+// shows in what it draws. A painter that paints right after the frame's end, as a window's does, takes the
+// canvases as the frame's end left them: the same list again.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -40,8 +41,11 @@ using testing::PictureRoot;
 TEST(KeptListTest, AKeptPainterListsEveryFrameAsANewOne) {
   PictureRoot root;
   const std::vector<std::string> words{"win", "big win 250", "<color=#ff0000>red</color> and plain", "x 1.5", "+12"};
-  for (const bool rasterised : {false, true}) {
-    SCOPED_TRACE(rasterised ? "drawn" : "listed");
+  struct Mode {
+    bool rasterised, afterFrameEnd;
+  };
+  for (const auto [rasterised, afterFrameEnd] : {Mode{false, false}, Mode{false, true}, Mode{true, false}}) {
+    SCOPED_TRACE(std::string(rasterised ? "drawn" : "listed") + (afterFrameEnd ? " after the frame's end" : ""));
     UiScene ui{200, 200};
     RectTransform* panel = Element(ui.world, "Panel", ui.root->gameObject(), {10, 10, 180, 180});
     CanvasGroup* group = panel->gameObject()->AddComponent<CanvasGroup>();
@@ -77,6 +81,7 @@ TEST(KeptListTest, AKeptPainterListsEveryFrameAsANewOne) {
     SoftwareTarget keptTarget(200, 200), freshTarget(200, 200);
     ASSERT_TRUE(keptTarget.renderer() && freshTarget.renderer()) << SDL_GetError();
     ScenePainter kept(keptTarget.renderer());
+    kept.SetPaintsAfterFrameEnd(afterFrameEnd);
     Draws draws{std::mt19937(rasterised ? 20261231u : 20261229u)};
     for (int frame = 0; frame < 240; ++frame) {
       SCOPED_TRACE("frame " + std::to_string(frame));

@@ -38,6 +38,7 @@ OffscreenPicture::~OffscreenPicture() {
 
 void OffscreenPicture::PaintAsWindow() {
   painter_->SetNewSizesOffFrame(true);
+  painter_->SetPaintsAfterFrameEnd(true);
 }
 
 void OffscreenPicture::Draw(Color background) {

@@ -26,7 +26,8 @@ class OffscreenPicture {
 
   // From now on, pictures are made as a window makes them: a new size of a vector picture that has one
   // comes from a worker thread, an older size standing in until it is done. By default every picture is
-  // drawn exactly at the size it has.
+  // drawn exactly at the size it has. Each Draw and List is then taken to follow a frame of the engine
+  // with nothing run in between, as a window's are (ScenePainter::SetPaintsAfterFrameEnd).
   void PaintAsWindow();
   // Draws the engine's picture now, the screen stretched over the surface.
   void Draw(Color background = Color::black());

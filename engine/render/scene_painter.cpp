@@ -370,7 +370,8 @@ const Vector2* ScenePainter::DrawOffsetOf(const GameObject& object) const {
 }
 
 void ScenePainter::DrawCanvases() {
-  const std::span<const DrawItem> order = CanvasSystem::Current().DrawOrder();
+  CanvasSystem& canvases = CanvasSystem::Current();
+  const std::span<const DrawItem> order = after_frame_end_ ? canvases.DrawOrderAfterFrameEnd() : canvases.DrawOrder();
   for (size_t position = 0; position < order.size(); ++position) {
     const DrawItem& listed = order[position];
     // A graphic on a moving body, or under one, is drawn where that body glides between its steps. Its
@@ -874,8 +875,11 @@ bool ScenePainter::DrawTextRun(const Text& text, const std::vector<TextCharacter
   if (!picture) return false;
 
   // Rect units per picture pixel. The layout's fixed metrics give the run its span; a wider picture is
-  // squeezed into it, a narrower one is placed in it as the text is aligned.
-  const float unit = c.pointSize / static_cast<float>(pixels);
+  // squeezed into it, a narrower one is placed in it as the text is aligned. A picture standing in for its
+  // size (the font being opened at it) is scaled to it, and the text is not kept, so that it is asked
+  // again at the next frame.
+  const float unit = c.pointSize / static_cast<float>(picture->pixelSize);
+  const bool standsIn = picture->pixelSize != pixels;
   const float left = c.bottomLeft.x, span = chars[last].topRight.x - left;
   const float natural = static_cast<float>(picture->width) * unit;
   float x0 = left, width = natural;
@@ -901,7 +905,7 @@ bool ScenePainter::DrawTextRun(const Text& text, const std::vector<TextCharacter
     text_slot_ = nullptr;  // the text is not kept
   }
   SubmitQuad(placed.vertices, picture->texture);
-  return true;
+  return !standsIn;
 }
 
 }  // namespace tovak::engine::render

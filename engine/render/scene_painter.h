@@ -63,7 +63,17 @@ class ScenePainter {
   void List(Color background = Color::black());
   // The primitives the last Draw or List made (rect fills and copies, triangle lists).
   int Primitives() const { return primitives_; }
-  void SetNewSizesOffFrame(bool on) { sprites_.SetNewSizesOffFrame(on); }  // See SpriteTextures.
+  // See SpriteTextures and TextRuns: a new size of a picture or of the font is made on a worker, an older
+  // or the nearest size standing in.
+  void SetNewSizesOffFrame(bool on) {
+    sprites_.SetNewSizesOffFrame(on);
+    text_.SetNewSizesOffFrame(on);
+  }
+  // Waits until the font sizes being opened off the frame are open (for tests).
+  void DrainFontsForTests() { text_.DrainFonts(); }
+  // While set, each picture is painted right after the engine's frame, with nothing run in between (a
+  // window's loop): the canvases are drawn as the frame's end left them (CanvasSystem::DrawOrderAfterFrameEnd).
+  void SetPaintsAfterFrameEnd(bool on) { after_frame_end_ = on; }
 
   // One primitive of the list as the renderer is handed it, for tests that compare painters: the texture
   // by its size (each painter has textures of its own), the clip in force, the vertices and indices.
@@ -145,7 +155,7 @@ class ScenePainter {
   // Whether every run of the slot's kept quads is still the run it was (each marked used).
   bool KeptRunsStand(const TextSlot& slot);
   void DrawTextRuns(Text& text, const std::vector<TextCharacterInfo>& chars, const DrawItem& item, Color tint, bool& keeps);
-  // False when the run's picture could not be had.
+  // False when the run's picture could not be had or stands in for its size: the text is not kept.
   bool DrawTextRun(const Text& text, const std::vector<TextCharacterInfo>& chars, const DrawItem& item, Color tint,
                    size_t first, size_t last);
   // What of a placement reaches the output: each column's x and y (the scale, turn and skew in the first
@@ -341,6 +351,7 @@ class ScenePainter {
   // Changes with the view from one frame to the next: slots note it for the view they were placed in.
   uint32_t view_mark_ = 1;
   bool rasterises_ = true;  // false during List
+  bool after_frame_end_ = false;
   int primitives_ = 0;
   std::vector<ListedPrimitive>* recorded_ = nullptr;
   bool clipping_ = false;

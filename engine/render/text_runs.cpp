@@ -32,7 +32,7 @@ constexpr size_t kReservedText = 48;
 std::string TextRuns::FontFile() { return TOVAK_FONT_DIR "/DejaVuSans.ttf"; }
 
 TextRuns::TextRuns(SDL_Renderer* renderer)
-    : renderer_(renderer), slots_(kSlots), index_(kIndexSize, 0), live_bits_(kSlots / 64, 0) {
+    : renderer_(renderer), fonts_(FontFile()), slots_(kSlots), index_(kIndexSize, 0), live_bits_(kSlots / 64, 0) {
   for (Slot& slot : slots_) slot.text.reserve(kReservedText);
   text_.reserve(kReservedText);
   const std::string file = FontFile();
@@ -47,18 +47,6 @@ TextRuns::TextRuns(SDL_Renderer* renderer)
 TextRuns::~TextRuns() {
   for (size_t i = 0; i < slots_.size(); ++i)
     if (Live(i)) SDL_DestroyTexture(slots_[i].run.texture);
-  for (auto& [size, font] : fonts_)
-    if (font) TTF_CloseFont(font);
-}
-
-TTF_Font* TextRuns::FontOfSize(int pixelSize) {
-  auto it = fonts_.find(pixelSize);
-  if (it != fonts_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(font_file_.c_str(), pixelSize);
-  if (!font) Debug::LogWarning("render: cannot open the font " + font_file_ + ": " + TTF_GetError());
-  else TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  fonts_.emplace(pixelSize, font);  // a failure is remembered too
-  return font;
 }
 
 size_t TextRuns::HashOf(std::string_view utf8, int pixelSize) {
@@ -81,8 +69,11 @@ const TextRun* TextRuns::Get(std::string_view utf8, int pixelSize) {
     run.lastUsed = frame_;
     return &run;
   }
-  TTF_Font* font = FontOfSize(pixelSize);
-  if (!font) return nullptr;
+  TTF_Font* font = fonts_.At(pixelSize);
+  if (!font) {
+    const int nearest = fonts_.Nearest(pixelSize);
+    return nearest != 0 && nearest != pixelSize ? Get(utf8, nearest) : nullptr;
+  }
   text_.assign(utf8);
   SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text_.c_str(), SDL_Color{255, 255, 255, 255});
   if (!surface) return nullptr;
@@ -91,6 +82,7 @@ const TextRun* TextRuns::Get(std::string_view utf8, int pixelSize) {
   run.width = surface->w;
   run.height = surface->h;
   run.ascent = TTF_FontAscent(font);
+  run.pixelSize = pixelSize;
   run.lastUsed = frame_;
   run.made = ++made_;
   SDL_FreeSurface(surface);

@@ -4,14 +4,18 @@
 // it was last used. The font is DejaVu Sans from the system's fonts folder. Main thread only; the renderer
 // must outlive the cache, and an SDL session must be open.
 //
+// Off the frame (SetNewSizesOffFrame), a size the font has not been opened at is opened on a worker
+// (font_sizes.h): meanwhile the run comes at the nearest size open, its pixelSize saying which.
+//
 // The runs live in a fixed set of slots found through an open-addressed index, and a slot's key text keeps
 // its storage when the slot is reused: a new run (a popup's new number) allocates nothing once warm.
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/render/font_sizes.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -24,13 +28,14 @@ struct TextRun {
   int width = 0;   // pixels
   int height = 0;  // the font's line height, pixels
   int ascent = 0;  // from the picture's top to the baseline, pixels
+  int pixelSize = 0;  // the size it was rendered at
   uint64_t lastUsed = 0;
   uint64_t made = 0;  // a number no other run had; 0 once dropped
 };
 
 class TextRuns {
  public:
-  static constexpr int kMaxPixelSize = 512;
+  static constexpr int kMaxPixelSize = FontSizes::kMaxPixelSize;
 
   // Opens the font; without it (the file missing) IsAvailable() is false and the caller draws no glyphs.
   explicit TextRuns(SDL_Renderer* renderer);
@@ -39,7 +44,9 @@ class TextRuns {
   TextRuns& operator=(const TextRuns&) = delete;
 
   bool IsAvailable() const { return !font_file_.empty(); }
-  // The picture of `utf8` at `pixelSize` (1 .. kMaxPixelSize), or null when it cannot be made.
+  void SetNewSizesOffFrame(bool on) { fonts_.SetOffFrame(on); }
+  // The picture of `utf8` at `pixelSize` (1 .. kMaxPixelSize), or null when it cannot be made. Off the
+  // frame, while the font is being opened at that size, the picture at the nearest size open.
   const TextRun* Get(std::string_view utf8, int pixelSize);
   // A run Get gave, while it is still the run it was (its `made` as it was then), marked used in this frame
   // as Get marks it; else null (it was dropped, and its place may hold another).
@@ -53,6 +60,8 @@ class TextRuns {
 
   // DejaVuSans.ttf in the system's DejaVu folder (fonts-dejavu-core).
   static std::string FontFile();
+  // Waits until every size being opened off the frame is open (for tests).
+  void DrainFonts() { fonts_.Drain(); }
 
  private:
   struct Slot {
@@ -61,7 +70,6 @@ class TextRuns {
     TextRun run;
   };
 
-  TTF_Font* FontOfSize(int pixelSize);
   static size_t HashOf(std::string_view utf8, int pixelSize);
   // The index position of the run, or of the empty position where it would go.
   size_t Position(std::string_view utf8, int pixelSize) const;
@@ -72,7 +80,7 @@ class TextRuns {
 
   SDL_Renderer* renderer_;
   std::string font_file_;
-  std::map<int, TTF_Font*> fonts_;
+  FontSizes fonts_;
   std::vector<Slot> slots_;
   std::vector<int32_t> index_;  // slot number + 1 per position, 0 for an empty one; twice the slots
   // A bit per slot, set while it holds a run: a free slot is found without reading the slots.

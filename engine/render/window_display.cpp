@@ -88,6 +88,8 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowSettings& setting
   // A window draws between the physics steps: a new size of a vector picture that has one (a resize
   // being dragged, a popup scaling in) is rasterised off the frame while an older size stands in.
   display->painter_->SetNewSizesOffFrame(true);
+  // The loop paints right after each frame (Tick, then Present).
+  display->painter_->SetPaintsAfterFrameEnd(true);
   PhysicsWorld2D::SetKeepsDrawnMotion(true);
   display->input_ = std::make_unique<SdlInput>();
   display->clipboard_ = std::make_unique<SdlClipboard>();

@@ -1582,6 +1582,16 @@ std::span<const DrawItem> CanvasSystem::DrawOrder() {
   return std::span<const DrawItem>(draw_.data(), draw_count_);
 }
 
+std::span<const DrawItem> CanvasSystem::DrawOrderAfterFrameEnd() {
+  // What a change reports: the lists, the geometry, a layout mark and a graphic toggled. The update polls
+  // every drawn graphic and walks them for dirty meshes, most of a quiet update's cost.
+  const bool reported = !ListsCurrent() || geometry_stamp_ != geometry_version_ || !pending_layout_.empty() ||
+                        !deferred_layout_.empty() || draw_order_stale_;
+  if (updated_frame_ != Time::frameCount() || reported) Update();
+  FillDrawItems();
+  return std::span<const DrawItem>(draw_.data(), draw_count_);
+}
+
 void CanvasSystem::FillDrawItems() {
   const bool structure = filled_structure_ != structure_stamp_;
   const bool geometry = structure || filled_geometry_ != geometry_stamp_;

@@ -121,6 +121,11 @@ class CanvasSystem {
 
   // Back to front; brings everything up to date first. Valid until the next change of the UI.
   std::span<const DrawItem> DrawOrder();
+  // The same for a picture painted right after the frame's end, with nothing run in between (a window's
+  // frame): the update the frame ended with stands unless a change was reported since. A value the update
+  // polls (a graphic's colour, a text's string) that is set after the frame's end is not seen until the
+  // next update.
+  std::span<const DrawItem> DrawOrderAfterFrameEnd();
 
   // Appends the hits of one canvas's own graphics (not those of canvases nested in it) at a screen point,
   // in no particular order. `module` is recorded in each result.
