@@ -22,18 +22,26 @@
 // over the timed frames, on every thread), "allocs_per_drop_frame" (the same over the frames that drop a
 // batch of 100 chips), "drop_median_ns" and "drop_worst_ns" (the time of those frames) and "rounds" (whole
 // rounds inside the run); "cpu_median_ns", "cpu_p99_ns", "cpu_worst_ns" and their "drop_" forms are the same
-// frames in the main thread's CPU time, which leaves out the time other processes took the core. Read them
-// as ratios against the floor. A profiler collects the window frames alone through SteadyShownFrame and
+// frames in the main thread's CPU time, which leaves out the time other processes took the core.
+// BM_PlinkoRoundFrame and BM_PlinkoRoundWindowFrameList run their frames in three passes ("passes"), each
+// on a fresh store and screen with the same seed, and each commit is written before the next frame starts,
+// as between a display's frames: "worst_of_least_ns" and "cpu_worst_of_least_ns" are each frame's least
+// time over the passes that made the same frames ("passes_alike") and the worst of those,
+// "worst_of_least_frame" which frame that is. One pass's worst also holds the moments the host
+// took the core or its caches; these hold what the frames themselves cost. Read them all as ratios against
+// the floor. A profiler collects the window frames alone through SteadyShownFrame and
 // DropShownFrame (e.g. callgrind's --toggle-collect='*SteadyShownFrame*').
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 #include "bench/allocation_counter.h"
 #include "bench/latency_samples.h"
@@ -91,21 +99,44 @@ int ShownFrame(bench::BusiestPlinkoScreen& screen, engine::render::OffscreenPict
   return ShownFrame(screen, picture, shown, true);
 }
 
-// Whole rounds, frame by frame; with a picture, the mouse moves every frame and each frame is drawn or
-// listed.
-void RoundFrames(benchmark::State& state, Picture shown, engine::PrefsCommit commit = engine::PrefsCommit::OnWriterThread) {
+// What one pass of whole rounds recorded of each frame: its times, and what it made (the landings so far,
+// the primitives listed, whether a round was running after it), by which the passes are compared.
+struct FrameMark {
+  int64_t landed = 0;
+  int primitives = 0;
+  bool running = false;
+  bool operator==(const FrameMark&) const = default;
+};
+struct PassRecord {
+  std::vector<bench::SpanTimes> times;
+  std::vector<FrameMark> marks;
+};
+
+// One pass of whole rounds, frame by frame, on a store file and a screen of its own (the screen seeds the
+// rounds); with a picture, the mouse moves every frame and each frame
+// is drawn or listed. `loop` calls its argument once per timed frame. The first pass (with `report`) sets
+// the benchmark's own counters; every pass records each frame in `record`.
+template <class Loop>
+bool RoundPass(benchmark::State& state, Picture shown, engine::PrefsCommit commit, Loop&& loop, PassRecord& record,
+               bool report) {
   const bool window = shown != Picture::None;
-  engine::testing::LogCapture quiet;  // the start-up's expected warnings
   StoreFile file;
   std::shared_ptr<engine::KeyValueStore> store = engine::SqliteStore::Open(file.File());
   if (!store) {
     state.SkipWithError("the store file did not open");
-    return;
+    return false;
   }
   engine::PhysicsWorld2D::SetKeepsDrawnMotion(window);
+  // Put back after the screen has gone, however the pass ends.
+  struct Restore {
+    ~Restore() {
+      engine::PhysicsWorld2D::SetKeepsDrawnMotion(false);
+      engine::Prefs::SetStore(nullptr);
+    }
+  } restore;
   {
     bench::BusiestPlinkoScreen screen(store);
-    if (!screen.Start(state)) return;
+    if (!screen.Start(state)) return false;
     engine::Prefs::AttachTo(screen.run.world->GetEngine(), commit);
     std::unique_ptr<engine::render::OffscreenPicture> picture;
     std::unique_ptr<engine::InputSimulator> mouse;
@@ -114,7 +145,7 @@ void RoundFrames(benchmark::State& state, Picture shown, engine::PrefsCommit com
       picture = engine::render::OffscreenPicture::Create(540, 960, error);
       if (!picture) {
         state.SkipWithError(("no off-screen picture: " + error).c_str());
-        return;
+        return false;
       }
       picture->PaintAsWindow();
       for (int i = 0; i < 3; ++i) picture->Draw();  // the pictures rasterised, the texts made
@@ -148,14 +179,17 @@ void RoundFrames(benchmark::State& state, Picture shown, engine::PrefsCommit com
     int64_t frames = 0;
     int64_t drops = 0;
     int rounds = 0;
-    for (auto _ : state) {
+    const int64_t landedBefore = screen.landed;  // the warm-up's landings
+    loop([&] {
       const bool drop = !running;
       const auto frame = shownFrame(frames, drop);
       const long before = bench::Allocations();
+      int listed = 0;
       const bench::SpanTimes span = bench::TimeSpan([&] {
         const bench::TracedSpan traced;
-        primitives += frame();
+        listed = frame();
       });
+      primitives += listed;
       samples.Add(span);
       if (drop) drop_samples.Add(span);
       const long made = bench::Allocations() - before;
@@ -168,22 +202,90 @@ void RoundFrames(benchmark::State& state, Picture shown, engine::PrefsCommit com
       const bool now = screen.menu->IsGameRunning();
       if (running && !now) ++rounds;
       running = now;
-    }
+      // Each commit is written before the next frame, as between a display's frames: the frames then do
+      // not depend on how fast the disk is, and every pass makes the same ones.
+      engine::Prefs::WaitForWriter();
+      if (record.times.size() < record.times.capacity()) {
+        record.times.push_back(span);
+        record.marks.push_back({screen.landed - landedBefore, listed, running});
+      }
+    });
     engine::Prefs::FinishWriting();
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-    if (drops > 0)
-      state.counters["allocs_per_drop_frame"] = static_cast<double>(drop_allocations) / static_cast<double>(drops);
-    state.counters["rounds"] = rounds;
-    if (shown == Picture::Listed)
-      state.counters["primitives_per_frame"] = static_cast<double>(primitives) / static_cast<double>(frames);
-    samples.Report(state);
-    drop_samples.Report(state, "drop_");
+    if (report) {
+      state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+      if (drops > 0)
+        state.counters["allocs_per_drop_frame"] = static_cast<double>(drop_allocations) / static_cast<double>(drops);
+      state.counters["rounds"] = rounds;
+      if (shown == Picture::Listed)
+        state.counters["primitives_per_frame"] = static_cast<double>(primitives) / static_cast<double>(frames);
+      samples.Report(state);
+      drop_samples.Report(state, "drop_");
+    }
   }
-  engine::PhysicsWorld2D::SetKeepsDrawnMotion(false);
-  engine::Prefs::SetStore(nullptr);
+  return true;
 }
 
-void BM_PlinkoRoundFrame(benchmark::State& state) { RoundFrames(state, Picture::None); }
+// Each frame's least time over the passes that made the same frames as the last one, and the worst of
+// those: what the frame itself costs, without the moments another process or the host took the core or
+// its caches (one pass's worst holds those too). Reported when at least two passes are alike.
+// NOTE: the first screen a process starts can play other warm-up rounds than the later ones with the same
+// seed, so the first pass of a process's first bench may not be alike.
+void ReportLeastTimes(benchmark::State& state, const std::vector<PassRecord>& passes) {
+  std::vector<const PassRecord*> alike;
+  for (const PassRecord& pass : passes)
+    if (pass.marks == passes.back().marks) alike.push_back(&pass);
+  state.counters["passes"] = static_cast<double>(passes.size());
+  state.counters["passes_alike"] = static_cast<double>(alike.size());
+  if (alike.size() < 2) return;
+  double worstWall = 0, worstCpu = 0;
+  size_t worstFrame = 0;
+  for (size_t frame = 0; frame < passes.back().times.size(); ++frame) {
+    double wall = passes.back().times[frame].wall_ns, cpu = passes.back().times[frame].cpu_ns;
+    for (const PassRecord* pass : alike) {
+      wall = std::min(wall, pass->times[frame].wall_ns);
+      cpu = std::min(cpu, pass->times[frame].cpu_ns);
+    }
+    if (wall > worstWall) {
+      worstWall = wall;
+      worstFrame = frame;
+    }
+    worstCpu = std::max(worstCpu, cpu);
+  }
+  state.counters["worst_of_least_ns"] = worstWall;
+  state.counters["cpu_worst_of_least_ns"] = worstCpu;
+  state.counters["worst_of_least_frame"] = static_cast<double>(worstFrame);
+}
+
+// Whole rounds, frame by frame, in `passes` passes that make the same frames: the benchmark's loop times
+// the first; the others run as many frames after it, for each frame's least time.
+void RoundFrames(benchmark::State& state, Picture shown, engine::PrefsCommit commit = engine::PrefsCommit::OnWriterThread,
+                 int passCount = 1) {
+  engine::testing::LogCapture quiet;  // the start-up's expected warnings
+  std::vector<PassRecord> passes(static_cast<size_t>(passCount));
+  for (PassRecord& pass : passes) {
+    pass.times.reserve(static_cast<size_t>(state.max_iterations));
+    pass.marks.reserve(static_cast<size_t>(state.max_iterations));
+  }
+  const auto timedLoop = [&state](auto&& frame) {
+    for (auto _ : state) frame();
+  };
+  if (!RoundPass(state, shown, commit, timedLoop, passes.front(), true)) return;
+  if (passCount < 2) return;
+  const int64_t frames = static_cast<int64_t>(passes.front().times.size());
+  const auto sameFrames = [frames](auto&& frame) {
+    for (int64_t i = 0; i < frames; ++i) frame();
+  };
+  for (size_t i = 1; i < passes.size(); ++i)
+    if (!RoundPass(state, shown, commit, sameFrames, passes[i], false)) return;
+  ReportLeastTimes(state, passes);
+}
+
+// The two whose budgets are read run three passes, for the frames' least times.
+constexpr int kPasses = 3;
+
+void BM_PlinkoRoundFrame(benchmark::State& state) {
+  RoundFrames(state, Picture::None, engine::PrefsCommit::OnWriterThread, kPasses);
+}
 BENCHMARK(BM_PlinkoRoundFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 void BM_PlinkoRoundFrameMainThreadCommit(benchmark::State& state) {
@@ -194,7 +296,9 @@ BENCHMARK(BM_PlinkoRoundFrameMainThreadCommit)->Unit(benchmark::kMicrosecond)->I
 void BM_PlinkoRoundWindowFrame(benchmark::State& state) { RoundFrames(state, Picture::Drawn); }
 BENCHMARK(BM_PlinkoRoundWindowFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
-void BM_PlinkoRoundWindowFrameList(benchmark::State& state) { RoundFrames(state, Picture::Listed); }
+void BM_PlinkoRoundWindowFrameList(benchmark::State& state) {
+  RoundFrames(state, Picture::Listed, engine::PrefsCommit::OnWriterThread, kPasses);
+}
 BENCHMARK(BM_PlinkoRoundWindowFrameList)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 void BM_RoundFrameFloor(benchmark::State& state) {

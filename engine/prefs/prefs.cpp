@@ -65,6 +65,12 @@ class Writer {
     std::lock_guard lock(mutex_);
     return done_;
   }
+  // Main thread: waits until the commit in hand, if any, is written, and leaves its result to be taken.
+  void Wait() {
+    if (!busy_) return;
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [this] { return done_; });
+  }
   // Main thread, while Busy(): waits for the write and takes its result.
   bool Finish() {
     std::shared_ptr<KeyValueStore> store;
@@ -328,6 +334,8 @@ Task<bool> Prefs::WhenCommitted() {
 Event<>& Prefs::BeforeCommit() { return GetState().before_commit; }
 
 void Prefs::FinishWriting() { FinishWrite(); }
+
+void Prefs::WaitForWriter() { GetState().writer.Wait(); }
 
 void Prefs::AttachTo(Engine& engine, PrefsCommit commit) {
   Detach();

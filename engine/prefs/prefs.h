@@ -67,6 +67,11 @@ class Prefs {
   // Waits for the commit on the writer thread, if one is being written, and hands its result to its
   // waiters. Also part of every commit made at once and of Detach. Main thread only.
   static void FinishWriting();
+  // Waits until the commit on the writer thread, if one is being written, is written; its result is taken
+  // at the next frame end, as it would be had the writer finished on its own. For a caller that runs frames
+  // back to back (a benchmark) and wants each commit written before the next frame, as between a
+  // display's frames. Main thread only.
+  static void WaitForWriter();
   // Joins the writer thread (after FinishWriting). Main thread only.
   static void Detach();
 };

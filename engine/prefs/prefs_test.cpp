@@ -438,6 +438,23 @@ TEST_F(PrefsTest, WithTheWriterThreadAFrameHandsItsCommitOverAndNeverWaitsForIt)
   EXPECT_EQ(store->Commits(), 4);
 }
 
+TEST_F(PrefsTest, WaitingForTheWriterLeavesItsResultToTheNextFrameEnd) {
+  auto store = std::make_shared<GatedStore>();
+  Prefs::SetStore(store);
+  testing::World world;
+  Prefs::AttachTo(world.GetEngine(), PrefsCommit::OnWriterThread);
+  Prefs::WaitForWriter();  // nothing in hand: back at once
+  Prefs::SetInt("a", 1);
+  Task<bool> committed = Prefs::WhenCommitted();
+  world.Step();
+  store->Open();
+  Prefs::WaitForWriter();
+  EXPECT_EQ(store->Commits(), 1);
+  EXPECT_FALSE(committed.IsCompleted()) << "the result is the next frame end's to hand over";
+  world.Step();
+  EXPECT_TRUE(committed.IsCompleted() && committed.Result());
+}
+
 TEST_F(PrefsTest, AFailedCommitOnTheWriterThreadKeepsItsChangesForTheNextTry) {
   auto store = std::make_shared<MemoryStore>();
   Prefs::SetStore(store);

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "engine/core/debug.h"
@@ -17,8 +19,10 @@ std::mutex& FacesLock() {
 }
 
 // Rendered with a size the worker opened: its face's hinting and shaping are set up by the first glyphs
-// it renders, and amounts and multipliers are what most texts show.
-constexpr const char* kWarmText = "+-x.,0123456789";
+// it renders, and the font keeps the glyphs it rendered, so a text first shown later (a tooltip's message)
+// is not made of glyphs loaded on the frame. Every printable ASCII character.
+constexpr const char* kWarmText =
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
 
 }  // namespace
 
@@ -71,12 +75,32 @@ TTF_Font* FontSizes::At(int pixelSize) {
 
 int FontSizes::Nearest(int pixelSize) const {
   if (open_count_ == 0) return 0;
-  for (int d = 0; d <= kMaxPixelSize; ++d) {
-    const int above = pixelSize + d, below = pixelSize - d;
-    if (above >= 1 && above <= kMaxPixelSize && states_[static_cast<size_t>(above)] == State::Open) return above;
-    if (below >= 1 && below <= kMaxPixelSize && states_[static_cast<size_t>(below)] == State::Open) return below;
+  const int clamped = std::clamp(pixelSize, 1, kMaxPixelSize);
+  const int above = OpenAtOrAbove(clamped), below = OpenAtOrBelow(clamped);
+  if (above == 0) return below;
+  if (below == 0) return above;
+  // Distances from the size asked, which may lie outside the sizes there are; the larger wins a tie.
+  return above - pixelSize <= pixelSize - below ? above : below;
+}
+
+int FontSizes::OpenAtOrAbove(int from) const {
+  size_t word = static_cast<size_t>(from) / 64;
+  uint64_t bits = open_bits_[word] & (~uint64_t{0} << (static_cast<unsigned>(from) % 64));
+  while (bits == 0) {
+    if (++word == kOpenWords) return 0;
+    bits = open_bits_[word];
   }
-  return 0;
+  return static_cast<int>(word * 64) + std::countr_zero(bits);
+}
+
+int FontSizes::OpenAtOrBelow(int from) const {
+  size_t word = static_cast<size_t>(from) / 64;
+  uint64_t bits = open_bits_[word] & (~uint64_t{0} >> (63 - static_cast<unsigned>(from) % 64));
+  while (bits == 0) {
+    if (word-- == 0) return 0;
+    bits = open_bits_[word];
+  }
+  return static_cast<int>(word * 64) + 63 - std::countl_zero(bits);
 }
 
 void FontSizes::Collect() {
@@ -98,6 +122,7 @@ void FontSizes::Opened(int pixelSize, TTF_Font* font, const std::string& error) 
   }
   states_[at] = State::Open;
   fonts_[at] = font;
+  open_bits_[at / 64] |= uint64_t{1} << (at % 64);
   ++open_count_;
 }
 

@@ -54,6 +54,9 @@ class FontSizes {
   // Notes the outcome of opening a size; a failure is said in the log.
   void Opened(int pixelSize, TTF_Font* font, const std::string& error);
   void Run();
+  // The smallest open size at or above `from`, and the largest at or below it; 0 when there is none.
+  int OpenAtOrAbove(int from) const;
+  int OpenAtOrBelow(int from) const;
 
   std::string file_;
   bool off_frame_ = false;
@@ -61,6 +64,10 @@ class FontSizes {
   std::array<State, kMaxPixelSize + 1> states_{};
   std::array<TTF_Font*, kMaxPixelSize + 1> fonts_{};
   int open_count_ = 0;
+  // A bit per open size, so that the nearest open size is found by scanning words: a text asks for it at
+  // every frame while its own size opens.
+  static constexpr size_t kOpenWords = (kMaxPixelSize + 64) / 64;
+  std::array<uint64_t, kOpenWords> open_bits_{};
 
   // Shared with the worker, under mutex_.
   std::mutex mutex_;

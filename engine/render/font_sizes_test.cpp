@@ -42,7 +42,7 @@ TEST(FontSizesTest, OffTheFrameANewSizeComesAtTheNearestOpenUntilTheWorkerHasOpe
     int asked, standIn;
   };
   // Each case with the sizes of the cases before it open; of two sizes as near, the larger stands in.
-  for (const Case c : std::vector<Case>{{15, 20}, {14, 15}, {40, 20}, {3, 10}}) {
+  for (const Case c : std::vector<Case>{{15, 20}, {14, 15}, {40, 20}, {3, 10}, {100, 40}, {70, 100}}) {
     SCOPED_TRACE("size " + std::to_string(c.asked));
     const TextRun* run = runs.Get("+12.50", c.asked);
     ASSERT_NE(run, nullptr);

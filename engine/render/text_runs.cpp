@@ -18,10 +18,13 @@
 namespace tovak::engine::render {
 namespace {
 
-// Runs kept without use for this many frames are dropped once the cache holds more than kKeptRuns; at
-// most kSlots are held at once.
+// Once the cache holds more than kKeptRuns, the runs unused for more than kIdleFrames go, the longest
+// unused first, until kKeptRuns - kDropBatch are left: a popup's number at the sizes of its animation,
+// drawn again in the next round, outlasts the one-off numbers (balances) made since. At most kSlots are
+// held at once.
 constexpr uint64_t kIdleFrames = 120;
-constexpr size_t kKeptRuns = 256;
+constexpr size_t kKeptRuns = 512;
+constexpr size_t kDropBatch = 64;  // one reindexing for this many drops
 constexpr size_t kSlots = 1024;
 constexpr size_t kIndexSize = 2 * kSlots;  // a power of two
 static_assert(kSlots % 64 == 0);  // whole words of live bits
@@ -34,6 +37,7 @@ std::string TextRuns::FontFile() { return TOVAK_FONT_DIR "/DejaVuSans.ttf"; }
 TextRuns::TextRuns(SDL_Renderer* renderer)
     : renderer_(renderer), fonts_(FontFile()), slots_(kSlots), index_(kIndexSize, 0), live_bits_(kSlots / 64, 0) {
   for (Slot& slot : slots_) slot.text.reserve(kReservedText);
+  idle_.reserve(kSlots);
   text_.reserve(kReservedText);
   const std::string file = FontFile();
   std::error_code ec;
@@ -125,17 +129,20 @@ void TextRuns::Reindex() {
 }
 
 void TextRuns::EndFrame() {
-  if (live_ > kKeptRuns) {
-    bool dropped = false;
-    for (size_t i = 0; i < slots_.size(); ++i) {
-      if (Live(i) && slots_[i].run.lastUsed + kIdleFrames < frame_) {
-        Drop(slots_[i]);
-        dropped = true;
-      }
-    }
-    if (dropped) Reindex();
-  }
+  if (live_ > kKeptRuns) DropLongestUnused();
   ++frame_;
+}
+
+void TextRuns::DropLongestUnused() {
+  idle_.clear();
+  for (size_t i = 0; i < slots_.size(); ++i)
+    if (Live(i) && slots_[i].run.lastUsed + kIdleFrames < frame_) idle_.push_back(i);
+  if (idle_.empty()) return;
+  const size_t drops = std::min(idle_.size(), live_ - (kKeptRuns - kDropBatch));
+  const auto unusedLonger = [this](size_t a, size_t b) { return slots_[a].run.lastUsed < slots_[b].run.lastUsed; };
+  std::nth_element(idle_.begin(), idle_.begin() + static_cast<std::ptrdiff_t>(drops - 1), idle_.end(), unusedLonger);
+  for (size_t k = 0; k < drops; ++k) Drop(slots_[idle_[k]]);
+  Reindex();
 }
 
 }  // namespace tovak::engine::render

@@ -1,7 +1,7 @@
 #pragma once
 // Pictures of text for one renderer: a run of characters of one size rendered with SDL_ttf in white
-// (the drawing tints it with the characters' colour), kept while it is drawn and dropped some frames after
-// it was last used. The font is DejaVu Sans from the system's fonts folder. Main thread only; the renderer
+// (the drawing tints it with the characters' colour), kept while it is drawn and, once many are held,
+// dropped some frames after it was last used, those used longest ago first. The font is DejaVu Sans from the system's fonts folder. Main thread only; the renderer
 // must outlive the cache, and an SDL session must be open.
 //
 // Off the frame (SetNewSizesOffFrame), a size the font has not been opened at is opened on a worker
@@ -77,6 +77,8 @@ class TextRuns {
   size_t FreeSlot();
   void Drop(Slot& slot);
   void Reindex();
+  // The idle runs used longest ago, while more than the cache keeps are held (EndFrame).
+  void DropLongestUnused();
 
   SDL_Renderer* renderer_;
   std::string font_file_;
@@ -91,6 +93,7 @@ class TextRuns {
     live_bits_[number / 64] = live ? live_bits_[number / 64] | bit : live_bits_[number / 64] & ~bit;
   }
   size_t live_ = 0;
+  std::vector<size_t> idle_;  // scratch for DropLongestUnused, its room made with the cache
   std::string text_;  // scratch: SDL_ttf reads a terminated string
   uint64_t frame_ = 1;
   uint64_t made_ = 0;

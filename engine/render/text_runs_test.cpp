@@ -1,5 +1,5 @@
-// The text runs' cache: runs idle for a while are dropped once many are held, a new run takes the first
-// free slot, and with every slot held the run used longest ago gives its slot up.
+// The text runs' cache: once many are held, the runs idle for a while go, those used longest ago first; a
+// new run takes the first free slot, and with every slot held the run used longest ago gives its slot up.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -20,34 +20,43 @@ struct Held {
   uint64_t made;
 };
 
-TEST(TextRunsTest, IdleRunsGoAndNewRunsTakeTheFirstFreeSlot) {
+TEST(TextRunsTest, OnceManyAreHeldTheIdleRunsUsedLongestAgoGoAndNewRunsTakeTheFirstFreeSlot) {
   SoftwareTarget target(64, 64);
   ASSERT_TRUE(target.renderer()) << SDL_GetError();
   TextRuns runs(target.renderer());
   if (!runs.IsAvailable()) GTEST_SKIP() << "no font";
+  // 600 runs, the older half made five frames before the newer half.
   std::vector<Held> held;
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < 600; ++i) {
+    if (i == 300)
+      for (int frame = 0; frame < 5; ++frame) runs.EndFrame();
     const TextRun* run = runs.Get("run " + std::to_string(i), 12);
     ASSERT_NE(run, nullptr);
     held.push_back({run, run->made});
   }
-  // Every tenth run is drawn in each frame; the others fall idle and go.
+  // Every tenth run is drawn in each frame; the others fall idle. Once they have been idle long enough,
+  // the older idle ones go until 448 runs are left; the newer idle ones, unused for less long, stay.
   for (int frame = 0; frame < 130; ++frame) {
     for (size_t i = 0; i < held.size(); i += 10) ASSERT_EQ(runs.Again(*held[i].run, held[i].made), held[i].run);
     runs.EndFrame();
   }
-  for (size_t i = 0; i < held.size(); ++i)
-    EXPECT_EQ(runs.Again(*held[i].run, held[i].made) != nullptr, i % 10 == 0) << "run " << i;
-  // The first free slots, in order: those of runs 1 to 9, then 11.
-  const std::vector<size_t> reused{1, 2, 3, 4, 5, 6, 7, 8, 9, 11};
-  for (size_t k = 0; k < reused.size(); ++k) {
-    const TextRun* run = runs.Get("new " + std::to_string(k), 12);
-    EXPECT_EQ(run, held[reused[k]].run) << "new run " << k;
-    EXPECT_NE(run->made, held[reused[k]].made);
+  size_t left = 0;
+  const TextRun* firstFree = nullptr;
+  for (size_t i = 0; i < held.size(); ++i) {
+    const bool stands = runs.Again(*held[i].run, held[i].made) != nullptr;
+    left += stands ? 1 : 0;
+    if (i % 10 == 0 || i >= 300) {
+      EXPECT_TRUE(stands) << "run " << i;
+    }
+    if (!stands && (!firstFree || held[i].run < firstFree)) firstFree = held[i].run;
   }
-  // The same text at the same size is the same run; at another size another.
-  EXPECT_EQ(runs.Get("new 0", 12), held[1].run);
-  EXPECT_NE(runs.Get("new 0", 13), held[1].run);
+  EXPECT_EQ(left, 448u);
+  // A new run takes the first free slot; the same text at the same size is the same run, at another
+  // size another.
+  const TextRun* fresh = runs.Get("new", 12);
+  EXPECT_EQ(fresh, firstFree);
+  EXPECT_EQ(runs.Get("new", 12), fresh);
+  EXPECT_NE(runs.Get("new", 13), fresh);
 }
 
 TEST(TextRunsTest, WithEverySlotHeldTheRunUsedLongestAgoGivesItsSlotUp) {
