@@ -28,8 +28,9 @@
 // as between a display's frames: "worst_of_least_ns" and "cpu_worst_of_least_ns" are each frame's least
 // time over the passes that made the same frames ("passes_alike") and the worst of those,
 // "worst_of_least_frame" which frame that is. One pass's worst also holds the moments the host
-// took the core or its caches; these hold what the frames themselves cost. Read them all as ratios against
-// the floor. A profiler collects the window frames alone through SteadyShownFrame and
+// took the core or its caches; these hold what the frames themselves cost. The timed frames' thread, the
+// floor's too, has a core of its own (main_thread_core.h; "main_core_kept" is 1 when it was given one), as a
+// display loop busy every frame keeps its core. Read them all as ratios against the floor. A profiler collects the window frames alone through SteadyShownFrame and
 // DropShownFrame (e.g. callgrind's --toggle-collect='*SteadyShownFrame*').
 
 #include <benchmark/benchmark.h>
@@ -45,6 +46,7 @@
 
 #include "bench/allocation_counter.h"
 #include "bench/latency_samples.h"
+#include "bench/main_thread_core.h"
 #include "bench/plinko_screen_bench_util.h"
 #include "engine/input/input_simulator.h"
 #include "engine/physics/physics_world.h"
@@ -171,6 +173,9 @@ bool RoundPass(benchmark::State& state, Picture shown, engine::PrefsCommit commi
         running = screen.menu->IsGameRunning();
       }
     }
+    // The workers (the store's writer, the picture's) have started by now: the frames' thread takes a core
+    // that they keep off.
+    const bench::MainThreadCore core;
     bench::LatencySamples samples(state, 1, bench::ThreadCpu::Recorded);
     bench::LatencySamples drop_samples(state, 1, bench::ThreadCpu::Recorded);  // the frames that drop a batch, again
     int64_t primitives = 0;
@@ -212,6 +217,7 @@ bool RoundPass(benchmark::State& state, Picture shown, engine::PrefsCommit commi
     });
     engine::Prefs::FinishWriting();
     if (report) {
+      state.counters["main_core_kept"] = core.Kept() ? 1 : 0;
       state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
       if (drops > 0)
         state.counters["allocs_per_drop_frame"] = static_cast<double>(drop_allocations) / static_cast<double>(drops);
@@ -303,6 +309,8 @@ BENCHMARK(BM_PlinkoRoundWindowFrameList)->Unit(benchmark::kMicrosecond)->Iterati
 
 void BM_RoundFrameFloor(benchmark::State& state) {
   bench::ReplayFloor floor;
+  const bench::MainThreadCore core;
+  state.counters["main_core_kept"] = core.Kept() ? 1 : 0;
   bench::LatencySamples samples(state, 1, bench::ThreadCpu::Recorded);
   for (auto _ : state) samples.Time([&] { floor.Step(); });
   samples.Report(state);
