@@ -30,8 +30,9 @@
 // "worst_of_least_frame" which frame that is. One pass's worst also holds the moments the host
 // took the core or its caches; these hold what the frames themselves cost. The timed frames' thread, the
 // floor's too, has a core of its own (main_thread_core.h; "main_core_kept" is 1 when it was given one), as a
-// display loop busy every frame keeps its core. Read them all as ratios against the floor. A profiler collects the window frames alone through SteadyShownFrame and
-// DropShownFrame (e.g. callgrind's --toggle-collect='*SteadyShownFrame*').
+// display loop busy every frame keeps its core. Read them all as ratios against the floor. A profiler
+// collects the window frames alone through SteadyShownFrame and DropShownFrame (e.g. callgrind's
+// --toggle-collect='*SteadyShownFrame*').
 
 #include <benchmark/benchmark.h>
 
@@ -115,9 +116,9 @@ struct PassRecord {
 };
 
 // One pass of whole rounds, frame by frame, on a store file and a screen of its own (the screen seeds the
-// rounds); with a picture, the mouse moves every frame and each frame
-// is drawn or listed. `loop` calls its argument once per timed frame. The first pass (with `report`) sets
-// the benchmark's own counters; every pass records each frame in `record`.
+// rounds); with a picture, the mouse moves every frame and each frame is drawn or listed. `loop` calls its
+// argument once per timed frame. The first pass (with `report`) sets the benchmark's own counters; every
+// pass records each frame in `record`.
 template <class Loop>
 bool RoundPass(benchmark::State& state, Picture shown, engine::PrefsCommit commit, Loop&& loop, PassRecord& record,
                bool report) {
@@ -208,7 +209,7 @@ bool RoundPass(benchmark::State& state, Picture shown, engine::PrefsCommit commi
       if (running && !now) ++rounds;
       running = now;
       // Each commit is written before the next frame, as between a display's frames: the frames then do
-      // not depend on how fast the disk is, and every pass makes the same ones.
+      // not depend on how fast the disk is, and the passes can make the same ones.
       engine::Prefs::WaitForWriter();
       if (record.times.size() < record.times.capacity()) {
         record.times.push_back(span);

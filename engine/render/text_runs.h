@@ -1,8 +1,9 @@
 #pragma once
 // Pictures of text for one renderer: a run of characters of one size rendered with SDL_ttf in white
 // (the drawing tints it with the characters' colour), kept while it is drawn and, once many are held,
-// dropped some frames after it was last used, those used longest ago first. The font is DejaVu Sans from the system's fonts folder. Main thread only; the renderer
-// must outlive the cache, and an SDL session must be open.
+// dropped some frames after it was last used, those used longest ago first. The font is DejaVu Sans from
+// the system's fonts folder. Main thread only; the renderer must outlive the cache, and an SDL session must
+// be open.
 //
 // Off the frame (SetNewSizesOffFrame), a size the font has not been opened at is opened on a worker
 // (font_sizes.h): meanwhile the run comes at the nearest size open, its pixelSize saying which.
